@@ -1,0 +1,72 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() /
+               ("mivo_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Data" / "Sub");
+        std::ofstream(root / "Data" / "Sub" / "File.TXT") << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    std::string Root() const { return root.string(); }
+
+    std::filesystem::path root;
+};
+
+TEST_F(FileSystemTest, ResolvesAnySeparatorAndCase)
+{
+    std::string expected = Root() + "/Data/Sub/File.TXT";
+    EXPECT_EQ(ResolvePath(Root() + "\\data\\SUB\\file.txt"), expected);
+    EXPECT_EQ(ResolvePath(Root() + "/DATA/sub/File.txt"), expected);
+    EXPECT_TRUE(FileExists(Root() + "\\DATA\\SUB\\FILE.TXT"));
+    EXPECT_TRUE(IsDirectory(Root() + "/data/sub/"));
+}
+
+TEST_F(FileSystemTest, KeepsMissingTailForCreation)
+{
+    EXPECT_EQ(ResolvePath(Root() + "\\data\\New\\x.bin"), Root() + "/Data/New/x.bin");
+    EXPECT_FALSE(FileExists(Root() + "/data/new"));
+}
+
+TEST_F(FileSystemTest, ListsWithoutDotsAndTellsLinks)
+{
+    std::filesystem::create_directory_symlink(root / "Data", root / "Data" / "Sub" / "Link");
+    auto entries = ListDirectory(Root() + "/data/sub");
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 2u);
+    for (const DirEntry& e : *entries) {
+        if (e.name == "Link") {
+            EXPECT_TRUE(e.isSymlink);
+            EXPECT_FALSE(e.isDirectory);
+        } else {
+            EXPECT_EQ(e.name, "File.TXT");
+        }
+    }
+    EXPECT_FALSE(ListDirectory(Root() + "/missing").has_value());
+}
+
+TEST(FileSystem, HomeFoldersFollowXdg)
+{
+    setenv("XDG_DATA_HOME", "/tmp/xdgdata", 1);
+    setenv("XDG_CONFIG_HOME", "relative", 1); // relative values are ignored by the standard
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(DataHome(), "/tmp/xdgdata/");
+    EXPECT_EQ(ConfigHome(), "/home/someone/.config/");
+}
+
+} // namespace
+} // namespace platform
