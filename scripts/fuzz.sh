@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 seconds=${1:-20}
-if [[ ! -f fuzz/CMakeLists.txt ]]; then
+if ! ls fuzz/*/CMakeLists.txt fuzz/*/*/CMakeLists.txt >/dev/null 2>&1; then
   echo "fuzz: no fuzz targets yet"
   exit 0
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_FUZZ=ON \
   -DMIVO_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build build-fuzz
-ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"
+ctest --test-dir build-fuzz -L fuzz --no-tests=ignore --output-on-failure -j "$(nproc)"
