@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 seconds=${1:-20}
-if ! ls fuzz/*/CMakeLists.txt fuzz/*/*/CMakeLists.txt >/dev/null 2>&1; then
+if [[ -z $(find fuzz -mindepth 2 -name CMakeLists.txt) ]]; then
   echo "fuzz: no fuzz targets yet"
   exit 0
 fi
