@@ -1,0 +1,43 @@
+#pragma once
+// The pixel format of the screen: bit count, channel masks, and each channel's width and
+// position. The display fills it from its primary surface; image conversions (the native
+// premultiplied copy of a memory image) and the surface blitters read it to pack and unpack
+// native pixels. Also builds the per-channel saturation tables that clamp additive blends.
+//
+// A plain value base of the display; read-only once the display is initialised, so any
+// thread may read it while the display lock keeps the display alive.
+
+#include <cstdint>
+#include <vector>
+
+namespace Mivo {
+
+class NativeDisplay {
+public:
+    NativeDisplay() = default;
+    virtual ~NativeDisplay() = default;
+
+    // Fills every field from the masks: shift = lowest set bit, bits = highest set bit -
+    // shift + 1 (0 for an empty mask).
+    void SetPixelFormat(int bitsPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+
+    // The usual 32-bit 8-8-8 format (shifts 16, 8, 0), used where no display exists yet.
+    static const NativeDisplay& Default32();
+
+    // A clamping table of 2n + 1 entries for a channel of `bits` bits, n = 2^bits - 1:
+    // entry i = min(i, n), indexed with the sum of two channel values.
+    static std::vector<int> BuildSaturationTable(int bits);
+
+    int mBitsPerPixel = 0;
+    uint32_t mRedMask = 0;
+    uint32_t mGreenMask = 0;
+    uint32_t mBlueMask = 0;
+    int mRedBits = 0;
+    int mGreenBits = 0;
+    int mBlueBits = 0;
+    int mRedShift = 0;
+    int mGreenShift = 0;
+    int mBlueShift = 0;
+};
+
+} // namespace Mivo

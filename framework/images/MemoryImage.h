@@ -1,0 +1,175 @@
+#pragma once
+// A picture held in memory as 32-bit 0xAARRGGBB words, row-major, no row padding, plus the
+// forms the blitters use: a 256-colour palette form, a premultiplied copy in the display's
+// pixel format (native data), alpha and additive run-length tables, cached alpha flags, and
+// the 3D layer's texture pieces.
+//
+// `mBits` is the master form: every drawing changes it and ends with `MarkPixelsChanged`,
+// which drops the derived forms; they are rebuilt on demand. `ReleasePixels` lets the
+// picture live in another form until `GetPixels` rebuilds the pixels.
+//
+// Ownership: the image owns every buffer. It registers with an `ImageRegistry` (the
+// application) for its whole life. Threads: no locking of its own; drawing runs on the main
+// thread, creation and deletion also on the loading thread.
+//
+// The shape drawing and the normal and additive blits are in MemoryImageDraw.cpp and
+// MemoryImageBlit.cpp; the rotated, stretched and transformed blits in their own files.
+
+#include "framework/graphics/DoubleRect.h"
+#include "framework/images/Image.h"
+
+#include <cstdint>
+
+namespace Mivo {
+
+class ImageRegistry;
+class NativeDisplay;
+class ImageTextureSet;
+
+// Texture formats the resource manifest may ask for ("minsubdivide", "a4r4g4b4", "a8r8g8b8").
+enum ImageTextureFlags : uint32_t {
+    TEXTURE_MIN_SUBDIVIDE = 1,
+    TEXTURE_A4R4G4B4 = 4,
+    TEXTURE_A8R8G8B8 = 8,
+};
+
+// The word written after the last pixel of every pixel buffer; filtered reads one word past
+// the end land on it.
+constexpr uint32_t kPixelGuardWord = 0x4BEEFADE;
+
+// Fills `table` (256 words) with the distinct colours of `pixels` in order of first
+// appearance and `indices` (width x height bytes) with each pixel's entry. False at the
+// 257th distinct colour. Entries past the colours found are not written.
+bool BuildExactPalette(const uint32_t* pixels, int width, int height, uint8_t* indices, uint32_t* table);
+
+class MemoryImage : public Image {
+public:
+    // Registers with the global registry, or with `registry`.
+    MemoryImage();
+    explicit MemoryImage(ImageRegistry* registry);
+    // Deep copy of every memory form but the textures; a copy of a released picture gets
+    // pixels. Registers with the same registry.
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    // -- Drawing (MemoryImageDraw.cpp). No clipping: the caller passes shapes inside. --
+    void FillRectangle(const Rect& rect, const Color& color, int drawMode) override;
+    void ClearRectangle(const Rect& rect) override;
+    void DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const unsigned char* coverage, int originX, int originY, int stride,
+                               int reserved) override;
+
+    // -- Blits (MemoryImageBlit.cpp). The destination rectangle must lie inside this image;
+    //    the source rectangle is cut to the source before any texel is read. --
+    void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color);
+    void BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color);
+
+    // -- Rotated, stretched and transformed blits (their own files). --
+    void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                        int drawMode) override;
+    void BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                     int drawMode, double angle, float centerX, float centerY) override;
+    void BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                       const Color& color, int drawMode, bool fast) override;
+    void BlitTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                         const Color& color, int drawMode, const Rect& srcRect, bool linearFilter) override;
+    void BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
+                               const Color& color, int drawMode, float offsetX, float offsetY,
+                               bool linearFilter) override;
+
+    // -- Storage forms and derived data (MemoryImage.cpp). --
+
+    // Premultiplied copy in `display`'s pixel format, the source alpha kept in the top byte:
+    // 256 words for a palettized picture (index with `mPaletteIndices`), else one per pixel.
+    // Cached until the pixels change.
+    virtual uint32_t* GetNativeData(const NativeDisplay& display);
+    // One byte per pixel: pixels from it to the end of its run of transparent, opaque or
+    // partial pixels within the row, capped at 255. Cached.
+    virtual uint8_t* GetAlphaRunLengths();
+    // Like the alpha table, with runs of black and non-black native colour.
+    virtual uint8_t* GetAdditiveRunLengths(const NativeDisplay& display);
+    // Marks the pixels releasable and frees them once another copy holds the picture.
+    virtual void ReleasePixels();
+    // Frees native data and both run-length tables; rebuilds the pixels first when no master
+    // form would remain.
+    virtual void FreeDerivedData();
+    // Asks the registry to drop the image's textures.
+    virtual void FreeTextures();
+    virtual void FreeAllDerived();
+    // Palettizes and releases again as `mPalettized` and `mReleaseBits` ask.
+    virtual void ReapplyStorageOptions();
+    // The pixels changed: count the change, mark the alpha flags stale, drop derived data.
+    virtual void MarkPixelsChanged();
+    // Recomputes `mHasTrans` and `mHasAlpha` when stale and not forced.
+    virtual void UpdateAlphaFlags();
+    // Frees the native data and the additive run lengths (they depend on the display).
+    virtual void FreeNativeData();
+    // Every pixel 0.
+    virtual void ClearPixels();
+    // Replaces the picture with a copy of `words` (width x height); nothing when `words` is
+    // this image's own buffer.
+    virtual void SetPixels(const uint32_t* words, int width, int height, bool updateAlphaFlags);
+    // New size; the next `GetPixels` gives zeros.
+    virtual void CreateBlank(int width, int height);
+    // The 32-bit pixels, rebuilt from the palette, native data or textures when missing
+    // (transparent black when nothing holds the picture). Null only for a 0 x 0 image.
+    virtual uint32_t* GetPixels();
+    // Fixes the alpha flags for good.
+    virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
+    void SetVolatile(bool isVolatile) { mVolatile = isVolatile; }
+    // Converts to palette form when the picture has at most 256 colours.
+    virtual bool ConvertToPalette();
+
+    ImageRegistry* GetRegistry() const { return mOwnerApp; }
+
+    uint32_t* mBits = nullptr;
+    int mChangeCount = 0;
+    ImageTextureSet* mTextureSet = nullptr; // owned by the 3D layer
+    uint32_t mTextureFlags = 0;
+    uint32_t* mPaletteColors = nullptr;
+    uint8_t* mPaletteIndices = nullptr;
+    bool mForced = false;
+    bool mHasTrans = false;
+    bool mHasAlpha = false;
+    bool mVolatile = false;
+    bool mReleaseBits = false;
+    bool mPalettized = false;
+    uint32_t* mNativeAlpha = nullptr;
+    uint8_t* mRLAlpha = nullptr;
+    uint8_t* mRLAdditive = nullptr;
+    bool mAlphaFlagsStale = false;
+    ImageRegistry* mOwnerApp = nullptr;
+
+    // -- Helpers of the rotated, stretched and transformed blits. --
+    static bool ComputeRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
+                                     float centerX, float centerY, DoubleRect& bounds);
+    static bool ClipStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                                 DoubleRect& clippedSrc, Rect& clippedDest);
+    void StretchFast(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect, const Color& color,
+                     int drawMode);
+    void StretchFiltered(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect, const Color& color,
+                         int drawMode);
+    static void RasterizeTransformedQuad(MemoryImage* source, float x, float y, const Matrix3x3& matrix,
+                                         const Rect& clip, const Color& color, int drawMode, const Rect& srcRect,
+                                         void* pixels, int pitch, int formatCode, bool linearFilter);
+    static void RasterizeTriangleList(MemoryImage* source, const RasterVertex* vertices, int triangleCount,
+                                      const Rect& clip, const Color& color, int drawMode, void* pixels,
+                                      int pitch, int formatCode, float offsetX, float offsetY,
+                                      bool linearFilter);
+
+protected:
+    void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+
+private:
+    void AllocateBits();
+    void FreePalette();
+    void RebuildFromNative(const NativeDisplay& display);
+};
+
+} // namespace Mivo
