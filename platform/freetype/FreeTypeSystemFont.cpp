@@ -1,0 +1,178 @@
+// System fonts on FreeType with the DejaVu faces.
+//
+// [X] face names mapped to DejaVu Sans / Sans Mono, bold and oblique cuts
+// [X] ascent and height from the face's size metrics, advances from hinted glyphs
+// [X] anti-aliased drawing into 32-bit pixels with a clip rectangle; underline
+// [ ] kerning (the text the program measures is laid out without it)
+// [ ] line breaks: a text is one line
+
+#include "platform/SystemFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+bool NameHas(const std::string& lowerName, const char* part) { return lowerName.find(part) != std::string::npos; }
+
+bool IsMonospacedName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return NameHas(name, "courier") || NameHas(name, "console") || NameHas(name, "mono") ||
+           NameHas(name, "fixed");
+}
+
+// 26.6 fixed point to whole pixels, rounding up so that no ink is cut off.
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+class FreeTypeSystemFont final : public SystemFont {
+public:
+    FreeTypeSystemFont(FT_Library library, FT_Face face, std::string faceName, int pixelHeight, SystemFontStyle style)
+        : mLibrary(library), mFace(face), mFaceName(std::move(faceName)), mPixelHeight(pixelHeight), mStyle(style)
+    {
+        mAscent = CeilPixels(face->size->metrics.ascender);
+        mHeight = mAscent + CeilPixels(-face->size->metrics.descender);
+    }
+    ~FreeTypeSystemFont() override
+    {
+        FT_Done_Face(mFace);
+        FT_Done_FreeType(mLibrary);
+    }
+
+    int GetAscent() const override { return mAscent; }
+    int GetHeight() const override { return mHeight; }
+    int GetPixelHeight() const override { return mPixelHeight; }
+    const std::string& GetFaceName() const override { return mFaceName; }
+    SystemFontStyle GetStyle() const override { return mStyle; }
+
+    int MeasureText(const std::wstring& text) override
+    {
+        int width = 0;
+        for (wchar_t ch : text)
+            if (LoadGlyph(ch, FT_LOAD_DEFAULT))
+                width += static_cast<int>(mFace->glyph->advance.x >> 6);
+        return width;
+    }
+
+    void DrawText(const SystemFontTarget& target, const SystemFontClip& clip, int x, int top, const std::wstring& text,
+                  uint8_t red, uint8_t green, uint8_t blue) override
+    {
+        SystemFontClip box = ClipToTarget(target, clip);
+        if (box.left >= box.right || box.top >= box.bottom)
+            return;
+        uint32_t colour = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+        int baseline = top + mAscent;
+        int pen = x;
+        for (wchar_t ch : text) {
+            if (!LoadGlyph(ch, FT_LOAD_RENDER))
+                continue;
+            FT_GlyphSlot slot = mFace->glyph;
+            BlendCoverage(target, box, pen + slot->bitmap_left, baseline - slot->bitmap_top, slot->bitmap, colour);
+            pen += static_cast<int>(slot->advance.x >> 6);
+        }
+        if (mStyle.underline)
+            DrawUnderline(target, box, x, pen, baseline, colour);
+    }
+
+private:
+    bool LoadGlyph(wchar_t ch, FT_Int32 flags)
+    {
+        FT_UInt index = FT_Get_Char_Index(mFace, static_cast<FT_ULong>(ch));
+        return FT_Load_Glyph(mFace, index, flags) == 0;
+    }
+
+    static SystemFontClip ClipToTarget(const SystemFontTarget& target, const SystemFontClip& clip)
+    {
+        return {std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target.width),
+                std::min(clip.bottom, target.height)};
+    }
+
+    static void BlendPixel(uint32_t* pixel, uint32_t colour, unsigned coverage)
+    {
+        uint32_t dst = *pixel;
+        uint32_t result = dst & 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int d = (dst >> shift) & 0xFF;
+            int s = (colour >> shift) & 0xFF;
+            result |= uint32_t(d + (s - d) * int(coverage) / 255) << shift;
+        }
+        *pixel = result;
+    }
+
+    static void BlendCoverage(const SystemFontTarget& target, const SystemFontClip& box, int left, int top,
+                              const FT_Bitmap& bitmap, uint32_t colour)
+    {
+        int rows = static_cast<int>(bitmap.rows);
+        int cols = static_cast<int>(bitmap.width);
+        int y0 = std::max(top, box.top), y1 = std::min(top + rows, box.bottom);
+        int x0 = std::max(left, box.left), x1 = std::min(left + cols, box.right);
+        for (int y = y0; y < y1; ++y) {
+            const unsigned char* src = bitmap.buffer + (y - top) * bitmap.pitch - left;
+            uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
+            for (int px = x0; px < x1; ++px)
+                if (src[px] != 0)
+                    BlendPixel(row + px, colour, src[px]);
+        }
+    }
+
+    void DrawUnderline(const SystemFontTarget& target, const SystemFontClip& box, int from, int to, int baseline,
+                       uint32_t colour)
+    {
+        int thickness = std::max(1, CeilPixels(FT_MulFix(mFace->underline_thickness, mFace->size->metrics.y_scale)));
+        int y = baseline - static_cast<int>(FT_MulFix(mFace->underline_position, mFace->size->metrics.y_scale) >> 6);
+        for (int row = std::max(y, box.top); row < std::min(y + thickness, box.bottom); ++row)
+            for (int px = std::max(from, box.left); px < std::min(to, box.right); ++px)
+                BlendPixel(target.pixels + static_cast<size_t>(row) * target.pitch + px, colour, 255);
+    }
+
+    FT_Library mLibrary;
+    FT_Face mFace;
+    std::string mFaceName;
+    int mPixelHeight;
+    SystemFontStyle mStyle;
+    int mAscent = 0;
+    int mHeight = 0;
+};
+
+} // namespace
+
+std::string SystemFont::FaceFile(const std::string& faceName, SystemFontStyle style)
+{
+    std::string file = IsMonospacedName(faceName) ? "DejaVuSansMono" : "DejaVuSans";
+    if (style.bold && style.italic)
+        file += "-BoldOblique";
+    else if (style.bold)
+        file += "-Bold";
+    else if (style.italic)
+        file += "-Oblique";
+    return kFontFolder + file + ".ttf";
+}
+
+std::unique_ptr<SystemFont> SystemFont::Create(const std::string& faceName, int pixelHeight, SystemFontStyle style)
+{
+    if (pixelHeight <= 0)
+        return nullptr;
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    FT_Face face;
+    if (FT_New_Face(library, FaceFile(faceName, style).c_str(), 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    return std::make_unique<FreeTypeSystemFont>(library, face, faceName, pixelHeight, style);
+}
+
+} // namespace platform
