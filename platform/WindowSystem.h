@@ -1,0 +1,177 @@
+#pragma once
+// Windows and input: the program's windows, the message queue of the main thread, window
+// timers, mouse capture, activation and message boxes.
+//
+// The portable core here keeps the window records (procedure, user data, show state,
+// position), the posted-message queue and the window timers, and carries out the default
+// window procedure. A back end supplies the native side: platform/sdl for the real program,
+// platform/test for scripted input in tests. Input arrives as the messages and codes of
+// platform/WindowMessages.h.
+//
+// Threads: everything runs on the main thread except `PostMessage`, which any thread may
+// call. `ActiveWindowSystem` is swapped only while no other thread uses it.
+
+#include "platform/WindowMessages.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using WindowHandle = uintptr_t; // 0 = no window
+// Posting to this handle delivers a copy to every top-level window of the process.
+constexpr WindowHandle HWND_BROADCAST = 0xFFFF;
+
+// The application's window procedure: (window, message, wParam, lParam) -> result.
+using WindowProcedure = int64_t (*)(WindowHandle, uint32_t, uint64_t, int64_t);
+
+struct WindowMessage {
+    WindowHandle window = 0;
+    uint32_t message = 0;
+    uint64_t wParam = 0;
+    int64_t lParam = 0;
+};
+
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+enum class WindowKind {
+    Framed,     // a captioned window with a system menu; the client area is width x height
+    FullScreen, // a top-most pop-up covering the screen, which switches to width x height
+    Invisible,  // never shown; receives messages only
+};
+
+struct WindowDesc {
+    std::string className;
+    std::wstring title;
+    WindowKind kind = WindowKind::Framed;
+    int x = 0;
+    int y = 0;
+    int width = 0;  // client size
+    int height = 0;
+    bool maximizeBox = false;
+    WindowProcedure procedure = nullptr;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // -- Windows --
+    // 0 when the window cannot be made. The window starts hidden unless it is full screen.
+    WindowHandle CreateWindow(const WindowDesc& desc);
+    // Sends WM_DESTROY to the window's procedure, then removes it; unknown handles are ignored.
+    void DestroyWindow(WindowHandle window);
+    bool IsWindow(WindowHandle window) const;
+    void SetUserData(WindowHandle window, void* data);
+    void* GetUserData(WindowHandle window) const; // null for unknown windows
+    // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_SHOWNOACTIVATE, SW_MINIMIZE, SW_RESTORE, SW_MAXIMIZE.
+    void ShowWindow(WindowHandle window, int command);
+    // The window's placement: the last show command that applies (SW_HIDE when never shown).
+    int GetShowCommand(WindowHandle window) const;
+    // Moves a framed window's client area to (x, y) in screen pixels.
+    void MoveWindow(WindowHandle window, int x, int y);
+    // The client area's position and size in screen pixels.
+    ScreenRect GetClientRect(WindowHandle window) const;
+    void SetForegroundWindow(WindowHandle window);
+    // The window of this process that has the keyboard focus, or 0.
+    virtual WindowHandle GetActiveWindow() = 0;
+
+    // -- Screen --
+    // The usable part of the desktop (without panels), in screen pixels.
+    virtual ScreenRect GetWorkArea() = 0;
+    // The client size of a maximized framed window: the work area less the caption.
+    virtual int GetFullScreenWidth() = 0;
+    virtual int GetFullScreenHeight() = 0;
+
+    // -- Messages --
+    // A number in WM_REGISTERED_FIRST.. for `name`; the same name gives the same number.
+    uint32_t RegisterWindowMessage(std::string_view name);
+    // Appends to the queue; thread-safe.
+    void PostMessage(const WindowMessage& message);
+    // Takes the next message: posted and input messages first, then a due timer message.
+    // False when nothing is waiting.
+    bool PeekMessage(WindowMessage& out);
+    // Calls the procedure of the message's window now; 0 when the window is unknown.
+    int64_t DispatchMessage(const WindowMessage& message);
+    int64_t SendMessage(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+    // What a window does with a message that its procedure leaves alone: Alt+F4 becomes the
+    // close command, the close command becomes WM_CLOSE, and WM_CLOSE destroys the window.
+    int64_t DefWindowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+
+    // -- Timers --
+    // WM_TIMER with wParam = id every `periodMs`, as the message-queue timers do: one is
+    // generated only when the queue is empty, and late periods are not made up.
+    void SetTimer(WindowHandle window, uint32_t id, uint32_t periodMs);
+    void KillTimer(WindowHandle window, uint32_t id);
+
+    // -- Mouse --
+    virtual void SetCapture(WindowHandle window) = 0;
+    virtual void ReleaseCapture() = 0;
+    // The cursor in screen pixels; false when unknown.
+    virtual bool GetCursorPos(int& x, int& y) = 0;
+    // The window of this process under a screen point, or 0.
+    virtual WindowHandle WindowFromPoint(int x, int y) = 0;
+
+    // -- Message boxes --
+    enum class BoxButtons { Ok, YesNo };
+    enum class BoxResult { Ok, Yes, No };
+    // Blocks until answered. A back end that cannot show one writes the text to the debug
+    // output and answers Ok or No.
+    virtual BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                                     bool error);
+
+protected:
+    struct WindowRecord {
+        WindowDesc desc;
+        void* userData = nullptr;
+        int showCommand = SW_HIDE;
+        ScreenRect client;
+        void* native = nullptr; // the back end's object
+    };
+    struct TimerRecord {
+        uint32_t periodMs = 0;
+        uint32_t lastFired = 0;
+    };
+
+    // Native side. Create returns false when the window cannot be made.
+    virtual bool CreateNative(WindowHandle handle, WindowRecord& record) = 0;
+    virtual void DestroyNative(WindowRecord& record) = 0;
+    virtual void ShowNative(WindowRecord& record, int command) = 0;
+    virtual void MoveNative(WindowRecord& record, int x, int y) = 0;
+    virtual void RaiseNative(WindowRecord& record) = 0;
+    // Turns waiting native events into posted messages.
+    virtual void PumpNative() = 0;
+
+    WindowRecord* Find(WindowHandle window);
+    const WindowRecord* Find(WindowHandle window) const;
+    // The handle of the window whose native object is `native`, or 0.
+    WindowHandle FindByNative(const void* native) const;
+
+private:
+    bool TakeDueTimer(WindowMessage& out);
+
+    std::map<WindowHandle, WindowRecord> mWindows;
+    WindowHandle mNextHandle = 0x100;
+    std::map<std::pair<WindowHandle, uint32_t>, TimerRecord> mTimers;
+    std::map<std::string, uint32_t, std::less<>> mRegistered;
+    std::mutex mQueueLock;
+    std::deque<WindowMessage> mQueue;
+};
+
+// The SDL window system unless a test installed another; `SetActiveWindowSystem(nullptr)`
+// restores it.
+WindowSystem& ActiveWindowSystem();
+void SetActiveWindowSystem(WindowSystem* system);
+
+} // namespace platform

@@ -1,0 +1,454 @@
+// SDL2 back end of the window system. Each SDL event becomes the window message the
+// program expects, with the parameters packed as the message defines them:
+//
+//   window close box, SDL_QUIT      WM_CLOSE
+//   shown, exposed                  WM_PAINT
+//   moved                           WM_MOVE (client position)
+//   minimized / maximized / restored, resized   WM_SIZE (SIZE_*, client size)
+//   focus gained / lost             WM_ACTIVATEAPP (1 / 0)
+//   key down / up                   WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN / WM_SYSKEYUP
+//                                   while Alt alone is held and for F10
+//   control keys                    WM_CHAR 8, 9, 13, 27 and Ctrl+letter 1..26; with Alt,
+//                                   WM_SYSCHAR
+//   typed text                      WM_CHAR per UTF-16 unit
+//   mouse motion, buttons           WM_MOUSEMOVE, WM_xBUTTONDOWN / UP, an even click
+//                                   count as WM_xBUTTONDBLCLK
+//   wheel                           WM_MOUSEWHEEL, notches x 120 in the high word
+//   display change                  WM_DISPLAYCHANGE to every window
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include "platform/Debug.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+namespace {
+
+// SDL places the client area; the window manager's caption lies above it. An estimate is
+// enough for deciding whether a window fits on the desktop.
+constexpr int kCaptionEstimate = 24;
+
+// A non-null marker for windows that have no SDL window.
+int gInvisibleMarker;
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t wc : text) {
+        auto c = uint32_t(wc);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
+std::u16string Utf16(const char* text)
+{
+    std::u16string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        uint32_t c = *p;
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        ++p;
+        if (extra < 0)
+            continue;
+        c &= extra == 0 ? 0x7F : (0x3F >> extra);
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
+            c = (c << 6) | (*p & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += char16_t(0xD800 | (c >> 10));
+            out += char16_t(0xDC00 | (c & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+    }
+    return out;
+}
+
+uint64_t MouseKeyFlags()
+{
+    uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+    SDL_Keymod mods = SDL_GetModState();
+    uint64_t flags = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+        flags |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK)
+        flags |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK)
+        flags |= MK_MBUTTON;
+    if (mods & KMOD_SHIFT)
+        flags |= MK_SHIFT;
+    if (mods & KMOD_CTRL)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+class SdlWindowSystem final : public WindowSystem {
+public:
+    SdlWindowSystem()
+    {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            DebugOutput(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
+        SDL_StartTextInput();
+    }
+    ~SdlWindowSystem() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+    WindowHandle GetActiveWindow() override { return FindByNative(SDL_GetKeyboardFocus()); }
+
+    ScreenRect GetWorkArea() override
+    {
+        SDL_Rect r{0, 0, 640, 480};
+        if (SDL_GetDisplayUsableBounds(0, &r) != 0)
+            SDL_GetDisplayBounds(0, &r);
+        return {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    int GetFullScreenWidth() override { return GetWorkArea().Width(); }
+    int GetFullScreenHeight() override { return GetWorkArea().Height() - kCaptionEstimate; }
+
+    void SetCapture(WindowHandle) override { SDL_CaptureMouse(SDL_TRUE); }
+    void ReleaseCapture() override { SDL_CaptureMouse(SDL_FALSE); }
+
+    bool GetCursorPos(int& x, int& y) override
+    {
+        SDL_GetGlobalMouseState(&x, &y);
+        return true;
+    }
+
+    WindowHandle WindowFromPoint(int x, int y) override
+    {
+        WindowHandle handle = FindByNative(SDL_GetMouseFocus());
+        ScreenRect r = GetClientRect(handle);
+        return handle && x >= r.left && x < r.right && y >= r.top && y < r.bottom ? handle : 0;
+    }
+
+    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                             bool error) override;
+
+protected:
+    bool CreateNative(WindowHandle handle, WindowRecord& record) override;
+    void DestroyNative(WindowRecord& record) override
+    {
+        if (record.native != &gInvisibleMarker)
+            SDL_DestroyWindow(static_cast<SDL_Window*>(record.native));
+        record.native = nullptr;
+    }
+    void ShowNative(WindowRecord& record, int command) override;
+    void MoveNative(WindowRecord& record, int x, int y) override { SDL_SetWindowPosition(Sdl(record), x, y); }
+    void RaiseNative(WindowRecord& record) override
+    {
+        if (SDL_Window* window = Sdl(record))
+            SDL_RaiseWindow(window);
+    }
+    void PumpNative() override;
+
+private:
+    static SDL_Window* Sdl(WindowRecord& record)
+    {
+        return record.native == &gInvisibleMarker ? nullptr : static_cast<SDL_Window*>(record.native);
+    }
+    WindowHandle HandleOf(uint32_t windowId) const { return FindByNative(SDL_GetWindowFromID(windowId)); }
+    void Post(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam)
+    {
+        if (window)
+            PostMessage({window, message, wParam, lParam});
+    }
+
+    void OnWindowEvent(const SDL_WindowEvent& event);
+    void OnKey(const SDL_KeyboardEvent& event);
+    void PostControlCharacter(WindowHandle window, int vk, SDL_Keymod mods, bool sys);
+    void OnText(const SDL_TextInputEvent& event);
+    void OnMouseButton(const SDL_MouseButtonEvent& event);
+    void OnWheel(const SDL_MouseWheelEvent& event);
+    // Every window of the process gets the message (the invisible one too).
+    void PostToAll(uint32_t message);
+};
+
+bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
+{
+    const WindowDesc& desc = record.desc;
+    if (desc.kind == WindowKind::Invisible) {
+        record.native = &gInvisibleMarker;
+        return true;
+    }
+    uint32_t flags = 0;
+    int x = desc.x;
+    int y = desc.y;
+    if (desc.kind == WindowKind::FullScreen) {
+        flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALWAYS_ON_TOP;
+        x = y = SDL_WINDOWPOS_UNDEFINED;
+    } else {
+        flags = SDL_WINDOW_HIDDEN;
+    }
+    SDL_Window* window = SDL_CreateWindow(Utf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
+    if (!window) {
+        DebugOutput(std::string("SDL_CreateWindow failed: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    record.native = window;
+    return true;
+}
+
+void SdlWindowSystem::ShowNative(WindowRecord& record, int command)
+{
+    SDL_Window* window = Sdl(record);
+    if (!window)
+        return;
+    switch (command) {
+    case SW_HIDE:
+        SDL_HideWindow(window);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        SDL_MinimizeWindow(window);
+        break;
+    case SW_MAXIMIZE:
+        SDL_MaximizeWindow(window);
+        break;
+    case SW_RESTORE:
+        SDL_RestoreWindow(window);
+        SDL_ShowWindow(window);
+        break;
+    case SW_SHOWNOACTIVATE:
+        SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+        SDL_ShowWindow(window);
+        SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+        break;
+    default:
+        SDL_ShowWindow(window);
+        break;
+    }
+}
+
+void SdlWindowSystem::PumpNative()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            PostToAll(WM_CLOSE);
+            break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(event.text);
+            break;
+        case SDL_MOUSEMOTION:
+            Post(HandleOf(event.motion.windowID), WM_MOUSEMOVE, MouseKeyFlags(),
+                 MakeLParam(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnWheel(event.wheel);
+            break;
+        case SDL_DISPLAYEVENT:
+            PostToAll(WM_DISPLAYCHANGE);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& event)
+{
+    WindowHandle handle = HandleOf(event.windowID);
+    WindowRecord* record = Find(handle);
+    if (!record)
+        return;
+    int w = record->client.Width();
+    int h = record->client.Height();
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Post(handle, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        Post(handle, WM_PAINT, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        record->client = {event.data1, event.data2, event.data1 + w, event.data2 + h};
+        Post(handle, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        record->client.right = record->client.left + event.data1;
+        record->client.bottom = record->client.top + event.data2;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        record->showCommand = SW_SHOWMINIMIZED;
+        Post(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        record->showCommand = SW_MAXIMIZE;
+        Post(handle, WM_SIZE, SIZE_MAXIMIZED, MakeLParam(w, h));
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        record->showCommand = SW_SHOWNORMAL;
+        Post(handle, WM_SIZE, SIZE_RESTORED, MakeLParam(w, h));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Post(handle, WM_ACTIVATEAPP, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Post(handle, WM_ACTIVATEAPP, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindowSystem::OnKey(const SDL_KeyboardEvent& event)
+{
+    WindowHandle handle = HandleOf(event.windowID);
+    int vk = SdlKeyToVirtualKey(event.keysym.sym);
+    if (!handle || vk == 0)
+        return;
+    auto mods = SDL_Keymod(event.keysym.mod);
+    bool alt = (mods & KMOD_ALT) != 0 || vk == VK_MENU;
+    bool ctrl = (mods & KMOD_CTRL) != 0;
+    bool down = event.state == SDL_PRESSED;
+    // Alt without Ctrl makes the key a system key (Ctrl+Alt is AltGr on many layouts).
+    bool sys = (alt && !ctrl) || vk == VK_F10;
+    int64_t lParam = 1 | (int64_t(event.keysym.scancode & 0xFF) << 16);
+    if (alt)
+        lParam |= KF_ALTDOWN_BIT;
+    if (event.repeat || !down)
+        lParam |= KF_REPEAT_BIT;
+    if (!down)
+        lParam |= KF_UP_BIT;
+    uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    Post(handle, message, uint64_t(vk), lParam);
+    if (down)
+        PostControlCharacter(handle, vk, mods, sys);
+}
+
+// The characters that typed text does not deliver: control keys, Ctrl+letter, and the
+// characters of Alt combinations, which arrive as WM_SYSCHAR.
+void SdlWindowSystem::PostControlCharacter(WindowHandle window, int vk, SDL_Keymod mods, bool sys)
+{
+    bool ctrl = (mods & KMOD_CTRL) != 0;
+    int ch = 0;
+    if (vk == VK_BACK)
+        ch = ctrl ? 0x7F : 8;
+    else if (vk == VK_TAB)
+        ch = 9;
+    else if (vk == VK_RETURN)
+        ch = ctrl ? 10 : 13;
+    else if (vk == VK_ESCAPE)
+        ch = 27;
+    else if (vk >= 'A' && vk <= 'Z' && (ctrl || sys))
+        ch = ctrl && !sys ? vk - 'A' + 1 : ((mods & KMOD_SHIFT) ? vk : vk + 32);
+    else if (vk >= '0' && vk <= '9' && sys)
+        ch = vk;
+    if (ch == 0 || (ctrl && (mods & KMOD_ALT)))
+        return;
+    Post(window, sys ? WM_SYSCHAR : WM_CHAR, uint64_t(ch), 1);
+}
+
+void SdlWindowSystem::OnText(const SDL_TextInputEvent& event)
+{
+    SDL_Keymod mods = SDL_GetModState();
+    if ((mods & KMOD_ALT) && !(mods & KMOD_CTRL))
+        return; // delivered as WM_SYSCHAR with the key
+    WindowHandle handle = HandleOf(event.windowID);
+    for (char16_t unit : Utf16(event.text))
+        Post(handle, WM_CHAR, uint64_t(unit), 1);
+}
+
+void SdlWindowSystem::OnMouseButton(const SDL_MouseButtonEvent& event)
+{
+    struct Codes {
+        uint32_t down, up, doubleClick;
+    };
+    Codes codes;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT:
+        codes = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+        break;
+    case SDL_BUTTON_RIGHT:
+        codes = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+        break;
+    case SDL_BUTTON_MIDDLE:
+        codes = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+        break;
+    default:
+        return;
+    }
+    uint32_t message = event.state == SDL_RELEASED ? codes.up
+                       : event.clicks % 2 == 0     ? codes.doubleClick
+                                                   : codes.down;
+    Post(HandleOf(event.windowID), message, MouseKeyFlags(), MakeLParam(event.x, event.y));
+}
+
+void SdlWindowSystem::OnWheel(const SDL_MouseWheelEvent& event)
+{
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    if (notches == 0)
+        return;
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    uint64_t wParam = (uint64_t(uint16_t(notches * WHEEL_DELTA)) << 16) | MouseKeyFlags();
+    Post(HandleOf(event.windowID), WM_MOUSEWHEEL, wParam, MakeLParam(x, y));
+}
+
+void SdlWindowSystem::PostToAll(uint32_t message)
+{
+    PostMessage({HWND_BROADCAST, message, 0, 0});
+}
+
+WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
+                                                        BoxButtons buttons, bool error)
+{
+    std::string captionText(caption);
+    std::string bodyText(text);
+    SDL_MessageBoxButtonData okButton{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"};
+    SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 2, "Yes"},
+                                         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "No"}};
+    SDL_MessageBoxData data{};
+    data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    data.title = captionText.c_str();
+    data.message = bodyText.c_str();
+    data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
+    data.buttons = buttons == BoxButtons::Ok ? &okButton : yesNo;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+        return WindowSystem::ShowMessageBox(caption, text, buttons, error);
+    return pressed == 2 ? BoxResult::Yes : pressed == 3 ? BoxResult::No : BoxResult::Ok;
+}
+
+} // namespace
+
+WindowSystem& SdlWindowSystemInstance()
+{
+    static SdlWindowSystem system;
+    return system;
+}
+
+} // namespace platform

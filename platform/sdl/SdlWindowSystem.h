@@ -1,0 +1,22 @@
+#pragma once
+// The window system of the real program, over SDL2's video and event subsystems. SDL is
+// started on first use; under SDL's dummy video driver the windows exist but show nothing.
+//
+// [X] framed and full-screen windows, hiding, minimizing, restoring, placement
+// [X] keys as virtual-key messages, typed text and control keys as character messages,
+//     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
+// [X] activation, minimize, maximize, move and close box as window messages
+// [X] a termination request (SIGINT, SIGTERM) closes the program's windows
+// [X] mouse capture, cursor position, message boxes (the debug output when none can show)
+// [ ] the invisible window has no native side: it only receives messages
+
+#include "platform/WindowSystem.h"
+
+namespace platform {
+
+WindowSystem& SdlWindowSystemInstance();
+
+// The virtual-key code of an SDL key (SDL_Keycode); 0 for keys without one.
+int SdlKeyToVirtualKey(int32_t sdlKey);
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/test/TestWindowSystem.h"
+
+namespace platform {
+
+bool TestWindowSystem::CreateNative(WindowHandle handle, WindowRecord& record)
+{
+    record.native = reinterpret_cast<void*>(handle);
+    mCreated.emplace_back(handle, record.desc);
+    if (record.desc.kind == WindowKind::FullScreen && !mPinActive)
+        mActive = handle;
+    return true;
+}
+
+void TestWindowSystem::ShowNative(WindowRecord& record, int command)
+{
+    if (mPinActive)
+        return;
+    WindowHandle handle = FindByNative(record.native);
+    if (command == SW_HIDE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
+        if (mActive == handle)
+            mActive = 0;
+    } else if (command != SW_SHOWNOACTIVATE) {
+        mActive = handle;
+    }
+}
+
+void TestWindowSystem::RaiseNative(WindowRecord& record)
+{
+    ++mRaised;
+    if (!mPinActive)
+        mActive = FindByNative(record.native);
+}
+
+bool TestWindowSystem::GetCursorPos(int& x, int& y)
+{
+    x = mCursorX;
+    y = mCursorY;
+    return true;
+}
+
+WindowHandle TestWindowSystem::WindowFromPoint(int x, int y)
+{
+    for (const auto& [handle, desc] : mCreated) {
+        if (!IsWindow(handle) || GetShowCommand(handle) == SW_HIDE)
+            continue;
+        ScreenRect r = GetClientRect(handle);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return handle;
+    }
+    return 0;
+}
+
+WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
+                                                         BoxButtons buttons, bool error)
+{
+    mBoxes.push_back({std::string(caption), std::string(text), buttons, error});
+    if (mBoxAnswers.empty())
+        return buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Ok;
+    BoxResult answer = mBoxAnswers.front();
+    mBoxAnswers.erase(mBoxAnswers.begin());
+    return answer;
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// In-process window system for tests: windows are records only, input is whatever the
+// test posts, and the screen is a fixed size the test chooses.
+//
+// [X] window records, show state, placement and user data (the portable core)
+// [X] posted and scripted input, broadcasts, window timers on the active clock
+// [X] activation (follows SetForegroundWindow and ShowWindow unless the test pins it)
+// [X] mouse capture, cursor position, window under a point
+// [X] message boxes: answers taken from a script, every box kept for inspection
+// [ ] native events, drawing, real cursors
+
+#include "platform/WindowSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TestWindowSystem final : public WindowSystem {
+public:
+    struct ShownBox {
+        std::string caption;
+        std::string text;
+        BoxButtons buttons = BoxButtons::Ok;
+        bool error = false;
+    };
+
+    WindowHandle GetActiveWindow() override { return mActive; }
+    ScreenRect GetWorkArea() override { return mWorkArea; }
+    int GetFullScreenWidth() override { return mWorkArea.Width(); }
+    int GetFullScreenHeight() override { return mWorkArea.Height() - kCaptionHeight; }
+
+    void SetCapture(WindowHandle window) override { mCapture = window; }
+    void ReleaseCapture() override { mCapture = 0; }
+    bool GetCursorPos(int& x, int& y) override;
+    WindowHandle WindowFromPoint(int x, int y) override;
+    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                             bool error) override;
+
+    // Test controls.
+    static constexpr int kCaptionHeight = 20;
+    ScreenRect mWorkArea{0, 0, 1600, 1200};
+    WindowHandle mActive = 0;
+    bool mPinActive = false; // when set, showing and raising windows leave `mActive` alone
+    WindowHandle mCapture = 0;
+    int mCursorX = -1;
+    int mCursorY = -1;
+    std::vector<ShownBox> mBoxes;
+    std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No when empty
+    int mRaised = 0;
+
+    // Every window created so far with its description, in creation order.
+    std::vector<std::pair<WindowHandle, WindowDesc>> mCreated;
+    // Convenience: the show command of a window.
+    int ShowCommandOf(WindowHandle window) const { return GetShowCommand(window); }
+
+protected:
+    bool CreateNative(WindowHandle handle, WindowRecord& record) override;
+    void DestroyNative(WindowRecord&) override {}
+    void ShowNative(WindowRecord& record, int command) override;
+    void MoveNative(WindowRecord&, int, int) override {}
+    void RaiseNative(WindowRecord& record) override;
+    void PumpNative() override {}
+};
+
+} // namespace platform
