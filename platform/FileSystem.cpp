@@ -102,6 +102,12 @@ bool IsDirectory(std::string_view path)
     return stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsSymbolicLink(std::string_view path)
+{
+    struct stat st;
+    return lstat(ResolvePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool MakeDirectory(std::string_view path) { return mkdir(ResolvePath(path).c_str(), 0777) == 0; }
 
 bool RemoveFile(std::string_view path) { return unlink(ResolvePath(path).c_str()) == 0; }

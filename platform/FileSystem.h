@@ -21,6 +21,7 @@ std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);      // a file or a folder
 bool IsDirectory(std::string_view path);
+bool IsSymbolicLink(std::string_view path);  // the name itself is a link, whatever it points to
 bool MakeDirectory(std::string_view path);   // false when it exists or cannot be made
 bool RemoveFile(std::string_view path);      // a file or a symbolic link, never its target
 bool RemoveDirectory(std::string_view path); // an empty folder
