@@ -15,6 +15,7 @@
 // deleted on the main and the loading thread.
 
 #include "framework/graphics/Color.h"
+#include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
 #include "framework/images/ImageAnimation.h"
