@@ -1,0 +1,331 @@
+// Construction, Init, Start, Shutdown and destruction of the application object, and the
+// small services of neighbouring parts in the form the main loop needs of them.
+#include "framework/app/MivoAppBase.h"
+
+#include "framework/app/MersenneTwister.h"
+#include "framework/app/Paths.h"
+#include "framework/app/Strings.h"
+#include "framework/app/SystemInfo.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/resources/PakInterface.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/CRandom.h"
+#include "platform/Clock.h"
+#include "platform/Debug.h"
+#include "platform/FileSystem.h"
+#include "platform/SingleInstance.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Mivo {
+
+MivoAppBase* gMivoAppBase = nullptr;
+
+using namespace platform;
+
+MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
+{
+    gMivoAppBase = this;
+    for (int i = 0; i < 512; ++i)
+        mAdd8BitMaxTable[i] = uint8_t(std::min(i, 255));
+    mStartFolder = ProgramFolder();
+    mLoadTick = GetTickCount();
+    mLastPresentTime = GetTickCount();
+    mEarliestNextDraw = mLastPresentTime;
+    mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
+}
+
+MivoAppBase::~MivoAppBase()
+{
+    MivoAppBase::Shutdown();
+    // The loading thread may still use the widgets, resources and display; it has to end
+    // before any of them goes.
+    JoinLoadingThread();
+    for (Dialog* dialog : mDialogList) {
+        mWidgetManager->RemoveWidget(dialog);
+        delete dialog;
+    }
+    mDialogList.clear();
+    mDialogMap.clear();
+    if (mInvisWindow) {
+        mWindows.SetUserData(mInvisWindow, nullptr);
+        mWindows.DestroyWindow(mInvisWindow);
+        mInvisWindow = 0;
+    }
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mResourceManager;
+    mResourceManager = nullptr;
+    delete mDDInterface;
+    mDDInterface = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    if (mMainWindow) {
+        mWindows.SetUserData(mMainWindow, nullptr);
+        mWindows.DestroyWindow(mMainWindow);
+        mMainWindow = 0;
+    }
+    gMivoAppBase = nullptr;
+    mInstanceGuard.reset();
+}
+
+void MivoAppBase::Init()
+{
+    mPrimaryThreadId = std::this_thread::get_id();
+    if (mShutdown)
+        return;
+    OnBeforeInit();
+    LoadSettings();
+    if (IsVistaOrLater())
+        SetUserDataFolder(DataHome() + mCompanyName + "/" + mProductName + "/");
+    if (!mCommandLineParsed)
+        ParseCommandLine();
+    if (mIsScreenSaver)
+        mOnlyAllowOneCopyToRun = false;
+    if (!OnChangeDirectory(mStartFolder))
+        SetWorkingFolder(mStartFolder);
+    if (gPakInterface)
+        gPakInterface->MountPackFile("main.pak"); // a missing pack is no error
+    mNotifyGameMessage = mWindows.RegisterWindowMessage("Notify" + mProductName);
+    StartSingleInstanceGuard();
+
+    mRandSeed = GetTickCount();
+    SeedRandom(mRandSeed);
+    CSrand(GetTickCount());
+
+    CreateInvisibleWindow();
+    OnBeforeMainWindow();
+    mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+    if (mIsWindowed &&
+        (mWidth >= mWindows.GetFullScreenWidth() || mHeight >= mWindows.GetFullScreenHeight())) {
+        mIsWindowed = false;
+        mFullScreenForced = true;
+    }
+    CreateMainWindow();
+
+    if (!mSoundManager)
+        mSoundManager = new DSoundManager(mNoSoundNeeded ? 0 : mMainWindow, mWantFMod);
+    SetSfxVolume(mSfxVolume);
+    mMusicInterface = CreateMusicBackend(mInvisWindow);
+    SetMusicVolume(mMusicVolume);
+    if (mIsScreenSaver)
+        UpdateCursor();
+    OnInitDone();
+    mInitialized = true;
+}
+
+void MivoAppBase::StartSingleInstanceGuard()
+{
+    mInstanceGuard = std::make_unique<SingleInstance>(mProductName + "Mutex");
+    if (mInstanceGuard->AlreadyRunning()) {
+        NotifyRunningInstance();
+        return;
+    }
+    // The listener runs on its own thread; posting is the one thread-safe window operation.
+    WindowSystem* windows = &mWindows;
+    uint32_t message = mNotifyGameMessage;
+    mInstanceGuard->Listen([windows, message] { windows->PostMessage({HWND_BROADCAST, message, 0, 0}); });
+}
+
+void MivoAppBase::CreateInvisibleWindow()
+{
+    WindowDesc desc;
+    desc.className = "InvisWindow";
+    desc.title = mTitle;
+    desc.kind = WindowKind::Invisible;
+    desc.procedure = &MivoAppBase::WindowProc;
+    mInvisWindow = mWindows.CreateWindow(desc);
+    mWindows.SetUserData(mInvisWindow, this);
+}
+
+void MivoAppBase::Start()
+{
+    if (mShutdown)
+        return;
+    if (mAutoStartLoadingThread)
+        LaunchLoadingThread();
+    mWindows.ShowWindow(mMainWindow, SW_SHOW);
+    mWindows.SetForegroundWindow(mMainWindow);
+
+    uint32_t startTime = GetTickCount();
+    mMainLoopRunning = true;
+    mLastInputTick = startTime;
+    mLastTimerTick = startTime;
+    MainLoop();
+
+    mStepNesting = 0; // everything still queued goes
+    ProcessDeferredDeletes();
+    mMainLoopRunning = false;
+    JoinLoadingThread();
+    PrintExitStatistics(startTime);
+    BeforeExit();
+    SaveSettings();
+}
+
+void MivoAppBase::PrintExitStatistics(uint32_t startTime)
+{
+    char line[96];
+    auto emit = [&](const char* format, auto value) {
+        std::snprintf(line, sizeof(line), format, value);
+        DebugOutput(line);
+    };
+    emit("Seconds       = %g\r\n", (GetTickCount() - startTime) * 0.001);
+    emit("Sleep Count   = %d\r\n", mSleepCount);
+    emit("Update Count  = %d\r\n", mUpdateCount);
+    emit("Draw Count    = %d\r\n", mDrawCount);
+    emit("Draw Time     = %d\r\n", mDrawTime);
+    emit("Screen Blt    = %d\r\n", mLastPresentDuration);
+    if (mDrawTime + mLastPresentDuration > 0)
+        emit("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mDrawTime + mLastPresentDuration));
+}
+
+void MivoAppBase::Shutdown()
+{
+    if (mPrimaryThreadId != std::thread::id() && std::this_thread::get_id() != mPrimaryThreadId) {
+        mShutdownRequested = true;
+        return;
+    }
+    if (mShutdown)
+        return;
+    mExitToTop = true;
+    mShutdown = true;
+    OnShutdown();
+    if (mPlaying) {
+        SetMusicVolume(mDemoMusicVolume);
+        SetSfxVolume(mDemoSfxVolume);
+    }
+    if (mMusicInterface)
+        mMusicInterface->StopAllSongs();
+    // Hiding the full-screen window also gives the desktop its own mode back.
+    if (mMainWindow)
+        mWindows.ShowWindow(mMainWindow, SW_HIDE);
+    if (mSettingsLoaded)
+        SaveSettings();
+}
+
+void MivoAppBase::ExitProgram(int code)
+{
+    std::exit(code);
+}
+
+// ---------------------------------------------------------------------------------------
+// Services of neighbouring parts
+// ---------------------------------------------------------------------------------------
+
+void MivoAppBase::OnDialogButtonPressed(int, int) {}
+
+void MivoAppBase::OnDialogButtonClicked(int, int) {}
+
+bool MivoAppBase::ReadRegistryBool(const std::string&, bool*)
+{
+    return false; // no settings store yet: nothing is found
+}
+
+bool MivoAppBase::DeleteRegistryValue(const std::string&)
+{
+    return false;
+}
+
+MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle)
+{
+    return new MusicInterface();
+}
+
+void MivoAppBase::SetMusicVolume(double volume)
+{
+    mMusicVolume = volume;
+    if (mMusicInterface)
+        mMusicInterface->SetVolume(volume);
+}
+
+void MivoAppBase::SetSfxVolume(double volume)
+{
+    mSfxVolume = volume;
+    if (mSoundManager)
+        mSoundManager->SetVolume(volume);
+}
+
+void MivoAppBase::Mute(bool automatic)
+{
+    ++mMuteCount;
+    if (automatic)
+        ++mAutoMuteCount;
+}
+
+void MivoAppBase::Unmute(bool automatic)
+{
+    if (mMuteCount > 0)
+        --mMuteCount;
+    if (automatic && mAutoMuteCount > 0)
+        --mAutoMuteCount;
+}
+
+std::wstring MivoAppBase::GetString(const std::string& id, const std::wstring& fallback) const
+{
+    auto it = mStringTable.find(id);
+    return it == mStringTable.end() ? fallback : it->second;
+}
+
+int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo)
+{
+    auto buttons = yesNo ? WindowSystem::BoxButtons::YesNo : WindowSystem::BoxButtons::Ok;
+    return int(mWindows.ShowMessageBox(caption, text, buttons, false));
+}
+
+void MivoAppBase::FatalErrorPopup(const std::string& text)
+{
+    std::string caption = WStringToString(GetString("FATAL_ERROR", L"FATAL ERROR"));
+    mWindows.ShowMessageBox(caption, text, WindowSystem::BoxButtons::Ok, true);
+}
+
+void MivoAppBase::QueueDeferredDelete(Widget* widget)
+{
+    mDeferredDeletes.emplace_back(mStepNesting, widget);
+}
+
+void MivoAppBase::ProcessDeferredDeletes()
+{
+    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
+        if (it->first < mStepNesting) {
+            ++it;
+            continue;
+        }
+        Widget* widget = it->second;
+        it = mDeferredDeletes.erase(it);
+        delete widget;
+    }
+}
+
+void MivoAppBase::LaunchLoadingThread()
+{
+    if (mLoadingThreadStarted)
+        return;
+    mYieldToLoading = true;
+    mLoadingThreadStarted = true;
+    mLoadingThread = std::thread([this] {
+        RunLoadingTasks();
+        char line[64];
+        std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n", int(GetTickCount() - mLoadTick));
+        DebugOutput(line);
+        mLoadingThreadCompleted = true;
+    });
+}
+
+void MivoAppBase::JoinLoadingThread()
+{
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
+        platform::Sleep(20);
+    if (mLoadingThread.joinable())
+        mLoadingThread.join();
+}
+
+} // namespace Mivo

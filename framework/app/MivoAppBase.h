@@ -1,0 +1,369 @@
+#pragma once
+// The application object: one per process, created by the entry function as the game's
+// derived class, then `Init`, then `Start`, then deleted.
+//
+// It owns the main window and an invisible second window, the display, the widget manager,
+// the resource manager, the sound manager and the music back end, the dialogs and the
+// settings. It runs the fixed-step main loop: the window procedure copies input into a
+// queue, each loop step pumps the window messages and hands on one queued message, and the
+// timing step runs logic updates every 10 ms of game time (scaled by the speed) and draws
+// when something changed. Every outside input passes through this object so that a demo
+// can record and replay it.
+//
+// Sections of the implementation:
+//   MivoAppBase.cpp         construction, Init, Start, Shutdown, destruction, small services
+//   MivoAppBaseLoop.cpp     main loop, timing step, update, draw, presentation
+//   MivoAppBaseWindows.cpp  windows, display (re)initialisation, mode switches
+//   MivoAppBaseInput.cpp    window procedure, input queue, activation, single instance
+//
+// Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
+// (another thread's call is carried out by the main loop's next timing step), and
+// `RunLoadingTasks`, which runs on the loading thread.
+
+#include "framework/app/AspectRatio.h"
+#include "framework/graphics/Rect.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/DialogListener.h"
+#include "platform/WindowSystem.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform {
+class SingleInstance;
+}
+
+namespace Mivo {
+
+class DDInterface;
+class Dialog;
+class DSoundManager;
+class MusicInterface;
+class ResourceManager;
+class Widget;
+class WidgetManager;
+
+using platform::WindowHandle;
+
+// One window message waiting for the main loop.
+struct QueuedWindowMessage {
+    WindowHandle mWindow = 0;
+    uint32_t mMessage = 0;
+    uint64_t mWParam = 0;
+    int64_t mLParam = 0;
+};
+
+class MivoAppBase : public ButtonListener, public DialogListener {
+public:
+    MivoAppBase();
+    ~MivoAppBase() override;
+    MivoAppBase(const MivoAppBase&) = delete;
+    MivoAppBase& operator=(const MivoAppBase&) = delete;
+
+    // -- Life cycle --
+    // Prepares everything up to the shown-ready state; does nothing once shut down.
+    virtual void Init();
+    // Runs the main loop until shut-down, then writes the settings.
+    virtual void Start();
+    // Ends the run; idempotent. From another thread it only asks the main loop to do it.
+    virtual void Shutdown();
+    // Ends the process at once with `code`.
+    virtual void ExitProgram(int code);
+
+    // -- Hooks for the derived application; the base does nothing --
+    virtual void OnBeforeInit() {}
+    virtual void OnBeforeMainWindow() {}
+    virtual void OnInitDone() {}
+    // On the main thread, once, when the end of the loading thread is handled.
+    virtual void OnLoadingDone() {}
+    // The body of the loading thread.
+    virtual void RunLoadingTasks() {}
+    virtual void OnShutdown() {}
+    // In `Start` after the main loop, before the settings are written.
+    virtual void BeforeExit() {}
+    virtual void BeforeDisplayInit() {}
+    virtual void AfterDisplayInit() {}
+    // True when the override changed the current folder itself.
+    virtual bool OnChangeDirectory(const std::string& folder)
+    {
+        (void)folder;
+        return false;
+    }
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    // The main window received a close request (the close is carried out by the queue).
+    virtual void OnCloseRequest() {}
+    // A key down before anything else sees it; true swallows it.
+    virtual bool OnRawKeyDown(int key, bool ctrlDown, bool altDown)
+    {
+        (void)key;
+        (void)ctrlDown;
+        (void)altDown;
+        return false;
+    }
+
+    // -- Dialog listener: filled by the dialog services --
+    void OnDialogButtonPressed(int dialogId, int buttonId) override;
+    void OnDialogButtonClicked(int dialogId, int buttonId) override;
+
+    // -- Main loop and timing (MivoAppBaseLoop.cpp) --
+    virtual void MainLoop();
+    // Steps until one step ran an update (true) or a step reports it did nothing (false).
+    virtual bool RunUntilUpdate();
+    // One loop step; false only while the leave-update-wait flag is set.
+    virtual bool StepMainLoop(bool* updated = nullptr);
+    // The timing work of one step; false when it would have slept but may not.
+    virtual bool TimingStep(bool maySleep);
+    // One logic update, or false when none may run now.
+    virtual bool Update();
+    // The work of one logic update.
+    virtual void RunUpdates();
+    // Fractional widget update in refresh-rate mode.
+    virtual void UpdateFraction(float fraction);
+    // Draws and presents when needed; true when it presented.
+    virtual bool Draw();
+    // Presents the display's buffer; a failure starts the display re-creation.
+    virtual void Present(int flags);
+    // Adds the real time since the last call to the accumulator, at most 200 ms.
+    void UpdateTimeAccumulator();
+
+    // -- Windows and display (MivoAppBaseWindows.cpp) --
+    // (Re)creates the main window for the current mode, with the display on first use.
+    virtual void CreateMainWindow();
+    // (Re)initialises the display for the main window; the display's result code.
+    int InitDisplay();
+    void RecordDisplayMode();
+    void SwitchDisplay(bool is3D, bool reinitialize);
+    virtual void ChangeDisplayMode(bool windowed, bool is3D, bool force);
+    virtual void ChangeDisplayMode(bool windowed);
+    virtual void ChangeDisplayMode();
+    virtual void HideApp();
+    virtual bool IsEnabled();
+
+    // -- Input (MivoAppBaseInput.cpp) --
+    static int64_t WindowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+    // Handles queued messages (only the first when `onlyOne`); true while more wait.
+    bool ProcessQueuedMessages(bool onlyOne);
+    void UpdateActiveState();
+    void ClearKeyStates();
+    virtual void BringToFront(uint64_t wParam, int64_t lParam);
+    virtual bool NotifyRunningInstance();
+    virtual bool IsAltKeyReserved(uint64_t key);
+    virtual bool DebugKeyDown(int key);
+    void CheckScreenSaverIdle(uint32_t now);
+    virtual void LogScreenSaverError(const std::string& text);
+
+    // -- Services of neighbouring parts, in their simplest form here --
+    virtual void LoadSettings() {}
+    virtual void SaveSettings() {}
+    virtual void ParseCommandLine() { mCommandLineParsed = true; }
+    bool ReadRegistryBool(const std::string& name, bool* value);
+    bool DeleteRegistryValue(const std::string& name);
+    virtual void UpdateCursor() {}
+    virtual void ReapplyImageStorage() {}
+    virtual void FreeNativeImageData() {}
+    virtual void FreeDerivedImageData() {}
+    void ReleaseUnusedSharedImages() {}
+    void ProcessDeferredDeletes();
+    virtual void QueueDeferredDelete(Widget* widget);
+    virtual MusicInterface* CreateMusicBackend(WindowHandle invisibleWindow);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual void FatalErrorPopup(const std::string& text);
+    virtual int MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo);
+    // The string table entry `id`, or `fallback` when there is none.
+    std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
+    void LaunchLoadingThread();
+    void JoinLoadingThread();
+    // Reads the demo events that are due before the next update (demo playback).
+    void ReplayDemoEvents() {}
+
+    // -- State (Part names; see the design's member table) --
+    uint32_t mRandSeed = 0;
+    std::string mCaptionPrefix;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::wstring mTitle = L"MivoApp";
+    std::string mRegKey;
+    std::string mStartFolder;
+    int mPreferredX = -1;
+    int mPreferredY = -1;
+    int mWidth = 640;
+    int mHeight = 480;
+    int mColorDepth = 16;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    double mDemoMusicVolume = 0;
+    double mDemoSfxVolume = 0;
+    bool mNoSoundNeeded = false;
+    bool mWantFMod = false;
+    bool mCommandLineParsed = false;
+    bool mOnlyAllowOneCopyToRun = true;
+    uint32_t mNotifyGameMessage = 0;
+    uint8_t mAdd8BitMaxTable[512];
+    WidgetManager* mWidgetManager = nullptr;
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    std::thread::id mPrimaryThreadId;
+    bool mHidden = false;
+    std::atomic<bool> mShutdown{false};
+    bool mExitToTop = false; // leave update wait
+    bool mIsWindowed = true;
+    bool mIsPhysWindowed = true; // the main window is a framed window
+    bool mFullScreenForced = false;
+    bool mWindowedForced = false;
+    bool mInitialized = false;
+    uint32_t mLoadTick = 0;
+    WindowHandle mMainWindow = 0;
+    WindowHandle mInvisWindow = 0;
+    bool mIsScreenSaver = false;
+    bool mAllowMonitorPowersave = true;
+    std::list<QueuedWindowMessage> mQueuedMessages;
+    bool mInputSuspended = false;
+    bool mAllowPageFlipping = true;
+    bool mTabletPC = false;
+    DDInterface* mDDInterface = nullptr;
+    bool mVideoMemoryDraw = false;
+    MusicInterface* mMusicInterface = nullptr;
+    bool mSettingsLoaded = false;
+    std::string mProductVersion;
+    bool mOpeningURL = false; // a URL opening is pending
+    uint32_t mLastTimerTick = 0;
+    uint32_t mSteadyTicksStart = 0;
+    int mMuteCount = 0;
+    int mAutoMuteCount = 0;
+    bool mMuteOnLostFocus = true;
+    bool mCleanupSharedImages = false;
+    int mUpdatesSinceDraw = 0;
+    int mUpdatePeriod = 10;
+    bool mDrawingWidgets = false;
+    bool mNothingDrawn = false;
+    bool mUpdatedSinceDraw = true;
+    double mUpdateFraction = 0;
+    double mTimeAccumulator = 0;
+    uint32_t mAccumulatorTime = 0;
+    uint32_t mLastInputTick = 0;
+    int mSleepCount = 0;
+    int mDrawCount = 0;
+    int mUpdateCount = 0;
+    int mUpdateState = 0;
+    int mStepNesting = 0;
+    double mSpeed = 1.0;
+    bool mTimingPaused = false;
+    int mJumpTarget = 0;
+    bool mFastForward = false;
+    bool mSingleStep = false;
+    uint32_t mLastPresentTime = 0;
+    uint32_t mEarliestNextDraw = 0;
+    int mStepMode = 0; // 0 normal, 1 single step, 2 paused
+    DSoundManager* mSoundManager = nullptr;
+    bool mMouseInWindow = false;
+    bool mMainLoopRunning = false;
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mSizeMinimized = false;
+    bool mWindowDisabled = false;
+    bool mFocusState = true;
+    int mDrawTime = 0;
+    bool mOverlaysOn = false;
+    int mOverlayMode = 0;
+    int mLastPresentDuration = 0;
+    bool mAutoStartLoadingThread = true;
+    bool mLoadingThreadStarted = false;
+    std::atomic<bool> mLoadingThreadCompleted{false};
+    bool mLoadingCompletionHandled = false;
+    bool mYieldToLoading = false;
+    std::atomic<bool> mShutdownRequested{false};
+    bool mCursorThreadRunning = false;
+    bool mForceDraw = false;
+    bool mLastRunClean = true;
+    int mLoadingTotal = 0;
+    int mLoadingDone = 0;
+    bool mRecording = false;
+    bool mPlaying = false;
+    bool mClosing = false;
+    int mDemoPendingStamp = -1;
+    bool mDemoLoadingDone = false;
+    bool mDebugKeysEnabled = false;
+    bool mMaximizeBox = false;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    int mRefreshRate = 100;
+    bool mRefreshRateMode = false;
+    bool mRefreshRateModeOff = false;
+    int mFastCheckCount = 0;
+    uint32_t mFastCheckTime = 0;
+    int mFastCheckUpdates = 0;
+    bool mWaitForVSync = false;
+    bool mSleepPacedVSync = true;
+    bool mSwitched3DThisRun = false;
+    bool mAutoEnable3D = false;
+    bool mTest3D = false;
+    int mMinVidMemory = 6;
+    int mRecommendedVidMemory = 14;
+    bool mAdoptAspect = false;
+    Rect mScreenBounds; // the draw area
+    bool mEnableAspectCorrection = false;
+    AspectRatio mWantedAspect{4, 3};
+    std::map<std::string, std::wstring> mStringTable;
+    ResourceManager* mResourceManager = nullptr;
+
+    // Process-wide timing values, kept here so that the idle check and the presentation
+    // see the same ones.
+    bool mIdlePaused = false;
+    bool mDisplayLost = false;
+    uint32_t mLastRecreateTick = 0;
+    uint32_t mLastIdleCheck = 0;
+
+protected:
+    // Creates the two windows' shared pieces on first use: the invisible window.
+    void CreateInvisibleWindow();
+    // The fatal "Failed to initialize DirectDraw" box, then exit code 1.
+    void ReportDisplayFailure(int result);
+    void CreateFramedWindow();
+    void CreateFullScreenWindow();
+    platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
+    void FinishMainWindow();
+    void HandleLoadingDone(bool writeEvent);
+    // The queued-message handlers of `ProcessQueuedMessages`.
+    void HandleSize(const QueuedWindowMessage& msg);
+    void HandleActivateApp(const QueuedWindowMessage& msg);
+    void HandleKeyDown(const QueuedWindowMessage& msg);
+    void HandleTimer(const QueuedWindowMessage& msg);
+    void HandleMouse(const QueuedWindowMessage& msg);
+    int64_t HandleWindowMessage(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+    int64_t HandleSysCommand(WindowHandle window, uint64_t wParam, int64_t lParam);
+    // Appends to the queue unless the queue filter refuses it; false when refused.
+    bool QueueMessage(const QueuedWindowMessage& msg);
+    void HandleQueuedMessage(const QueuedWindowMessage& msg);
+    int64_t HandleQueuedWindowMessage(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+    int64_t DefaultProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
+    void StartSingleInstanceGuard();
+    void PrintExitStatistics(uint32_t startTime);
+    void CheckTooFast(uint32_t now);
+    void RunFrameCatchUp(double updatesPerFrame, double frameTime, bool locked);
+    bool DrawWidgets(uint32_t now);
+    void PresentFrame(uint32_t now);
+    void RecreateDisplay(uint32_t tick);
+
+    platform::WindowSystem& mWindows;
+    std::unique_ptr<platform::SingleInstance> mInstanceGuard;
+    std::thread mLoadingThread;
+    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    uint32_t mIdleLimit = 60000;
+    bool mScreenSaverActive = true;
+    uint32_t mLastScreenSaverQuery = 0;
+    bool mScreenSaverQueried = false;
+};
+
+// The one application object; null before construction and after destruction.
+extern MivoAppBase* gMivoAppBase;
+
+} // namespace Mivo

@@ -1,0 +1,253 @@
+// The main window and the display: creation and re-creation for windowed and full-screen
+// modes, display (re)initialisation, the fall-backs when a mode fails, and mode switches.
+//
+// Fall-backs of a display initialisation:
+//   windowed, invalid colour depth     full screen (fatal, exit code 1, when full screen
+//                                      already failed)
+//   full screen refused or mode change refused   windowed
+//   3D set-up failed, or any failure with 3D on  the same mode without 3D
+//   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
+#include "framework/app/MivoAppBase.h"
+
+#include "framework/app/Strings.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Mivo {
+
+using namespace platform;
+
+namespace {
+// Id of the main window's timer, which drives the timer message of the input queue.
+constexpr uint32_t kMainTimerId = 100;
+// A window never comes closer than this to the work area's edges.
+constexpr int kWorkAreaMargin = 4;
+// A new window without a stored position opens at this point, then is moved to the centre.
+constexpr int kFirstWindowPos = 64;
+}
+
+void MivoAppBase::CreateMainWindow()
+{
+    if (mMainWindow) {
+        mWindows.SetUserData(mMainWindow, nullptr);
+        mWindows.DestroyWindow(mMainWindow);
+        mMainWindow = 0;
+        mWidgetManager->mScreenImage = nullptr;
+    }
+    if (mPlaying || mIsWindowed)
+        CreateFramedWindow();
+    else
+        CreateFullScreenWindow();
+    mWindows.SetUserData(mMainWindow, this);
+
+    if (!mDDInterface) {
+        mDDInterface = new DDInterface(this, mWidth, mHeight);
+        bool is3D = false;
+        if (ReadRegistryBool("Is3D", &is3D)) {
+            if (mAutoEnable3D) {
+                mAutoEnable3D = false;
+                mTest3D = true;
+            }
+            if (is3D)
+                mTest3D = true;
+            mDDInterface->mIs3D = is3D;
+        }
+    }
+
+    int result = InitDisplay();
+    if (mDDInterface->mTested3DAfresh)
+        DeleteRegistryValue("Is3D");
+    if (mIsWindowed && result == RESULT_INVALID_COLORDEPTH) {
+        if (mWindowedForced) {
+            FatalErrorPopup(WStringToString(
+                GetString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit.")));
+            ExitProgram(1);
+            return;
+        }
+        mFullScreenForced = true;
+        ChangeDisplayMode(false);
+        return;
+    }
+    if (mIsWindowed || (result != RESULT_EXCLUSIVE_FAIL && result != RESULT_DISPCHANGE_FAIL)) {
+        if (result != RESULT_OK) {
+            if (result == RESULT_3D_FAIL || mDDInterface->mIs3D) {
+                SwitchDisplay(false, true);
+                return;
+            }
+            ReportDisplayFailure(result);
+            return;
+        }
+    } else {
+        mWindowedForced = true;
+        ChangeDisplayMode(true);
+    }
+    FinishMainWindow();
+}
+
+void MivoAppBase::CreateFramedWindow()
+{
+    WindowDesc desc = MainWindowDesc(WindowKind::Framed);
+    desc.maximizeBox = mMaximizeBox;
+    // The desktop's window frame lies outside the client area, so the outer size is the
+    // client size here.
+    ScreenRect work = mWindows.GetWorkArea();
+    if (mPreferredX == -1) {
+        desc.x = kFirstWindowPos;
+        desc.y = kFirstWindowPos;
+    } else {
+        desc.x = std::max(mPreferredX, work.left + kWorkAreaMargin);
+        desc.y = std::max(mPreferredY, work.top + kWorkAreaMargin);
+        if (desc.x + desc.width >= work.right - kWorkAreaMargin)
+            desc.x = work.right - kWorkAreaMargin - desc.width;
+        if (desc.y + desc.height >= work.bottom - kWorkAreaMargin)
+            desc.y = work.bottom - kWorkAreaMargin - desc.height;
+    }
+    mMainWindow = mWindows.CreateWindow(desc);
+    if (mPreferredX == -1) {
+        // Centred across, and a little above the middle (the golden section) down.
+        mWindows.MoveWindow(mMainWindow, work.left + (work.Width() - desc.width) / 2,
+                            work.top + int((work.Height() - desc.height) * 0.382));
+    }
+    mIsPhysWindowed = true;
+}
+
+void MivoAppBase::CreateFullScreenWindow()
+{
+    mMainWindow = mWindows.CreateWindow(MainWindowDesc(WindowKind::FullScreen));
+    mIsPhysWindowed = false;
+}
+
+WindowDesc MivoAppBase::MainWindowDesc(WindowKind kind) const
+{
+    WindowDesc desc;
+    desc.className = "MainWindow";
+    desc.title = mTitle;
+    desc.kind = kind;
+    desc.width = mWidth;
+    desc.height = mHeight;
+    desc.procedure = &MivoAppBase::WindowProc;
+    return desc;
+}
+
+// The end of every main-window creation: activation, the widget tree on the new screen
+// and the window timer.
+void MivoAppBase::FinishMainWindow()
+{
+    bool wasActive = mActive;
+    mActive = mWindows.GetActiveWindow() == mMainWindow;
+    mSizeMinimized = false;
+    if (mMinimized) {
+        if (mMuteOnLostFocus)
+            Unmute(true);
+        mMinimized = false;
+        UpdateActiveState();
+    } else if (mActive != wasActive) {
+        UpdateActiveState();
+    }
+    ReapplyImageStorage();
+    mWidgetManager->mScreenImage = mDDInterface->GetScreenImage();
+    mWidgetManager->InvalidateAll();
+    mWindows.SetTimer(mMainWindow, kMainTimerId, uint32_t(mUpdatePeriod));
+}
+
+int MivoAppBase::InitDisplay()
+{
+    BeforeDisplayInit();
+    FreeNativeImageData();
+    int result = mDDInterface->Init(mMainWindow, mIsPhysWindowed);
+    RecordDisplayMode();
+    if (result != RESULT_OK)
+        return result;
+    // A drawing area smaller than the application's size is centred in it.
+    const DDInterface& display = *mDDInterface;
+    mScreenBounds = Rect((mWidth - display.mWidth) / 2, (mHeight - display.mHeight) / 2, display.mWidth,
+                         display.mHeight);
+    mWidgetManager->Resize(mScreenBounds, display.mPresentationRect);
+    AfterDisplayInit();
+    return RESULT_OK;
+}
+
+void MivoAppBase::RecordDisplayMode()
+{
+    mRefreshRate = int(mDDInterface->mRefreshRate);
+    // The demo recorder writes the display-mode event (windowed, refresh rate) here.
+}
+
+void MivoAppBase::SwitchDisplay(bool is3D, bool reinitialize)
+{
+    if (!mDDInterface || is3D == mDDInterface->mIs3D)
+        return;
+    mSwitched3DThisRun = true;
+    mDDInterface->mIs3D = is3D;
+    if (!reinitialize)
+        return;
+    int result = InitDisplay();
+    if (result != RESULT_OK) {
+        if (is3D) {
+            SwitchDisplay(false, reinitialize);
+            return;
+        }
+        ReportDisplayFailure(result);
+        return;
+    }
+    ReapplyImageStorage();
+    mWidgetManager->mScreenImage = mDDInterface->GetScreenImage();
+    mWidgetManager->InvalidateAll();
+}
+
+void MivoAppBase::ReportDisplayFailure(int result)
+{
+    std::string text = WStringToString(GetString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ")) +
+                       DDInterface::ResultToString(result) + " " + mDDInterface->mErrorString;
+    FatalErrorPopup(text);
+    ExitProgram(1);
+}
+
+void MivoAppBase::ChangeDisplayMode(bool windowed, bool is3D, bool force)
+{
+    if (mFullScreenForced)
+        windowed = false;
+    if (windowed == mIsWindowed && !force) {
+        SwitchDisplay(is3D, true);
+        return;
+    }
+    SwitchDisplay(is3D, false);
+    mIsWindowed = windowed;
+    CreateMainWindow();
+    if (mOpeningURL) {
+        mWindows.ShowWindow(mMainWindow, SW_SHOWNOACTIVATE);
+    } else {
+        mWindows.ShowWindow(mMainWindow, SW_SHOWNORMAL);
+        mWindows.SetForegroundWindow(mMainWindow);
+    }
+    if (mSoundManager)
+        mSoundManager->AttachWindow(mMainWindow, mIsWindowed);
+}
+
+void MivoAppBase::ChangeDisplayMode(bool windowed)
+{
+    ChangeDisplayMode(windowed, mDDInterface && mDDInterface->mIs3D, false);
+}
+
+void MivoAppBase::ChangeDisplayMode()
+{
+    ChangeDisplayMode(mIsWindowed, mDDInterface && mDDInterface->mIs3D, true);
+}
+
+void MivoAppBase::HideApp()
+{
+    SetMusicVolume(0);
+    mWindows.ShowWindow(mMainWindow, SW_HIDE);
+    mHidden = true;
+    UpdateCursor();
+}
+
+bool MivoAppBase::IsEnabled()
+{
+    return !mWindowDisabled;
+}
+
+} // namespace Mivo
