@@ -1,9 +1,8 @@
 #include "framework/graphics/DescParserW.h"
 
-#include "framework/graphics/FontTextInternal.h"
-#include "platform/FileSystem.h"
-
-#include <cstdio>
+#include "framework/app/Paths.h"
+#include "framework/app/Strings.h"
+#include "framework/resources/PakInterface.h"
 
 namespace Mivo {
 
@@ -95,14 +94,14 @@ private:
 
 bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>* bytes)
 {
-    std::FILE* file = std::fopen(platform::ResolvePath(fileName).c_str(), "rb");
+    PakFileHandle* file = OpenPakFile(fileName, "rb");
     if (!file)
         return false;
     uint8_t block[4096];
     size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    while ((got = ReadPakFile(block, 1, sizeof block, file)) > 0)
         bytes->insert(bytes->end(), block, block + got);
-    std::fclose(file);
+    ClosePakFile(file);
     return true;
 }
 
@@ -127,18 +126,18 @@ bool DescParserW::Error(const std::wstring& message)
 
 DataElement* DescParserW::LookupDefine(const std::wstring& name)
 {
-    auto found = mDefineMap.find(FontText::ToUpper(name));
+    auto found = mDefineMap.find(StringToUpper(name));
     return found == mDefineMap.end() ? nullptr : found->second.get();
 }
 
 void DescParserW::SetDefine(const std::wstring& name, std::unique_ptr<DataElement> value)
 {
-    mDefineMap[FontText::ToUpper(name)] = std::move(value);
+    mDefineMap[StringToUpper(name)] = std::move(value);
 }
 
 void DescParserW::RemoveDefine(const std::wstring& name)
 {
-    mDefineMap.erase(FontText::ToUpper(name));
+    mDefineMap.erase(StringToUpper(name));
 }
 
 bool DescParserW::DereferenceError(const std::wstring& word)
@@ -436,7 +435,7 @@ bool DescParserW::ReadIntListArg(const DataElement& param, std::vector<int>* val
         return false;
     for (const auto& text : texts) {
         int value;
-        if (!FontText::ToInt(text, &value)) {
+        if (!StringToInt(text, &value)) {
             values->clear();
             return false;
         }
@@ -453,7 +452,7 @@ bool DescParserW::ReadDoubleListArg(const DataElement& param, std::vector<double
         return false;
     for (const auto& text : texts) {
         double value;
-        if (!FontText::ToDouble(text, &value)) {
+        if (!StringToDouble(text, &value)) {
             values->clear();
             return false;
         }

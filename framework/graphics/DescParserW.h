@@ -75,11 +75,11 @@ public:
     // stack overflow.
     static constexpr int kMaxListDepth = 64;
 
-protected:
     // Replaces (or creates) the define of the upper-cased name.
     void SetDefine(const std::wstring& name, std::unique_ptr<DataElement> value);
     void RemoveDefine(const std::wstring& name);
 
+protected:
     std::wstring mError;
     int mCurrentLineNum = 0;
     std::wstring mCurrentLine;

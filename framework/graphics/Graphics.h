@@ -18,6 +18,7 @@
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
 
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -127,12 +128,46 @@ public:
     void DrawImageTransformedSubpixel(Image* image, const PlaneTransform& transform, const Rect& srcRect,
                                       float x, float y);
 
+    // -- Text (GraphicsText.cpp). Positions are the font's: x the left edge, y the baseline.
+    //    The byte family uses the font's byte operations, the Unicode family its Unicode ones.
+    //    With colour escapes on, "^RRGGBB^" sets the colour's red, green and blue, "^^" is a
+    //    caret, and (byte family only) "^oldclr^" restores the call's old colour. --
+    // Nothing (or 0) without a font.
+    void DrawString(const std::wstring& text, int x, int y);
+    int StringWidth(const std::wstring& text);
+    // Draws a shadow one pixel right and down first: black under white, white under
+    // black, else the colour at a quarter of its red, green and blue.
+    void DrawStringUnicode(const std::wstring& text, int x, int y);
+    // Draws (when `draw`) and measures characters start .. start + count - 1 (count < 0: to
+    // the end); justification 0 centres in `width`, 1 aligns right, else left. oldColor -1
+    // means the current colour. Returns the advance; the colour stays as the last escape set it.
+    int DrawCodedText(const std::wstring& text, int x, int y, int width, int justification, bool draw = true,
+                      int start = 0, int count = -1, int oldColor = -1);
+    int DrawCodedTextUnicode(const std::wstring& text, int x, int y, int width, int justification,
+                             bool draw = true, int start = 0, int count = -1);
+    // Word-wraps into rect.width (the height is not used) and returns the height used.
+    // lineSpacing -1 takes the font's. maxWidth receives the widest line; maxChars < 0 is no
+    // limit; lastLineWidth, when given, indents the first line and receives the last one's
+    // width. 0 without a font.
+    int DrawWrappedText(const Rect& rect, const std::wstring& text, int lineSpacing = -1, int justification = -1,
+                        int* maxWidth = nullptr, int maxChars = -1, int* lastLineWidth = nullptr);
+    int DrawWrappedTextUnicode(const Rect& rect, const std::wstring& text, int lineSpacing = -1,
+                               int justification = -1, int* maxWidth = nullptr);
+    // The height the word wrap would use at `width`; draws nothing.
+    int MeasureWrappedHeight(int width, const std::wstring& text, int lineSpacing = -1, int* maxWidth = nullptr);
+    int MeasureWrappedHeightUnicode(int width, const std::wstring& text, int lineSpacing = -1,
+                                    int* maxWidth = nullptr);
+
 private:
     // Caller coordinates to destination pixels: float sum, truncated toward zero.
     int ToDestX(int x) const { return int(float(x) + mTransX); }
     int ToDestY(int y) const { return int(float(y) + mTransY); }
     void DrawClippedLine(int x1, int y1, int x2, int y2, bool smooth);
     int ScanPolygon(const Point* vertices, int count, Span* spans);
+    int CodedText(const std::wstring& text, int x, int y, int width, int justification, bool draw, int start,
+                  int count, int oldColor, bool unicode);
+    int WrapText(const Rect& rect, const std::wstring& text, int lineSpacing, int justification, int* maxWidth,
+                 int maxChars, int* lastLineWidth, bool unicode);
 
     std::vector<GraphicsState> mStateStack;
 };

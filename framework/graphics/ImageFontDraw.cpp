@@ -1,0 +1,186 @@
+// Image-font drawing: every glyph of every active layer is queued into a shared pool of
+// render commands, sorted into 256 buckets by order, then drawn bucket by bucket.
+
+#include "framework/graphics/ImageFont.h"
+
+#include "framework/app/CritSect.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+
+#include <algorithm>
+
+namespace Mivo {
+
+namespace {
+
+struct RenderCommand {
+    Image* mImage = nullptr;
+    int mDestX = 0;
+    int mDestY = 0;
+    Rect mSrc;
+    int mMode = -1;
+    Color mColor{0, 0, 0, 255};
+    RenderCommand* mNext = nullptr;
+};
+
+// Shared by all image fonts and guarded by the image-font lock: drawing allocates nothing.
+struct RenderQueue {
+    CritSect mLock;
+    RenderCommand mPool[ImageFont::kMaxRenderCommands];
+    int mUsed = 0;
+    RenderCommand* mFirst[256] = {};
+    RenderCommand* mLast[256] = {};
+
+    void Clear()
+    {
+        mUsed = 0;
+        std::fill(std::begin(mFirst), std::end(mFirst), nullptr);
+        std::fill(std::begin(mLast), std::end(mLast), nullptr);
+    }
+    bool Full() const { return mUsed == ImageFont::kMaxRenderCommands; }
+    RenderCommand& Append(long long order)
+    {
+        int bucket = static_cast<int>(std::clamp(order + 128, 0LL, 255LL));
+        RenderCommand& command = mPool[mUsed++];
+        command.mNext = nullptr;
+        if (mLast[bucket])
+            mLast[bucket]->mNext = &command;
+        else
+            mFirst[bucket] = &command;
+        mLast[bucket] = &command;
+        return command;
+    }
+};
+
+RenderQueue& Queue()
+{
+    static RenderQueue queue;
+    return queue;
+}
+
+// The layer's colour applied to the text colour, channel by channel.
+Color LayerColor(const FontLayer& layer, const Color& color)
+{
+    int channels[4];
+    for (int i = 0; i < 4; ++i)
+        channels[i] = std::min(255, layer.mColorMult[i] * color[i] / 255 + layer.mColorAdd[i]);
+    return Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+// Where one glyph goes and how far it moves the pen.
+struct GlyphPlacement {
+    int x;
+    int y;
+    int advance;
+};
+
+GlyphPlacement PlaceGlyph(const FontLayer& layer, const CharData& data, int kerning, bool hasNext, double s,
+                          int pen, int y)
+{
+    if (s == 1.0) {
+        return {pen + data.mOffsetX + layer.mOffsetX, y + data.mOffsetY - layer.mAscent + layer.mOffsetY,
+                data.mWidth + (hasNext ? kerning + layer.mSpacing : 0)};
+    }
+    return {pen + static_cast<int>((data.mOffsetX + layer.mOffsetX) * s),
+            y - static_cast<int>((layer.mAscent - data.mOffsetY - layer.mOffsetY) * s),
+            static_cast<int>(data.mWidth * s) + (hasNext ? static_cast<int>((kerning + layer.mSpacing) * s) : 0)};
+}
+
+void DrawQueue(Graphics* g, RenderQueue& queue)
+{
+    Color oldColor = g->GetColor();
+    for (RenderCommand* first : queue.mFirst) {
+        for (RenderCommand* command = first; command; command = command->mNext) {
+            int oldMode = g->GetDrawMode();
+            if (command->mMode != -1)
+                g->SetDrawMode(command->mMode);
+            g->SetColor(command->mColor);
+            if (command->mImage)
+                g->DrawImage(command->mImage, command->mDestX, command->mDestY, command->mSrc);
+            g->SetDrawMode(oldMode);
+        }
+    }
+    g->SetColor(oldColor);
+}
+
+} // namespace
+
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip)
+{
+    DrawStringLayered(g, x, y, text, color, clip, nullptr, nullptr);
+}
+
+void ImageFont::DrawStringUnicode(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                                  const Rect& clip)
+{
+    DrawStringLayeredUnicode(g, x, y, text, color, clip, nullptr, nullptr);
+}
+
+void ImageFont::DrawStringLayered(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                                  const Rect&, std::vector<Rect>* rects, int* width)
+{
+    DrawLayered(g, x, y, text, color, rects, width, false);
+}
+
+void ImageFont::DrawStringLayeredUnicode(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                                         const Rect&, std::vector<Rect>* rects, int* width)
+{
+    DrawLayered(g, x, y, text, color, rects, width, true);
+}
+
+void ImageFont::DrawLayered(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                            std::vector<Rect>* rects, int* width, bool unicode)
+{
+    RenderQueue& queue = Queue();
+    LockGuard lock(queue.mLock);
+    queue.Clear();
+    if (rects)
+        rects->clear();
+    if (!mFontData->IsLoaded()) {
+        if (width)
+            *width = 0;
+        return;
+    }
+    EnsureActiveLayers();
+    bool oldTint = g->GetTintImages();
+    g->SetTintImages(true);
+
+    // The byte family draws the low 8 bits of each character; both map codes below 256.
+    auto map = [this, unicode](wchar_t ch) {
+        unsigned code = unicode ? static_cast<unsigned>(ch) : static_cast<unsigned>(ch) & 0xFF;
+        return code < 256 ? mFontData->mCharMap[code] : code;
+    };
+    int pen = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned c = map(text[i]);
+        unsigned next = i + 1 < text.size() ? map(text[i + 1]) : 0;
+        int right = pen;
+        for (const ActiveFontLayer& active : mActiveLayerList) {
+            const FontLayer& layer = *active.mBaseFontLayer;
+            const CharData* data = layer.FindChar(c);
+            if (!data || queue.Full())
+                continue;
+            double s = layer.mPointSize != 0 ? mScale * mPointSize / layer.mPointSize : mScale;
+            GlyphPlacement glyph = PlaceGlyph(layer, *data, next ? data->GetKerning(next) : 0, next != 0, s, pen, y);
+            const Rect& src = *active.FindRect(c);
+            RenderCommand& command = queue.Append(static_cast<long long>(data->mOrder) + layer.mBaseOrder);
+            command.mImage = active.mImage;
+            command.mDestX = glyph.x;
+            command.mDestY = glyph.y;
+            command.mSrc = src;
+            command.mMode = layer.mDrawMode;
+            command.mColor = LayerColor(layer, color);
+            if (rects)
+                rects->push_back(Rect(glyph.x, glyph.y, src.mWidth, src.mHeight));
+            right = std::max(right, pen + glyph.advance);
+        }
+        pen = right;
+    }
+    if (width)
+        *width = pen - x;
+
+    DrawQueue(g, queue);
+    g->SetTintImages(oldTint);
+}
+
+} // namespace Mivo
