@@ -1,0 +1,261 @@
+// Stretched blits of the memory image: a nearest-pixel path and a separable area filter.
+//
+// The area filter runs two passes over buffers of "cells" (blue, green, red, alpha
+// accumulators). The horizontal pass spreads each source column over the destination
+// columns it covers (or, when enlarging, interpolates between two columns); the vertical
+// pass does the same with the rows of the horizontal result. Weights are 257 horizontally
+// and 256 vertically, so a fully covered 255 comes out as 255 after the final >> 16.
+// Colours are averaged straight (not premultiplied), so transparent texels' colours bleed
+// into the edges of the result.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "framework/images/MemoryImage.h"
+
+namespace Mivo {
+
+namespace {
+
+struct Cell {
+    int32_t b = 0, g = 0, r = 0, a = 0;
+
+    void Add(uint32_t texel, int32_t w)
+    {
+        b += int32_t(texel & 0xFF) * w;
+        g += int32_t((texel >> 8) & 0xFF) * w;
+        r += int32_t((texel >> 16) & 0xFF) * w;
+        a += int32_t(texel >> 24) * w;
+    }
+    void Add(const Cell& c, int32_t w)
+    {
+        b += c.b * w;
+        g += c.g * w;
+        r += c.r * w;
+        a += c.a * w;
+    }
+};
+
+// The general white blend of a texel over a pixel, with straight alpha.
+inline uint32_t BlendWhite(uint32_t s, uint32_t d)
+{
+    uint32_t sa = s >> 24;
+    uint32_t da = d >> 24;
+    uint32_t newA = da + ((255 - da) * sa) / 255;
+    uint32_t l = (sa * 255) / newA; // newA >= sa >= 1
+    uint32_t inv = 256 - l;
+    uint32_t r = ((((s >> 16) & 0xFF) * l + ((d >> 16) & 0xFF) * inv) >> 8) & 0xFF;
+    uint32_t g = ((((s >> 8) & 0xFF) * l + ((d >> 8) & 0xFF) * inv) >> 8) & 0xFF;
+    uint32_t b = ((((s & 0xFF) * l) >> 8) + (((d & 0xFF) * inv) >> 8)) & 0xFF;
+    return (newA << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The source columns (or rows) the shrinking pass reads: from the floor of the rectangle's
+// start, as many as its fractional extent covers, cut to the picture. Positions left of
+// the picture are dropped from the front, so that what is read never runs past the
+// rectangle's far end.
+struct UsedRange {
+    int first;
+    int count;
+};
+
+UsedRange UsedSourceRange(double start, double extent, int size)
+{
+    int first = int(std::floor(start));
+    int count = int(std::ceil(start - first + extent));
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    count = std::min(count, size - first);
+    return {first, count};
+}
+
+// Horizontal pass over `rows` source rows starting at `row0`, into rows of width + 4 cells
+// (cell 0 is a margin; destination column j is cell j + 1).
+void FilterColumns(const uint32_t* pixels, int stride, int row0, int rows, const DoubleRect& src, UsedRange cols,
+                   int width, int sourceWidth, std::vector<Cell>& out)
+{
+    const int cellsPerRow = width + 4;
+    out.assign(size_t(rows) * cellsPerRow, Cell());
+    if (width <= src.mWidth) {
+        const double o = width / src.mWidth;
+        for (int i = 0; i < cols.count; ++i) {
+            const double t = o * (cols.first - src.mX) + 1 + o * i;
+            const int m = int(t);
+            const int n = int(t + o);
+            const int wm = m == n ? int(o * 257) : int((n - t) * 257);
+            const int wn = m == n ? 0 : int((t + o - n) * 257);
+            for (int y = 0; y < rows; ++y) {
+                uint32_t texel = pixels[size_t(row0 + y) * stride + cols.first + i];
+                Cell* row = &out[size_t(y) * cellsPerRow];
+                row[m].Add(texel, wm);
+                if (wn)
+                    row[m + 1].Add(texel, wn);
+            }
+        }
+        return;
+    }
+    // Enlarging: each cell between two source columns. The far column of the last cell
+    // lies past the rectangle with a weight of 0 up to rounding; columns are held to the
+    // rectangle and the picture.
+    const double l = width == 1 ? src.mWidth / width : (src.mWidth - 1) / (width - 1);
+    const int lastColumn = std::min(sourceWidth, int(std::ceil(src.mX + src.mWidth))) - 1;
+    for (int i = 1; i <= width; ++i) {
+        const double p = l * (i - 1) + src.mX;
+        const int ip = int(p);
+        const int o = int((1 - (p - ip)) * 257);
+        const int c0 = std::clamp(ip, 0, std::max(lastColumn, 0));
+        const int c1 = std::clamp(ip + 1, 0, std::max(lastColumn, 0));
+        for (int y = 0; y < rows; ++y) {
+            const uint32_t* line = pixels + size_t(row0 + y) * stride;
+            Cell& cell = out[size_t(y) * cellsPerRow + i];
+            cell.Add(line[c0], o);
+            cell.Add(line[c1], 257 - o);
+        }
+    }
+}
+
+// Vertical pass into height + 4 rows of cells (destination row i is row i + 1).
+void FilterRows(const std::vector<Cell>& in, int rows, int row0, const DoubleRect& src, int width, int height,
+                std::vector<Cell>& out)
+{
+    const int cellsPerRow = width + 4;
+    out.assign(size_t(height + 4) * cellsPerRow, Cell());
+    auto addRow = [&](int to, int from, int w) {
+        if (w == 0)
+            return;
+        Cell* dst = &out[size_t(to) * cellsPerRow];
+        const Cell* s = &in[size_t(from) * cellsPerRow];
+        for (int c = 0; c < cellsPerRow; ++c)
+            dst[c].Add(s[c], w);
+    };
+    if (height <= src.mHeight) {
+        const double t = height / src.mHeight;
+        const double base = (row0 - src.mY) * t + 1;
+        for (int i = 0; i < rows; ++i) {
+            const double w = base + t * i;
+            const int o = int(std::floor(w));
+            const int p = int(std::floor(w + t));
+            if (o == p) {
+                addRow(o, i, int(t * 256));
+            } else {
+                addRow(o, i, int((p - w) * 256));
+                addRow(p, i, int((w + t - p) * 256));
+            }
+        }
+        return;
+    }
+    const double u = height == 1 ? src.mHeight / height : (src.mHeight - 1) / (height - 1);
+    for (int r = 1; r <= height; ++r) {
+        const double q = (src.mY - int(src.mY)) + u * (r - 1);
+        const int iq = std::clamp(int(q), 0, rows - 1);
+        const int w = int((1 - (q - int(q))) * 256);
+        addRow(r, iq, w);
+        addRow(r, std::min(iq + 1, rows - 1), 256 - w);
+    }
+}
+
+} // namespace
+
+bool MemoryImage::ClipStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                                   DoubleRect& clippedSrc, Rect& clippedDest)
+{
+    clippedDest = destRect.Intersection(clip);
+    if (clippedDest.mWidth <= 0 || clippedDest.mHeight <= 0)
+        return false; // also keeps the scales below from dividing by a zero size
+    const double scaleX = double(srcRect.mWidth) / destRect.mWidth;
+    const double scaleY = double(srcRect.mHeight) / destRect.mHeight;
+    clippedSrc.mX = (clippedDest.mX - destRect.mX) * scaleX + srcRect.mX;
+    clippedSrc.mY = (clippedDest.mY - destRect.mY) * scaleY + srcRect.mY;
+    clippedSrc.mWidth = srcRect.mWidth + (clippedDest.mWidth - destRect.mWidth) * scaleX;
+    clippedSrc.mHeight = srcRect.mHeight + (clippedDest.mHeight - destRect.mHeight) * scaleY;
+    return clippedSrc.mWidth > 0 && clippedSrc.mHeight > 0;
+}
+
+void MemoryImage::BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                const Color& color, int drawMode, bool fast)
+{
+    source->mUsedAsBlitSource = true;
+    DoubleRect src;
+    Rect dest;
+    if (!ClipStretchRects(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, src, dest))
+        return;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (fast)
+        StretchFast(image, dest, src, color, drawMode);
+    else
+        StretchFiltered(image, dest, src, color, drawMode);
+}
+
+void MemoryImage::StretchFast(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect,
+                              const Color& color, int)
+{
+    uint32_t* dest = GetPixels();
+    const uint32_t* pixels = source && color == Color::White ? source->GetPixels() : nullptr;
+    if (dest && pixels) {
+        const double stepX = srcRect.mWidth / destRect.mWidth;
+        const double stepY = srcRect.mHeight / destRect.mHeight;
+        // Source columns once per call; a sample outside the picture draws nothing.
+        std::vector<int> columns(size_t(destRect.mWidth));
+        for (int j = 0; j < destRect.mWidth; ++j) {
+            int c = int(srcRect.mX + j * stepX);
+            columns[size_t(j)] = c >= 0 && c < source->mWidth ? c : -1;
+        }
+        for (int i = 0; i < destRect.mHeight; ++i) {
+            const int row = int(srcRect.mY + i * stepY);
+            if (row < 0 || row >= source->mHeight)
+                continue;
+            const uint32_t* line = pixels + size_t(row) * source->mWidth;
+            uint32_t* out = dest + size_t(destRect.mY + i) * mWidth + destRect.mX;
+            for (int j = 0; j < destRect.mWidth; ++j) {
+                if (columns[size_t(j)] < 0)
+                    continue;
+                uint32_t s = line[columns[size_t(j)]];
+                if (s >> 24)
+                    out[j] = BlendWhite(s, out[j]);
+            }
+        }
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect,
+                                  const Color&, int)
+{
+    uint32_t* dest = GetPixels();
+    const uint32_t* pixels = source ? source->GetPixels() : nullptr;
+    if (!dest || !pixels)
+        return;
+    const UsedRange cols = UsedSourceRange(srcRect.mX, srcRect.mWidth, source->mWidth);
+    const UsedRange rows = UsedSourceRange(srcRect.mY, srcRect.mHeight, source->mHeight);
+    if (cols.count < 1 || rows.count <= 0)
+        return;
+    const int width = destRect.mWidth;
+    const int height = destRect.mHeight;
+    std::vector<Cell> horizontal, vertical;
+    FilterColumns(pixels, source->mWidth, rows.first, rows.count, srcRect, cols, width, source->mWidth, horizontal);
+    FilterRows(horizontal, rows.count, rows.first, srcRect, width, height, vertical);
+
+    const int cellsPerRow = width + 4;
+    for (int i = 0; i < height; ++i) {
+        const Cell* row = &vertical[size_t(i + 1) * cellsPerRow + 1];
+        uint32_t* out = dest + size_t(destRect.mY + i) * mWidth + destRect.mX;
+        for (int j = 0; j < width; ++j) {
+            const uint32_t a = uint32_t(row[j].a >> 16) & 0xFF;
+            if (a == 0)
+                continue;
+            const uint32_t d = out[j];
+            const uint32_t da = d >> 24;
+            auto mix = [&](int shift, int32_t acc) {
+                uint32_t c = uint32_t(acc >> 16) & 0xFF;
+                return ((((((d >> shift) & 0xFF) * (256 - a)) >> 8) + ((c * a) >> 8)) & 0xFF) << shift;
+            };
+            out[j] = ((da + ((255 - da) * a) / 255) << 24) | mix(16, row[j].r) | mix(8, row[j].g) | mix(0, row[j].b);
+        }
+    }
+    MarkPixelsChanged();
+}
+
+} // namespace Mivo
