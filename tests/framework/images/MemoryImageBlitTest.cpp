@@ -1,0 +1,239 @@
+#include "framework/images/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+uint32_t Ch(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// The blit formulas written out channel by channel, with a division wherever the rule has
+// one: the reference the optimised paths must match bit for bit.
+uint32_t RefFast(uint32_t s, uint32_t d)
+{
+    const uint32_t a = s >> 24;
+    if (a == 255)
+        return s;
+    if (a == 0)
+        return d;
+    return Pack(255, (Ch(d, 16) * (256 - a) + Ch(s, 16) * a) >> 8, (Ch(d, 8) * (256 - a) + Ch(s, 8) * a) >> 8,
+                ((Ch(d, 0) * (256 - a)) >> 8) + ((Ch(s, 0) * a) >> 8));
+}
+
+uint32_t RefGeneral(uint32_t s, uint32_t d, const Color& c)
+{
+    const bool white = c == Color::White;
+    const uint32_t sA = s >> 24, cA = uint32_t(c.GetAlpha());
+    const uint32_t m = white ? sA : (sA * cA) / 255;
+    if (m == 0)
+        return d;
+    const uint32_t dA = d >> 24;
+    const uint32_t newA = dA + ((255 - dA) * m) / 255;
+    const uint32_t l = (m * 255) / newA, inv = 256 - l;
+    const uint32_t sr = Ch(s, 16), sg = Ch(s, 8), sb = Ch(s, 0), dr = Ch(d, 16), dg = Ch(d, 8), db = Ch(d, 0);
+    const uint32_t cr = uint32_t(c.GetRed()), cg = uint32_t(c.GetGreen()), cb = uint32_t(c.GetBlue());
+    if (white)
+        return Pack(newA, (sr * l + dr * inv) >> 8, (sg * l + dg * inv) >> 8, ((sb * l) >> 8) + ((db * inv) >> 8));
+    if (cr == cg && cg == cb) {
+        const uint32_t v = cr;
+        return Pack(newA, (((sr * v) >> 8) * l + dr * inv) >> 8, (((sg * l * v) >> 8) + dg * inv) >> 8,
+                    ((((sb * v) >> 8) * l) >> 8) + ((db * inv) >> 8));
+    }
+    return Pack(newA, (sr * l * cr + ((dr * inv) << 8)) >> 16, (((sg * l * cg) >> 8) + dg * inv) >> 8,
+                ((sb * l * cb) >> 16) + ((db * inv) >> 8));
+}
+
+uint32_t RefAdditive(uint32_t s, uint32_t d, const Color& c, bool sourceHasAlpha)
+{
+    const uint32_t sA = s >> 24;
+    auto sat = [](uint32_t v) { return std::min(v, 255u); };
+    uint32_t add[3];
+    const int shifts[3] = {16, 8, 0};
+    const int channels[3] = {c.GetRed(), c.GetGreen(), c.GetBlue()};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t sc = Ch(s, shifts[i]);
+        const uint32_t k = uint32_t(channels[i] * c.GetAlpha() / 255);
+        if (c == Color::White)
+            add[i] = sourceHasAlpha ? (sc * sA) >> 8 : sc;
+        else if (!sourceHasAlpha)
+            add[i] = (sc * k) >> 8;
+        else
+            add[i] = i < 2 ? (sc * k * sA) >> 16 : ((((sc * k) >> 8) * sA) >> 8);
+    }
+    return (d & 0xFF000000) | sat(Ch(d, 16) + add[0]) << 16 | sat(Ch(d, 8) + add[1]) << 8 | sat(Ch(d, 0) + add[2]);
+}
+
+MemoryImage* MakeImage(const std::vector<uint32_t>& pixels, int w, int h)
+{
+    auto* image = new MemoryImage();
+    image->SetPixels(pixels.data(), w, h, true);
+    return image;
+}
+
+uint32_t Single(uint32_t texel, uint32_t dest, const Color& color, int mode)
+{
+    std::unique_ptr<MemoryImage> src(MakeImage({texel}, 1, 1));
+    std::unique_ptr<MemoryImage> dst(MakeImage({dest}, 1, 1));
+    dst->BlitAt(src.get(), 0, 0, Rect(0, 0, 1, 1), color, mode);
+    return dst->GetPixels()[0];
+}
+
+TEST(MemoryImageBlit, EdgeCaseValues)
+{
+    const struct {
+        const char* name;
+        uint32_t texel, dest;
+        Color color;
+        int mode;
+        uint32_t expected;
+    } cases[] = {
+        {"fast path: (100 x 128 + 200 x 128) >> 8", 0x80C80000, 0xFF640000, Color::White, 0, 0xFF960000},
+        {"general path over transparent: l = 255", 0x80C80000, 0x00000000, Color::White, 0, 0x80C70000},
+        {"opaque texel copied", 0xFF123456, 0xFF654321, Color::White, 0, 0xFF123456},
+        {"colour alpha 0 draws nothing", 0xFF123456, 0xFF654321, Color(255, 255, 255, 0), 0, 0xFF654321},
+        {"grey halves the source", 0xFFC86432, 0xFF000000, Color(128, 128, 128, 255), 0, 0xFF633118},
+        {"red keeps only red", 0xFFC86432, 0xFF000000, Color(255, 0, 0, 255), 0, 0xFFC60000},
+        {"white at alpha 128 is grey 255", 0xFFC86432, 0xFF000000, Color(255, 255, 255, 128), 0, 0xFF633118},
+        {"additive white saturates", 0xFF640000, 0x80C80000, Color::White, 1, 0x80FF0000},
+        {"additive keeps destination alpha", 0xFF010203, 0x00101010, Color::White, 1, 0x00111213},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Single(c.texel, c.dest, c.color, c.mode), c.expected) << c.name << std::hex << " got "
+                                                                         << Single(c.texel, c.dest, c.color, c.mode);
+}
+
+TEST(MemoryImageBlit, AdditiveAddsTransparentColourOfSourceWithoutPartialAlpha)
+{
+    std::unique_ptr<MemoryImage> src(MakeImage({0x00400000, 0xFF000000}, 2, 1));
+    EXPECT_FALSE(src->mHasAlpha);
+    std::unique_ptr<MemoryImage> dst(MakeImage({0xFF100000, 0xFF100000}, 2, 1));
+    dst->BlitAt(src.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, 1);
+    EXPECT_EQ(dst->GetPixels()[0], 0xFF500000u);
+    EXPECT_EQ(dst->GetPixels()[1], 0xFF100000u);
+}
+
+TEST(MemoryImageBlit, StaleDestinationFlagsTakeTheFastPath)
+{
+    std::unique_ptr<MemoryImage> src(MakeImage({0x80C80000}, 1, 1));
+    std::unique_ptr<MemoryImage> dst(MakeImage({0xFF000000}, 1, 1));
+    dst->GetPixels()[0] = 0x00640000; // changed behind the flags' back
+    dst->BlitAt(src.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, 0);
+    EXPECT_EQ(dst->GetPixels()[0], 0xFF960000u);
+}
+
+TEST(MemoryImageBlit, OtherSourcesAndModesDrawNothing)
+{
+    Image plain;
+    plain.mWidth = plain.mHeight = 1;
+    std::unique_ptr<MemoryImage> src(MakeImage({0xFFFFFFFF}, 1, 1));
+    std::unique_ptr<MemoryImage> dst(MakeImage({0xFF000000}, 1, 1));
+    const int changes = dst->mChangeCount;
+    dst->BlitAt(&plain, 0, 0, Rect(0, 0, 1, 1), Color::White, 0);
+    dst->BlitAt(src.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, 2);
+    EXPECT_EQ(dst->mChangeCount, changes);
+    EXPECT_TRUE(plain.mUsedAsBlitSource);
+    EXPECT_TRUE(src->mUsedAsBlitSource);
+    EXPECT_EQ(dst->GetPixels()[0], 0xFF000000u);
+
+    dst->BlitAt(src.get(), 0, 0, Rect(0, 0, 1, 1), Color(255, 255, 255, 0), 0);
+    EXPECT_EQ(dst->mChangeCount, changes + 1) << "a blit that blends nothing still counts";
+}
+
+TEST(MemoryImageBlit, SourceRectangleIsCutToTheSource)
+{
+    std::unique_ptr<MemoryImage> src(MakeImage({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}, 2, 2));
+    std::unique_ptr<MemoryImage> dst(MakeImage(std::vector<uint32_t>(16, 0xFF000000), 4, 4));
+    // The rectangle starts one texel left of and above the source: only (0, 0) .. (1, 1) are
+    // read, and they land one pixel right and down.
+    dst->BlitAt(src.get(), 1, 1, Rect(-1, -1, 4, 4), Color::White, 0);
+    const uint32_t* p = dst->GetPixels();
+    EXPECT_EQ(p[0 * 4 + 1], 0xFF000000u);
+    EXPECT_EQ(p[2 * 4 + 2], 0xFF000001u);
+    EXPECT_EQ(p[2 * 4 + 3], 0xFF000002u);
+    EXPECT_EQ(p[3 * 4 + 2], 0xFF000003u);
+    EXPECT_EQ(p[3 * 4 + 3], 0xFF000004u);
+    EXPECT_EQ(std::count(p, p + 16, 0xFF000000u), 12);
+}
+
+// Random sprites of mixed alpha (runs of each class, so the fast path sees long runs) over
+// random destinations, in every path and source form, against the reference formulas.
+class BlitAgainstReference : public ::testing::TestWithParam<int> {};
+
+std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
+{
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < colours; ++i) {
+        uint32_t alpha = std::array<uint32_t, 4>{0, 255, 255, uint32_t(rng() & 0xFF)}[rng() % 4];
+        palette.push_back(alpha << 24 | (rng() & 0xFFFFFF));
+    }
+    std::vector<uint32_t> pixels;
+    while (int(pixels.size()) < count) {
+        const uint32_t colour = palette[rng() % palette.size()];
+        for (int run = int(rng() % 9) + 1; run > 0 && int(pixels.size()) < count; --run)
+            pixels.push_back((colour & 0xFF000000) | (rng() & 0xFFFFFF));
+    }
+    return pixels;
+}
+
+TEST_P(BlitAgainstReference, EveryPathMatches)
+{
+    const unsigned seed = unsigned(GetParam());
+    std::mt19937 rng(seed);
+    const Color colours[] = {Color::White, Color(255, 255, 255, 128), Color(128, 128, 128, 255),
+                             Color(255, 0, 0, 255), Color(30, 200, 90, 170)};
+    for (int round = 0; round < 300; ++round) {
+        const int sw = int(rng() % 23) + 1, sh = int(rng() % 7) + 1;
+        const int dw = int(rng() % 30) + 1, dh = int(rng() % 9) + 1;
+        const bool palette = rng() % 2;
+        std::vector<uint32_t> sprite = RandomSprite(rng, sw * sh, palette ? 6 : 40);
+        if (palette) {
+            for (uint32_t& p : sprite) // few distinct colours so the palette form applies
+                p = (p & 0xFF000000) | ((p >> 24) * 0x010101u);
+        }
+        const bool opaqueDest = rng() % 2;
+        std::vector<uint32_t> dest(size_t(dw) * dh);
+        for (uint32_t& p : dest)
+            p = opaqueDest ? (0xFF000000 | (rng() & 0xFFFFFF)) : rng();
+        const Color color = colours[rng() % std::size(colours)];
+        const int mode = int(rng() % 2);
+        const Rect srcRect(int(rng() % 5) - 2, int(rng() % 3) - 1, sw, sh);
+        const int x = int(rng() % (dw + 4)) - 2, y = int(rng() % (dh + 2)) - 1;
+
+        std::unique_ptr<MemoryImage> src(MakeImage(sprite, sw, sh));
+        if (palette) {
+            ASSERT_TRUE(src->ConvertToPalette());
+        }
+        const bool sourceHasAlpha = src->mHasAlpha;
+        std::unique_ptr<MemoryImage> dst(MakeImage(dest, dw, dh));
+        const bool fast = mode == 0 && !dst->mHasAlpha && !dst->mHasTrans && color == Color::White;
+        dst->BlitAt(src.get(), x, y, srcRect, color, mode);
+
+        std::vector<uint32_t> expected = dest;
+        for (int sy = std::max(0, srcRect.mY); sy < std::min(sh, srcRect.mY + srcRect.mHeight); ++sy)
+            for (int sx = std::max(0, srcRect.mX); sx < std::min(sw, srcRect.mX + srcRect.mWidth); ++sx) {
+                const int px = x + sx - srcRect.mX, py = y + sy - srcRect.mY;
+                if (px < 0 || py < 0 || px >= dw || py >= dh)
+                    continue;
+                uint32_t& d = expected[size_t(py) * dw + px];
+                const uint32_t s = sprite[size_t(sy) * sw + sx];
+                d = mode == 1 ? RefAdditive(s, d, color, sourceHasAlpha) : fast ? RefFast(s, d) : RefGeneral(s, d, color);
+            }
+        const uint32_t* got = dst->GetPixels();
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "seed " << seed << " round " << round << " pixel " << i << " mode "
+                                           << mode << (fast ? " fast" : "") << (palette ? " palette" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+
+} // namespace
+} // namespace Mivo

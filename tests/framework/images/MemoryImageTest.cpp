@@ -1,0 +1,257 @@
+#include "framework/images/MemoryImage.h"
+
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/images/ImageRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+std::vector<uint32_t> Pixels(const MemoryImage& image)
+{
+    auto& source = const_cast<MemoryImage&>(image);
+    const uint32_t* bits = source.GetPixels();
+    return std::vector<uint32_t>(bits, bits + image.mWidth * image.mHeight);
+}
+
+std::vector<uint8_t> Bytes(const uint8_t* data, size_t count)
+{
+    return std::vector<uint8_t>(data, data + count);
+}
+
+NativeDisplay Display565()
+{
+    NativeDisplay display;
+    display.SetPixelFormat(16, 0xF800, 0x07E0, 0x001F);
+    return display;
+}
+
+std::vector<uint32_t> DistinctColors(int count)
+{
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < count; ++i)
+        colors.push_back(0xFF000000u | uint32_t(i * 977));
+    return colors;
+}
+
+TEST(MemoryImageRegistry, ImagesJoinAndLeaveTheirRegistry)
+{
+    ImageRegistry registry;
+    {
+        MemoryImage a(&registry);
+        MemoryImage b(a);
+        EXPECT_EQ(b.GetRegistry(), &registry);
+        EXPECT_EQ(registry.GetMemoryImageCount(), 2u);
+    }
+    EXPECT_EQ(registry.GetMemoryImageCount(), 0u);
+}
+
+TEST(MemoryImagePalette, ConvertsUpTo256ColoursOnly)
+{
+    for (int colors : {1, 256, 257}) {
+        const std::vector<uint32_t> pixels = DistinctColors(colors);
+        MemoryImage image;
+        image.SetPixels(pixels.data(), colors, 1, true);
+        const bool converted = image.ConvertToPalette();
+        EXPECT_EQ(converted, colors <= 256) << colors;
+        EXPECT_EQ(image.mPalettized, converted);
+        EXPECT_EQ(image.mBits == nullptr, converted);
+        EXPECT_EQ(Pixels(image), pixels) << colors;
+    }
+}
+
+TEST(MemoryImagePalette, PixelsComeBackAndReapplyConvertsAgain)
+{
+    const std::vector<uint32_t> pixels = {0x80FF0000, 0x00000000, 0x80FF0000, 0xFF123456};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 2, true);
+    ASSERT_TRUE(image.ConvertToPalette());
+    EXPECT_EQ(Bytes(image.mPaletteIndices, 4), (std::vector<uint8_t>{0, 1, 0, 2}));
+
+    EXPECT_EQ(Pixels(image), pixels);
+    EXPECT_EQ(image.mPaletteColors, nullptr);
+    EXPECT_TRUE(image.mPalettized);
+    image.ReapplyStorageOptions();
+    EXPECT_NE(image.mPaletteColors, nullptr);
+    EXPECT_EQ(image.mBits, nullptr);
+}
+
+TEST(MemoryImagePalette, UnusedEntriesDoNotDisturbAlphaFlags)
+{
+    // Two opaque colours: the 254 unused entries must not read as transparent.
+    const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFFFFFF};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 1, false);
+    ASSERT_TRUE(image.ConvertToPalette());
+    image.MarkPixelsChanged();
+    image.UpdateAlphaFlags();
+    EXPECT_FALSE(image.mHasTrans);
+    EXPECT_FALSE(image.mHasAlpha);
+}
+
+TEST(MemoryImageRunLengths, AlphaClassesPerRow)
+{
+    const std::vector<uint32_t> pixels = {
+        0x00000000, 0x00FFFFFF, 0xFF000000, 0x80000000, 0x7F000000, // row 0: 2, 1, 1, 2, 1
+        0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, // row 1: one run, not joined to row 0's end
+    };
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 5, 2, true);
+    EXPECT_EQ(Bytes(image.GetAlphaRunLengths(), 10), (std::vector<uint8_t>{2, 1, 1, 2, 1, 5, 4, 3, 2, 1}));
+
+    ASSERT_TRUE(image.ConvertToPalette());
+    image.MarkPixelsChanged();
+    EXPECT_EQ(Bytes(image.GetAlphaRunLengths(), 5), (std::vector<uint8_t>{2, 1, 1, 2, 1}));
+}
+
+TEST(MemoryImageRunLengths, LongRunsCapAt255AndNarrowImagesGiveOnes)
+{
+    std::vector<uint32_t> row(300, 0xFF00FF00);
+    MemoryImage wide;
+    wide.SetPixels(row.data(), 300, 1, true);
+    const uint8_t* runs = wide.GetAlphaRunLengths();
+    EXPECT_EQ(runs[0], 255);
+    EXPECT_EQ(runs[45], 255);
+    EXPECT_EQ(runs[46], 254);
+    EXPECT_EQ(runs[299], 1);
+
+    MemoryImage narrow;
+    narrow.SetPixels(row.data(), 1, 4, true);
+    EXPECT_EQ(Bytes(narrow.GetAlphaRunLengths(), 4), (std::vector<uint8_t>{1, 1, 1, 1}));
+}
+
+TEST(MemoryImageRunLengths, AdditiveRunsSplitBlackFromColour)
+{
+    const std::vector<uint32_t> pixels = {0xFF000000, 0x00000000, 0xFF010000, 0x00FFFFFF, 0xFF000000};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 5, 1, true);
+    // The transparent white premultiplies to black.
+    EXPECT_EQ(Bytes(image.GetAdditiveRunLengths(NativeDisplay::Default32()), 5),
+              (std::vector<uint8_t>{2, 1, 1, 2, 1}));
+}
+
+TEST(MemoryImageNative, PremultipliesIntoThe565Format)
+{
+    const std::vector<uint32_t> pixels = {0xFFFFFFFF, 0x80FFFFFF, 0x00FFFFFF};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 3, 1, true);
+    const uint32_t* native = image.GetNativeData(Display565());
+    EXPECT_EQ(native[0], 0xFF00FFFFu);
+    // 255 x 129 / 256 = 128: 16 of 31 red, 32 of 63 green, 16 of 31 blue.
+    EXPECT_EQ(native[1], 0x80000000u | (16u << 11) | (32u << 5) | 16u);
+    EXPECT_EQ(native[2], 0x00000000u);
+    EXPECT_EQ(image.GetNativeData(Display565()), native) << "cached";
+}
+
+TEST(MemoryImageNative, ReleasedPictureComesBackFromNativeData)
+{
+    const std::vector<uint32_t> pixels = {0xFF102030, 0x00000000, 0xFFFFFFFF, 0x80FF8040};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 2, true);
+    image.ReleasePixels();
+    EXPECT_TRUE(image.mReleaseBits);
+    EXPECT_EQ(image.mBits, nullptr);
+    ASSERT_NE(image.mNativeAlpha, nullptr);
+
+    MemoryImage copy(image);
+    EXPECT_EQ(image.mBits, nullptr) << "the source keeps holding no pixels";
+    ASSERT_NE(copy.mBits, nullptr);
+    // 8-8-8 keeps opaque pixels exactly; the half-transparent one loses its rounding.
+    const std::vector<uint32_t> back = Pixels(copy);
+    EXPECT_EQ(back[0], 0xFF102030u);
+    EXPECT_EQ(back[1], 0u);
+    EXPECT_EQ(back[2], 0xFFFFFFFFu);
+    EXPECT_EQ(back[3] >> 24, 0x80u);
+}
+
+TEST(MemoryImageDerived, MarkPixelsChangedDropsAndRebuildsOnDemand)
+{
+    std::vector<uint32_t> pixels(4, 0xFF00FF00);
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 2, true);
+    image.GetNativeData(NativeDisplay::Default32());
+    image.GetAlphaRunLengths();
+    image.GetAdditiveRunLengths(NativeDisplay::Default32());
+    const int changes = image.mChangeCount;
+
+    image.MarkPixelsChanged();
+    EXPECT_EQ(image.mChangeCount, changes + 1);
+    EXPECT_TRUE(image.mAlphaFlagsStale);
+    EXPECT_EQ(image.mNativeAlpha, nullptr);
+    EXPECT_EQ(image.mRLAlpha, nullptr);
+    EXPECT_EQ(image.mRLAdditive, nullptr);
+
+    image.GetPixels()[0] = 0x00000000;
+    EXPECT_EQ(image.GetAlphaRunLengths()[0], 1);
+    EXPECT_TRUE(image.mHasTrans);
+    EXPECT_EQ(image.GetNativeData(NativeDisplay::Default32())[0], 0u);
+}
+
+TEST(MemoryImageAlphaFlags, ComputedStaleOrForced)
+{
+    MemoryImage empty;
+    empty.MarkPixelsChanged();
+    empty.UpdateAlphaFlags();
+    EXPECT_TRUE(empty.mHasTrans);
+    EXPECT_FALSE(empty.mHasAlpha);
+
+    const std::vector<uint32_t> partial = {0xFF000000, 0x40000000};
+    MemoryImage image;
+    image.SetPixels(partial.data(), 2, 1, true);
+    EXPECT_FALSE(image.mHasTrans);
+    EXPECT_TRUE(image.mHasAlpha);
+
+    image.ForceAlphaFlags(false, false);
+    image.ClearPixels();
+    image.UpdateAlphaFlags();
+    EXPECT_FALSE(image.mHasTrans);
+    EXPECT_FALSE(image.mHasAlpha);
+    EXPECT_TRUE(image.mAlphaFlagsStale);
+}
+
+TEST(MemoryImagePixels, BlankImageHasZerosAndGuardWord)
+{
+    MemoryImage image;
+    image.CreateBlank(4, 4);
+    EXPECT_TRUE(image.mHasTrans);
+    EXPECT_TRUE(image.mHasAlpha);
+    const uint32_t* bits = image.GetPixels();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(bits[i], 0u);
+    EXPECT_EQ(bits[16], kPixelGuardWord);
+}
+
+TEST(MemoryImagePixels, SetPixelsWithOwnBufferDoesNothing)
+{
+    std::vector<uint32_t> pixels(6, 0xFF000000);
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 3, 2, false);
+    const int changes = image.mChangeCount;
+    image.SetPixels(image.GetPixels(), 3, 2, true);
+    EXPECT_EQ(image.mChangeCount, changes);
+
+    image.SetPixels(pixels.data(), 2, 3, false);
+    EXPECT_EQ(image.mWidth, 2);
+    EXPECT_EQ(image.mHeight, 3);
+    EXPECT_EQ(image.GetPixels()[6], kPixelGuardWord);
+}
+
+TEST(MemoryImagePixels, FreeDerivedKeepsAMasterForm)
+{
+    std::vector<uint32_t> pixels = {0xFF112233, 0xFF445566};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 1, true);
+    image.ReleasePixels();
+    image.FreeAllDerived();
+    EXPECT_EQ(image.mNativeAlpha, nullptr);
+    ASSERT_NE(image.mBits, nullptr);
+    EXPECT_EQ(Pixels(image), pixels);
+    image.ReapplyStorageOptions();
+    EXPECT_EQ(image.mBits, nullptr);
+}
+
+} // namespace
+} // namespace Mivo
