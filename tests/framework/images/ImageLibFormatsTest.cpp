@@ -1,0 +1,265 @@
+// Each reader on the fixture set and on damaged files.
+
+#include "framework/images/ImageLibInternal.h"
+#include "platform/J2kCodec.h"
+#include "tests/framework/images/ImageLibTestSupport.h"
+
+namespace Mivo::ImageLib::Testing {
+namespace {
+
+std::unique_ptr<Image> Read(const std::string& fixture)
+{
+    return LoadImageByExtension(Fixture(fixture), false);
+}
+
+TEST(ImageLibPng, ChannelsAlphaAndPalettes)
+{
+    auto soft = Read("soft.png");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(Pixel(*soft, 0, 0), 0x000000C8u);
+    EXPECT_EQ(Pixel(*soft, 3, 2), 0xE0B478C8u);
+
+    // 4-bit indexes 0 1 2 3; the tRNS chunk covers entries 0 and 1 only.
+    auto palette = Read("palette.png");
+    ASSERT_NE(palette, nullptr);
+    const uint32_t expected[] = {0x00FF0000, 0x8000FF00, 0xFF0000FF, 0xFFFFFFFF};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Pixel(*palette, x, 1), expected[x % 4]) << x;
+
+    auto deep = Read("deep.png");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(Pixel(*deep, 3, 0), 0xFF12ABFFu);
+
+    auto interlaced = Read("interlaced.png");
+    ASSERT_NE(interlaced, nullptr);
+    EXPECT_TRUE(SamePixels(*interlaced, *Read("gradient.png")));
+}
+
+TEST(ImageLibJpeg, ColourGreyAndFourColourFiles)
+{
+    auto opaque = Read("opaque.jpg");
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(opaque->mWidth, 16);
+    EXPECT_TRUE(Near(Pixel(*opaque, 2, 8), 0xFFFF0000, 8));
+    EXPECT_TRUE(Near(Pixel(*opaque, 13, 8), 0xFF0000FF, 8));
+
+    auto grey = Read("grey.jpg");
+    ASSERT_NE(grey, nullptr);
+    for (int y : {2, 13}) {
+        uint32_t p = Pixel(*grey, 5, y);
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_EQ(p >> 16 & 0xFF, p & 0xFF);
+        EXPECT_EQ(p >> 8 & 0xFF, p & 0xFF);
+        EXPECT_TRUE(Near(p, y < 8 ? 0xFF606060 : 0xFFC0C0C0, 4));
+    }
+
+    auto cmyk = Read("cmyk.jpg");
+    ASSERT_NE(cmyk, nullptr);
+    EXPECT_TRUE(Near(Pixel(*cmyk, 4, 4), 0xFFFF0000, 8));
+}
+
+TEST(ImageLibGif, InterlacedTransparentAndLongData)
+{
+    auto interlaced = Read("interlaced.gif");
+    ASSERT_NE(interlaced, nullptr);
+    EXPECT_TRUE(SamePixels(*interlaced, *Read("interlaced-expected.png")));
+
+    // Codes up to 12 bits with the table cleared on the way.
+    auto noise = Read("noise.gif");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_TRUE(SamePixels(*noise, *Read("noise-expected.png")));
+
+    // The first of two frames, at its own size rather than the screen's.
+    auto frames = Read("twoframes.gif");
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->mWidth, 4);
+    EXPECT_EQ(frames->mHeight, 3);
+    EXPECT_EQ(Pixel(*frames, 3, 2), 0xFFFF0000u);
+}
+
+TEST(ImageLibTga, TopFirst32BitWithIdField)
+{
+    auto image = Read("picture.tga");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mWidth, 3);
+    EXPECT_EQ(image->mHeight, 2);
+    EXPECT_EQ(Pixel(*image, 0, 0), 0x80FF0000u);
+    EXPECT_EQ(Pixel(*image, 2, 0), 0x000000FFu);
+    EXPECT_EQ(Pixel(*image, 2, 1), 0x01020304u);
+}
+
+class ImageLibJpeg2000 : public ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        ASSERT_TRUE(LoadJpeg2000Codec());
+    }
+    void TearDown() override
+    {
+        FreeJpeg2000Codec();
+        ScratchFolder::TearDown();
+    }
+};
+
+TEST_F(ImageLibJpeg2000, CodestreamAndJp2FilesAreOpaque)
+{
+    // No coded data: each component sits at the middle of its range (8, 4 and 1 bits).
+    auto colour = Read("colour.j2k");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->mWidth, 8);
+    EXPECT_EQ(colour->mHeight, 4);
+    EXPECT_EQ(Pixel(*colour, 7, 3), 0xFF8088FFu);
+
+    auto grey = Read("grey.jp2");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->mWidth, 6);
+    EXPECT_EQ(grey->mHeight, 5);
+    EXPECT_EQ(Pixel(*grey, 0, 4), 0xFF808080u);
+
+    FreeJpeg2000Codec();
+    EXPECT_EQ(Read("colour.j2k"), nullptr);
+}
+
+// A codec that claims an interface older than the readers need.
+class OldCodec final : public platform::J2kCodec {
+public:
+    explicit OldCodec(int* opened) : mOpened(opened) {}
+    uint32_t GetVersion() const override { return platform::kJ2kCodecVersion - 1; }
+    std::unique_ptr<platform::J2kDecoder> Open(platform::J2kStream&) override
+    {
+        ++*mOpened;
+        return nullptr;
+    }
+
+private:
+    int* mOpened;
+};
+
+TEST_F(ImageLibJpeg2000, OldCodecIsReleasedAtTheFirstRead)
+{
+    int opened = 0;
+    UseJpeg2000Codec(std::make_unique<OldCodec>(&opened));
+    EXPECT_EQ(Read("colour.j2k"), nullptr);
+    EXPECT_EQ(Read("grey.jp2"), nullptr);
+    EXPECT_EQ(opened, 0);
+    // Released for good: another file type still reads.
+    EXPECT_NE(Read("soft.png"), nullptr);
+    EXPECT_EQ(Read("colour.j2k"), nullptr);
+}
+
+// Damaged files: each case is a fixture cut or patched, and what must come of it.
+struct Damage {
+    const char* fixture;
+    const char* name;       // written under this name in the scratch folder
+    size_t keep;            // bytes kept from the start, 0 for all
+    std::vector<std::pair<size_t, uint8_t>> patches;
+    bool picture;           // a picture still comes out
+};
+
+class ImageLibDamage : public ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        ASSERT_TRUE(LoadJpeg2000Codec());
+    }
+    void TearDown() override
+    {
+        FreeJpeg2000Codec();
+        ScratchFolder::TearDown();
+    }
+    std::unique_ptr<Image> Load(const Damage& d)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(Fixture(d.fixture));
+        if (d.keep)
+            bytes.resize(d.keep);
+        for (auto [at, value] : d.patches)
+            bytes.at(at) = value;
+        WriteBytes(Path(d.name), bytes);
+        return LoadImageByExtension(Path(d.name), false);
+    }
+};
+
+TEST_F(ImageLibDamage, CorruptFilesFailAndCutGifsAndJpegsStillLoad)
+{
+    const Damage cases[] = {
+        {"soft.png", "cut.png", 60, {}, false},             // inside the image data
+        {"soft.png", "sig.png", 0, {{1, 'Q'}}, false},       // signature
+        {"gradient.png", "empty.png", 1, {}, false},
+        {"opaque.jpg", "cut.jpg", 620, {}, true},            // premature end: the rest is filled
+        {"opaque.jpg", "notjpeg.jpg", 0, {{0, 0x00}}, false},
+        {"opaque.jpg", "short.jpg", 1, {}, false},
+        {"noise.gif", "cut.gif", 2000, {}, true},
+        {"noise.gif", "header.gif", 0, {{3, '7'}, {4, '0'}}, false},
+        {"noise.gif", "bigcode.gif", 0, {{80, 12}}, false}, // minimum code size 12
+        {"noise.gif", "zerowidth.gif", 0, {{75, 0}}, false},
+        {"picture.tga", "bottom.tga", 0, {{17, 0x08}}, false},
+        {"picture.tga", "depth24.tga", 0, {{16, 24}}, false},
+        {"picture.tga", "rle.tga", 0, {{2, 10}}, false},
+        {"picture.tga", "cut.tga", 40, {}, false},
+        {"colour.j2k", "cut.j2k", 20, {}, false},
+        {"colour.j2k", "notj2k.j2k", 0, {{1, 0x00}}, false},
+        {"grey.jp2", "cut.jp2", 50, {}, false},
+    };
+    for (const Damage& d : cases) {
+        auto image = Load(d);
+        EXPECT_EQ(image != nullptr, d.picture) << d.name;
+    }
+}
+
+TEST_F(ImageLibDamage, CutGifKeepsTheRowsThatArrivedAndZeroesTheRest)
+{
+    auto image = Load({"noise.gif", "cut.gif", 2000, {}, true});
+    ASSERT_NE(image, nullptr);
+    auto whole = Read("noise-expected.png");
+    EXPECT_EQ(Pixel(*image, 0, 0), Pixel(*whole, 0, 0));
+    EXPECT_EQ(Pixel(*image, 119, 119), 0u);
+}
+
+// Small GIFs put together byte by byte: header, a two-entry global table (red, green) or
+// none, and one 2 x 1 image whose LZW data (minimum code size 2) is given.
+std::vector<uint8_t> TinyGif(bool globalTable, std::vector<uint8_t> data)
+{
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, uint8_t(globalTable ? 0x80 : 0), 0, 0};
+    if (globalTable)
+        out.insert(out.end(), {255, 0, 0, 0, 255, 0});
+    out.insert(out.end(), {',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, uint8_t(data.size())});
+    out.insert(out.end(), data.begin(), data.end());
+    out.insert(out.end(), {0, ';'});
+    return out;
+}
+
+TEST_F(ImageLibDamage, GifIndexesOutsideTheTable)
+{
+    // Codes (3 bits each): clear 4, index a, index b, end 5.
+    auto codes = [](int a, int b) {
+        uint32_t bits = 4 | a << 3 | b << 6 | 5 << 9;
+        return std::vector<uint8_t>{uint8_t(bits), uint8_t(bits >> 8)};
+    };
+    WriteBytes(Path("inside.gif"), TinyGif(true, codes(1, 0)));
+    WriteBytes(Path("outside.gif"), TinyGif(true, codes(1, 3)));
+    WriteBytes(Path("notable.gif"), TinyGif(false, codes(1, 3)));
+    auto inside = ReadGifImage(Path("inside.gif"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(Pixel(*inside, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(*inside, 1, 0), 0xFFFF0000u);
+    EXPECT_EQ(ReadGifImage(Path("outside.gif")), nullptr);
+    auto black = ReadGifImage(Path("notable.gif"));
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(Pixel(*black, 1, 0), 0xFF000000u);
+}
+
+TEST(ImageLibSizes, PicturesBeyondTheCapAreRefusedBeforeAllocation)
+{
+    EXPECT_EQ(AllocateImage(0, 5, false), nullptr);
+    EXPECT_EQ(AllocateImage(5, -1, false), nullptr);
+    EXPECT_EQ(AllocateImage(65535, 65535, true), nullptr);
+    EXPECT_EQ(AllocateImage(kMaxPixels + 1, 1, true), nullptr);
+    auto one = AllocateImage(1, 1, true);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->mBits[0], 0u);
+}
+
+} // namespace
+} // namespace Mivo::ImageLib::Testing
