@@ -23,13 +23,15 @@ public:
         if (path.find("missing") != std::string::npos)
             return nullptr;
         auto image = std::make_unique<Mivo::MemoryImage>();
-        image->CreateBlank(pictureWidth, pictureHeight);
+        std::vector<uint32_t> pixels(size_t(pictureWidth) * pictureHeight, pictureColor);
+        image->SetPixels(pixels.data(), pictureWidth, pictureHeight, true);
         return image;
     }
     void FatalErrorPopup(const std::string& text) override { reports.push_back(text); }
 
     int pictureWidth = 64;
     int pictureHeight = 32;
+    uint32_t pictureColor = 0; // every pixel of every picture handed out
     std::vector<std::string> loadedPaths;
     std::vector<std::string> reports;
 };

@@ -1,0 +1,216 @@
+#include "framework/graphics/ImageFont.h"
+
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/ImageLib.h"
+
+#include "FontTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Mivo;
+using FontTest::RecordingHost;
+using FontTest::TempFolder;
+
+namespace {
+
+// An image font over a description written for the test, with opaque white pictures.
+struct TestFont {
+    TestFont(const std::string& description, uint32_t pictureColor = 0xFFFFFFFF)
+    {
+        host.pictureColor = pictureColor;
+        font = std::make_unique<ImageFont>(&host, folder.Write("font.txt", description));
+    }
+    TempFolder folder;
+    RecordingHost host;
+    std::unique_ptr<ImageFont> font;
+};
+
+const char* const kAbc = "CreateLayer L; LayerSetImage L 'p.png';"
+                         "LayerSetImageMap L ('a' 'b' 'c') ((0 0 5 8) (5 0 6 8) (11 0 7 8));"
+                         "LayerSetCharWidths L ('a' 'b' 'c') (5 6 7); LayerSetAscent L 6;";
+
+} // namespace
+
+TEST(ImageFont, FailedDescriptionMeasuresAndDrawsNothing)
+{
+    TestFont test("Nonsense;");
+    ASSERT_FALSE(test.font->IsLoaded());
+    EXPECT_EQ(test.font->StringWidth(L"abc"), 0);
+    EXPECT_EQ(test.font->StringWidthUnicode(L"abc"), 0);
+    EXPECT_EQ(test.font->GetHeight(), 0);
+    MemoryImage canvas;
+    canvas.CreateBlank(8, 8);
+    Graphics g(&canvas);
+    int width = -1;
+    std::vector<Rect> rects{Rect()};
+    test.font->DrawStringLayered(&g, 0, 6, L"abc", Color::White, g.GetClipRect(), &rects, &width);
+    EXPECT_EQ(width, 0);
+    EXPECT_TRUE(rects.empty());
+}
+
+TEST(ImageFont, SpacingAndKerningApplyBetweenCharactersInOrder)
+{
+    TestFont plain(kAbc);
+    EXPECT_EQ(plain.font->StringWidth(L"abc"), 18);
+
+    TestFont spaced(std::string(kAbc) + "LayerSetSpacing L 2;");
+    EXPECT_EQ(spaced.font->StringWidth(L"abc"), 22); // two gaps, not three
+    EXPECT_EQ(spaced.font->StringWidthUnicode(L"abc"), 22);
+    EXPECT_EQ(spaced.font->CharWidth('a'), 5);
+
+    TestFont kerned(std::string(kAbc) + "LayerSetKerningPairs L ('ab') (-3);");
+    EXPECT_EQ(kerned.font->StringWidth(L"ab"), 8);
+    EXPECT_EQ(kerned.font->StringWidth(L"ba"), 11);
+    EXPECT_EQ(kerned.font->CharWidthWithKerningUnicode('b', 'a'), 3);
+    // The byte family reads the low 8 bits: 0x161 is 'a'.
+    EXPECT_EQ(kerned.font->StringWidth(L"\x161\x162"), 8);
+    EXPECT_EQ(kerned.font->StringWidthUnicode(L"\x161\x162"), 0);
+}
+
+TEST(ImageFont, WidestLayerDecidesTheAdvance)
+{
+    TestFont test(std::string(kAbc) + "CreateLayerFrom W L; LayerSetCharWidths W ('a' 'b') (9 1);");
+    EXPECT_EQ(test.font->StringWidth(L"ab"), 9 + 6);
+    MemoryImage canvas;
+    canvas.CreateBlank(40, 10);
+    Graphics g(&canvas);
+    std::vector<Rect> rects;
+    int width = 0;
+    test.font->DrawStringLayered(&g, 3, 6, L"abc", Color::White, g.GetClipRect(), &rects, &width);
+    EXPECT_EQ(width, 9 + 6 + 7);
+    ASSERT_EQ(rects.size(), 6u); // characters times active layers
+    EXPECT_EQ(rects[2], Rect(3 + 9, 0, 6, 8));
+}
+
+TEST(ImageFont, PointSizeRescalesAdvancesAndGlyphs)
+{
+    TestFont test(std::string(kAbc) + "LayerSetPointSize L 10; SetDefaultPointSize 10;");
+    EXPECT_EQ(test.font->StringWidth(L"abc"), 18);
+    int height = test.font->GetHeight();
+    EXPECT_EQ(height, 8);
+
+    test.font->SetPointSize(15);
+    EXPECT_EQ(test.font->GetHeight(), 8); // until the next measuring call
+    EXPECT_EQ(test.font->StringWidth(L"abc"), 7 + 9 + 10);
+    EXPECT_EQ(test.font->GetHeight(), 12);
+    EXPECT_EQ(test.font->GetAscent(), 9);
+    const ActiveFontLayer& active = test.font->mActiveLayerList[0];
+    EXPECT_TRUE(active.mOwnImage);
+    EXPECT_EQ(active.mImage->GetWidth(), 7 + 9 + 10);
+    EXPECT_EQ(active.mImage->GetHeight(), 12);
+    EXPECT_EQ(*active.FindRect('b'), Rect(7, 0, 9, 12));
+
+    // A copy owns its own rescaled picture.
+    ImageFont copy(*test.font);
+    EXPECT_NE(copy.mActiveLayerList[0].mImage, active.mImage);
+    EXPECT_EQ(copy.mActiveLayerList[0].mImage->GetWidth(), 26);
+    EXPECT_EQ(test.font->mFontData->GetRefCount(), 2);
+
+    test.font->SetPointSize(10);
+    test.font->SetScale(2.0);
+    EXPECT_EQ(test.font->StringWidth(L"abc"), 36);
+}
+
+TEST(ImageFont, TagsAndPointRangesChooseLayers)
+{
+    TestFont test(std::string(kAbc) +
+                  "CreateLayerFrom Glow L; LayerRequireTags Glow ('glow');"
+                  "CreateLayerFrom Plain L; LayerExcludeTags Plain ('Flat');"
+                  "CreateLayerFrom Big L; LayerPointRange Big 20 -1;"
+                  "CreateLayerFrom Small L; LayerPointRange Small -1 5;");
+    auto active = [&] {
+        test.font->EnsureActiveLayers();
+        return test.font->mActiveLayerList.size();
+    };
+    EXPECT_EQ(active(), 3u); // L, Plain, Small (point size 0)
+    EXPECT_TRUE(test.font->AddTag("Glow"));
+    EXPECT_FALSE(test.font->AddTag("GLOW"));
+    EXPECT_TRUE(test.font->HasTag("glow"));
+    EXPECT_EQ(active(), 4u);
+    EXPECT_TRUE(test.font->AddTag("flat"));
+    EXPECT_EQ(active(), 3u);
+    EXPECT_TRUE(test.font->RemoveTag("Glow"));
+    EXPECT_FALSE(test.font->RemoveTag("Glow"));
+    test.font->SetPointSize(20);
+    EXPECT_EQ(active(), 2u); // L and Big
+}
+
+TEST(ImageFont, PoolCutsLongTexts)
+{
+    TestFont test(kAbc);
+    MemoryImage canvas;
+    canvas.CreateBlank(16, 16);
+    Graphics g(&canvas);
+    std::vector<Rect> rects;
+    int width = 0;
+    test.font->DrawStringLayered(&g, 0, 6, std::wstring(5000, 'a'), Color::White, g.GetClipRect(), &rects, &width);
+    EXPECT_EQ(rects.size(), size_t(ImageFont::kMaxRenderCommands));
+    EXPECT_EQ(width, 5 * ImageFont::kMaxRenderCommands);
+}
+
+TEST(ImageFont, LowerOrdersAreDrawnUnderneath)
+{
+    // 'b' overlaps 'a' by two pixels. Its layer is red, the layer of 'a' is green.
+    std::string description =
+        "CreateLayer A; LayerSetImage A 'p.png'; LayerSetImageMap A ('a') ((0 0 4 4)); LayerSetCharWidths A ('a') (4);"
+        "LayerSetColorMult A (0 1 0 1); LayerSetAscent A 4;"
+        "CreateLayer B; LayerSetImage B 'p.png'; LayerSetImageMap B ('b') ((0 0 4 4)); LayerSetCharWidths B ('b') (4);"
+        "LayerSetColorMult B (1 0 0 1); LayerSetAscent B 4; LayerSetCharOffsets B ('b') ((-2 0));";
+    for (int order : {0, -500}) {
+        TestFont test(description + "LayerSetCharOrders B ('b') (" + std::to_string(order) + ");");
+        MemoryImage canvas;
+        canvas.CreateBlank(10, 4);
+        Graphics g(&canvas);
+        test.font->DrawString(&g, 0, 4, L"ab", Color::White, g.GetClipRect());
+        uint32_t overlap = canvas.GetPixels()[3];
+        // The glyph on top decides the colour (the blit may round 255 down a little).
+        uint32_t topChannel = order == 0 ? (overlap >> 16) & 0xFF : (overlap >> 8) & 0xFF;
+        uint32_t underChannel = order == 0 ? (overlap >> 8) & 0xFF : (overlap >> 16) & 0xFF;
+        EXPECT_GT(topChannel, 250u) << "order " << order << std::hex << " pixel " << overlap;
+        EXPECT_EQ(underChannel, 0u) << "order " << order << std::hex << " pixel " << overlap;
+    }
+}
+
+TEST(ImageFont, TwoLayerTextMatchesGoldenPicture)
+{
+    ImageFont font(static_cast<FontHost*>(nullptr), FontTest::FixtureFolder() + "fixture.txt");
+    ASSERT_TRUE(font.IsLoaded());
+    font.EnsureActiveLayers();
+    ASSERT_EQ(font.mActiveLayerList.size(), 2u); // glyphs and shadow; the glow needs its tag
+    EXPECT_EQ(font.LookupDefine("cells").substr(0, 16), L"((0, 0, 6, 15), ");
+
+    MemoryImage canvas;
+    std::vector<uint32_t> background(96 * 20, 0xFF203040);
+    canvas.SetPixels(background.data(), 96, 20, true);
+    Graphics g(&canvas);
+    g.SetColor(Color(255, 220, 120));
+    font.DrawString(&g, 2, font.GetAscent() + 1, L"AVo_g!", g.GetColor(), g.GetClipRect());
+    EXPECT_EQ(g.GetColor(), Color(255, 220, 120));
+
+    ImageLib::Image actual;
+    actual.mWidth = canvas.GetWidth();
+    actual.mHeight = canvas.GetHeight();
+    actual.mBits = canvas.GetPixels();
+    std::string goldenPath = FontTest::FixtureFolder() + "golden_two_layer.png";
+    if (std::getenv("MIVO_UPDATE_GOLDEN"))
+        ImageLib::WritePngImage(goldenPath, actual);
+    auto golden = ImageLib::ReadPngImage(goldenPath);
+    ASSERT_NE(golden, nullptr) << goldenPath;
+    ASSERT_EQ(golden->mWidth, actual.mWidth);
+    ASSERT_EQ(golden->mHeight, actual.mHeight);
+    for (int i = 0; i < actual.mWidth * actual.mHeight; ++i) {
+        if (golden->mBits[i] != actual.mBits[i]) {
+            std::string actualPath = std::string(::testing::TempDir()) + "two_layer_actual.png";
+            ImageLib::WritePngImage(actualPath, actual);
+            ADD_FAILURE() << "first difference at (" << i % actual.mWidth << ", " << i / actual.mWidth
+                          << "): golden " << std::hex << golden->mBits[i] << ", drawn " << actual.mBits[i]
+                          << "; drawn picture written to " << actualPath;
+            break;
+        }
+    }
+    actual.mBits = nullptr; // the canvas owns its pixels
+}
