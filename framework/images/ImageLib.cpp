@@ -100,9 +100,8 @@ void ApplyAlpha(Image& image, const Image& companion)
 }
 
 // A companion alone: its low byte as alpha over the alpha colour.
-void MakeAlphaOnly(Image& companion)
+void MakeAlphaOnly(Image& companion, uint32_t colour)
 {
-    const uint32_t colour = AlphaColor.load();
     const size_t count = size_t(companion.mWidth) * size_t(companion.mHeight);
     for (size_t i = 0; i < count; ++i)
         companion.mBits[i] = (companion.mBits[i] << 24) | colour;
@@ -112,6 +111,11 @@ void MakeAlphaOnly(Image& companion)
 
 std::unique_ptr<Image> LoadImageByExtension(std::string_view path, bool lookForAlpha)
 {
+    return LoadImageByExtension(path, lookForAlpha, AlphaColor.load());
+}
+
+std::unique_ptr<Image> LoadImageByExtension(std::string_view path, bool lookForAlpha, uint32_t alphaColor)
+{
     std::unique_ptr<Image> image = ReadByExtension(path);
     if (!lookForAlpha)
         return image;
@@ -119,7 +123,7 @@ std::unique_ptr<Image> LoadImageByExtension(std::string_view path, bool lookForA
     if (!companion)
         return image;
     if (!image) {
-        MakeAlphaOnly(*companion);
+        MakeAlphaOnly(*companion, alphaColor);
         return companion;
     }
     if (image->mWidth == companion->mWidth && image->mHeight == companion->mHeight)

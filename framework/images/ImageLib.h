@@ -50,6 +50,9 @@ inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
 // picture's alpha when both have the same size; a companion found alone becomes the
 // picture, coloured `AlphaColor`. Null when nothing was read.
 std::unique_ptr<Image> LoadImageByExtension(std::string_view path, bool lookForAlpha);
+// The same with the colour of a companion-only picture given for this call alone, so that
+// loads on several threads do not share it.
+std::unique_ptr<Image> LoadImageByExtension(std::string_view path, bool lookForAlpha, uint32_t alphaColor);
 
 // The readers; each returns null when the file is missing, not of its format or cannot be
 // decoded. GIF and JPEG data that ends early still give a picture (the rest is black or
