@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <set>
 
 namespace Mivo {
@@ -18,7 +18,14 @@ TEST(SystemInfoTest, ModernSystemFamily)
 TEST(SystemInfoTest, DescriptionIsOneCrLfLine)
 {
     std::string text = GetSystemInfoText();
-    EXPECT_TRUE(std::regex_match(text, std::regex("\\S+ Ver: \\d+\\.\\d+ \\S+ \\S+\r\n"))) << text;
+    char name[64], release[128], machine[64];
+    int major = -1, minor = -1;
+    EXPECT_EQ(std::sscanf(text.c_str(), "%63s Ver: %d.%d %127s %63s", name, &major, &minor, release, machine), 5)
+        << text;
+    EXPECT_GE(major, 0);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
 }
 
 TEST(SystemInfoTest, DebugOutputGoesToStandardError)
