@@ -1,4 +1,5 @@
 #include "framework/images/AdditiveTable.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/images/PixelBlendInternal.h"
 
@@ -210,10 +211,11 @@ void GeneralRow(Texels t, int width, uint32_t* dest, const TintColor& c)
 
 // ---- Additive blit --------------------------------------------------------------------
 
-enum class AddKind { White, WhiteAlpha, Tinted, TintedAlpha };
+using BlitKernels::AddKind;
+using BlitKernels::AddWeights;
 
 template <AddKind kind>
-inline uint32_t AddTexel(uint32_t s, uint32_t d, const TintColor& k)
+inline uint32_t AddTexel(uint32_t s, uint32_t d, const AddWeights& k)
 {
     const AdditiveTable& t = kAdditiveTable;
     const uint32_t sA = s >> 24;
@@ -271,17 +273,29 @@ inline __m128i AddTexels4(__m128i s, __m128i d, __m128i k)
 }
 #endif
 
+// `wide` is the AVX2 kernel when the processor has one (direct texels only).
 template <AddKind kind, typename Texels>
-void AdditiveRow(Texels t, int width, uint32_t* dest, const TintColor& k)
+void AdditiveRow(Texels t, int width, uint32_t* dest, const AddWeights& k, BlitKernels::AddRowFn wide)
 {
     int i = 0;
+    if constexpr (std::is_same_v<Texels, DirectTexels>)
+        if (wide)
+            i = wide(t.mRow, width, dest, k);
 #if defined(__SSE2__)
     const __m128i kLanes = _mm_set_epi16(0, short(k.mRed), short(k.mGreen), short(k.mBlue), 0, short(k.mRed),
                                          short(k.mGreen), short(k.mBlue));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000));
     for (; i + 4 <= width; i += 4) {
+        const __m128i s = Load4(t, i);
+        // With alpha weighting, transparent texels add nothing: skip the store.
+        if constexpr (kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())) == 0xFFFF)
+                continue;
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), AddTexels4<kind>(Load4(t, i), d, kLanes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), AddTexels4<kind>(s, d, kLanes));
     }
+#else
+    (void)wide;
 #endif
     for (; i < width; ++i)
         dest[i] = AddTexel<kind>(t[i], dest[i], k);
@@ -368,15 +382,16 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         const bool white = color == Color::White;
         const TintColor c = ChannelsOf(color);
         // The colour's weight per channel, scaled by its own alpha.
-        const TintColor k = {c.mRed * c.mAlpha / 255, c.mGreen * c.mAlpha / 255, c.mBlue * c.mAlpha / 255, 0};
+        const AddWeights k = {c.mRed * c.mAlpha / 255, c.mGreen * c.mAlpha / 255, c.mBlue * c.mAlpha / 255};
         const AddKind kind = white ? (src->mHasAlpha ? AddKind::WhiteAlpha : AddKind::White)
                                    : (src->mHasAlpha ? AddKind::TintedAlpha : AddKind::Tinted);
+        const BlitKernels::AddRowFn wide = BlitKernels::GetWideAddRow(kind);
         ForEachRow(*src, pixels, mWidth, area, [&](auto t, uint32_t* dest, int) {
             switch (kind) {
-            case AddKind::White: AdditiveRow<AddKind::White>(t, area.mWidth, dest, k); break;
-            case AddKind::WhiteAlpha: AdditiveRow<AddKind::WhiteAlpha>(t, area.mWidth, dest, k); break;
-            case AddKind::Tinted: AdditiveRow<AddKind::Tinted>(t, area.mWidth, dest, k); break;
-            case AddKind::TintedAlpha: AdditiveRow<AddKind::TintedAlpha>(t, area.mWidth, dest, k); break;
+            case AddKind::White: AdditiveRow<AddKind::White>(t, area.mWidth, dest, k, wide); break;
+            case AddKind::WhiteAlpha: AdditiveRow<AddKind::WhiteAlpha>(t, area.mWidth, dest, k, wide); break;
+            case AddKind::Tinted: AdditiveRow<AddKind::Tinted>(t, area.mWidth, dest, k, wide); break;
+            case AddKind::TintedAlpha: AdditiveRow<AddKind::TintedAlpha>(t, area.mWidth, dest, k, wide); break;
             }
         });
     }

@@ -1,5 +1,7 @@
 #include "framework/images/MemoryImage.h"
 
+#include "framework/images/BlitKernelsInternal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <cstdio>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace Mivo {
@@ -164,8 +167,13 @@ TEST(MemoryImageBlit, SourceRectangleIsCutToTheSource)
 }
 
 // Random sprites of mixed alpha (runs of each class, so the fast path sees long runs) over
-// random destinations, in every path and source form, against the reference formulas.
-class BlitAgainstReference : public ::testing::TestWithParam<int> {};
+// random destinations, in every path and source form, against the reference formulas; with
+// the wide kernels where the processor has them, and with the baseline ones.
+class BlitAgainstReference : public ::testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    void SetUp() override { BlitKernels::ForceBaselineKernels(std::get<1>(GetParam())); }
+    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
+};
 
 std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
 {
@@ -185,7 +193,7 @@ std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
 
 TEST_P(BlitAgainstReference, EveryPathMatches)
 {
-    const unsigned seed = unsigned(GetParam());
+    const unsigned seed = unsigned(std::get<0>(GetParam()));
     std::mt19937 rng(seed);
     const Color colours[] = {Color::White, Color(255, 255, 255, 128), Color(128, 128, 128, 255),
                              Color(255, 0, 0, 255), Color(30, 200, 90, 170)};
@@ -233,7 +241,8 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8), ::testing::Bool()));
 
 } // namespace
 } // namespace Mivo

@@ -1,0 +1,29 @@
+#pragma once
+// Row kernels of the memory image's blits that have a wider form chosen at run time. The
+// baseline (SSE2 on x86-64, plain C++ elsewhere) lives in MemoryImageBlit.cpp; the AVX2 forms
+// in MemoryImageBlitAvx2.cpp. Every form gives the same bits.
+
+#include <cstdint>
+
+namespace Mivo::BlitKernels {
+
+// The four cases of the additive blit: colour white or not, source with or without partial
+// alpha.
+enum class AddKind { White, WhiteAlpha, Tinted, TintedAlpha };
+
+// The colour's per-channel weight of a tinted additive blit: channel x alpha / 255.
+struct AddWeights {
+    uint32_t mRed, mGreen, mBlue;
+};
+
+// Adds the leading multiple of 8 texels of a row of 32-bit texels onto `dest`; returns how
+// many it did (the caller finishes the rest).
+using AddRowFn = int (*)(const uint32_t* texels, int width, uint32_t* dest, const AddWeights& weights);
+
+// The AVX2 kernel of `kind`, or null when the processor lacks AVX2 or the baseline is forced.
+AddRowFn GetWideAddRow(AddKind kind);
+
+// Restricts the blits to the baseline kernels (tests run both forms).
+void ForceBaselineKernels(bool force);
+
+} // namespace Mivo::BlitKernels
