@@ -37,10 +37,17 @@ struct Cell {
     }
 };
 
-// The general white blend of a texel over a pixel, with straight alpha.
+// The general white blend of a texel over a pixel, with straight alpha. An opaque texel
+// always gives alpha 255 and share 255, which needs no division.
 inline uint32_t BlendWhite(uint32_t s, uint32_t d)
 {
     uint32_t sa = s >> 24;
+    if (sa == 255) {
+        uint32_t rb = (((s & 0xFF0000) * 255 + (d & 0xFF0000)) >> 8) & 0xFF0000;
+        uint32_t g = (((s & 0xFF00) * 255 + (d & 0xFF00)) >> 8) & 0xFF00;
+        uint32_t b = ((s & 0xFF) * 255) >> 8; // blue's destination part (d x 1) >> 8 is 0
+        return 0xFF000000 | rb | g | b;
+    }
     uint32_t da = d >> 24;
     uint32_t newA = da + ((255 - da) * sa) / 255;
     uint32_t l = (sa * 255) / newA; // newA >= sa >= 1
@@ -72,88 +79,116 @@ UsedRange UsedSourceRange(double start, double extent, int size)
     return {first, count};
 }
 
-// Horizontal pass over `rows` source rows starting at `row0`, into rows of width + 4 cells
-// (cell 0 is a margin; destination column j is cell j + 1).
-void FilterColumns(const uint32_t* pixels, int stride, int row0, int rows, const DoubleRect& src, UsedRange cols,
-                   int width, int sourceWidth, std::vector<Cell>& out)
-{
-    const int cellsPerRow = width + 4;
-    out.assign(size_t(rows) * cellsPerRow, Cell());
-    if (width <= src.mWidth) {
-        const double o = width / src.mWidth;
-        for (int i = 0; i < cols.count; ++i) {
-            const double t = o * (cols.first - src.mX) + 1 + o * i;
-            const int m = int(t);
-            const int n = int(t + o);
-            const int wm = m == n ? int(o * 257) : int((n - t) * 257);
-            const int wn = m == n ? 0 : int((t + o - n) * 257);
-            for (int y = 0; y < rows; ++y) {
-                uint32_t texel = pixels[size_t(row0 + y) * stride + cols.first + i];
-                Cell* row = &out[size_t(y) * cellsPerRow];
-                row[m].Add(texel, wm);
-                if (wn)
-                    row[m + 1].Add(texel, wn);
+// The horizontal pass, planned once per call: which cells each source column feeds and
+// with what weights. Rows have width + 4 cells (cell 0 is a margin; destination column j
+// is cell j + 1).
+class HorizontalFilter {
+public:
+    HorizontalFilter(const DoubleRect& src, UsedRange cols, int width, int sourceWidth)
+        : mCols(cols), mShrinking(width <= src.mWidth)
+    {
+        if (mShrinking) {
+            // Each used column spreads over the one or two cells it covers.
+            const double o = width / src.mWidth;
+            for (int i = 0; i < cols.count; ++i) {
+                const double t = o * (cols.first - src.mX) + 1 + o * i;
+                const int m = int(t);
+                const int n = int(t + o);
+                mWeights.push_back(m == n ? Weights{m, 0, int(o * 257), 0}
+                                          : Weights{m, 0, int((n - t) * 257), int((t + o - n) * 257)});
             }
+            return;
         }
+        // Enlarging: each cell between two source columns. The far column of the last cell
+        // lies past the rectangle with a weight of 0 up to rounding; columns are held to the
+        // rectangle and the picture.
+        const double l = width == 1 ? src.mWidth / width : (src.mWidth - 1) / (width - 1);
+        const int lastColumn = std::max(std::min(sourceWidth, int(std::ceil(src.mX + src.mWidth))) - 1, 0);
+        for (int i = 1; i <= width; ++i) {
+            const double p = l * (i - 1) + src.mX;
+            const int ip = int(p);
+            const int o = int((1 - (p - ip)) * 257);
+            mWeights.push_back({std::clamp(ip, 0, lastColumn), std::clamp(ip + 1, 0, lastColumn), o, 257 - o});
+        }
+    }
+
+    // Adds one source row (the picture's whole row) into `out`.
+    void Row(const uint32_t* line, Cell* out) const
+    {
+        if (mShrinking) {
+            line += mCols.first;
+            for (int i = 0; i < mCols.count; ++i) {
+                const Weights& w = mWeights[size_t(i)];
+                out[w.a].Add(line[i], w.wa);
+                if (w.wb)
+                    out[w.a + 1].Add(line[i], w.wb);
+            }
+            return;
+        }
+        for (size_t i = 0; i < mWeights.size(); ++i) {
+            const Weights& w = mWeights[i];
+            out[i + 1].Add(line[w.a], w.wa);
+            out[i + 1].Add(line[w.b], w.wb);
+        }
+    }
+
+private:
+    // Shrinking: first cell a and the weights into a and a + 1. Enlarging: the two source
+    // columns a and b and their weights.
+    struct Weights {
+        int a, b, wa, wb;
+    };
+    UsedRange mCols;
+    bool mShrinking;
+    std::vector<Weights> mWeights;
+};
+
+void AddRow(Cell* to, const Cell* from, int cells, int w)
+{
+    if (w == 0)
         return;
-    }
-    // Enlarging: each cell between two source columns. The far column of the last cell
-    // lies past the rectangle with a weight of 0 up to rounding; columns are held to the
-    // rectangle and the picture.
-    const double l = width == 1 ? src.mWidth / width : (src.mWidth - 1) / (width - 1);
-    const int lastColumn = std::min(sourceWidth, int(std::ceil(src.mX + src.mWidth))) - 1;
-    for (int i = 1; i <= width; ++i) {
-        const double p = l * (i - 1) + src.mX;
-        const int ip = int(p);
-        const int o = int((1 - (p - ip)) * 257);
-        const int c0 = std::clamp(ip, 0, std::max(lastColumn, 0));
-        const int c1 = std::clamp(ip + 1, 0, std::max(lastColumn, 0));
-        for (int y = 0; y < rows; ++y) {
-            const uint32_t* line = pixels + size_t(row0 + y) * stride;
-            Cell& cell = out[size_t(y) * cellsPerRow + i];
-            cell.Add(line[c0], o);
-            cell.Add(line[c1], 257 - o);
-        }
-    }
+    for (int c = 0; c < cells; ++c)
+        to[c].Add(from[c], w);
 }
 
-// Vertical pass into height + 4 rows of cells (destination row i is row i + 1).
-void FilterRows(const std::vector<Cell>& in, int rows, int row0, const DoubleRect& src, int width, int height,
-                std::vector<Cell>& out)
+// Both passes into height + 4 rows of cells (destination row i is row i + 1). Shrinking
+// streams: each source row is filtered horizontally and at once spread over the one or two
+// destination rows it covers. Enlarging interpolates between two filtered rows, so all of
+// them are kept.
+void FilterBoth(const uint32_t* pixels, int stride, UsedRange rows, const DoubleRect& src, const HorizontalFilter& h,
+                int width, int height, std::vector<Cell>& out)
 {
-    const int cellsPerRow = width + 4;
-    out.assign(size_t(height + 4) * cellsPerRow, Cell());
-    auto addRow = [&](int to, int from, int w) {
-        if (w == 0)
-            return;
-        Cell* dst = &out[size_t(to) * cellsPerRow];
-        const Cell* s = &in[size_t(from) * cellsPerRow];
-        for (int c = 0; c < cellsPerRow; ++c)
-            dst[c].Add(s[c], w);
-    };
+    const int cells = width + 4;
+    out.assign(size_t(height + 4) * cells, Cell());
     if (height <= src.mHeight) {
+        std::vector<Cell> line(static_cast<size_t>(cells));
         const double t = height / src.mHeight;
-        const double base = (row0 - src.mY) * t + 1;
-        for (int i = 0; i < rows; ++i) {
+        const double base = (rows.first - src.mY) * t + 1;
+        for (int i = 0; i < rows.count; ++i) {
+            std::fill(line.begin(), line.end(), Cell());
+            h.Row(pixels + size_t(rows.first + i) * stride, line.data());
             const double w = base + t * i;
             const int o = int(std::floor(w));
             const int p = int(std::floor(w + t));
             if (o == p) {
-                addRow(o, i, int(t * 256));
+                AddRow(&out[size_t(o) * cells], line.data(), cells, int(t * 256));
             } else {
-                addRow(o, i, int((p - w) * 256));
-                addRow(p, i, int((w + t - p) * 256));
+                AddRow(&out[size_t(o) * cells], line.data(), cells, int((p - w) * 256));
+                AddRow(&out[size_t(p) * cells], line.data(), cells, int((w + t - p) * 256));
             }
         }
         return;
     }
+    std::vector<Cell> filtered(size_t(rows.count) * cells);
+    for (int i = 0; i < rows.count; ++i)
+        h.Row(pixels + size_t(rows.first + i) * stride, &filtered[size_t(i) * cells]);
     const double u = height == 1 ? src.mHeight / height : (src.mHeight - 1) / (height - 1);
     for (int r = 1; r <= height; ++r) {
         const double q = (src.mY - int(src.mY)) + u * (r - 1);
-        const int iq = std::clamp(int(q), 0, rows - 1);
+        const int iq = std::clamp(int(q), 0, rows.count - 1);
         const int w = int((1 - (q - int(q))) * 256);
-        addRow(r, iq, w);
-        addRow(r, std::min(iq + 1, rows - 1), 256 - w);
+        AddRow(&out[size_t(r) * cells], &filtered[size_t(iq) * cells], cells, w);
+        AddRow(&out[size_t(r) * cells], &filtered[size_t(std::min(iq + 1, rows.count - 1)) * cells], cells, 256 - w);
     }
 }
 
@@ -234,9 +269,9 @@ void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, con
         return;
     const int width = destRect.mWidth;
     const int height = destRect.mHeight;
-    std::vector<Cell> horizontal, vertical;
-    FilterColumns(pixels, source->mWidth, rows.first, rows.count, srcRect, cols, width, source->mWidth, horizontal);
-    FilterRows(horizontal, rows.count, rows.first, srcRect, width, height, vertical);
+    std::vector<Cell> vertical;
+    FilterBoth(pixels, source->mWidth, rows, srcRect, HorizontalFilter(srcRect, cols, width, source->mWidth), width,
+               height, vertical);
 
     const int cellsPerRow = width + 4;
     for (int i = 0; i < height; ++i) {
