@@ -253,6 +253,28 @@ void XMLParser::StoreChar(XMLElement* element, TagState& state, wchar_t c)
     }
 }
 
+// "<a b=c/>" hands its '/' to the last attribute's value, "<a b/>" to the last attribute's
+// name and "<a/>" to the element name; each is the self-closing form.
+bool XMLParser::TakeClosingSlash(XMLElement* element, const std::wstring& lastAttribute)
+{
+    if (lastAttribute.empty()) {
+        if (!element->mValue.ends_with(L'/'))
+            return false;
+        element->mValue.pop_back();
+        return true;
+    }
+    std::wstring& value = element->mAttributes[lastAttribute];
+    if (value.ends_with(L'/')) {
+        value.pop_back();
+        return true;
+    }
+    if (!value.empty() || !lastAttribute.ends_with(L'/'))
+        return false;
+    element->mAttributes.erase(lastAttribute);
+    AddAttribute(element, lastAttribute.substr(0, lastAttribute.size() - 1), L"");
+    return true;
+}
+
 XMLParser::Step XMLParser::EndTag(XMLElement* element, TagState& state)
 {
     if (element->mType == XMLElementType::Start) {
@@ -263,13 +285,7 @@ XMLParser::Step XMLParser::EndTag(XMLElement* element, TagState& state)
                 state.lastAttribute = XMLDecodeEntities(state.attributeName);
                 EnterPendingAttribute(element, state);
             }
-            // "<a b=c/>" hands its '/' to the last attribute value, "<a/>" to the name.
-            std::wstring& closer = state.lastAttribute.empty() ? element->mValue
-                                                               : element->mAttributes[state.lastAttribute];
-            if (closer.ends_with(L'/')) {
-                closer.pop_back();
-                selfClosing = true;
-            }
+            selfClosing = TakeClosingSlash(element, state.lastAttribute);
         }
         if (selfClosing) {
             PushBack(L"</" + element->mValue + L">");

@@ -74,6 +74,7 @@ private:
     Step EndTag(XMLElement* element, TagState& state);
     void StoreChar(XMLElement* element, TagState& state, wchar_t c);
     void EnterPendingAttribute(XMLElement* element, TagState& state);
+    static bool TakeClosingSlash(XMLElement* element, const std::wstring& lastAttribute);
     void PushBack(const std::wstring& text);
     void Fail(const std::wstring& text);
 

@@ -8,6 +8,7 @@
 #include "framework/sound/SoundInstance.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Mivo {
 
@@ -36,6 +37,29 @@ public:
     virtual void StopAllSounds() {}
     // The number of ids that hold a loaded sound.
     virtual int CountSounds() { return 0; }
+    // Sounds are loaded into ids 0..255. The lowest id without a sound; -1 when none is free.
+    virtual int FindUnusedSoundId() { return -1; }
+    // Loads the file into `id`, releasing what it held; false when it cannot be read.
+    virtual bool LoadSound(unsigned id, const std::string& fileName)
+    {
+        (void)id;
+        (void)fileName;
+        return false;
+    }
+    virtual void ReleaseSound(unsigned id) { (void)id; }
+    // Volume factor and pan that new playbacks of `id` start with; false for an id above 255.
+    virtual bool SetDefaultVolume(unsigned id, double volume)
+    {
+        (void)id;
+        (void)volume;
+        return false;
+    }
+    virtual bool SetDefaultPan(unsigned id, int pan)
+    {
+        (void)id;
+        (void)pan;
+        return false;
+    }
 
     double mVolume = 1.0;
     double mMasterVolume = 1.0;

@@ -66,6 +66,8 @@ TEST_F(XMLParserTest, TagsTextAndInstructions)
         {"<Image path=\"a.png\" />", "S Image{path=a.png} | E Image"},
         {"<Image path=a.png/>", "S Image{path=a.png} | E Image"},
         {"<Image/>", "S Image | E Image"},
+        {"<Image nopal/>", "S Image{nopal=} | E Image"},
+        {"<Image a=1 bold/>", "S Image{a=1}{bold=} | E Image"},
         {"<Image />", "S Image | E Image"},
         {"<a>  hello   world  </a>", "S a | T hello world | E a"},
         {"<a>\"  quoted  \"</a>", "S a | T \"  quoted  \" | E a"},
