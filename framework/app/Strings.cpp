@@ -159,6 +159,17 @@ std::wstring StringToWString(const std::string& text)
 
 std::string WStringToString(const std::wstring& text)
 {
+    // The default "C" locale here knows only ASCII, where the original platform's passed
+    // 0..255 through; keep that, so that 8-bit text survives a trip through wide text.
+    if (MB_CUR_MAX == 1) {
+        std::string out(text.size(), '\0');
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] < 0 || text[i] > 255)
+                return std::string();
+            out[i] = static_cast<char>(text[i]);
+        }
+        return out;
+    }
     size_t length = std::wcstombs(nullptr, text.c_str(), 0);
     if (length == static_cast<size_t>(-1))
         return std::string();

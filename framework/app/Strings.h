@@ -23,8 +23,9 @@ std::wstring StringToLower(const std::wstring& text);
 // Each byte becomes the wide character of the same value 0..255 (no code page).
 std::wstring StringToWString(const std::string& text);
 inline std::wstring ToWString(const std::string& text) { return StringToWString(text); }
-// Converted with the C library's wide-to-multibyte conversion of the current locale;
-// text that cannot be converted gives an empty string.
+// Converted with the C library's wide-to-multibyte conversion of the current locale; in
+// a single-byte locale (the default) characters 0..255 become the byte of that value.
+// Text that cannot be converted gives an empty string.
 std::string WStringToString(const std::wstring& text);
 inline std::string ToNarrowString(const std::wstring& text) { return WStringToString(text); }
 inline std::wstring CopyWString(const std::wstring& text) { return text; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <map>
 #include <string>
@@ -23,9 +24,20 @@ TEST(StringsTest, WidthConversion)
     EXPECT_EQ(ToWString(""), L"");
     EXPECT_EQ(WStringToString(L"plain text"), "plain text");
     EXPECT_EQ(ToNarrowString(L"x"), "x");
-    // The default locale cannot express a CJK character: the whole text is dropped.
+    // The default locale passes 8-bit text through unchanged and cannot express a CJK
+    // character, which drops the whole text.
+    EXPECT_EQ(WStringToString(StringToWString("caf\xE9")), "caf\xE9");
     EXPECT_EQ(WStringToString(L"a\u4e2d"), "");
     EXPECT_EQ(CopyWString(L"copy"), L"copy");
+}
+
+TEST(StringsTest, WideToNarrowFollowsAMultiByteLocale)
+{
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    std::string text = WStringToString(L"caf\u00e9 \u4e2d");
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(text, "caf\xC3\xA9 \xE4\xB8\xAD");
 }
 
 TEST(StringsTest, Trim)
