@@ -115,6 +115,12 @@ TEST(PlaneTransformTest, TranslateRotateTranslateStaysSimple)
     expected.Rotate(0.5f);
     expected.Translate(1, 0);
     ExpectPoint(t.GetMatrix(), 3, 4, expected.TransformPoint(3, 4).x, expected.TransformPoint(3, 4).y);
+
+    // A step after the matrix was built is seen by the next GetMatrix.
+    t.Translate(0, 2);
+    expected.Translate(0, 2);
+    ExpectPoint(t.GetMatrix(), 3, 4, expected.TransformPoint(3, 4).x, expected.TransformPoint(3, 4).y);
+    EXPECT_FALSE(t.IsComplex());
 }
 
 TEST(PlaneTransformTest, ScaleAfterTranslateBecomesComplex)
