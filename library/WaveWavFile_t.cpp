@@ -164,13 +164,15 @@ WaveWavFile_t::~WaveWavFile_t() = default;
 
 void WaveWavFile_t::Open(FileDescr_t* descr)
 {
-    if (file != descr)
-        ReleaseFile();
+    if (file && file != descr)
+        ReleaseFile(); // a file opened earlier; OpenMemory has already released its own
     file = descr;
     if (!ReadRiffHeader(file, &format, &dataSize, &dataStart)) {
         ReleaseFile();
         throw errSnd_e(6);
     }
+    // The scan may end past the data (a "fmt " chunk after it); reads start at the data.
+    file->Seek(0, static_cast<int32_t>(dataStart), nullptr);
     position = dataStart;
 }
 
