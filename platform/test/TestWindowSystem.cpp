@@ -7,8 +7,14 @@ bool TestWindowSystem::CreateNative(WindowHandle handle, WindowRecord& record)
     record.native = reinterpret_cast<void*>(handle);
     mCreated.emplace_back(handle, record.desc);
     if (record.desc.kind == WindowKind::FullScreen && !mPinActive)
-        mActive = handle;
+        Activate(handle);
     return true;
+}
+
+void TestWindowSystem::DestroyNative(WindowRecord& record)
+{
+    if (mActive == FindByNative(record.native))
+        mActive = 0;
 }
 
 void TestWindowSystem::ShowNative(WindowRecord& record, int command)
@@ -18,9 +24,9 @@ void TestWindowSystem::ShowNative(WindowRecord& record, int command)
     WindowHandle handle = FindByNative(record.native);
     if (command == SW_HIDE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
         if (mActive == handle)
-            mActive = 0;
+            Activate(0);
     } else if (command != SW_SHOWNOACTIVATE) {
-        mActive = handle;
+        Activate(handle);
     }
 }
 
@@ -28,7 +34,18 @@ void TestWindowSystem::RaiseNative(WindowRecord& record)
 {
     ++mRaised;
     if (!mPinActive)
-        mActive = FindByNative(record.native);
+        Activate(FindByNative(record.native));
+}
+
+void TestWindowSystem::Activate(WindowHandle window)
+{
+    if (window == mActive)
+        return;
+    if (mActive && IsWindow(mActive))
+        PostMessage({mActive, WM_ACTIVATEAPP, 0, 0});
+    mActive = window;
+    if (window)
+        PostMessage({window, WM_ACTIVATEAPP, 1, 0});
 }
 
 bool TestWindowSystem::GetCursorPos(int& x, int& y)

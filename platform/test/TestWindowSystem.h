@@ -4,7 +4,8 @@
 //
 // [X] window records, show state, placement and user data (the portable core)
 // [X] posted and scripted input, broadcasts, window timers on the active clock
-// [X] activation (follows SetForegroundWindow and ShowWindow unless the test pins it)
+// [X] activation: follows SetForegroundWindow and ShowWindow (unless the test pins it) and
+//     posts WM_ACTIVATEAPP to the windows that lose and gain it
 // [X] mouse capture, cursor position, window under a point
 // [X] message boxes: answers taken from a script, every box kept for inspection
 // [ ] native events, drawing, real cursors
@@ -56,11 +57,15 @@ public:
 
 protected:
     bool CreateNative(WindowHandle handle, WindowRecord& record) override;
-    void DestroyNative(WindowRecord&) override {}
+    void DestroyNative(WindowRecord& record) override;
     void ShowNative(WindowRecord& record, int command) override;
     void MoveNative(WindowRecord&, int, int) override {}
     void RaiseNative(WindowRecord& record) override;
     void PumpNative() override {}
+
+private:
+    // Moves the focus and posts the activation messages the desktop would send.
+    void Activate(WindowHandle window);
 };
 
 } // namespace platform
