@@ -20,7 +20,7 @@ WindowHandle WindowSystem::CreateWindow(const WindowDesc& desc)
     record.desc = desc;
     record.client = {desc.x, desc.y, desc.x + desc.width, desc.y + desc.height};
     if (desc.kind == WindowKind::FullScreen) {
-        record.showCommand = SW_SHOW; // created visible, as a WS_VISIBLE pop-up
+        record.showCommand = SW_SHOWNORMAL; // created visible, as a WS_VISIBLE pop-up
         record.client = {0, 0, desc.width, desc.height};
     }
     if (!CreateNative(handle, record))
@@ -65,10 +65,27 @@ void WindowSystem::ShowWindow(WindowHandle window, int command)
     if (!record || record->desc.kind == WindowKind::Invisible)
         return;
     ShowNative(*record, command);
-    // SW_SHOW and SW_SHOWNOACTIVATE keep a minimized or maximized placement as it is.
-    bool keepsPlacement = command == SW_SHOW || command == SW_SHOWNOACTIVATE;
-    if (!(keepsPlacement && record->showCommand != SW_HIDE))
-        record->showCommand = command == SW_RESTORE ? SW_SHOWNORMAL : command;
+    record->showCommand = PlacementAfter(record->showCommand, command);
+}
+
+// The placement a show command leaves: minimized, maximized, normal or hidden. SW_SHOW and
+// SW_SHOWNOACTIVATE keep a minimized or maximized placement as it is.
+int WindowSystem::PlacementAfter(int placement, int command)
+{
+    switch (command) {
+    case SW_HIDE:
+        return SW_HIDE;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        return SW_SHOWMINIMIZED;
+    case SW_MAXIMIZE:
+        return SW_MAXIMIZE;
+    case SW_SHOW:
+    case SW_SHOWNOACTIVATE:
+        return placement == SW_SHOWMINIMIZED || placement == SW_MAXIMIZE ? placement : SW_SHOWNORMAL;
+    default:
+        return SW_SHOWNORMAL;
+    }
 }
 
 int WindowSystem::GetShowCommand(WindowHandle window) const

@@ -77,7 +77,8 @@ public:
     void* GetUserData(WindowHandle window) const; // null for unknown windows
     // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_SHOWNOACTIVATE, SW_MINIMIZE, SW_RESTORE, SW_MAXIMIZE.
     void ShowWindow(WindowHandle window, int command);
-    // The window's placement: the last show command that applies (SW_HIDE when never shown).
+    // The window's placement: SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_MAXIMIZE, or SW_HIDE while
+    // hidden (also before it was first shown).
     int GetShowCommand(WindowHandle window) const;
     // Moves a framed window's client area to (x, y) in screen pixels.
     void MoveWindow(WindowHandle window, int x, int y);
@@ -159,6 +160,7 @@ protected:
     WindowHandle FindByNative(const void* native) const;
 
 private:
+    static int PlacementAfter(int placement, int command);
     bool TakeDueTimer(WindowMessage& out);
 
     std::map<WindowHandle, WindowRecord> mWindows;

@@ -1,0 +1,266 @@
+// The window procedure, the input queue and what the main loop does with each message.
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace Mivo::test {
+namespace {
+
+using namespace platform;
+using InputTest = AppTest;
+
+constexpr int64_t kAlt = KF_ALTDOWN_BIT | 1;
+
+int64_t Send(TestApp& app, uint32_t message, uint64_t wParam = 0, int64_t lParam = 0)
+{
+    return MivoAppBase::WindowProc(app.mMainWindow, message, wParam, lParam);
+}
+
+std::vector<uint32_t> QueuedKinds(const TestApp& app)
+{
+    std::vector<uint32_t> kinds;
+    for (const QueuedWindowMessage& msg : app.mQueuedMessages)
+        kinds.push_back(msg.mMessage);
+    return kinds;
+}
+
+TEST_F(InputTest, QueueFilterDropsRepeatsAndEverythingAfterClose)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> sent;
+        std::vector<uint32_t> queued;
+    };
+    const Case cases[] = {
+        {"two timers in a row", {WM_TIMER, WM_TIMER}, {WM_TIMER}},
+        {"timers apart", {WM_TIMER, WM_KEYDOWN, WM_TIMER}, {WM_TIMER, WM_KEYDOWN, WM_TIMER}},
+        {"after close", {WM_CLOSE, WM_KEYDOWN, WM_TIMER, WM_CLOSE}, {WM_CLOSE}},
+        {"colour changes", {WM_SYSCOLORCHANGE, WM_KEYDOWN, WM_DISPLAYCHANGE, WM_SYSCOLORCHANGE},
+         {WM_SYSCOLORCHANGE, WM_KEYDOWN}},
+        {"mouse and keys", {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_CHAR, WM_MOUSEWHEEL},
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_CHAR, WM_MOUSEWHEEL}},
+        {"not input", {WM_PAINT, WM_SETCURSOR, WM_MBUTTONDBLCLK}, {}},
+    };
+    for (const Case& c : cases) {
+        auto app = MakeApp();
+        app->mQueuedMessages.clear();
+        for (uint32_t message : c.sent)
+            Send(*app, message, message == WM_KEYDOWN ? 'A' : 0);
+        EXPECT_EQ(QueuedKinds(*app), c.queued) << c.name;
+    }
+}
+
+TEST_F(InputTest, QueuedInputIsHandledOneMessagePerStep)
+{
+    auto app = MakeApp();
+    app->mQueuedMessages.clear();
+    for (char c : {'a', 'b', 'c'})
+        Send(*app, WM_CHAR, uint64_t(c), 1);
+    EXPECT_TRUE(app->ProcessQueuedMessages(true));
+    EXPECT_EQ(app->mWidgets->mChars, std::vector<char16_t>({u'a'}));
+    EXPECT_FALSE(app->ProcessQueuedMessages(false));
+    EXPECT_EQ(app->mWidgets->mChars, std::vector<char16_t>({u'a', u'b', u'c'}));
+}
+
+TEST_F(InputTest, AltEnterTogglesFullScreenUnlessForced)
+{
+    struct Case {
+        bool windowedForced;
+        bool toggles;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        auto app = MakeApp();
+        app->mWindowedForced = c.windowedForced;
+        WindowHandle first = app->mMainWindow;
+        mWindows.PostMessage({first, WM_SYSKEYDOWN, VK_RETURN, kAlt});
+        app->RunFor(30);
+        EXPECT_EQ(app->mIsWindowed, !c.toggles);
+        EXPECT_EQ(app->mMainWindow != first, c.toggles);
+        bool enterSeen = std::count(app->mWidgets->mKeysDown.begin(), app->mWidgets->mKeysDown.end(), VK_RETURN);
+        EXPECT_EQ(enterSeen, !c.toggles) << "the widgets see Enter only when nothing toggled";
+        if (c.toggles) {
+            EXPECT_EQ(mWindows.mCreated.back().second.kind, WindowKind::FullScreen);
+            mWindows.PostMessage({app->mMainWindow, WM_SYSKEYDOWN, VK_RETURN, kAlt});
+            app->RunFor(30);
+            EXPECT_TRUE(app->mIsWindowed);
+            EXPECT_EQ(mWindows.mCreated.back().second.kind, WindowKind::Framed);
+        }
+    }
+}
+
+TEST_F(InputTest, AltF4AndCloseBoxEndTheLoop)
+{
+    for (bool altF4 : {true, false}) {
+        auto app = MakeApp();
+        WindowMessage msg = altF4 ? WindowMessage{app->mMainWindow, WM_SYSKEYDOWN, VK_F4, kAlt}
+                                  : WindowMessage{app->mMainWindow, WM_CLOSE, 0, 0};
+        mWindows.PostMessage(msg);
+        app->Start(); // returns once the close has gone through the queue
+        EXPECT_TRUE(app->mShutdown) << (altF4 ? "Alt+F4" : "close box");
+        EXPECT_TRUE(app->mClosing);
+        EXPECT_EQ(app->mCloseRequests, 1);
+        EXPECT_TRUE(mWindows.IsWindow(app->mMainWindow)) << "the window is closed by the application, not the desktop";
+    }
+}
+
+TEST_F(InputTest, OtherAltKeysStayAwayFromTheSystemMenu)
+{
+    auto app = MakeApp();
+    EXPECT_EQ(Send(*app, WM_SYSKEYDOWN, 'X', kAlt), 0);
+    EXPECT_EQ(Send(*app, WM_SYSCHAR, 'r', kAlt), 0);
+    EXPECT_EQ(Send(*app, WM_SYSCHAR, 13, kAlt), 0);
+    app->RunFor(30);
+    EXPECT_FALSE(app->mShutdown);
+    EXPECT_EQ(app->mCloseRequests, 0);
+}
+
+TEST_F(InputTest, MouseMessagesBecomeWidgetEventsWithCapture)
+{
+    using Ev = CountingWidgetManager::MouseEvent;
+    auto app = MakeApp();
+    app->mQueuedMessages.clear();
+    Send(*app, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20));
+    Send(*app, WM_RBUTTONDBLCLK, MK_RBUTTON, MakeLParam(11, 21));
+    Send(*app, WM_LBUTTONUP, 0, MakeLParam(12, 22));
+    app->ProcessQueuedMessages(false);
+    EXPECT_EQ(mWindows.mCapture, app->mMainWindow) << "the right button is still down";
+    Send(*app, WM_RBUTTONUP, 0, MakeLParam(-5, 23));
+    Send(*app, WM_MBUTTONDOWN, 0, MakeLParam(1, 2));
+    Send(*app, WM_MBUTTONUP, 0, MakeLParam(1, 2));
+    Send(*app, WM_LBUTTONDBLCLK, 0, MakeLParam(3, 4));
+    app->ProcessQueuedMessages(false);
+    EXPECT_EQ(app->mWidgets->mMouseDowns, (std::vector<Ev>{{10, 20, 1}, {11, 21, -2}, {1, 2, 3}, {3, 4, 2}}));
+    EXPECT_EQ(app->mWidgets->mMouseUps, (std::vector<Ev>{{12, 22, 1}, {-5, 23, -1}, {1, 2, 3}}));
+    EXPECT_EQ(mWindows.mCapture, app->mMainWindow) << "the double click captured again";
+    Send(*app, WM_LBUTTONUP, 0, MakeLParam(3, 4));
+    app->ProcessQueuedMessages(false);
+    EXPECT_EQ(mWindows.mCapture, 0u);
+}
+
+TEST_F(InputTest, WheelDeltasBecomeNotches)
+{
+    auto app = MakeApp();
+    app->mQueuedMessages.clear();
+    for (int delta : {120, -240, 60, -360})
+        Send(*app, WM_MOUSEWHEEL, uint64_t(uint16_t(delta)) << 16, 0);
+    app->ProcessQueuedMessages(false);
+    EXPECT_EQ(app->mWidgets->mWheel, (std::vector<int>{1, -2, 0, -3}));
+}
+
+TEST_F(InputTest, ActivationAndMinimizeMoveFocusAndMute)
+{
+    auto app = MakeApp();
+    app->RunFor(20);
+    app->mActive = true;
+    app->UpdateActiveState();
+    ASSERT_TRUE(app->mFocusState);
+
+    Send(*app, WM_ACTIVATEAPP, 0);
+    app->ProcessQueuedMessages(false);
+    EXPECT_FALSE(app->mFocusState);
+    EXPECT_FALSE(app->mWidgets->mHasFocus);
+    EXPECT_EQ(app->mAutoMuteCount, 1);
+
+    Send(*app, WM_ACTIVATEAPP, 1);
+    app->ProcessQueuedMessages(false);
+    EXPECT_TRUE(app->mFocusState);
+    EXPECT_EQ(app->mAutoMuteCount, 0);
+
+    Send(*app, WM_SIZE, SIZE_MINIMIZED);
+    app->ProcessQueuedMessages(false);
+    EXPECT_TRUE(app->mMinimized);
+    EXPECT_FALSE(app->mFocusState);
+    int steps = app->mWidgets->mSteps;
+    app->RunFor(100);
+    EXPECT_EQ(app->mWidgets->mSteps, steps) << "a minimized program runs no widget updates";
+    EXPECT_GT(app->mUpdateCount, 5);
+
+    Send(*app, WM_SIZE, SIZE_RESTORED);
+    app->ProcessQueuedMessages(false);
+    EXPECT_FALSE(app->mMinimized);
+    EXPECT_TRUE(app->mFocusState);
+    EXPECT_EQ(app->mAutoMuteCount, 0);
+}
+
+TEST_F(InputTest, MaximizingMeansFullScreen)
+{
+    auto app = MakeApp();
+    Send(*app, WM_SIZE, SIZE_MAXIMIZED);
+    app->ProcessQueuedMessages(false);
+    EXPECT_FALSE(app->mIsWindowed);
+    EXPECT_FALSE(app->mIsPhysWindowed);
+}
+
+TEST_F(InputTest, CtrlAltDTogglesDebugKeys)
+{
+    auto app = MakeApp();
+    for (int key : {VK_CONTROL, VK_MENU, int('D')})
+        mWindows.PostMessage({app->mMainWindow, WM_KEYDOWN, uint64_t(key), 1});
+    app->RunFor(30);
+    EXPECT_TRUE(app->mDebugKeysEnabled);
+    EXPECT_TRUE(app->mCtrlDown);
+    EXPECT_TRUE(app->mAltDown);
+}
+
+TEST_F(InputTest, TimerNoticesTheMouseLeavingTheWindow)
+{
+    auto app = MakeApp();
+    app->mMainLoopRunning = true;
+    mWindows.ShowWindow(app->mMainWindow, SW_SHOW);
+    ScreenRect client = mWindows.GetClientRect(app->mMainWindow);
+    app->mMouseInWindow = true;
+    mWindows.mCursorX = client.left + 5;
+    mWindows.mCursorY = client.top + 5;
+    Send(*app, WM_TIMER, 100);
+    app->ProcessQueuedMessages(false);
+    EXPECT_TRUE(app->mMouseInWindow);
+    mWindows.mCursorX = client.right + 10;
+    Send(*app, WM_TIMER, 100);
+    app->ProcessQueuedMessages(false);
+    EXPECT_FALSE(app->mMouseInWindow);
+    EXPECT_EQ(app->mWidgets->mLeftWindow, 1);
+}
+
+TEST_F(InputTest, SecondInstanceNotifiesTheFirstAndExits)
+{
+    auto first = MakeApp();
+    mWindows.ShowWindow(first->mMainWindow, SW_MINIMIZE);
+    int raised = mWindows.mRaised;
+
+    auto second = std::make_unique<TestApp>(*mClock);
+    second->mProductName = first->mProductName;
+    second->mAutoStartLoadingThread = false;
+    try {
+        second->Init();
+        FAIL() << "the second instance went on";
+    } catch (const ExitCalled& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+    EXPECT_EQ(second->mMainWindow, 0u);
+    second.reset();
+
+    // The notification arrives on the listener thread and reaches the main window's queue.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mWindows.mRaised == raised && std::chrono::steady_clock::now() < deadline) {
+        first->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(mWindows.mRaised, raised);
+    EXPECT_EQ(mWindows.GetShowCommand(first->mMainWindow), SW_SHOWNORMAL);
+}
+
+TEST_F(InputTest, ScreensaverModeAllowsASecondInstance)
+{
+    auto first = MakeApp();
+    auto second = std::make_unique<TestApp>(*mClock);
+    second->mProductName = first->mProductName;
+    second->mAutoStartLoadingThread = false;
+    second->mIsScreenSaver = true;
+    EXPECT_NO_THROW(second->Init());
+    EXPECT_NE(second->mMainWindow, 0u);
+}
+
+} // namespace
+} // namespace Mivo::test
