@@ -11,7 +11,6 @@ namespace Sound {
 namespace {
 
 constexpr uint32_t k3DFlag = 0x10;
-constexpr uint32_t kMuteFlag = 0x20000;
 
 bool gManualPump = false;
 
