@@ -18,7 +18,9 @@
 //
 // Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
 // (another thread's call is carried out by the main loop's next timing step), and
-// `RunLoadingTasks`, which runs on the loading thread.
+// `RunLoadingTasks`, which runs on the loading thread. The destructor waits for the loading
+// thread before it deletes anything; a derived application whose loading tasks use its own
+// members calls `JoinLoadingThread` first in its own destructor.
 
 #include "framework/app/AspectRatio.h"
 #include "framework/graphics/Rect.h"
@@ -180,7 +182,9 @@ public:
     virtual int MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo);
     // The string table entry `id`, or `fallback` when there is none.
     std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
+    // Starts `RunLoadingTasks` on the loading thread (once); the main thread yields to it.
     void LaunchLoadingThread();
+    // Waits until the loading thread has finished.
     void JoinLoadingThread();
     // Reads the demo events that are due before the next update (demo playback).
     void ReplayDemoEvents() {}

@@ -1,0 +1,201 @@
+// Main-window creation and the display's fall-back chain, with a display that fails on cue.
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Mivo::test {
+namespace {
+
+using namespace platform;
+using WindowsTest = AppTest;
+
+TEST_F(WindowsTest, DisplayFailuresFallBackOrEndTheProgram)
+{
+    struct Case {
+        const char* name;
+        bool windowed;
+        bool is3D;
+        std::vector<int> results;
+        int exitCode; // -1: runs on
+        bool endsWindowed;
+        bool endsIn3D;
+        const char* fatalText;
+    };
+    const Case cases[] = {
+        {"window without a usable colour depth goes full screen", true, false, {RESULT_INVALID_COLORDEPTH}, -1,
+         false, false, nullptr},
+        {"refused full screen goes to a window", false, false, {RESULT_EXCLUSIVE_FAIL}, -1, true, false, nullptr},
+        {"refused mode change goes to a window", false, false, {RESULT_DISPCHANGE_FAIL}, -1, true, false, nullptr},
+        {"both modes failing is fatal", false, false, {RESULT_EXCLUSIVE_FAIL, RESULT_INVALID_COLORDEPTH}, 1, true,
+         false, "Please set your desktop color depth to 16 bit."},
+        {"failed 3D set-up falls back to 2D", true, true, {RESULT_3D_FAIL}, -1, true, false, nullptr},
+        {"any failure with 3D falls back to 2D", true, true, {RESULT_SURFACE_FAIL}, -1, true, false, nullptr},
+        {"2D failure is fatal", true, false, {RESULT_SURFACE_FAIL}, 1, true, false,
+         "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL CreateSurface: DDERR_OUTOFMEMORY"},
+        {"2D failure after 3D is fatal", true, true, {RESULT_3D_FAIL, RESULT_DD_CREATE_FAIL}, 1, true, false,
+         "Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL CreateSurface: DDERR_OUTOFMEMORY"},
+    };
+    for (const Case& c : cases) {
+        mWindows.mBoxes.clear();
+        int exitCode = -1;
+        std::unique_ptr<TestApp> app;
+        try {
+            app = MakeApp([&](TestApp& a) {
+                a.mIsWindowed = c.windowed;
+                a.mDisplay->mIs3D = c.is3D;
+                a.mDisplay->mResults = c.results;
+                a.mDisplay->mErrorString = "CreateSurface: DDERR_OUTOFMEMORY";
+            });
+        } catch (const ExitCalled& exit) {
+            exitCode = exit.code;
+        }
+        EXPECT_EQ(exitCode, c.exitCode) << c.name;
+        if (c.fatalText) {
+            ASSERT_EQ(mWindows.mBoxes.size(), 1u) << c.name;
+            EXPECT_EQ(mWindows.mBoxes[0].caption, "FATAL ERROR");
+            EXPECT_EQ(mWindows.mBoxes[0].text, c.fatalText) << c.name;
+            EXPECT_TRUE(mWindows.mBoxes[0].error);
+            continue;
+        }
+        ASSERT_TRUE(app) << c.name;
+        EXPECT_TRUE(mWindows.mBoxes.empty()) << c.name;
+        EXPECT_EQ(app->mIsWindowed, c.endsWindowed) << c.name;
+        EXPECT_EQ(app->mIsPhysWindowed, c.endsWindowed) << c.name;
+        EXPECT_EQ(app->mDisplay->mIs3D, c.endsIn3D) << c.name;
+        EXPECT_EQ(app->mDisplay->mInitCalls.size(), c.results.size() + 1) << c.name;
+        EXPECT_TRUE(app->mDisplay->mInitialized) << c.name;
+        EXPECT_EQ(app->mFullScreenForced, c.windowed && !c.endsWindowed) << c.name;
+        EXPECT_EQ(app->mWindowedForced, !c.windowed && c.endsWindowed) << c.name;
+        EXPECT_EQ(app->mSwitched3DThisRun, c.is3D) << c.name;
+    }
+}
+
+TEST_F(WindowsTest, WindowThatDoesNotFitStartsFullScreenForGood)
+{
+    auto app = MakeApp([](TestApp& a) { a.mWidth = 1600; });
+    EXPECT_FALSE(app->mIsWindowed);
+    EXPECT_TRUE(app->mFullScreenForced);
+    EXPECT_EQ(mWindows.mCreated.back().second.kind, WindowKind::FullScreen);
+    app->ChangeDisplayMode(true);
+    EXPECT_FALSE(app->mIsWindowed);
+    mWindows.PostMessage({app->mMainWindow, WM_SYSKEYDOWN, VK_RETURN, KF_ALTDOWN_BIT | 1});
+    app->RunFor(30);
+    EXPECT_FALSE(app->mIsWindowed);
+}
+
+TEST_F(WindowsTest, FramedWindowIsPlacedInsideTheWorkArea)
+{
+    struct Case {
+        int preferredX, preferredY;
+        int x, y;
+    };
+    // Work area 1600 x 1200; the window's client area is 640 x 480.
+    const Case cases[] = {
+        {-1, -1, 480, 275},  // centred, a little above the middle
+        {100, 50, 100, 50},  // where it was left
+        {0, 0, 4, 4},        // never on the edge
+        {2000, 900, 956, 716}, // pulled back inside
+    };
+    for (const Case& c : cases) {
+        auto app = MakeApp([&](TestApp& a) {
+            a.mPreferredX = c.preferredX;
+            a.mPreferredY = c.preferredY;
+        });
+        ScreenRect client = mWindows.GetClientRect(app->mMainWindow);
+        EXPECT_EQ(client.left, c.x) << c.preferredX;
+        EXPECT_EQ(client.top, c.y) << c.preferredX;
+        EXPECT_EQ(client.Width(), 640);
+        EXPECT_EQ(client.Height(), 480);
+    }
+}
+
+TEST_F(WindowsTest, MovedWindowRemembersItsPosition)
+{
+    auto app = MakeApp();
+    mWindows.ShowWindow(app->mMainWindow, SW_SHOW);
+    mWindows.MoveWindow(app->mMainWindow, 300, 200);
+    mWindows.PostMessage({app->mMainWindow, WM_MOVE, 0, MakeLParam(300, 200)});
+    app->RunFor(20);
+    EXPECT_EQ(app->mPreferredX, 300);
+    EXPECT_EQ(app->mPreferredY, 200);
+}
+
+TEST_F(WindowsTest, LostDisplayIsRecreatedAtOnceWhileActiveElseOncePerSecond)
+{
+    for (bool active : {true, false}) {
+        auto app = MakeApp();
+        app->RunFor(20);
+        app->mActive = active;
+        size_t inits = app->mDisplay->mInitCalls.size();
+        app->mDisplay->mPresentWorks = false;
+        app->Present(0);
+        EXPECT_TRUE(app->mDisplayLost);
+        EXPECT_EQ(app->mDisplay->mInitCalls.size(), inits + 1) << "the first failure always retries";
+        mClock->Advance(500);
+        app->Present(0);
+        EXPECT_EQ(app->mDisplay->mInitCalls.size(), inits + (active ? 2 : 1)) << "active " << active;
+        mClock->Advance(501);
+        app->Present(0);
+        EXPECT_EQ(app->mDisplay->mInitCalls.size(), inits + (active ? 3 : 2)) << "active " << active;
+
+        app->mDisplay->mPresentWorks = true;
+        app->Present(0);
+        EXPECT_FALSE(app->mDisplayLost);
+        EXPECT_EQ(app->mLastRecreateTick, 0u);
+    }
+}
+
+TEST_F(WindowsTest, DestroyedMainWindowLeavesTheInvisibleOne)
+{
+    auto app = MakeApp();
+    WindowHandle invisible = app->mInvisWindow;
+    ASSERT_NE(invisible, 0u);
+    app->ChangeDisplayMode(false);
+    EXPECT_TRUE(mWindows.IsWindow(invisible));
+    EXPECT_EQ(mWindows.GetUserData(invisible), app.get());
+    app.reset();
+    EXPECT_FALSE(mWindows.IsWindow(invisible));
+}
+
+} // namespace
+} // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+// The loading thread reads the widget tree late; the base destructor must wait for it before
+// it deletes the tree. Derived straight from the base, so that nothing else waits.
+class SlowLoadingApp : public MivoAppBase {
+public:
+    explicit SlowLoadingApp(std::atomic<int>& seen) : mSeen(seen)
+    {
+        mProductName = "MivoSlowLoading" + std::to_string(getpid());
+        mAutoStartLoadingThread = false;
+    }
+    void RunLoadingTasks() override
+    {
+        mStarted = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        mSeen = mWidgetManager ? mWidgetManager->mWidth : -2;
+    }
+    std::atomic<int>& mSeen;
+    std::atomic<bool> mStarted{false};
+};
+
+TEST_F(WindowsTest, DestructorWaitsForTheLoadingThread)
+{
+    std::atomic<int> seen{-1};
+    auto app = std::make_unique<SlowLoadingApp>(seen);
+    app->Init();
+    app->LaunchLoadingThread();
+    while (!app->mStarted)
+        std::this_thread::yield();
+    app.reset();
+    EXPECT_EQ(seen.load(), 640);
+}
+
+} // namespace
+} // namespace Mivo::test
