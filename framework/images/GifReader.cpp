@@ -22,11 +22,19 @@ constexpr int kGraphicControl = 0xF9;
 
 using SubBlock = std::array<uint8_t, 256>;
 
+// One byte, -1 at the end. Not GetcPakFile: that one drops carriage returns of pack
+// entries, which are text reads.
+int ReadByte(PakFileHandle* file)
+{
+    uint8_t byte = 0;
+    return ReadPakFile(&byte, 1, 1, file) == 1 ? byte : -1;
+}
+
 // Reads one data sub-block into `buffer`; its length, 0 for the terminator or the end of the
 // file.
 int ReadGifSubBlock(PakFileHandle* file, SubBlock& buffer)
 {
-    int length = GetcPakFile(file);
+    int length = ReadByte(file);
     if (length <= 0)
         return 0;
     return static_cast<int>(ReadPakFile(buffer.data(), 1, size_t(length), file));
@@ -59,7 +67,7 @@ bool ReadColourTable(PakFileHandle* file, int flags, ColourTable& table)
 void ReadExtension(PakFileHandle* file, int& transparent)
 {
     SubBlock block;
-    int label = GetcPakFile(file);
+    int label = ReadByte(file);
     bool first = true;
     for (int length; (length = ReadGifSubBlock(file, block)) > 0; first = false) {
         if (first && label == kGraphicControl && length >= 4 && (block[0] & 1))
@@ -233,7 +241,7 @@ std::unique_ptr<Image> ReadImage(PakFileHandle* file, const ColourTable& global,
     if ((flags & 0x80) && !ReadColourTable(file, flags, local))
         return nullptr;
     const ColourTable& table = (flags & 0x80) ? local : global;
-    const int minimumCodeSize = GetcPakFile(file);
+    const int minimumCodeSize = ReadByte(file);
     if (minimumCodeSize < 0 || minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
     auto image = AllocateImage(ReadWord(&descriptor[4]), ReadWord(&descriptor[6]), true);
@@ -271,7 +279,7 @@ std::unique_ptr<Image> ReadGifImage(std::string_view path)
 
     int transparent = -1;
     for (;;) {
-        int c = GetcPakFile(file.get());
+        int c = ReadByte(file.get());
         if (c < 0 || c == kTrailer)
             return nullptr;
         if (c == kExtension)

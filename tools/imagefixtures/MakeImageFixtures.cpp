@@ -257,8 +257,11 @@ void WriteGif(const std::string& name, int screenWidth, int screenHeight, int bi
         uint32_t c = i < int(colours.size()) ? colours[size_t(i)] : 0;
         out.insert(out.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
     }
-    const Bytes comment = {'!', 0xFE, 5, 'm', 'i', 'v', 'o', '!', 0};
-    out.insert(out.end(), comment.begin(), comment.end());
+    // A comment of 13 bytes: its length byte is a carriage return, which binary reads keep.
+    const std::string text = "made for mivo";
+    out.insert(out.end(), {'!', 0xFE, uint8_t(text.size())});
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
     for (const GifFrame& frame : frames) {
         if (frame.transparent >= 0)
             out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 10, 0, uint8_t(frame.transparent), 0});

@@ -1,8 +1,10 @@
 // Each reader on the fixture set and on damaged files.
 
 #include "framework/images/ImageLibInternal.h"
+#include "framework/resources/PakInterface.h"
 #include "platform/J2kCodec.h"
 #include "tests/framework/images/ImageLibTestSupport.h"
+#include "tools/pack/PackWriter.h"
 
 namespace Mivo::ImageLib::Testing {
 namespace {
@@ -192,8 +194,8 @@ TEST_F(ImageLibDamage, CorruptFilesFailAndCutGifsAndJpegsStillLoad)
         {"opaque.jpg", "short.jpg", 1, {}, false},
         {"noise.gif", "cut.gif", 2000, {}, true},
         {"noise.gif", "header.gif", 0, {{3, '7'}, {4, '0'}}, false},
-        {"noise.gif", "bigcode.gif", 0, {{80, 12}}, false}, // minimum code size 12
-        {"noise.gif", "zerowidth.gif", 0, {{75, 0}}, false},
+        {"noise.gif", "bigcode.gif", 0, {{88, 12}}, false}, // minimum code size 12
+        {"noise.gif", "zerowidth.gif", 0, {{83, 0}}, false},
         {"picture.tga", "bottom.tga", 0, {{17, 0x08}}, false},
         {"picture.tga", "depth24.tga", 0, {{16, 24}}, false},
         {"picture.tga", "rle.tga", 0, {{2, 10}}, false},
@@ -248,6 +250,30 @@ TEST_F(ImageLibDamage, GifIndexesOutsideTheTable)
     auto black = ReadGifImage(Path("notable.gif"));
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(Pixel(*black, 1, 0), 0xFF000000u);
+}
+
+TEST_F(ImageLibDamage, PackEntriesReadAsTheirFilesDo)
+{
+    // Binary data with every byte value, carriage returns included, read through each reader.
+    const char* names[] = {"soft.png", "interlaced.png", "opaque.jpg", "grey.jpg", "noise.gif",
+                           "interlaced.gif", "picture.tga", "colour.j2k", "grey.jp2"};
+    std::vector<PackTool::PackSource> sources;
+    for (const char* name : names) {
+        std::vector<uint8_t> bytes = ReadBytes(Fixture(name));
+        sources.push_back({std::string("packed\\") + name, std::string(bytes.begin(), bytes.end())});
+    }
+    auto pack = PackTool::BuildPack(sources);
+    ASSERT_TRUE(pack);
+    WriteBytes(Path("test.pak"), std::vector<uint8_t>(pack->begin(), pack->end()));
+    // The process's own layer; the pack stays mounted until the process ends.
+    auto* layer = dynamic_cast<PakInterface*>(GetPakInterface());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->MountPackFile(Path("test.pak")));
+    for (const char* name : names) {
+        auto packed = LoadImageByExtension(std::string("packed/") + name, false);
+        ASSERT_NE(packed, nullptr) << name;
+        EXPECT_TRUE(SamePixels(*packed, *Read(name))) << name;
+    }
 }
 
 TEST(ImageLibSizes, PicturesBeyondTheCapAreRefusedBeforeAllocation)
