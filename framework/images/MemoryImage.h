@@ -116,7 +116,8 @@ public:
     // New size; the next `GetPixels` gives zeros.
     virtual void CreateBlank(int width, int height);
     // The 32-bit pixels, rebuilt from the palette, native data or textures when missing
-    // (transparent black when nothing holds the picture). Null only for a 0 x 0 image.
+    // (transparent black when nothing holds the picture). A buffer always comes back,
+    // followed by the guard word.
     virtual uint32_t* GetPixels();
     // Fixes the alpha flags for good.
     virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
