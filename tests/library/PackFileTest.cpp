@@ -132,6 +132,22 @@ TEST_F(PackFileTest, DamagedFilesOpenAndFailAtTheFirstRead)
     }
 }
 
+TEST_F(PackFileTest, AFailedWriteAtCloseIsReported)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    StgPtr dev(OpenStorageByPath("/dev", 1)); // every file compressed: written at close
+    FileDescr_t* d = dev->OpenFile("full", 1);
+    dev->WriteFile(d, "data", 4, nullptr);
+    try {
+        dev->CloseFile(d);
+        FAIL() << "the lost data went unreported";
+    } catch (const errStg_e& e) {
+        EXPECT_EQ(e.GetCode(), 16);
+        EXPECT_EQ(e.GetMode(), 7);
+    }
+}
+
 TEST_F(PackFileTest, EmptyContentRoundTrips)
 {
     MakeCdf("nothing.cdf", 0, "");

@@ -355,6 +355,17 @@ TEST_F(SoundTest, WithoutAnAudioDeviceEverythingIsSilent)
     EXPECT_EQ(Sound::Play("click"), 0);
 }
 
+TEST_F(SoundTest, AFailedInitCanBeShutDown)
+{
+    Wave("broken.ogg", "OggS but not really");
+    Descr("broken", "WaveName=broken\nGroup=Effect\nLoadOnStart=1\n");
+    EXPECT_THROW(Sound::Init(nullptr, true), errSnd_e);
+    EXPECT_FALSE(Sound::IsEnabled());
+    Sound::Shutdown();
+    EXPECT_EQ(Sound::GetDescrList(), nullptr);
+    EXPECT_EQ(Sound::Play("broken"), 0);
+}
+
 TEST(SoundDeviceTest, PlaysOnTheRealOutputWithItsMixerThread)
 {
     stgtest::StgPtr descrs(OpenStorageByPath("", 0));
