@@ -165,6 +165,7 @@ void SoundDevice_t::Tick()
             } catch (const std::exception& e) {
                 // The sound cannot go on (its buffer refused): it is finished, the mixer is not.
                 platform::DebugOutput(std::string("sound: tick failed: ") + e.what() + "\n");
+                sound->Abandon();
                 rebuild = true;
             }
             if (rebuild)
@@ -191,6 +192,7 @@ void SoundDevice_t::Notify(int index)
                 sound->Stop();
             } catch (const std::exception&) {
             }
+            sound->Abandon();
             if (sound->GetNotifyEvent())
                 sound->GetNotifyEvent()->event.Reset();
             rebuild = true;

@@ -81,6 +81,12 @@ public:
     int Group() const { return group; }
     bool Finished() const { return finished; }
     void MarkFinished() { finished = true; }
+    // Gives a sound up after an error the mixer cannot recover from: no fade, finished.
+    void Abandon()
+    {
+        fading = false;
+        finished = true;
+    }
     bool FreeWhenDone() const { return freeWhenDone; }
     void SetFreeWhenDone() { freeWhenDone = true; }
     bool Fading() const { return fading; }

@@ -2,6 +2,7 @@
 #include "library/Sound.h"
 #include "library/SoundDevice_t.h"
 #include "library/errSnd_e.h"
+#include "library/errStg_e.h"
 #include "platform/test/TestAudioOutput.h"
 #include "tests/library/SoundTestSupport.h"
 #include "tests/library/StgTestSupport.h"
@@ -353,6 +354,43 @@ TEST_F(SoundTest, WithoutAnAudioDeviceEverythingIsSilent)
     Sound::Shutdown();
     EXPECT_FALSE(Sound::IsEnabled());
     EXPECT_EQ(Sound::Play("click"), 0);
+}
+
+// A memory storage whose reads fail once `failAfter` of them have succeeded.
+class FailingStorage : public MemStg_t {
+public:
+    FailingStorage() : MemStg_t(nullptr, "Failing") {}
+    int ReadFile(FileDescr_t* descr, void* destination, uint32_t length, uint32_t* count) override
+    {
+        if (failAfter-- <= 0)
+            throw errStg_e(Name(), descr->name, errStg_e::kRead, errStg_e::kNoMode);
+        return MemStg_t::ReadFile(descr, destination, length, count);
+    }
+    int failAfter = 1 << 30;
+};
+
+TEST_F(SoundTest, AStreamThatCannotBeReadEndsAndTheMixerGoesOn)
+{
+    FailingStorage failing;
+    stgtest::WriteAll(failing, "long.wav", Wav16(Ramp(22050 * 12, 2), 2, 22050));
+    Sound::SetWaveStorage(&failing);
+    Descr("long", "WaveName=long\nGroup=Music\nIsStreamed=1\n");
+    Descr("hum", "WaveName=hum\nGroup=Effect\nIsLoop=1\n");
+    Sound::Init(nullptr, true);
+    int stream = Sound::Play("long");
+    ASSERT_GT(stream, 0);
+    failing.failAfter = 0;
+    for (int ms = 0; ms < 2000 && Sound::IsPlaying(stream); ms += 10)
+        Advance(10);
+    EXPECT_FALSE(Sound::IsPlaying(stream));
+
+    failing.failAfter = 1 << 30;
+    stgtest::WriteAll(failing, "hum.wav", Wav16(Ramp(2205, 1), 1, 22050));
+    int hum = Sound::Play("hum");
+    Sound::Stop(hum, 40, true);
+    Tick(2);
+    EXPECT_FALSE(Sound::IsPlaying(hum));
+    Sound::Shutdown();
 }
 
 TEST_F(SoundTest, AFailedInitCanBeShutDown)
