@@ -47,6 +47,9 @@ public:
     int GetBitLength() const { return mBitLength; }
     // True when the read position is at or beyond the bit length.
     bool AtEnd() const { return mReadBit >= mBitLength; }
+    // The read position in bits, to come back to after a look ahead.
+    int GetReadBitPos() const { return mReadBit; }
+    void SetReadBitPos(int bit) { mReadBit = bit; }
 
     void WriteByte(uint8_t value);
     // Writes the `count` (0..32) low bits of `value`, least significant first.
