@@ -161,7 +161,8 @@ FileDescr_t* FileStg_t::OpenFile(const std::string& fileName, int write)
         Fail(E::kInvalidArgument, mode, fileName);
 
     auto descr = std::make_unique<FileDescr_t>(this, split.last, write);
-    if (compressAll || compression == 1) {
+    // A file inside a compress-all folder is compressed however the folder is reached.
+    if (compressAll || folder->compressAll || compression == 1) {
         descr->kind = FileDescr_t::kCompressed;
         descr->pack = std::make_unique<PackFile_t>(std::move(file), write == 1);
     } else {

@@ -285,6 +285,7 @@ TEST_F(FileStgTest, CompressedFilesByNameOrByStorage)
     EXPECT_EQ(d->kind, FileDescr_t::kCompressed);
     all->CloseFile(d);
     EXPECT_EQ(ReadAll(*all, "x.txt"), "squeezed");
+    EXPECT_EQ(ReadAll(*stg, "all/x.txt"), "squeezed");
 }
 
 } // namespace
