@@ -1,6 +1,7 @@
 // The front of the rasterizer: variant choice once per call, clipping of each triangle of
 // the strip, conversion to 16.16 and drawing the clipped polygon as a fan.
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/raster/RasterizerInternal.h"
@@ -118,16 +119,17 @@ void RasterizeTriangleStrip(const RasterVertex* vertices, int count, const Raste
                             const Color& color, int /*drawMode*/, const Rect& clip, void* destPixels, int destPitch,
                             int format, bool linear, bool vertexColors)
 {
-    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0))
-        texture = nullptr; // an empty picture samples nothing
     unsigned flags = SelectFlags(texture, color, linear, vertexColors);
     StripSetup s{};
     s.variant = RasterizerVariantTable[flags + unsigned(RasterGroupOffset(format))];
     s.color = {color.GetAlpha(), color.GetRed(), color.GetGreen(), color.GetBlue()};
     s.textured = texture != nullptr;
     s.vertexColors = vertexColors;
+    // An empty picture has no texels: every fetch then reads transparent black without
+    // touching the pixel pointer.
     if (texture)
-        s.texture = {texture->pixels, texture->width, texture->width * texture->height};
+        s.texture = {texture->pixels, std::max(texture->width, 0),
+                     texture->pixels ? std::max(texture->width, 0) * std::max(texture->height, 0) : 0};
     // The right and bottom bounds are the last pixel's own coordinate; the fill rule then
     // leaves that column and row out, and the span clamp holds to the same limits.
     s.left = float(clip.mX);
