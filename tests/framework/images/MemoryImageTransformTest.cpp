@@ -213,6 +213,17 @@ TEST_F(MemoryImageTransformTest, IdentityMatrixPlacesTheRectangleAroundThePositi
             EXPECT_EQ(At(*dest, x, y), x >= 8 && x < 12 && y >= 8 && y < 12 ? 0xFFFFFFFFu : 0u) << x << ", " << y;
 }
 
+TEST_F(MemoryImageTransformTest, UnscaledFilteredPictureKeepsItsBorder)
+{
+    auto src = MakeImage(4, 4, 0xFFFFFFFF);
+    auto dest = MakeImage(20, 20, 0xFF000000);
+    dest->BlitTransformed(src.get(), 10, 10, Matrix3x3(), Rect(0, 0, 20, 20), Color::White, 0, Rect(0, 0, 4, 4),
+                          true);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(At(*dest, x, y), x >= 8 && x < 12 && y >= 8 && y < 12 ? 0xFFFDFDFDu : 0xFF000000u) << x << ", " << y;
+}
+
 TEST_F(MemoryImageTransformTest, OpaqueDestinationsBlendWithoutAlpha)
 {
     auto src = MakeImage(4, 4, 0x80FFFFFF);

@@ -198,6 +198,24 @@ TEST_F(RasterizerTest, ClipRightAndBottomEdgesAreNeverWritten)
             EXPECT_EQ(dest[y * 16 + x] != 0, x >= 2 && x < 11 && y >= 3 && y < 10) << "pixel " << x << ", " << y;
 }
 
+// The modulation works on copies of the vertices, so every triangle of a clipped fan (all
+// sharing the first vertex) gets the same colour.
+TEST_F(RasterizerTest, ModulatedFanKeepsOneColour)
+{
+    std::vector<uint32_t> dest(20 * 20, 0);
+    RasterVertex tri[3] = {V(-8, 12, 0xFFC08040), V(12, -8, 0xFFC08040), V(30, 30, 0xFFC08040)};
+    RasterizeTriangleStrip(tri, 3, kNoTexture, Color(128, 255, 255, 255), 0, Rect(0, 0, 20, 20), dest.data(), 80,
+                           0x8888, false, true);
+    int drawn = 0;
+    for (uint32_t p : dest) {
+        if (p) {
+            EXPECT_EQ(p, 0xFF607F3Fu);
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 200);
+}
+
 TEST_F(RasterizerTest, UntexturedWithoutVertexColoursDrawsNothing)
 {
     uint32_t dest[64] = {};
