@@ -140,7 +140,7 @@ bool SoundDevice_t::Serve(int index)
 
 void SoundDevice_t::Pump(bool tick)
 {
-    for (int round = 0; round < 4 * kMaxWaitHandles; ++round) {
+    for (size_t round = 0; round < 4 * kMaxWaitedSounds; ++round) {
         int index = platform::WaitAny(waitEvents, 0);
         if (index <= 0)
             break;
@@ -216,7 +216,7 @@ void SoundDevice_t::RebuildWaitList()
         }
         // A finished sound stays in the list but takes no slot, so that sounds that ended
         // long ago never keep newer ones from being told of their notifications.
-        bool room = static_cast<int>(waitEvents.size()) < kMaxWaitHandles;
+        bool room = waitSounds.size() < kMaxWaitedSounds;
         if (sound->GetNotifyEvent() && !sound->Finished() && room) {
             waitEvents.push_back(&sound->GetNotifyEvent()->event);
             waitSounds.push_back(sound);

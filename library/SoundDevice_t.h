@@ -30,7 +30,9 @@ public:
     static constexpr uint32_t kTickMs = 20;
     static constexpr uint32_t kSegments = 8;
     static constexpr uint32_t kSegmentBytes = 88200;
-    static constexpr int kMaxWaitHandles = 63;
+    // Notification events waited on at once (the system's limit of 63 handles, less the
+    // stop and wake events and the tick timer).
+    static constexpr size_t kMaxWaitedSounds = 60;
 
     SoundDevice_t();
     ~SoundDevice_t();

@@ -223,6 +223,22 @@ TEST_F(SoundTest, StaticSoundsEndWithTheirBuffer)
     EXPECT_EQ(Device().WaitedNotifications(), 0); // the finished sound takes no slot
 }
 
+TEST_F(SoundTest, AtMostSixtySoundsAreWaitedOn)
+{
+    StandardSet();
+    std::vector<int> handles;
+    for (int i = 0; i < 62; ++i)
+        handles.push_back(Sound::Play("click"));
+    Tick();
+    EXPECT_EQ(Device().WaitedNotifications(), 60);
+    // The first sixty end; the rebuild that follows waits on the last two, whose end
+    // is already signalled, so they end in the same round.
+    Advance(150);
+    EXPECT_EQ(Device().WaitedNotifications(), 0);
+    for (int handle : handles)
+        EXPECT_TRUE(Find(handle)->Finished());
+}
+
 // Plays a streamed description to its end and returns what the output heard.
 std::vector<int16_t> PlayStreamed(platform::TestAudioOutput& output, int handle,
                                   const std::function<void(uint32_t)>& advance)
