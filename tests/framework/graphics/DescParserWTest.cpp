@@ -80,6 +80,12 @@ TEST(DescParserW, ReadsUtf16InBothByteOrders)
         ASSERT_TRUE(parser.LoadDescriptionBytes(Utf16(L"Name '\u00e9\u4e2d';\nNext 2\n", bigEndian)));
         EXPECT_EQ(parser.commands, (std::vector<std::wstring>{L"(Name, '\u00e9\u4e2d')", L"(Next, 2)"}));
     }
+    // The unit FFFF ends a command like a semicolon; an odd last byte is not a character.
+    RecordingParser parser;
+    std::vector<uint8_t> bytes = Utf16(L"A 1\xFFFF" L"B 2", false);
+    bytes.push_back('C');
+    ASSERT_TRUE(parser.LoadDescriptionBytes(bytes));
+    EXPECT_EQ(parser.commands, (std::vector<std::wstring>{L"(A, 1)", L"(B, 2)"}));
 }
 
 TEST(DescParserW, EightBitFilesMapEachByteToOneCharacter)
