@@ -160,7 +160,8 @@ void IniFile::Parse(const char* bytes, size_t length, bool clear)
     if (clear)
         mSections.clear();
     // Bytes after a NUL count as NUL; the CR LF appended ends a last line that has none.
-    std::string text(bytes, strnlen(bytes, length));
+    const void* nul = std::memchr(bytes, 0, length);
+    std::string text(bytes, nul ? static_cast<const char*>(nul) - bytes : length);
     text += "\r\n";
 
     IniSection* section = nullptr; // none before the first section line
