@@ -158,6 +158,9 @@ public:
     virtual bool IsAltKeyReserved(uint64_t key);
     virtual bool DebugKeyDown(int key);
     void CheckScreenSaverIdle(uint32_t now);
+    // Screensaver mode: sees every message first; true when it handled it with `result`.
+    bool ScreenSaverMessageFilter(int64_t lParam, uint64_t wParam, WindowHandle window, uint32_t message,
+                                  int64_t& result);
     virtual void LogScreenSaverError(const std::string& text);
 
     // -- Services of neighbouring parts, in their simplest form here --
@@ -361,10 +364,12 @@ protected:
     std::unique_ptr<platform::SingleInstance> mInstanceGuard;
     std::thread mLoadingThread;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
-    uint32_t mIdleLimit = 60000;
-    bool mScreenSaverActive = true;
-    uint32_t mLastScreenSaverQuery = 0;
-    bool mScreenSaverQueried = false;
+    bool ScreenSaverEndCheck(WindowHandle window, uint32_t message);
+    bool mScreenSaverStarted = false;
+    bool mScreenSaverBusy = false;
+    int mScreenSaverCursorX = 0;
+    int mScreenSaverCursorY = 0;
+    int mScreenSaverMoves = 0;
 };
 
 // The one application object; null before construction and after destruction.

@@ -67,6 +67,9 @@ int64_t MivoAppBase::WindowProc(WindowHandle window, uint32_t message, uint64_t 
         return 1;
     if (!app)
         return windows.DefWindowProc(window, message, wParam, lParam);
+    int64_t result = 0;
+    if (app->mIsScreenSaver && app->ScreenSaverMessageFilter(lParam, wParam, window, message, result))
+        return result;
     return app->HandleWindowMessage(window, message, wParam, lParam);
 }
 
@@ -435,6 +438,74 @@ void MivoAppBase::BringToFront(uint64_t wParam, int64_t)
     if (mWindows.GetShowCommand(mMainWindow) == SW_SHOWMINIMIZED)
         mWindows.ShowWindow(mMainWindow, SW_RESTORE);
     mWindows.SetForegroundWindow(mMainWindow);
+}
+
+// ---------------------------------------------------------------------------------------
+// Screensaver mode: the first real input ends the program. Mouse jitter is forgiven: only
+// the fourth distinct cursor position counts. This desktop has no screen-saver password.
+// ---------------------------------------------------------------------------------------
+
+bool MivoAppBase::ScreenSaverMessageFilter(int64_t, uint64_t wParam, WindowHandle window, uint32_t message,
+                                           int64_t& result)
+{
+    if (mScreenSaverBusy)
+        return false;
+    if (!mScreenSaverStarted) {
+        mScreenSaverStarted = true;
+        mWindows.GetCursorPos(mScreenSaverCursorX, mScreenSaverCursorY);
+    }
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        return wParam == 0 && ScreenSaverEndCheck(window, message);
+    case WM_CLOSE:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        return ScreenSaverEndCheck(window, message);
+    case WM_SYSCOMMAND: {
+        uint64_t command = wParam & 0xFFF0;
+        if (command == SC_CLOSE || command == SC_NEXTWINDOW || command == SC_PREVWINDOW || command == SC_SCREENSAVE) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    case WM_MOUSEMOVE: {
+        int x = 0;
+        int y = 0;
+        mWindows.GetCursorPos(x, y);
+        if (x != mScreenSaverCursorX || y != mScreenSaverCursorY) {
+            mScreenSaverCursorX = x;
+            mScreenSaverCursorY = y;
+            ++mScreenSaverMoves;
+        }
+        if (mScreenSaverMoves >= 4)
+            return ScreenSaverEndCheck(window, message);
+        result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Ends the screen saver by closing its window; always lets the message go on.
+bool MivoAppBase::ScreenSaverEndCheck(WindowHandle window, uint32_t message)
+{
+    if (window != mMainWindow)
+        return false;
+    // Right after the monitor was powered off, its own side effects do not end the run.
+    bool sideEffect = message == WM_CLOSE || message == WM_MOUSEMOVE || message == WM_ACTIVATE ||
+                      message == WM_ACTIVATEAPP || message == WM_NCACTIVATE;
+    if (sideEffect && GetTickCount() - gMonitorPowerTick < 1000)
+        return false;
+    mScreenSaverBusy = true;
+    mWindows.PostMessage({window, WM_CLOSE, 0, 0});
+    return false;
 }
 
 // This desktop offers no screen-saver timeout to wait for, so the idle pause never starts

@@ -264,3 +264,45 @@ TEST_F(InputTest, ScreensaverModeAllowsASecondInstance)
 
 } // namespace
 } // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+using namespace platform;
+using ScreenSaverTest = AppTest;
+
+TEST_F(ScreenSaverTest, FourthDistinctMousePositionEndsTheRun)
+{
+    auto app = MakeApp([](TestApp& a) { a.mIsScreenSaver = true; });
+    EXPECT_FALSE(app->mOnlyAllowOneCopyToRun);
+    mWindows.mCursorX = 10;
+    mWindows.mCursorY = 10;
+    auto move = [&](int x) {
+        mWindows.mCursorX = x;
+        return MivoAppBase::WindowProc(app->mMainWindow, WM_MOUSEMOVE, 0, MakeLParam(x, 10));
+    };
+    move(10); // starts the filter at this position
+    for (int x : {10, 11, 11, 12, 13}) {
+        move(x);
+        app->RunFor(20);
+        EXPECT_FALSE(app->mShutdown) << "position " << x;
+    }
+    move(14);
+    app->RunFor(20);
+    EXPECT_TRUE(app->mShutdown);
+    EXPECT_TRUE(app->mClosing);
+}
+
+TEST_F(ScreenSaverTest, KeysEndTheRunAndWindowSwitchingIsRefused)
+{
+    auto app = MakeApp([](TestApp& a) { a.mIsScreenSaver = true; });
+    EXPECT_EQ(MivoAppBase::WindowProc(app->mMainWindow, WM_SYSCOMMAND, SC_NEXTWINDOW, 0), 0);
+    app->RunFor(20);
+    EXPECT_FALSE(app->mShutdown);
+    MivoAppBase::WindowProc(app->mMainWindow, WM_KEYDOWN, 'A', 1);
+    app->RunFor(20);
+    EXPECT_TRUE(app->mShutdown);
+}
+
+} // namespace
+} // namespace Mivo::test
