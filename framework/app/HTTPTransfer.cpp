@@ -87,7 +87,11 @@ void HTTPTransfer::SendRequest(const std::string& address, const std::string& re
     mId = TakeNextId();
     mUrl = address;
     mContentLength = 0;
-    ParseAddress(address);
+    Address parts = ParseAddress(address);
+    mScheme = parts.scheme;
+    mHost = parts.host;
+    mPort = parts.port;
+    mPath = parts.path;
     mRequest = request;
     mResult.store(kInProgress);
     mBusy.store(true);
@@ -98,27 +102,28 @@ void HTTPTransfer::SendRequest(const std::string& address, const std::string& re
     mWorker = std::thread(&HTTPTransfer::Run, this);
 }
 
-void HTTPTransfer::ParseAddress(const std::string& address)
+HTTPTransfer::Address HTTPTransfer::ParseAddress(const std::string& address)
 {
-    mScheme.clear();
-    mPort = 80;
+    Address parts;
     size_t hostStart = 0;
     size_t slashes = address.find("//");
     if (slashes != std::string::npos) {
         // The scheme is what precedes "//" less its ":".
-        mScheme = address.substr(0, slashes > 0 ? slashes - 1 : 0);
+        parts.scheme = address.substr(0, slashes > 0 ? slashes - 1 : 0);
         hostStart = slashes + 2;
     }
     size_t pathStart = address.find('/', hostStart);
     std::string hostPart = address.substr(hostStart, pathStart == std::string::npos ? std::string::npos
                                                                                         : pathStart - hostStart);
-    mPath = pathStart == std::string::npos ? "/" : address.substr(pathStart);
+    if (pathStart != std::string::npos)
+        parts.path = address.substr(pathStart);
     size_t colon = hostPart.find(':');
     if (colon != std::string::npos) {
-        mPort = std::atoi(hostPart.c_str() + colon + 1);
+        parts.port = std::atoi(hostPart.c_str() + colon + 1);
         hostPart.resize(colon);
     }
-    mHost = hostPart;
+    parts.host = hostPart;
+    return parts;
 }
 
 void HTTPTransfer::UpdateStatus()

@@ -71,6 +71,15 @@ public:
     // The link every transfer uses for demos; null (the default) means no demo.
     static void SetDemoLink(DemoLink* link);
 
+    // The parts of a server address as `SendRequest` reads them.
+    struct Address {
+        std::string scheme; // before "://", when the address has "//"
+        std::string host;
+        int port = 80;
+        std::string path = "/";
+    };
+    static Address ParseAddress(const std::string& address);
+
     // Stops a running worker, then returns to idle with a new id and no content.
     void Reset();
     // Resets, parses `address`, takes `request` as the bytes to send and starts the worker
@@ -94,7 +103,6 @@ public:
     const std::string& GetPath() const { return mPath; }
 
 private:
-    void ParseAddress(const std::string& address);
     void Run();
     // The worker's steps; each false ends the request with the result it set.
     bool ConnectSocket();

@@ -1,0 +1,322 @@
+// POSIX back end of crash catching: signal handlers on an alternate stack, `backtrace` for
+// the return addresses, the process's memory map and `dladdr` for modules and symbols.
+
+#include "platform/CrashCatcher.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <ucontext.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+constexpr size_t kPathSize = 4096;
+
+// Everything the handler needs is prepared here at install time, so the handler itself
+// only copies bytes and makes system calls.
+struct CatcherState {
+    char recordPath[kPathSize] = {};
+    char programPath[kPathSize] = {};
+    char reporterEntry[kPathSize + 32] = {};
+    std::vector<char*> environment; // the inherited entries plus reporterEntry, null-ended
+    void (*collect)(const CrashRecord&) = nullptr;
+    int collectTimeoutMs = 0;
+    struct sigaction previous[kSignalCount] = {};
+    stack_t previousStack = {};
+    bool installed = false;
+};
+
+CatcherState gState;
+volatile sig_atomic_t gCrashing = 0;
+alignas(16) char gAlternateStack[128 * 1024];
+
+uint32_t CodeForSignal(int signal, int code, uint64_t faultAddress, uint64_t stackPointer)
+{
+    switch (signal) {
+    case SIGSEGV:
+        // A touch just below the stack pointer is the stack running out.
+        return faultAddress + 65536 >= stackPointer && faultAddress <= stackPointer + 256 ? kCodeStackOverflow
+                                                                                        : kCodeAccessViolation;
+    case SIGBUS: return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
+    case SIGILL: return code == ILL_PRVOPC || code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
+    case SIGTRAP: return 0x80000003;
+    case SIGFPE:
+        switch (code) {
+        case FPE_INTDIV: return 0xC0000094;
+        case FPE_INTOVF: return 0xC0000095;
+        case FPE_FLTDIV: return 0xC000008E;
+        case FPE_FLTOVF: return 0xC0000091;
+        case FPE_FLTUND: return 0xC0000093;
+        case FPE_FLTRES: return 0xC000008F;
+        case FPE_FLTSUB: return 0xC000008C;
+        default: return 0xC0000090;
+        }
+    default: return 0x40000015; // an abort: the fatal application exit code, not in the table
+    }
+}
+
+void CaptureRegisters(const ucontext_t* context, CrashRecord& record)
+{
+#if defined(__x86_64__)
+    const greg_t* regs = context->uc_mcontext.gregs;
+    record.registers[CrashRecord::RAX] = static_cast<uint64_t>(regs[REG_RAX]);
+    record.registers[CrashRecord::RBX] = static_cast<uint64_t>(regs[REG_RBX]);
+    record.registers[CrashRecord::RCX] = static_cast<uint64_t>(regs[REG_RCX]);
+    record.registers[CrashRecord::RDX] = static_cast<uint64_t>(regs[REG_RDX]);
+    record.registers[CrashRecord::RSI] = static_cast<uint64_t>(regs[REG_RSI]);
+    record.registers[CrashRecord::RDI] = static_cast<uint64_t>(regs[REG_RDI]);
+    record.registers[CrashRecord::RIP] = static_cast<uint64_t>(regs[REG_RIP]);
+    record.registers[CrashRecord::RSP] = static_cast<uint64_t>(regs[REG_RSP]);
+    record.registers[CrashRecord::RBP] = static_cast<uint64_t>(regs[REG_RBP]);
+    record.registers[CrashRecord::FLAGS] = static_cast<uint64_t>(regs[REG_EFL]);
+    // CS, GS and FS share one word on this machine; the other segments are not kept.
+    uint64_t segments = static_cast<uint64_t>(regs[REG_CSGSFS]);
+    record.registers[CrashRecord::CS] = segments & 0xFFFF;
+    record.registers[CrashRecord::GS] = (segments >> 16) & 0xFFFF;
+    record.registers[CrashRecord::FS] = (segments >> 32) & 0xFFFF;
+#else
+    (void)context;
+    (void)record;
+#endif
+}
+
+// The return addresses from the faulting frame outwards: the handler's own frames and the
+// signal trampoline are dropped by finding the faulting address in the trace.
+void CaptureFrames(CrashRecord& record)
+{
+    void* trace[CrashRecord::kMaxFrames];
+    int count = backtrace(trace, CrashRecord::kMaxFrames);
+    int first = count;
+    for (int i = 0; i < count; ++i) {
+        uint64_t at = reinterpret_cast<uint64_t>(trace[i]);
+        if (at == record.address || at == record.address + 1) {
+            first = i + 1;
+            break;
+        }
+    }
+    if (first == count)
+        first = count > 2 ? 2 : count;
+    record.frames[0] = record.address;
+    record.frameCount = 1;
+    for (int i = first; i < count && record.frameCount < CrashRecord::kMaxFrames; ++i)
+        record.frames[record.frameCount++] = reinterpret_cast<uint64_t>(trace[i]);
+}
+
+void WriteRecord(const CrashRecord& record)
+{
+    int fd = open(gState.recordPath, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(&record);
+    size_t left = sizeof record;
+    while (left > 0) {
+        ssize_t written = write(fd, bytes, left);
+        if (written <= 0)
+            break;
+        bytes += written;
+        left -= static_cast<size_t>(written);
+    }
+    close(fd);
+}
+
+void SleepMs(int ms)
+{
+    timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+// Waits for `child`; after `timeoutMs` (when >= 0) it is killed.
+void WaitChild(pid_t child, int timeoutMs)
+{
+    for (int waited = 0; timeoutMs < 0 || waited < timeoutMs; waited += 10) {
+        pid_t done = waitpid(child, nullptr, timeoutMs < 0 ? 0 : WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return;
+        if (timeoutMs >= 0)
+            SleepMs(10);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+void RunCollector(const CrashRecord& record)
+{
+    if (gState.collect == nullptr)
+        return;
+    pid_t child = fork();
+    if (child == 0) {
+        gState.collect(record);
+        _exit(0);
+    }
+    if (child > 0)
+        WaitChild(child, gState.collectTimeoutMs);
+}
+
+void RunReporter()
+{
+    pid_t child = fork();
+    if (child == 0) {
+        char* argv[] = {gState.programPath, nullptr};
+        execve(gState.programPath, argv, gState.environment.data());
+        _exit(127);
+    }
+    if (child > 0)
+        WaitChild(child, -1);
+}
+
+void HandleCrash(int signal, siginfo_t* info, void* context)
+{
+    if (gCrashing) {
+        // A second fault, in the handler or in another thread: let the first one finish.
+        if (gettid() == static_cast<pid_t>(gCrashing))
+            _exit(128 + signal);
+        for (;;)
+            pause();
+    }
+    gCrashing = static_cast<sig_atomic_t>(gettid());
+
+    static CrashRecord record; // static: the alternate stack stays small
+    record = CrashRecord();
+    record.signal = signal;
+    record.processId = getpid();
+    record.threadId = static_cast<uint64_t>(gettid());
+    record.faultAddress = reinterpret_cast<uint64_t>(info->si_addr);
+    CaptureRegisters(static_cast<const ucontext_t*>(context), record);
+    record.address = record.registers[CrashRecord::RIP];
+    record.code = CodeForSignal(signal, info->si_code, record.faultAddress, record.registers[CrashRecord::RSP]);
+    CaptureFrames(record);
+    WriteRecord(record);
+    RunCollector(record);
+    RunReporter();
+
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+void PrepareEnvironment()
+{
+    gState.environment.clear();
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, kReporterVariable, std::strlen(kReporterVariable)) != 0)
+            gState.environment.push_back(*entry);
+    std::snprintf(gState.reporterEntry, sizeof gState.reporterEntry, "%s=%s", kReporterVariable,
+                  gState.recordPath);
+    gState.environment.push_back(gState.reporterEntry);
+    gState.environment.push_back(nullptr);
+}
+
+} // namespace
+
+bool InstallCrashCatcher(const CrashCatcherConfig& config)
+{
+    if (gState.installed)
+        RemoveCrashCatcher();
+    std::snprintf(gState.recordPath, sizeof gState.recordPath, "%s", config.recordPath.c_str());
+    ssize_t length = readlink("/proc/self/exe", gState.programPath, sizeof gState.programPath - 1);
+    if (length <= 0)
+        return false;
+    gState.programPath[length] = 0;
+    gState.collect = config.collect;
+    gState.collectTimeoutMs = config.collectTimeoutMs;
+    PrepareEnvironment();
+
+    // The first trace loads the unwinder; done here, the handler's trace allocates nothing.
+    void* warmUp[4];
+    backtrace(warmUp, 4);
+
+    stack_t stack{};
+    stack.ss_sp = gAlternateStack;
+    stack.ss_size = sizeof gAlternateStack;
+    if (sigaltstack(&stack, &gState.previousStack) != 0)
+        return false;
+    struct sigaction action {};
+    action.sa_sigaction = HandleCrash;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i)
+        sigaction(kSignals[i], &action, &gState.previous[i]);
+    gState.installed = true;
+    return true;
+}
+
+void RemoveCrashCatcher()
+{
+    if (!gState.installed)
+        return;
+    for (int i = 0; i < kSignalCount; ++i)
+        sigaction(kSignals[i], &gState.previous[i], nullptr);
+    sigaltstack(&gState.previousStack, nullptr);
+    gState.installed = false;
+}
+
+bool ReadCrashRecord(const std::string& path, CrashRecord& record)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(&record), sizeof record))
+        return false;
+    if (record.magic != CrashRecord::kMagic || record.frameCount < 0 || record.frameCount > CrashRecord::kMaxFrames)
+        return false;
+    return true;
+}
+
+ModuleLocation FindModule(int processId, uint64_t address)
+{
+    ModuleLocation found;
+    std::ifstream maps("/proc/" + std::to_string(processId) + "/maps");
+    std::string line;
+    std::string lastPath;
+    int section = 0;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, path;
+        fields >> range >> perms >> offset >> device >> inode;
+        std::getline(fields >> std::ws, path);
+        section = path == lastPath ? section + 1 : 1;
+        lastPath = path;
+        uint64_t start = 0, end = 0;
+        if (std::sscanf(range.c_str(), "%lx-%lx", &start, &end) != 2)
+            continue;
+        if (address >= start && address < end && !path.empty() && path[0] == '/') {
+            found.path = path;
+            found.section = section;
+            found.offset = address - start;
+            break;
+        }
+    }
+    return found;
+}
+
+bool FindSymbol(uint64_t address, std::string& name, uint64_t& displacement)
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_sname == nullptr)
+        return false;
+    name = info.dli_sname;
+    displacement = address - reinterpret_cast<uint64_t>(info.dli_saddr);
+    return true;
+}
+
+uint64_t CurrentThreadId()
+{
+    return static_cast<uint64_t>(gettid());
+}
+
+} // namespace platform
