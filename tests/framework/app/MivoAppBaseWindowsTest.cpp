@@ -167,34 +167,35 @@ namespace Mivo::test {
 namespace {
 
 // The loading thread reads the widget tree late; the base destructor must wait for it before
-// it deletes the tree. Derived straight from the base, so that nothing else waits.
+// it deletes the tree. Derived straight from the base, so that nothing else waits. The
+// results live outside the object: by then only its base part is still alive.
+std::atomic<bool> gLoadingStarted{false};
+std::atomic<int> gLoadingSawWidth{-1};
+
 class SlowLoadingApp : public MivoAppBase {
 public:
-    explicit SlowLoadingApp(std::atomic<int>& seen) : mSeen(seen)
+    SlowLoadingApp()
     {
         mProductName = "MivoSlowLoading" + std::to_string(getpid());
         mAutoStartLoadingThread = false;
     }
     void RunLoadingTasks() override
     {
-        mStarted = true;
+        gLoadingStarted = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        mSeen = mWidgetManager ? mWidgetManager->mWidth : -2;
+        gLoadingSawWidth = mWidgetManager ? mWidgetManager->mWidth : -2;
     }
-    std::atomic<int>& mSeen;
-    std::atomic<bool> mStarted{false};
 };
 
 TEST_F(WindowsTest, DestructorWaitsForTheLoadingThread)
 {
-    std::atomic<int> seen{-1};
-    auto app = std::make_unique<SlowLoadingApp>(seen);
+    auto app = std::make_unique<SlowLoadingApp>();
     app->Init();
     app->LaunchLoadingThread();
-    while (!app->mStarted)
+    while (!gLoadingStarted)
         std::this_thread::yield();
     app.reset();
-    EXPECT_EQ(seen.load(), 640);
+    EXPECT_EQ(gLoadingSawWidth.load(), 640);
 }
 
 } // namespace
