@@ -220,28 +220,44 @@ TEST_F(ImageLibDamage, CutGifKeepsTheRowsThatArrivedAndZeroesTheRest)
 }
 
 // Small GIFs put together byte by byte: header, a two-entry global table (red, green) or
-// none, and one 2 x 1 image whose LZW data (minimum code size 2) is given.
-std::vector<uint8_t> TinyGif(bool globalTable, std::vector<uint8_t> data)
+// none, the given extension blocks, and one image of the given size and flags whose LZW
+// data (minimum code size 2) is given.
+struct GifShape {
+    uint8_t width = 2, height = 1, flags = 0;
+};
+
+std::vector<uint8_t> TinyGif(const std::vector<uint8_t>& data, bool globalTable = true, GifShape shape = {},
+                             const std::vector<uint8_t>& extensions = {})
 {
-    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, uint8_t(globalTable ? 0x80 : 0), 0, 0};
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '7', 'a', shape.width, 0, shape.height, 0,
+                                uint8_t(globalTable ? 0x80 : 0), 0, 0};
     if (globalTable)
         out.insert(out.end(), {255, 0, 0, 0, 255, 0});
-    out.insert(out.end(), {',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, uint8_t(data.size())});
+    out.insert(out.end(), extensions.begin(), extensions.end());
+    out.insert(out.end(), {',', 0, 0, 0, 0, shape.width, 0, shape.height, 0, shape.flags, 2, uint8_t(data.size())});
     out.insert(out.end(), data.begin(), data.end());
     out.insert(out.end(), {0, ';'});
     return out;
 }
 
+// 3-bit codes: clear 4, the given indexes, end 5.
+std::vector<uint8_t> Codes(std::vector<int> indexes)
+{
+    uint32_t bits = 4;
+    int count = 3;
+    for (int i : indexes) {
+        bits |= uint32_t(i) << count;
+        count += 3;
+    }
+    bits |= 5u << count;
+    return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16)};
+}
+
 TEST_F(ImageLibDamage, GifIndexesOutsideTheTable)
 {
-    // Codes (3 bits each): clear 4, index a, index b, end 5.
-    auto codes = [](int a, int b) {
-        uint32_t bits = 4 | a << 3 | b << 6 | 5 << 9;
-        return std::vector<uint8_t>{uint8_t(bits), uint8_t(bits >> 8)};
-    };
-    WriteBytes(Path("inside.gif"), TinyGif(true, codes(1, 0)));
-    WriteBytes(Path("outside.gif"), TinyGif(true, codes(1, 3)));
-    WriteBytes(Path("notable.gif"), TinyGif(false, codes(1, 3)));
+    WriteBytes(Path("inside.gif"), TinyGif(Codes({1, 0})));
+    WriteBytes(Path("outside.gif"), TinyGif(Codes({1, 3})));
+    WriteBytes(Path("notable.gif"), TinyGif(Codes({1, 3}), false));
     auto inside = ReadGifImage(Path("inside.gif"));
     ASSERT_NE(inside, nullptr);
     EXPECT_EQ(Pixel(*inside, 0, 0), 0xFF00FF00u);
@@ -250,6 +266,28 @@ TEST_F(ImageLibDamage, GifIndexesOutsideTheTable)
     auto black = ReadGifImage(Path("notable.gif"));
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(Pixel(*black, 1, 0), 0xFF000000u);
+}
+
+TEST_F(ImageLibDamage, GifPassesAndTransparentIndex)
+{
+    // Three rows interlaced: the passes starting at rows 4 and 2 give row 2, then row 1.
+    WriteBytes(Path("passes.gif"), TinyGif(Codes({1, 0, 0}), true, {1, 3, 0x40}));
+    auto passes = ReadGifImage(Path("passes.gif"));
+    ASSERT_NE(passes, nullptr);
+    EXPECT_EQ(Pixel(*passes, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(*passes, 0, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(*passes, 0, 2), 0xFFFF0000u);
+
+    // Index 1 made transparent; a later control block without the flag keeps it so.
+    const std::vector<uint8_t> setsOne = {0x21, 0xF9, 4, 0x01, 0, 0, 1, 0};
+    const std::vector<uint8_t> setsNone = {0x21, 0xF9, 4, 0x00, 0, 0, 0, 0};
+    std::vector<uint8_t> both = setsOne;
+    both.insert(both.end(), setsNone.begin(), setsNone.end());
+    WriteBytes(Path("transparent.gif"), TinyGif(Codes({1, 0}), true, {}, both));
+    auto transparent = ReadGifImage(Path("transparent.gif"));
+    ASSERT_NE(transparent, nullptr);
+    EXPECT_EQ(Pixel(*transparent, 0, 0), 0u);
+    EXPECT_EQ(Pixel(*transparent, 1, 0), 0xFFFF0000u);
 }
 
 TEST_F(ImageLibDamage, PackEntriesReadAsTheirFilesDo)
