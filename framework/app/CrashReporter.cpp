@@ -25,6 +25,7 @@ constexpr auto kPollPeriod = std::chrono::milliseconds(20);
 constexpr int kPollsPerSecond = 50;
 
 struct ReporterState {
+    std::string recordPath; // of this process's crash catcher
     CrashReportSource* source = nullptr;
     std::string server;
     CrashReportWindows* windows = nullptr;
@@ -140,7 +141,7 @@ void CollectReport(const platform::CrashRecord& record)
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);
     }
-    SaveCollected(report, ReportPathFor(RecordPathFor(record.processId)));
+    SaveCollected(report, ReportPathFor(State().recordPath));
 }
 
 // -- In the reporter process --
@@ -246,6 +247,7 @@ void InstallCrashFilter()
     }
     platform::CrashCatcherConfig config;
     config.recordPath = RecordPathFor(static_cast<int>(getpid()));
+    State().recordPath = config.recordPath;
     config.collect = CollectReport;
     platform::InstallCrashCatcher(config);
 }
