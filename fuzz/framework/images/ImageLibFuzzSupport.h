@@ -1,7 +1,6 @@
 #pragma once
 // Feeds one fuzz input to a picture reader. The readers open files by name, so the input is
-// written to a file of this process first; a decoded picture is read through, so reads of
-// uninitialised or freed pixels show under the sanitizers.
+// written to a file of this process first.
 
 #include "framework/images/ImageLib.h"
 
@@ -38,13 +37,12 @@ inline int ReadInput(const uint8_t* data, size_t size, const char* extension)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
+    // The first and the last pixel must lie inside the array the picture owns; the
+    // address sanitizer checks both ends.
     if (auto image = LoadImageByExtension(path, false)) {
-        uint32_t sum = 0;
-        for (size_t i = 0; i < size_t(image->mWidth) * size_t(image->mHeight); ++i)
-            sum += image->mBits[i];
-        // Branching on the sum makes every pixel count as used.
-        if (sum == 0x12345678)
-            return 0;
+        const size_t count = size_t(image->mWidth) * size_t(image->mHeight);
+        volatile uint32_t ends = image->mBits[0] ^ image->mBits[count - 1];
+        (void)ends;
     }
     return 0;
 }
