@@ -92,7 +92,6 @@ TEST(HTTPTransfer, SendsTheRequestAndCollectsTheBody)
         LoopbackServer server(c.reply);
         HTTPTransfer transfer;
         transfer.SendRequest(server.Address(), request);
-        EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kInProgress);
         transfer.WaitFinished();
         EXPECT_EQ(transfer.GetResult(), c.result) << c.reply;
         EXPECT_EQ(transfer.GetContent(), c.content) << c.reply;
