@@ -28,6 +28,17 @@ struct Cell {
         r += int32_t((texel >> 16) & 0xFF) * w;
         a += int32_t(texel >> 24) * w;
     }
+    // The same for a weight of 0..257: each channel times the weight stays below 2^16, so
+    // red with blue and alpha with green share one multiply.
+    void AddSmall(uint32_t texel, uint32_t w)
+    {
+        const uint32_t rb = (texel & 0xFF00FF) * w;
+        const uint32_t ag = ((texel >> 8) & 0xFF00FF) * w;
+        b += int32_t(rb & 0xFFFF);
+        r += int32_t(rb >> 16);
+        g += int32_t(ag & 0xFFFF);
+        a += int32_t(ag >> 16);
+    }
     void Add(const Cell& c, int32_t w)
     {
         b += c.b * w;
@@ -116,12 +127,14 @@ public:
     void Row(const uint32_t* line, Cell* out) const
     {
         if (mShrinking) {
+            // Shrinking weights are 0..257: each is 257 times the part of a cell a column
+            // covers, truncated.
             line += mCols.first;
             for (int i = 0; i < mCols.count; ++i) {
                 const Weights& w = mWeights[size_t(i)];
-                out[w.a].Add(line[i], w.wa);
+                out[w.a].AddSmall(line[i], uint32_t(w.wa));
                 if (w.wb)
-                    out[w.a + 1].Add(line[i], w.wb);
+                    out[w.a + 1].AddSmall(line[i], uint32_t(w.wb));
             }
             return;
         }
