@@ -1,0 +1,52 @@
+#pragma once
+// The music back end that plays songs as decoded samples: `LoadSongSample` decodes an Ogg
+// song once into a WAV file below the user data folder ("cached\" + name + ".wav") and reads
+// that file on later starts; `LoadSongWithIntro` joins an intro and a looped part into one
+// sample that plays the intro once. `LoadSong` loads tracker modules, which this build
+// cannot play: it always fails.
+//
+// Sample volumes use a 0..255 scale of which songs get at most 100. Owned by the
+// application. Threads: main thread only.
+
+#include "framework/sound/StreamingMusicInterface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Mivo {
+
+class FModMusicInterface : public StreamingMusicInterface {
+public:
+    explicit FModMusicInterface(uintptr_t window);
+
+    bool LoadSong(int id, const std::string& fileName) override;
+    void PlaySong(int id, int offset, bool noLoop) override;
+    void StopSong(int id) override;
+    void PauseSong(int id) override;
+    void ResumeSong(int id) override;
+    void StopAllSongs() override;
+    void FadeInSong(int id, int offset, double speed, bool noLoop) override;
+    void FadeOutSong(int id, bool stopWhenSilent, double speed) override;
+    void FadeOutAllSongs(bool stopWhenSilent, double speed) override;
+    void SetSongVolume(int id, double volume) override;
+    bool IsSongPlaying(int id) override;
+    void SetVolume(double volume) override;
+
+    // `introName` and `loopName` without extension; both must decode to the same format.
+    virtual bool LoadSongWithIntro(int id, const std::string& introName, const std::string& loopName, bool loop);
+    // `fileName` without extension.
+    virtual bool LoadSongSample(int id, const std::string& fileName, bool loop);
+
+    // The PCM of song `name` (without extension): from the cache when it is there, else
+    // decoded from name + ".ogg" and written to the cache. False when neither can be read.
+    bool DecodeToCache(const std::string& name, platform::PcmFormat& format, std::vector<uint8_t>& pcm);
+
+private:
+    void ApplyVolume(Song& song) override;
+    void StartSample(Song& song);
+
+    double globalVolume = 1.0;
+    int sampleVolumeScale = 100;
+};
+
+} // namespace Mivo
