@@ -118,16 +118,15 @@ bool LoadCollected(const std::string& path, CollectedReport& report)
 
 // -- In the forked copy of the crashed process --
 
+// What may block on a lock or a display connection that the crashed process left behind
+// (the clipboard, hiding the window) comes last, after everything else is on disk: should
+// it hang, the time limit ends this copy and nothing of the report is lost.
 void CollectReport(const platform::CrashRecord& record)
 {
     CrashReportSource* source = State().source;
-    if (source != nullptr)
-        source->HideApp();
     CollectedReport report;
     CrashUpload& upload = report.upload;
     upload.errorText = BuildCrashReportText(record, true, source != nullptr ? source->GetDebugInfo() : "");
-    if (source != nullptr)
-        source->CopyToClipboard(upload.errorText);
     WriteCrashFile(upload.errorText);
     upload.errorTitle = BuildErrorTitle(record);
     upload.server = State().server;
@@ -142,6 +141,10 @@ void CollectReport(const platform::CrashRecord& record)
         source->AddCrashReportFields(upload.fields);
     }
     SaveCollected(report, ReportPathFor(State().recordPath));
+    if (source != nullptr) {
+        source->CopyToClipboard(upload.errorText);
+        source->HideApp();
+    }
 }
 
 // -- In the reporter process --
