@@ -3,6 +3,7 @@
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/MersenneTwister.h"
+#include "framework/app/MivoAppCrashSource.h"
 #include "framework/app/Paths.h"
 #include "framework/app/Strings.h"
 #include "framework/app/SystemInfo.h"
@@ -40,6 +41,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     mEarliestNextDraw = mLastPresentTime;
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
+    mCrashSource = std::make_unique<MivoAppCrashSource>(*this);
 }
 
 MivoAppBase::~MivoAppBase()
@@ -75,6 +77,7 @@ MivoAppBase::~MivoAppBase()
         mMainWindow = 0;
     }
     gMivoAppBase = nullptr;
+    mCrashSource.reset();
     mInstanceGuard.reset();
 }
 

@@ -44,6 +44,7 @@ namespace Mivo {
 
 class DDInterface;
 class Dialog;
+class MivoAppCrashSource;
 class DSoundManager;
 class MusicInterface;
 class ResourceManager;
@@ -100,6 +101,12 @@ public:
     virtual void OnDeactivated() {}
     // The main window received a close request (the close is carried out by the queue).
     virtual void OnCloseRequest() {}
+    // The crash report's extra upload fields.
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
+    // A file to attach to the crash report instead of the demo; empty for none.
+    virtual std::string GetCrashReportText() { return {}; }
+    // The debug text block of the crash report and the debug overlay.
+    virtual std::string AppendDebugInfo() { return {}; }
     // A key down before anything else sees it; true swallows it.
     virtual bool OnRawKeyDown(int key, bool ctrlDown, bool altDown)
     {
@@ -362,6 +369,7 @@ protected:
 
     platform::WindowSystem& mWindows;
     std::unique_ptr<platform::SingleInstance> mInstanceGuard;
+    std::unique_ptr<MivoAppCrashSource> mCrashSource;
     std::thread mLoadingThread;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     bool ScreenSaverEndCheck(WindowHandle window, uint32_t message);
