@@ -23,6 +23,7 @@
 namespace platform {
 
 using WindowHandle = uintptr_t; // 0 = no window
+using CursorHandle = uintptr_t; // 0 = no cursor
 // Posting to this handle delivers a copy to every top-level window of the process.
 constexpr WindowHandle HWND_BROADCAST = 0xFFFF;
 
@@ -123,6 +124,15 @@ public:
     virtual bool GetCursorPos(int& x, int& y) = 0;
     // The window of this process under a screen point, or 0.
     virtual WindowHandle WindowFromPoint(int x, int y) = 0;
+
+    // -- Cursors --
+    // A monochrome cursor from the desktop's masks: one bit per pixel, rows of width / 8
+    // bytes, the leftmost pixel in the highest bit; AND 1 + XOR 0 transparent, AND 0 +
+    // XOR 0 black, AND 0 + XOR 1 white, AND 1 + XOR 1 inverted. 0 when none can be made.
+    virtual CursorHandle CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height,
+                                      int hotX, int hotY) = 0;
+    // Frees a cursor made by `CreateCursor`; 0 is ignored.
+    virtual void DestroyCursor(CursorHandle cursor) = 0;
 
     // -- Message boxes --
     enum class BoxButtons { Ok, YesNo };

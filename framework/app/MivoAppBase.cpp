@@ -2,6 +2,7 @@
 // small services of neighbouring parts in the form the main loop needs of them.
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/CursorShapes.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/MivoAppCrashSource.h"
 #include "framework/app/Paths.h"
@@ -76,6 +77,9 @@ MivoAppBase::~MivoAppBase()
         mWindows.DestroyWindow(mMainWindow);
         mMainWindow = 0;
     }
+    mWindows.DestroyCursor(mHandCursor);
+    mWindows.DestroyCursor(mDraggingCursor);
+    mHandCursor = mDraggingCursor = 0;
     gMivoAppBase = nullptr;
     mCrashSource.reset();
     mInstanceGuard.reset();
@@ -106,6 +110,8 @@ void MivoAppBase::Init()
     CSrand(GetTickCount());
 
     CreateInvisibleWindow();
+    mHandCursor = MakeCursor(HandCursorMasks());
+    mDraggingCursor = MakeCursor(DragCursorMasks());
     OnBeforeMainWindow();
     mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     if (mIsWindowed &&
@@ -148,6 +154,12 @@ void MivoAppBase::CreateInvisibleWindow()
     desc.procedure = &MivoAppBase::WindowProc;
     mInvisWindow = mWindows.CreateWindow(desc);
     mWindows.SetUserData(mInvisWindow, this);
+}
+
+CursorHandle MivoAppBase::MakeCursor(const CursorMasks& masks)
+{
+    return mWindows.CreateCursor(masks.andMask.data(), masks.xorMask.data(), CursorMasks::kSize, CursorMasks::kSize,
+                                 masks.hotX, masks.hotY);
 }
 
 void MivoAppBase::Start()

@@ -42,6 +42,7 @@ class SingleInstance;
 
 namespace Mivo {
 
+struct CursorMasks;
 class DDInterface;
 class Dialog;
 class MivoAppCrashSource;
@@ -278,6 +279,8 @@ public:
     uint32_t mEarliestNextDraw = 0;
     int mStepMode = 0; // 0 normal, 1 single step, 2 paused
     DSoundManager* mSoundManager = nullptr;
+    platform::CursorHandle mHandCursor = 0;
+    platform::CursorHandle mDraggingCursor = 0;
     bool mMouseInWindow = false;
     bool mMainLoopRunning = false;
     bool mActive = true;
@@ -339,6 +342,7 @@ public:
 protected:
     // Creates the two windows' shared pieces on first use: the invisible window.
     void CreateInvisibleWindow();
+    platform::CursorHandle MakeCursor(const CursorMasks& masks);
     // The fatal "Failed to initialize DirectDraw" box, then exit code 1.
     void ReportDisplayFailure(int result);
     void CreateFramedWindow();

@@ -140,6 +140,13 @@ public:
         return handle && x >= r.left && x < r.right && y >= r.top && y < r.bottom ? handle : 0;
     }
 
+    CursorHandle CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height, int hotX,
+                              int hotY) override;
+    void DestroyCursor(CursorHandle cursor) override
+    {
+        if (cursor)
+            SDL_FreeCursor(reinterpret_cast<SDL_Cursor*>(cursor));
+    }
     BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                              bool error) override;
 
@@ -421,6 +428,25 @@ void SdlWindowSystem::OnWheel(const SDL_MouseWheelEvent& event)
 void SdlWindowSystem::PostToAll(uint32_t message)
 {
     PostMessage({HWND_BROADCAST, message, 0, 0});
+}
+
+// SDL's cursor bits: data 1 + mask 1 black, data 0 + mask 1 white, data 0 + mask 0
+// transparent, data 1 + mask 0 inverted.
+CursorHandle SdlWindowSystem::CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height,
+                                           int hotX, int hotY)
+{
+    size_t bytes = size_t(width / 8) * size_t(height);
+    std::string data(bytes, '\0');
+    std::string mask(bytes, '\0');
+    for (size_t i = 0; i < bytes; ++i) {
+        uint8_t a = andMask[i];
+        uint8_t x = xorMask[i];
+        data[i] = char((a & x) | (~a & ~x));
+        mask[i] = char(~a);
+    }
+    SDL_Cursor* cursor = SDL_CreateCursor(reinterpret_cast<const Uint8*>(data.data()),
+                                          reinterpret_cast<const Uint8*>(mask.data()), width, height, hotX, hotY);
+    return reinterpret_cast<CursorHandle>(cursor);
 }
 
 WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,

@@ -67,6 +67,21 @@ WindowHandle TestWindowSystem::WindowFromPoint(int x, int y)
     return 0;
 }
 
+CursorHandle TestWindowSystem::CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height,
+                                            int hotX, int hotY)
+{
+    static CursorHandle next = 1;
+    size_t bytes = size_t(width / 8) * size_t(height);
+    mCursors[next] = {std::vector<uint8_t>(andMask, andMask + bytes), std::vector<uint8_t>(xorMask, xorMask + bytes),
+                      width, height, hotX, hotY};
+    return next++;
+}
+
+void TestWindowSystem::DestroyCursor(CursorHandle cursor)
+{
+    mCursors.erase(cursor);
+}
+
 WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
                                                          BoxButtons buttons, bool error)
 {

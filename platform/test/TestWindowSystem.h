@@ -7,11 +7,13 @@
 // [X] activation: follows SetForegroundWindow and ShowWindow (unless the test pins it) and
 //     posts WM_ACTIVATEAPP to the windows that lose and gain it
 // [X] mouse capture, cursor position, window under a point
+// [X] cursors: kept with their masks while they live
 // [X] message boxes: answers taken from a script, every box kept for inspection
 // [ ] native events, drawing, real cursors
 
 #include "platform/WindowSystem.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     void ReleaseCapture() override { mCapture = 0; }
     bool GetCursorPos(int& x, int& y) override;
     WindowHandle WindowFromPoint(int x, int y) override;
+    CursorHandle CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height, int hotX,
+                              int hotY) override;
+    void DestroyCursor(CursorHandle cursor) override;
     BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                              bool error) override;
 
@@ -49,6 +54,11 @@ public:
     std::vector<ShownBox> mBoxes;
     std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No when empty
     int mRaised = 0;
+    struct CursorRecord {
+        std::vector<uint8_t> andMask, xorMask;
+        int width, height, hotX, hotY;
+    };
+    std::map<CursorHandle, CursorRecord> mCursors; // the live cursors
 
     // Every window created so far with its description, in creation order.
     std::vector<std::pair<WindowHandle, WindowDesc>> mCreated;
