@@ -1,7 +1,9 @@
 #pragma once
-// Row kernels of the memory image's blits that have a wider form chosen at run time. The
+// Row kernels of the memory image's blits and fills that have a wider form chosen at run time. The
 // baseline (SSE2 on x86-64, plain C++ elsewhere) lives in MemoryImageBlit.cpp; the AVX2 forms
 // in MemoryImageBlitAvx2.cpp. Every form gives the same bits.
+
+#include "framework/images/PixelBlendInternal.h"
 
 #include <cstdint>
 
@@ -22,6 +24,13 @@ using AddRowFn = int (*)(const uint32_t* texels, int width, uint32_t* dest, cons
 
 // The AVX2 kernel of `kind`, or null when the processor lacks AVX2 or the baseline is forced.
 AddRowFn GetWideAddRow(AddKind kind);
+
+// Fills the leading multiple of 8 pixels of a row with a translucent colour; returns how
+// many it did.
+using FillRowFn = int (*)(uint32_t* row, int width, const Blend::FillWeights& fill);
+
+// The AVX2 fill kernel, or null as for `GetWideAddRow`.
+FillRowFn GetWideFillRow();
 
 // Restricts the blits to the baseline kernels (tests run both forms).
 void ForceBaselineKernels(bool force);

@@ -105,8 +105,11 @@ inline __m128i Load4(const Texels& t, int i)
 }
 #endif
 
+// Blends a run of partial texels [from, from + n) onto opaque pixels. A tail shorter than
+// four still blends as one vector when the row has room for the read; its lanes past the
+// run keep their pixels.
 template <typename Texels>
-void BlendRunOntoOpaque(const Texels& t, int from, int n, uint32_t* dest)
+void BlendRunOntoOpaque(const Texels& t, int from, int n, int rowWidth, uint32_t* dest)
 {
     int i = from;
     const int end = from + n;
@@ -114,6 +117,15 @@ void BlendRunOntoOpaque(const Texels& t, int from, int n, uint32_t* dest)
     for (; i + 4 <= end; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), BlendOntoOpaque4(Load4(t, i), d));
+    }
+    if (i < end && i + 4 <= rowWidth) {
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        const __m128i inRun = _mm_cmplt_epi32(lanes, _mm_set1_epi32(end - i));
+        __m128i* p = reinterpret_cast<__m128i*>(dest + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i blended = BlendOntoOpaque4(Load4(t, i), d);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(inRun, blended), _mm_andnot_si128(inRun, d)));
+        return;
     }
 #endif
     for (; i < end; ++i)
@@ -127,14 +139,18 @@ void FastRow(Texels t, const uint8_t* runs, int width, uint32_t* dest)
         const int n = std::min<int>(runs[x], width - x);
         const uint32_t alpha = t[x] >> 24;
         if (alpha == 255) {
+            // Short runs copy inline; a library call costs more than the copy.
+            bool copied = false;
             if constexpr (std::is_same_v<Texels, DirectTexels>) {
-                std::memcpy(dest + x, t.mRow + x, size_t(n) * sizeof(uint32_t));
-            } else {
-                for (int i = x; i < x + n; ++i)
-                    dest[i] = t[i];
+                if (n > 16) {
+                    std::memcpy(dest + x, t.mRow + x, size_t(n) * sizeof(uint32_t));
+                    copied = true;
+                }
             }
+            for (int i = x; !copied && i < x + n; ++i)
+                dest[i] = t[i];
         } else if (alpha != 0) {
-            BlendRunOntoOpaque(t, x, n, dest);
+            BlendRunOntoOpaque(t, x, n, width, dest);
         }
         x += n;
     }
@@ -304,20 +320,41 @@ void AdditiveRow(Texels t, int width, uint32_t* dest, const AddWeights& k, BlitK
 // ---- Row drivers ----------------------------------------------------------------------
 
 // Runs `row(texels, destRow)` over every row of the area, with the source in either form.
+// Asks for a destination row a few rows ahead: destination rows lie a frame's width apart,
+// a stride the hardware prefetcher picks up late.
+inline void PrefetchRow(const uint32_t* row, int width)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < width; i += 16)
+        _mm_prefetch(reinterpret_cast<const char*>(row + i), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(row + width - 1), _MM_HINT_T0);
+#else
+    (void)row;
+    (void)width;
+#endif
+}
+
+constexpr int kPrefetchRows = 2;
+
+// Runs `row(texels, destRow, y)` over every row of the area, with the source in either form.
 template <typename RowFn>
 void ForEachRow(MemoryImage& source, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
 {
     const size_t srcStart = size_t(area.mSrcY) * size_t(source.mWidth) + size_t(area.mSrcX);
     uint32_t* dest = destPixels + size_t(area.mDestY) * size_t(destStride) + size_t(area.mDestX);
-    if (source.mPaletteColors) {
-        PaletteTexels t{source.mPaletteIndices + srcStart, source.mPaletteColors};
-        for (int y = 0; y < area.mHeight; ++y, dest += destStride, t.Advance(source.mWidth))
+    auto run = [&](auto t) {
+        for (int y = 0; y < std::min(kPrefetchRows, area.mHeight); ++y)
+            PrefetchRow(dest + size_t(y) * size_t(destStride), area.mWidth);
+        for (int y = 0; y < area.mHeight; ++y, dest += destStride, t.Advance(source.mWidth)) {
+            if (y + kPrefetchRows < area.mHeight)
+                PrefetchRow(dest + size_t(kPrefetchRows) * size_t(destStride), area.mWidth);
             row(t, dest, y);
-    } else {
-        DirectTexels t{source.GetPixels() + srcStart};
-        for (int y = 0; y < area.mHeight; ++y, dest += destStride, t.Advance(source.mWidth))
-            row(t, dest, y);
-    }
+        }
+    };
+    if (source.mPaletteColors)
+        run(PaletteTexels{source.mPaletteIndices + srcStart, source.mPaletteColors});
+    else
+        run(DirectTexels{source.GetPixels() + srcStart});
 }
 
 TintColor ChannelsOf(const Color& c)

@@ -7,7 +7,7 @@
 #define MIVO_HAVE_AVX2_KERNELS 1
 #endif
 
-// AVX2 forms of the additive blit rows: eight texels per step, otherwise the arithmetic of
+// AVX2 forms of the additive blit rows and the translucent fill: eight pixels per step, otherwise the arithmetic of
 // the baseline. Only these functions carry the AVX2 target, so no AVX2 instruction can leak
 // into code that runs on processors without it.
 
@@ -72,6 +72,35 @@ MIVO_AVX2 int AddRow(const uint32_t* texels, int width, uint32_t* dest, const Ad
     return i;
 }
 
+// Opaque destinations (the usual frame) blend eight at a time with the one weight of alpha
+// 255; a block holding any other alpha goes pixel by pixel.
+MIVO_AVX2 int FillRow(uint32_t* row, int width, const Blend::FillWeights& fill)
+{
+    const Blend::OverWeights& opaque = fill.mByDestAlpha[255];
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i share = _mm256_set1_epi16(short(opaque.mShare));
+    const __m256i inverse = _mm256_set1_epi16(short(256 - opaque.mShare));
+    const __m256i colorTerm = _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(int(fill.mRgb)), zero), share);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000));
+    const __m256i outAlpha = _mm256_set1_epi32(int(opaque.mNewAlpha << 24));
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(row + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
+            for (int k = 0; k < 8; ++k)
+                row[i + k] = fill.BlendPixel(row[i + k]);
+            continue;
+        }
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(colorTerm, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inverse)), 8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(colorTerm, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inverse)), 8);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_andnot_si256(alphaMask, _mm256_packus_epi16(lo, hi)), outAlpha));
+    }
+    return i;
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -95,6 +124,15 @@ AddRowFn GetWideAddRow(AddKind kind)
     }
 #endif
     (void)kind;
+    return nullptr;
+}
+
+FillRowFn GetWideFillRow()
+{
+#if defined(MIVO_HAVE_AVX2_KERNELS)
+    if (!gForceBaseline.load(std::memory_order_relaxed) && HasAvx2())
+        return FillRow;
+#endif
     return nullptr;
 }
 

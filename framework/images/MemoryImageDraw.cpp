@@ -1,4 +1,5 @@
 #include "framework/images/AdditiveTable.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/images/PixelBlendInternal.h"
 
@@ -21,59 +22,36 @@ uint32_t PackColor(const Color& c)
     return c.ToInt();
 }
 
-// Fills one row with the blend of a fixed colour over each pixel. The weights depend only
-// on the destination alpha, so they come from a per-call table; rows of opaque pixels (the
-// common case) blend four at a time with the one weight of alpha 255.
-struct TranslucentFill {
-    uint32_t mRgb;
-    Blend::OverWeights mWeights[256];
-
-    TranslucentFill(uint32_t rgb, uint32_t alpha) : mRgb(rgb & 0xFFFFFF)
-    {
-        for (uint32_t d = 0; d < 256; ++d)
-            mWeights[d] = Blend::OverWeightsFor(alpha, d);
-    }
-
-    uint32_t BlendPixel(uint32_t dest) const
-    {
-        const Blend::OverWeights& w = mWeights[dest >> 24];
-        if (w.mNewAlpha == 0)
-            return dest;
-        const uint32_t l = w.mShare, inv = 256 - l;
-        uint32_t rb = (((mRgb & 0xFF00FF) * l + (dest & 0xFF00FF) * inv) >> 8) & 0xFF00FF;
-        uint32_t g = (((mRgb & 0xFF00) * l + (dest & 0xFF00) * inv) >> 8) & 0xFF00;
-        return (w.mNewAlpha << 24) | rb | g;
-    }
-
-    void Row(uint32_t* p, int n) const
-    {
-        int i = 0;
+// Blends a fixed colour over one row. The weights depend only on the destination alpha;
+// runs of opaque pixels (the common case) blend several at a time with the one weight of
+// alpha 255, through the widest kernel the processor has.
+void FillRowTranslucent(uint32_t* p, int n, const Blend::FillWeights& fill, BlitKernels::FillRowFn wide)
+{
+    int i = wide ? wide(p, n, fill) : 0;
 #if defined(__SSE2__)
-        const Blend::OverWeights& opaque = mWeights[255];
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i share = _mm_set1_epi16(short(opaque.mShare));
-        const __m128i inverse = _mm_set1_epi16(short(256 - opaque.mShare));
-        const __m128i color = _mm_unpacklo_epi8(_mm_set1_epi32(int(mRgb)), zero);
-        const __m128i colorTerm = _mm_mullo_epi16(color, share);
-        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000));
-        const __m128i outAlpha = _mm_set1_epi32(int(opaque.mNewAlpha << 24));
-        for (; i + 4 <= n; i += 4) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
-                for (int k = 0; k < 4; ++k)
-                    p[i + k] = BlendPixel(p[i + k]);
-                continue;
-            }
-            __m128i lo = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse)), 8);
-            __m128i hi = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse)), 8);
-            __m128i out = _mm_or_si128(_mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)), outAlpha);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+    const Blend::OverWeights& opaque = fill.mByDestAlpha[255];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_set1_epi16(short(opaque.mShare));
+    const __m128i inverse = _mm_set1_epi16(short(256 - opaque.mShare));
+    const __m128i colorTerm = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(fill.mRgb)), zero), share);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000));
+    const __m128i outAlpha = _mm_set1_epi32(int(opaque.mNewAlpha << 24));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k)
+                p[i + k] = fill.BlendPixel(p[i + k]);
+            continue;
         }
-#endif
-        for (; i < n; ++i)
-            p[i] = BlendPixel(p[i]);
+        __m128i lo = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse)), 8);
+        __m128i hi = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_or_si128(_mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)), outAlpha));
     }
-};
+#endif
+    for (; i < n; ++i)
+        p[i] = fill.BlendPixel(p[i]);
+}
 
 // The walk of a plain line: Bresenham along the major axis with a floating-point start.
 // `withFraction` adds the start's minor fraction to the initial error (the normal line does,
@@ -130,9 +108,10 @@ void MemoryImage::FillRectangle(const Rect& rect, const Color& color, int)
             for (int y = 0; y < area.mHeight; ++y, row += mWidth)
                 std::fill(row, row + area.mWidth, packed);
         } else {
-            const TranslucentFill fill(packed, uint32_t(color.GetAlpha()) & 0xFF);
+            const Blend::FillWeights fill(packed, uint32_t(color.GetAlpha()) & 0xFF);
+            const BlitKernels::FillRowFn wide = BlitKernels::GetWideFillRow();
             for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-                fill.Row(row, area.mWidth);
+                FillRowTranslucent(row, area.mWidth, fill, wide);
         }
     }
     MarkPixelsChanged();

@@ -25,11 +25,10 @@ constexpr OverWeights OverWeightsFor(uint32_t a, uint32_t d)
     return {newAlpha, newAlpha ? (a * 255) / newAlpha : 0};
 }
 
-// The translucent blend of colour `rgb` (0x..RRGGBB) with coverage `a` over `dest`. Red and
-// blue share one word: each product fits its own 16-bit field.
-constexpr uint32_t Over(uint32_t rgb, uint32_t a, uint32_t dest)
+// The blend of colour `rgb` (0x..RRGGBB) over `dest` with weights already computed for the
+// destination's alpha. Red and blue share one word: each product fits its own 16-bit field.
+constexpr uint32_t OverWith(uint32_t rgb, const OverWeights& w, uint32_t dest)
 {
-    const OverWeights w = OverWeightsFor(a, dest >> 24);
     if (w.mNewAlpha == 0)
         return dest;
     const uint32_t l = w.mShare, inv = 256 - l;
@@ -37,5 +36,26 @@ constexpr uint32_t Over(uint32_t rgb, uint32_t a, uint32_t dest)
     uint32_t g = (((rgb & 0xFF00) * l + (dest & 0xFF00) * inv) >> 8) & 0xFF00;
     return (w.mNewAlpha << 24) | rb | g;
 }
+
+// The translucent blend of colour `rgb` with coverage `a` over `dest`.
+constexpr uint32_t Over(uint32_t rgb, uint32_t a, uint32_t dest)
+{
+    return OverWith(rgb, OverWeightsFor(a, dest >> 24), dest);
+}
+
+// A fill of one colour at one coverage: the weights for every destination alpha, so the
+// fill divides 256 times per call instead of once per pixel.
+struct FillWeights {
+    uint32_t mRgb;
+    OverWeights mByDestAlpha[256];
+
+    FillWeights(uint32_t rgb, uint32_t alpha) : mRgb(rgb & 0xFFFFFF)
+    {
+        for (uint32_t d = 0; d < 256; ++d)
+            mByDestAlpha[d] = OverWeightsFor(alpha, d);
+    }
+
+    uint32_t BlendPixel(uint32_t dest) const { return OverWith(mRgb, mByDestAlpha[dest >> 24], dest); }
+};
 
 } // namespace Mivo::Blend

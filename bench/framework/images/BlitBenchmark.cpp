@@ -1,14 +1,16 @@
 // Software blits and fills against pixman on the same frames: normal blits of 64 x 64 and
 // 256 x 256 sprites with mixed alpha onto a 1024 x 768 frame at random positions, additive
-// blits of the same sprites, and a full-frame translucent fill. Each case runs once with our
-// memory image and once with pixman (premultiplied sources, OVER / ADD), and the run ends
-// with a table of speed ratios (above 1.0: ours is faster).
+// blits of the same sprites, and a full-frame translucent fill. Each case runs our memory
+// image and pixman (premultiplied sources, OVER / ADD) side by side, and the run ends with a
+// table of speed ratios.
 
 #include "framework/images/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -71,103 +73,109 @@ std::vector<std::pair<int, int>> Positions(int size)
     return positions;
 }
 
-void OursBlit(benchmark::State& state, int mode)
+// Runs batches of ours and of pixman's in turn and keeps the fastest batch of each, so a
+// busy machine slows both sides alike. Reports our time per batch and pixman's over ours.
+template <typename Ours, typename Theirs>
+void SideBySide(benchmark::State& state, int batch, int64_t pixelsPerCall, Ours ours, Theirs theirs)
 {
-    const int size = int(state.range(0));
-    const std::vector<uint32_t> frame = MakeFrame();
-    MemoryImage dest, sprite;
-    dest.SetPixels(frame.data(), kFrameWidth, kFrameHeight, true);
-    sprite.SetPixels(MakeSprite(size).data(), size, size, true);
-    const auto positions = Positions(size);
-    size_t next = 0;
+    using Clock = std::chrono::steady_clock;
+    double bestOurs = 1e30, bestTheirs = 1e30;
     for (auto _ : state) {
-        const auto [x, y] = positions[next++ % positions.size()];
-        dest.BlitAt(&sprite, x, y, Rect(0, 0, size, size), Color::White, mode);
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            ours(i);
+        const auto middle = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            theirs(i);
+        const auto end = Clock::now();
+        const double oursTime = std::chrono::duration<double>(middle - start).count();
+        bestOurs = std::min(bestOurs, oursTime);
+        bestTheirs = std::min(bestTheirs, std::chrono::duration<double>(end - middle).count());
+        state.SetIterationTime(oursTime);
     }
-    state.SetItemsProcessed(state.iterations() * size * size);
+    state.SetItemsProcessed(state.iterations() * batch * pixelsPerCall);
+    state.counters["pixman_time_over_ours"] = bestTheirs / bestOurs;
 }
 
-void PixmanBlit(benchmark::State& state, pixman_op_t op)
+void Blit(benchmark::State& state, int mode, pixman_op_t op)
 {
     const int size = int(state.range(0));
+    const std::vector<uint32_t> sprite = MakeSprite(size);
     std::vector<uint32_t> frame = MakeFrame();
-    std::vector<uint32_t> sprite = Premultiply(MakeSprite(size));
-    pixman_image_t* dest =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame.data(), kFrameWidth * 4);
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, sprite.data(), size * 4);
+    std::vector<uint32_t> pixmanSprite = Premultiply(sprite);
+    std::vector<uint32_t> pixmanFrame = frame;
+
+    MemoryImage dest, source;
+    dest.SetPixels(frame.data(), kFrameWidth, kFrameHeight, true);
+    source.SetPixels(sprite.data(), size, size, true);
+    pixman_image_t* pixmanDest =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, pixmanFrame.data(), kFrameWidth * 4);
+    pixman_image_t* pixmanSource =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, pixmanSprite.data(), size * 4);
+
     const auto positions = Positions(size);
-    size_t next = 0;
-    for (auto _ : state) {
-        const auto [x, y] = positions[next++ % positions.size()];
-        pixman_image_composite32(op, source, nullptr, dest, 0, 0, 0, 0, x, y, size, size);
-    }
-    state.SetItemsProcessed(state.iterations() * size * size);
-    pixman_image_unref(source);
-    pixman_image_unref(dest);
+    SideBySide(
+        state, kPositions, int64_t(size) * size,
+        [&](int i) {
+            dest.BlitAt(&source, positions[i].first, positions[i].second, Rect(0, 0, size, size), Color::White, mode);
+        },
+        [&](int i) {
+            pixman_image_composite32(op, pixmanSource, nullptr, pixmanDest, 0, 0, 0, 0, positions[i].first,
+                                     positions[i].second, size, size);
+        });
+    pixman_image_unref(pixmanSource);
+    pixman_image_unref(pixmanDest);
 }
 
-void Ours_Normal(benchmark::State& state) { OursBlit(state, Mivo::DRAWMODE_NORMAL); }
-void Pixman_Normal(benchmark::State& state) { PixmanBlit(state, PIXMAN_OP_OVER); }
-void Ours_Additive(benchmark::State& state) { OursBlit(state, Mivo::DRAWMODE_ADDITIVE); }
-void Pixman_Additive(benchmark::State& state) { PixmanBlit(state, PIXMAN_OP_ADD); }
+void Normal(benchmark::State& state) { Blit(state, Mivo::DRAWMODE_NORMAL, PIXMAN_OP_OVER); }
+void Additive(benchmark::State& state) { Blit(state, Mivo::DRAWMODE_ADDITIVE, PIXMAN_OP_ADD); }
 
-void Ours_TranslucentFill(benchmark::State& state)
+void TranslucentFill(benchmark::State& state)
 {
-    const std::vector<uint32_t> frame = MakeFrame();
+    std::vector<uint32_t> frame = MakeFrame();
+    std::vector<uint32_t> pixmanFrame = frame;
     MemoryImage dest;
     dest.SetPixels(frame.data(), kFrameWidth, kFrameHeight, true);
-    for (auto _ : state)
-        dest.FillRectangle(Rect(0, 0, kFrameWidth, kFrameHeight), Color(40, 90, 200, 100), 0);
-    state.SetItemsProcessed(state.iterations() * kFrameWidth * kFrameHeight);
-}
-
-void Pixman_TranslucentFill(benchmark::State& state)
-{
-    std::vector<uint32_t> frame = MakeFrame();
-    pixman_image_t* dest =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame.data(), kFrameWidth * 4);
-    // Premultiplied 16-bit channels of (40, 90, 200) at alpha 100.
-    const pixman_color_t color = {uint16_t(40 * 100 / 255 * 257), uint16_t(90 * 100 / 255 * 257),
-                                  uint16_t(200 * 100 / 255 * 257), uint16_t(100 * 257)};
+    pixman_image_t* pixmanDest =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, pixmanFrame.data(), kFrameWidth * 4);
+    // (40, 90, 200) at alpha 100; pixman takes premultiplied 16-bit channels.
+    const Color color(40, 90, 200, 100);
+    const pixman_color_t pixmanColor = {uint16_t(40 * 100 / 255 * 257), uint16_t(90 * 100 / 255 * 257),
+                                        uint16_t(200 * 100 / 255 * 257), uint16_t(100 * 257)};
     const pixman_rectangle16_t rect = {0, 0, kFrameWidth, kFrameHeight};
-    for (auto _ : state)
-        pixman_image_fill_rectangles(PIXMAN_OP_OVER, dest, &color, 1, &rect);
-    state.SetItemsProcessed(state.iterations() * kFrameWidth * kFrameHeight);
-    pixman_image_unref(dest);
+    SideBySide(
+        state, 4, int64_t(kFrameWidth) * kFrameHeight,
+        [&](int) { dest.FillRectangle(Rect(0, 0, kFrameWidth, kFrameHeight), color, 0); },
+        [&](int) { pixman_image_fill_rectangles(PIXMAN_OP_OVER, pixmanDest, &pixmanColor, 1, &rect); });
+    pixman_image_unref(pixmanDest);
 }
 
-BENCHMARK(Ours_Normal)->Arg(64)->Arg(256);
-BENCHMARK(Pixman_Normal)->Arg(64)->Arg(256);
-BENCHMARK(Ours_Additive)->Arg(64)->Arg(256);
-BENCHMARK(Pixman_Additive)->Arg(64)->Arg(256);
-BENCHMARK(Ours_TranslucentFill);
-BENCHMARK(Pixman_TranslucentFill);
+BENCHMARK(Normal)->Arg(64)->Arg(256)->UseManualTime()->Iterations(200);
+BENCHMARK(Additive)->Arg(64)->Arg(256)->UseManualTime()->Iterations(200);
+BENCHMARK(TranslucentFill)->UseManualTime()->Iterations(100);
 
-// Remembers each run's time so the pairs can be compared at the end.
+// Collects the ratio of every case for a summary after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            auto ratio = run.counters.find("pixman_time_over_ours");
+            if (run.run_type == Run::RT_Iteration && ratio != run.counters.end())
+                mRatios[run.benchmark_name()] = ratio->second.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const
     {
-        std::printf("\nspeed ratio (pixman time / our time; target: normal >= 1.0, additive >= 0.8)\n");
-        for (const auto& [name, ours] : mTimes) {
-            if (name.rfind("Ours_", 0) != 0)
-                continue;
-            auto theirs = mTimes.find("Pixman_" + name.substr(5));
-            if (theirs != mTimes.end())
-                std::printf("  %-28s %5.2fx\n", name.substr(5).c_str(), theirs->second / ours);
-        }
+        std::printf("\npixman time / our time (above 1.0: ours is faster; targets: Normal >= 1.0, Additive >= 0.8)\n");
+        for (const auto& [name, ratio] : mRatios)
+            std::printf("  %-36s %5.2fx\n", name.c_str(), ratio);
     }
 
 private:
-    std::map<std::string, double> mTimes;
+    std::map<std::string, double> mRatios;
 };
 
 } // namespace

@@ -222,6 +222,13 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
         const bool sourceHasAlpha = src->mHasAlpha;
         std::unique_ptr<MemoryImage> dst(MakeImage(dest, dw, dh));
         const bool fast = mode == 0 && !dst->mHasAlpha && !dst->mHasTrans && color == Color::White;
+        if (opaqueDest && rng() % 3 == 0) {
+            // Pixels changed behind the alpha flags: the fast path still applies.
+            for (uint32_t& p : dest)
+                if (rng() % 4 == 0)
+                    p = rng();
+            std::copy(dest.begin(), dest.end(), dst->GetPixels());
+        }
         dst->BlitAt(src.get(), x, y, srcRect, color, mode);
 
         std::vector<uint32_t> expected = dest;

@@ -1,7 +1,10 @@
 #include "framework/images/MemoryImage.h"
 
+#include "framework/images/BlitKernelsInternal.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -60,6 +63,44 @@ TEST(MemoryImageFill, ExactBlendValues)
         }
     }
 }
+
+// Rows of mostly opaque pixels with scattered other alphas, so both the block path and the
+// pixel-by-pixel fallback run, in the wide and the baseline kernels.
+class FillAgainstReference : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { BlitKernels::ForceBaselineKernels(GetParam()); }
+    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
+};
+
+TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 50; ++round) {
+        const int w = int(rng() % 40) + 1, h = int(rng() % 4) + 1;
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels)
+            p = (rng() % 5 ? 0xFF000000u : uint32_t(rng() % 256) << 24) | (rng() & 0xFFFFFF);
+        const Color color(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 255));
+        MemoryImage image;
+        image.SetPixels(pixels.data(), w, h, false);
+        image.FillRectangle(Rect(0, 0, w, h), color, 0);
+        const uint32_t* got = image.GetPixels();
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t d = pixels[i], dA = d >> 24, a = uint32_t(color.GetAlpha());
+            const uint32_t newA = dA + ((255 - dA) * a) / 255;
+            uint32_t expected = d;
+            if (newA) {
+                const uint32_t l = (a * 255) / newA;
+                auto mix = [&](uint32_t s, int shift) { return (s * l + ((d >> shift) & 0xFF) * (256 - l)) >> 8; };
+                expected = newA << 24 | mix(uint32_t(color.GetRed()), 16) << 16 |
+                           mix(uint32_t(color.GetGreen()), 8) << 8 | mix(uint32_t(color.GetBlue()), 0);
+            }
+            ASSERT_EQ(got[i], expected) << "round " << round << " pixel " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference, ::testing::Bool());
 
 TEST(MemoryImageFill, TouchesOnlyTheRectangleAndMarksChange)
 {
