@@ -152,6 +152,13 @@ std::string ProgramFolder()
     return exe.parent_path().string() + "/";
 }
 
+std::string ProgramPath()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
 std::string WorkingFolder()
 {
     std::error_code ec;

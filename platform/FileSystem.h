@@ -40,6 +40,8 @@ std::optional<int64_t> FileWriteTime(std::string_view path);
 
 // The folder of the running executable, with a trailing "/".
 std::string ProgramFolder();
+// The running executable's own file; "" when it cannot be found.
+std::string ProgramPath();
 std::string WorkingFolder();
 bool SetWorkingFolder(std::string_view path);
 

@@ -1,0 +1,23 @@
+#include "framework/app/ModVal.h"
+
+#include "framework/app/ModValTable.h"
+
+namespace Mivo {
+
+ModValSite::ModValSite(const char* tag)
+    : mTag(tag)
+{
+    ModValTable::Global().AddTag(tag);
+}
+
+void ModValSite::Register()
+{
+    mRecord = ModValTable::Global().Register(mTag);
+}
+
+bool ReparseModValues()
+{
+    return ModValTable::Global().Reparse();
+}
+
+} // namespace Mivo
