@@ -163,6 +163,8 @@ public:
                                       bool linearFilter);
 
 protected:
+    // Draws a horizontal or vertical line as a rectangle fill; false for any other line.
+    bool FillAxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);

@@ -127,19 +127,26 @@ void MemoryImage::ClearRectangle(const Rect& rect)
     MarkPixelsChanged();
 }
 
-void MemoryImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+bool MemoryImage::FillAxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
     // Horizontal and vertical lines are rectangles; that fill marks the change.
     if (y1 == y2) {
         const int left = int(std::min(x1, x2)), right = int(std::max(x1, x2));
         FillRectangle(Rect(left, int(y1), right - left + 1, int(y2 - y1 + 1)), color, drawMode);
-        return;
+        return true;
     }
     if (x1 == x2) {
         const int top = int(std::min(y1, y2)), bottom = int(std::max(y1, y2));
         FillRectangle(Rect(int(x1), top, int(x2 - x1 + 1), bottom - top + 1), color, drawMode);
-        return;
+        return true;
     }
+    return false;
+}
+
+void MemoryImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
+    if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
+        return;
     if (drawMode == DRAWMODE_NORMAL)
         DrawLineNormal(x1, y1, x2, y2, color);
     else if (drawMode == DRAWMODE_ADDITIVE)
@@ -192,10 +199,8 @@ void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, c
 
 void MemoryImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (y1 == y2 || x1 == x2) {
-        DrawLineSegment(x1, y1, x2, y2, color, drawMode);
+    if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
         return;
-    }
     if (drawMode == DRAWMODE_NORMAL)
         DrawSmoothLineNormal(x1, y1, x2, y2, color);
     MarkPixelsChanged();
