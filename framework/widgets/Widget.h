@@ -110,7 +110,7 @@ public:
     int mPressY = 0;
 
 protected:
-    // Asks the application for a cursor kind (0 pointer, 1 hand, 2 dragging, 3 text).
+    // Asks for a cursor kind (0 pointer, 1 hand, 2 dragging, 3 text) through the manager.
     void SetCursor(int cursorKind);
 };
 

@@ -46,7 +46,9 @@ public:
     // A fraction of a tick between two logic ticks.
     virtual void StepFrameSmooth(float fraction);
     // Draws the dirty visible top-level widgets into `mScreenImage`, then the queued
-    // overlays; true when any widget was drawn. Nothing without a screen image.
+    // overlays; true when any widget was drawn. Nothing without a screen image. The
+    // contexts filter smoothly, without coarse stretching, while the image registry
+    // reports 3D drawing, and the other way round otherwise.
     virtual bool DrawAllLayers();
     // Draws the queued overlays group by group, lowest priority first, until the lowest
     // one left is at least `limit`.
@@ -64,7 +66,7 @@ public:
     virtual void MouseMove(int x, int y);
     virtual void MouseDown(int x, int y, int clickCount);
     virtual void MouseUp(int x, int y, int clickCount);
-    // Notches go to the focus widget; false when there is none.
+    // Notches go to the focus widget; nowhere without one.
     virtual void MouseWheel(int notches);
     virtual void MouseLeftWindow(int x, int y);
     // Sends the mouse holder the releases of its held buttons and forgets it.
@@ -80,7 +82,8 @@ public:
     Widget* FindWidgetAt(int x, int y, int* localX = nullptr, int* localY = nullptr);
     // Re-evaluates the widget under the pointer after the tree changed.
     void RefreshHover();
-    // Asks the application for a cursor kind (0 pointer, 1 hand, 2 dragging, 3 text).
+    // Records the cursor the widgets ask for (0 pointer, 1 hand, 2 dragging, 3 text) in
+    // `mCursorKind`, where the application's cursor handling picks it up.
     void SetCursor(int cursorKind);
 
     // Cuts off everything behind `widget` with `modifier` (the default below-modal one
