@@ -240,6 +240,45 @@ void MivoAppBase::OnDialogButtonPressed(int, int) {}
 
 void MivoAppBase::OnDialogButtonClicked(int, int) {}
 
+void MivoAppBase::AddDialog(Dialog* dialog)
+{
+    CloseDialog(dialog->mId);
+    if (dialog->mWidth == 0) {
+        int width = mWidth / 2;
+        dialog->Resize((mWidth - width) / 2, mHeight / 5, width, dialog->MeasureHeight(width));
+    }
+    mDialogMap[dialog->mId] = dialog;
+    mDialogList.push_back(dialog);
+    mWidgetManager->AddWidget(dialog);
+    if (dialog->IsModal())
+        mWidgetManager->PushModalLayer(dialog);
+}
+
+bool MivoAppBase::CloseDialog(int dialogId)
+{
+    auto found = mDialogMap.find(dialogId);
+    if (found == mDialogMap.end())
+        return false;
+    Dialog* dialog = found->second;
+    mDialogMap.erase(found);
+    mDialogList.remove(dialog);
+    mWidgetManager->RemoveWidget(dialog);
+    if (dialog->IsModal())
+        mWidgetManager->PopModalLayer(dialog);
+    QueueDeferredDelete(dialog);
+    return true;
+}
+
+void MivoAppBase::CopyToClipboard(const std::string& text)
+{
+    mClipboardText = text;
+}
+
+std::string MivoAppBase::ReadClipboardText()
+{
+    return mClipboardText;
+}
+
 bool MivoAppBase::ReadRegistryBool(const std::string&, bool*)
 {
     return false; // no settings store yet: nothing is found

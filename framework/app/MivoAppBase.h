@@ -178,6 +178,16 @@ public:
     bool ReadRegistryBool(const std::string& name, bool* value);
     bool DeleteRegistryValue(const std::string& name);
     virtual void UpdateCursor() {}
+    // Dialog registry: registers `dialog` under its id (closing any other of that id), sizes
+    // a dialog without a width, adds it to the widget manager and pushes a modal layer for a
+    // modal one.
+    virtual void AddDialog(Dialog* dialog);
+    // Removes the dialog of `dialogId`, pops its modal layer and queues it for deletion;
+    // false when no dialog has that id. The dialog's result is left as it is.
+    virtual bool CloseDialog(int dialogId);
+    // The clipboard, kept inside the process until the system clipboard is reached.
+    virtual void CopyToClipboard(const std::string& text);
+    virtual std::string ReadClipboardText();
     virtual void ReapplyImageStorage() {}
     virtual void FreeNativeImageData() {}
     virtual void FreeDerivedImageData() {}
@@ -244,6 +254,8 @@ public:
     bool mInputSuspended = false;
     bool mAllowPageFlipping = true;
     bool mTabletPC = false;
+    bool mAllowExtendedChars = true; // typed characters above 127 are accepted
+    std::string mClipboardText;
     DDInterface* mDDInterface = nullptr;
     bool mVideoMemoryDraw = false;
     MusicInterface* mMusicInterface = nullptr;

@@ -48,17 +48,17 @@ Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int dialogId,
     mHasTransparencies = true;
     mHasAlpha = true;
     mPriority = 1;
-    SetColors(kDialogColors, 7);
-    if (buttonComponentImage == nullptr) {
-        Widget::SetColor(3, Color(0, 0, 0));
-        Widget::SetColor(4, Color(0, 0, 0));
-    }
     if (buttonMode == 1 || buttonMode == 2) {
         mYesButton = MakeButton(buttonComponentImage, kYesButtonId, this, buttonMode == 1 ? kYesLabel : kOkLabel);
         mNoButton = MakeButton(buttonComponentImage, kNoButtonId, this, buttonMode == 1 ? kNoLabel : kCancelLabel);
     } else if (buttonMode == 3) {
         mYesButton = MakeButton(buttonComponentImage, kYesButtonId, this, footer);
     }
+    SetColors(kDialogColors, 7);
+    // Plain buttons have a light face: their labels start black.
+    Color labels = buttonComponentImage == nullptr ? Color(0, 0, 0) : Color(255, 255, 255);
+    Dialog::SetColor(3, labels);
+    Dialog::SetColor(4, labels);
 }
 
 Dialog::~Dialog()
