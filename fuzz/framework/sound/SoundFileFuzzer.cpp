@@ -1,0 +1,44 @@
+// Sound files as the content may ship them: each input is read as a WAV (plain or cached),
+// a Sun audio file, an Ogg Vorbis sound and a WAV song.
+
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/MusicSource.h"
+#include "platform/test/TestAudioOutput.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Setup {
+    Setup()
+    {
+        platform::SetActiveAudioOutput(&output);
+        manager = std::make_unique<Mivo::DSoundManager>(1, true);
+        path = (std::filesystem::temp_directory_path() / "mivo-sound-fuzz.bin").string();
+    }
+    platform::TestAudioOutput output;
+    std::unique_ptr<Mivo::DSoundManager> manager;
+    std::string path;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setup setup;
+    {
+        std::ofstream out(setup.path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    setup.manager->LoadWavFile(0, setup.path);
+    setup.manager->LoadAuFile(1, setup.path);
+    setup.manager->LoadOggFile(2, setup.path);
+    platform::PcmFormat format;
+    std::vector<uint8_t> pcm;
+    Mivo::ReadWavPcm(setup.path, format, pcm);
+    return 0;
+}
