@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -8,10 +9,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -199,18 +196,6 @@ std::optional<KeyValues> LoadKey(const std::string& file)
     return values;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Writes the whole key beside its file and renames it into place.
 bool SaveKey(const std::string& file, std::string_view key, const KeyValues& values)
 {
@@ -219,16 +204,7 @@ bool SaveKey(const std::string& file, std::string_view key, const KeyValues& val
     std::string text = "# settings of " + std::string(key) + "\n";
     for (const auto& [name, value] : values)
         text += FormatValue(name, value);
-    std::string temporary = file + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written && RenameFile(temporary, file))
-        return true;
-    RemoveFile(temporary);
-    return false;
+    return ReplaceFileContents(file, text.data(), text.size());
 }
 
 } // namespace
