@@ -5,8 +5,10 @@
 // sample that plays the intro once. `LoadSong` loads tracker modules, which this build
 // cannot play: it always fails.
 //
-// Sample volumes use a 0..255 scale of which songs get at most 100. Owned by the
-// application. Threads: main thread only.
+// A sample always starts from its beginning and loops as its load asked: the offset and
+// no-loop arguments of `PlaySong` and `FadeInSong` are not used. Sample volumes use a
+// 0..255 scale of which songs get at most 100. Owned by the application. Threads: main
+// thread only.
 
 #include "framework/sound/StreamingMusicInterface.h"
 
