@@ -106,6 +106,49 @@ TEST_F(WidgetManagerTest, PressMoveOffReleaseGivesNoClick)
     mManager->RemoveWidget(&button);
 }
 
+// Takes its button out of the tree from inside a listener call, as a closing dialog does.
+class RemovingListener : public RecordingListener {
+public:
+    void OnButtonPressed(int id, int clickCount) override
+    {
+        RecordingListener::OnButtonPressed(id, clickCount);
+        if (mRemoveOnPress)
+            mButton->mParent->RemoveWidget(mButton);
+    }
+    void OnButtonClicked(int id) override
+    {
+        RecordingListener::OnButtonClicked(id);
+        mButton->mParent->RemoveWidget(mButton);
+    }
+    ButtonWidget* mButton = nullptr;
+    bool mRemoveOnPress = false;
+};
+
+TEST_F(WidgetManagerTest, ListenerMayRemoveTheButtonItHears)
+{
+    for (bool onPress : {false, true}) {
+        RemovingListener listener;
+        ButtonWidget button(9, &listener);
+        button.Resize(10, 10, 40, 20);
+        listener.mButton = &button;
+        listener.mRemoveOnPress = onPress;
+        mManager->AddWidget(&button);
+        mManager->MouseMove(20, 15);
+        mManager->MouseDown(20, 15, 1);
+        mManager->MouseUp(20, 15, 1);
+        EXPECT_FALSE(mManager->ContainsChild(&button));
+        EXPECT_EQ(mManager->mOverWidget, nullptr);
+        EXPECT_EQ(mManager->mLastDownWidget, nullptr);
+        EXPECT_EQ(mManager->mDownButtons, 0);
+        // Removed on the press, the button is released by the removal itself: no click.
+        std::vector<std::string> expected = onPress
+                                                ? std::vector<std::string>{"hover 9", "pressed 9 1", "hoverend 9"}
+                                                : std::vector<std::string>{"hover 9", "pressed 9 1", "clicked 9",
+                                                                           "hoverend 9"};
+        EXPECT_EQ(listener.mCalls, expected) << "removed on " << (onPress ? "press" : "click");
+    }
+}
+
 TEST_F(WidgetManagerTest, HolderKeepsTheMouseUntilEveryButtonIsUp)
 {
     auto a = Add("a", 0, 0, 50, 50);
