@@ -43,6 +43,17 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
     mCrashSource = std::make_unique<MivoAppCrashSource>(*this);
+    mStringTable = {
+        {"DIALOG_BUTTON_OK", L"OK"},
+        {"DIALOG_BUTTON_CANCEL", L"CANCEL"},
+        {"UPDATE_CHECK_TITLE", L"Update Check"},
+        {"UPDATE_CHECK_BODY", L"Checking if there are any updates available for this product ..."},
+        {"UP_TO_DATE_TITLE", L"Up to Date"},
+        {"UP_TO_DATE_BODY", L"There are no updates available for this product at this time."},
+        {"NEW_VERSION_TITLE", L"New Version"},
+        {"NEW_VERSION_BODY", L"There is an update available for this product.  Would you like to visit the web "
+                             L"site to download it?"},
+    };
 }
 
 MivoAppBase::~MivoAppBase()
@@ -279,16 +290,6 @@ std::string MivoAppBase::ReadClipboardText()
     return mClipboardText;
 }
 
-bool MivoAppBase::ReadRegistryBool(const std::string&, bool*)
-{
-    return false; // no settings store yet: nothing is found
-}
-
-bool MivoAppBase::DeleteRegistryValue(const std::string&)
-{
-    return false;
-}
-
 MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle)
 {
     return new MusicInterface();
@@ -327,6 +328,11 @@ std::wstring MivoAppBase::GetString(const std::string& id, const std::wstring& f
 {
     auto it = mStringTable.find(id);
     return it == mStringTable.end() ? fallback : it->second;
+}
+
+void MivoAppBase::SetString(const std::string& id, const std::wstring& text)
+{
+    mStringTable[id] = text;
 }
 
 int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo)

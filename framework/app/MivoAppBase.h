@@ -15,6 +15,8 @@
 //   MivoAppBaseLoop.cpp     main loop, timing step, update, draw, presentation
 //   MivoAppBaseWindows.cpp  windows, display (re)initialisation, mode switches
 //   MivoAppBaseInput.cpp    window procedure, input queue, activation, single instance
+//   MivoAppBaseSettings.cpp registry settings, files, clipboard
+//   MivoAppBaseCommandLine.cpp the command line
 //
 // Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
 // (another thread's call is carried out by the main loop's next timing step), and
@@ -43,6 +45,7 @@ class SingleInstance;
 namespace Mivo {
 
 struct CursorMasks;
+class Buffer;
 class DDInterface;
 class Dialog;
 class MivoAppCrashSource;
@@ -172,11 +175,42 @@ public:
     virtual void LogScreenSaverError(const std::string& text);
 
     // -- Services of neighbouring parts, in their simplest form here --
-    virtual void LoadSettings() {}
-    virtual void SaveSettings() {}
-    virtual void ParseCommandLine() { mCommandLineParsed = true; }
+    // -- Settings, files and the command line (MivoAppBaseSettings.cpp, MivoAppBaseCommandLine.cpp) --
+    // Registry-style settings live below "SOFTWARE\\" + `mRegKey`; a value name "Sub\\Name" is
+    // the value "Name" of the subkey "Sub". With an empty `mRegKey` every operation fails
+    // without touching the store. Main thread and loading thread.
+    // Reads the settings table into the members and marks the run as in progress.
+    virtual void LoadSettings();
+    // Writes the settings table; "InProgress" goes back to 0.
+    virtual void SaveSettings();
+    // True when the store accepted the value.
+    bool WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
+    // The text's bytes as a string value, without a terminating NUL.
+    bool WriteRegistryText(const std::string& name, const std::string& text);
+    // Copies at most `*length` bytes into `data`; `*type` and `*length` become the value's
+    // own type and length. False when the key or the value is missing.
+    bool ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length);
+    // True, with `*value` = (value not 0), only when the value is found as a DWORD.
     bool ReadRegistryBool(const std::string& name, bool* value);
-    bool DeleteRegistryValue(const std::string& name);
+    // A 4-byte DWORD value; false when missing or stored with another type or length.
+    bool ReadRegistryDword(const std::string& name, uint32_t* value);
+    bool WriteRegistryDword(const std::string& name, uint32_t value);
+    // Deletes the subkey `name` and everything below it; a name that is empty or holds a
+    // separator is refused.
+    bool DeleteRegistryKey(const std::wstring& name);
+    bool DeleteRegistryValue(const std::wstring& name);
+    // The whole file, from the pack before the disk; false when it cannot be opened.
+    bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool notRecorded = false);
+    bool FileExists(const std::string& fileName);
+    // Creates the file's folders, then replaces the file only once all bytes are written;
+    // false on any failure, which leaves an old file as it was.
+    bool WriteBytesToFile(const std::string& fileName, const void* data, size_t length);
+    bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
+    // Reads the process's own arguments (once); an unknown option ends the program.
+    virtual void ParseCommandLine();
+    // Splits the argument text into name=value options (see the grammar in the source).
+    virtual void SplitCommandLine(const std::string& text);
+    virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
     virtual void UpdateCursor() {}
     // Dialog registry: registers `dialog` under its id (closing any other of that id), sizes
     // a dialog without a width, adds it to the widget manager and pushes a modal layer for a
@@ -203,12 +237,16 @@ public:
     virtual int MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo);
     // The string table entry `id`, or `fallback` when there is none.
     std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
+    // Enters or replaces the string table entry `id`.
+    void SetString(const std::string& id, const std::wstring& text);
     // Starts `RunLoadingTasks` on the loading thread (once); the main thread yields to it.
     void LaunchLoadingThread();
     // Waits until the loading thread has finished.
     void JoinLoadingThread();
     // Reads the demo events that are due before the next update (demo playback).
     void ReplayDemoEvents() {}
+    // Makes an outside text repeatable: recorded while recording, replaced while playing.
+    void DemoPassString(std::string& text) { (void)text; }
 
     // -- State (Part names; see the design's member table) --
     uint32_t mRandSeed = 0;
@@ -260,6 +298,9 @@ public:
     bool mVideoMemoryDraw = false;
     MusicInterface* mMusicInterface = nullptr;
     bool mSettingsLoaded = false;
+    bool mCustomCursorsEnabled = false;
+    std::string mDemoFileName;
+    std::string mDemoPrefix = "demo"; // numbered demo files are this + number + ".dmo"
     std::string mProductVersion;
     bool mOpeningURL = false; // a URL opening is pending
     uint32_t mLastTimerTick = 0;
@@ -352,6 +393,8 @@ public:
     uint32_t mLastIdleCheck = 0;
 
 protected:
+    // "SOFTWARE\\" + the registry key, without a trailing separator.
+    std::string RegistryKeyPath() const;
     // Creates the two windows' shared pieces on first use: the invisible window.
     void CreateInvisibleWindow();
     platform::CursorHandle MakeCursor(const CursorMasks& masks);

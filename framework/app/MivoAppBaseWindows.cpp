@@ -59,7 +59,7 @@ void MivoAppBase::CreateMainWindow()
 
     int result = InitDisplay();
     if (mDDInterface->mTested3DAfresh)
-        DeleteRegistryValue("Is3D");
+        DeleteRegistryValue(L"Is3D");
     if (mIsWindowed && result == RESULT_INVALID_COLORDEPTH) {
         if (mWindowedForced) {
             FatalErrorPopup(WStringToString(

@@ -1,0 +1,203 @@
+// Settings in the per-user store, files and the clipboard: the outside input that a demo
+// records and replays. While a demo plays and the program is closing, the operations
+// return at once without asking the system.
+#include "framework/app/MivoAppBase.h"
+
+#include "framework/app/Buffer.h"
+#include "framework/app/Paths.h"
+#include "framework/app/Strings.h"
+#include "framework/resources/PakInterface.h"
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace Mivo {
+
+namespace {
+
+// The store key and the value name of `name`: a part before its last backslash is a
+// subkey of the application's key.
+std::pair<std::string, std::string> SplitValueName(const std::string& appKey, const std::string& name)
+{
+    size_t slash = name.rfind('\\');
+    if (slash == std::string::npos)
+        return {appKey, name};
+    return {appKey + "\\" + name.substr(0, slash), name.substr(slash + 1)};
+}
+
+uint32_t ToDword(double value)
+{
+    return uint32_t(int(value));
+}
+
+} // namespace
+
+std::string MivoAppBase::RegistryKeyPath() const
+{
+    return RemoveTrailingSlash("SOFTWARE\\" + mRegKey);
+}
+
+bool MivoAppBase::WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length)
+{
+    if (mRegKey.empty())
+        return false;
+    if (mPlaying)
+        return true; // closing: the result is not recorded
+    auto [key, valueName] = SplitValueName(RegistryKeyPath(), name);
+    platform::SettingValue value{type, std::vector<uint8_t>(data, data + length)};
+    return platform::WriteSetting(key, valueName, value);
+}
+
+bool MivoAppBase::WriteRegistryText(const std::string& name, const std::string& text)
+{
+    return WriteRegistryValue(name, platform::kSettingString, reinterpret_cast<const uint8_t*>(text.data()),
+                              uint32_t(text.size()));
+}
+
+bool MivoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length)
+{
+    if (mRegKey.empty() || mPlaying)
+        return false;
+    auto [key, valueName] = SplitValueName(RegistryKeyPath(), name);
+    platform::SettingValue value;
+    if (!platform::ReadSetting(key, valueName, &value))
+        return false;
+    std::copy_n(value.data.begin(), std::min<size_t>(*length, value.data.size()), data);
+    *type = value.type;
+    *length = uint32_t(value.data.size());
+    return true;
+}
+
+bool MivoAppBase::ReadRegistryBool(const std::string& name, bool* value)
+{
+    uint32_t dword = 0;
+    if (!ReadRegistryDword(name, &dword))
+        return false;
+    *value = dword != 0;
+    return true;
+}
+
+bool MivoAppBase::ReadRegistryDword(const std::string& name, uint32_t* value)
+{
+    uint8_t bytes[4] = {};
+    uint32_t type = 0;
+    uint32_t length = sizeof bytes;
+    if (!ReadRegistryValue(name, &type, bytes, &length) || type != platform::kSettingDword || length != 4)
+        return false;
+    *value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+bool MivoAppBase::WriteRegistryDword(const std::string& name, uint32_t value)
+{
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    return WriteRegistryValue(name, platform::kSettingDword, bytes, 4);
+}
+
+bool MivoAppBase::DeleteRegistryKey(const std::wstring& name)
+{
+    std::string narrow = WStringToString(name);
+    if (mRegKey.empty() || narrow.empty() || narrow.find_first_of("\\/") != std::string::npos)
+        return false;
+    if (mPlaying)
+        return true;
+    return platform::DeleteSettingsKey(RegistryKeyPath() + "\\" + narrow);
+}
+
+bool MivoAppBase::DeleteRegistryValue(const std::wstring& name)
+{
+    if (mRegKey.empty())
+        return false;
+    auto [key, valueName] = SplitValueName(RegistryKeyPath(), WStringToString(name));
+    return platform::DeleteSetting(key, valueName);
+}
+
+void MivoAppBase::LoadSettings()
+{
+    mSettingsLoaded = true;
+    mRegKey = WStringToString(GetString("RegistryKey", StringToWString(mRegKey)));
+    if (mRegKey.empty())
+        return;
+    uint32_t value = 0;
+    if (ReadRegistryDword("MusicVolume", &value))
+        mMusicVolume = int32_t(value) * 0.01;
+    if (ReadRegistryDword("SfxVolume", &value))
+        mSfxVolume = int32_t(value) * 0.01;
+    if (ReadRegistryDword("Muted", &value))
+        mMuteCount = int32_t(value);
+    if (ReadRegistryDword("ScreenMode", &value))
+        mIsWindowed = value == 0;
+    if (ReadRegistryDword("PreferredX", &value))
+        mPreferredX = int32_t(value);
+    if (ReadRegistryDword("PreferredY", &value))
+        mPreferredY = int32_t(value);
+    if (ReadRegistryDword("CustomCursors", &value)) {
+        mCustomCursorsEnabled = value != 0;
+        UpdateCursor();
+    }
+    if (ReadRegistryDword("WaitForVSync", &value))
+        mWaitForVSync = value != 0;
+    if (ReadRegistryDword("InProgress", &value))
+        mLastRunClean = value == 0;
+    if (!mIsScreenSaver)
+        WriteRegistryDword("InProgress", 1);
+}
+
+void MivoAppBase::SaveSettings()
+{
+    if (mRegKey.empty())
+        return;
+    WriteRegistryDword("MusicVolume", ToDword(mMusicVolume * 100));
+    WriteRegistryDword("SfxVolume", ToDword(mSfxVolume * 100));
+    WriteRegistryDword("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
+    WriteRegistryDword("ScreenMode", mIsWindowed ? 0 : 1);
+    WriteRegistryDword("PreferredX", uint32_t(mPreferredX));
+    WriteRegistryDword("PreferredY", uint32_t(mPreferredY));
+    WriteRegistryDword("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+    WriteRegistryDword("InProgress", 0);
+    WriteRegistryDword("WaitForVSync", mWaitForVSync ? 1 : 0);
+}
+
+bool MivoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool notRecorded)
+{
+    if (mPlaying && !notRecorded)
+        return false;
+    PakFilePtr file(OpenPakFile(fileName, "rb"));
+    if (!file)
+        return false;
+    SeekPakFile(file.get(), 0, SEEK_END);
+    int64_t size = TellPakFile(file.get());
+    SeekPakFile(file.get(), 0, SEEK_SET);
+    if (size < 0 || size > INT32_MAX)
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    size_t read = ReadPakFile(bytes.data(), 1, bytes.size(), file.get());
+    buffer->Clear();
+    buffer->SetData(bytes.data(), int(read));
+    return true;
+}
+
+bool MivoAppBase::FileExists(const std::string& fileName)
+{
+    if (mPlaying)
+        return true;
+    return PakFilePtr(OpenPakFile(fileName, "rb")) != nullptr;
+}
+
+bool MivoAppBase::WriteBytesToFile(const std::string& fileName, const void* data, size_t length)
+{
+    if (mPlaying)
+        return true;
+    MakeAllDirectories(GetFileDir(fileName));
+    return platform::ReplaceFileContents(fileName, data, length);
+}
+
+bool MivoAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& buffer)
+{
+    return WriteBytesToFile(fileName, buffer.GetBytes(), size_t(buffer.GetByteLength()));
+}
+
+} // namespace Mivo
