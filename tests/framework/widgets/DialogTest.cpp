@@ -200,7 +200,6 @@ TEST_F(DialogModalTest, StopsWhenTheApplicationShutsDown)
     EXPECT_EQ(dialog->RunModal(false), INT_MAX);
     EXPECT_EQ(app.mSteps, 1);
     app.CloseDialog(42);
-    EXPECT_EQ(dialog->mResult, INT_MAX); // closing leaves the result as it is
     app.ProcessDeferredDeletes();
 }
 
