@@ -84,6 +84,29 @@ TEST(Dialog, MeasureHeight)
     }
 }
 
+TEST(Dialog, FooterLineUnlessItLabelsTheButton)
+{
+    std::vector<std::wstring> drawn;
+    FixedFont font(10);
+    font.mDrawn = &drawn;
+    auto screen = SolidImage(300, 200, 0xFF000000);
+    for (int mode : {0, 3}) {
+        drawn.clear();
+        Dialog dialog(nullptr, nullptr, 7, false, L"Head", L"", L"Foot", mode);
+        dialog.SetTitleFont(&font);
+        dialog.SetBodyFont(&font);
+        dialog.Resize(0, 0, 300, 200);
+        Graphics g(screen.get());
+        dialog.Draw(&g);
+        std::vector<std::wstring> expected = {L"Head"};
+        if (mode == 0)
+            expected.push_back(L"Foot");
+        EXPECT_EQ(drawn, expected) << mode;
+    }
+    EXPECT_EQ(PixelAt(*screen, 12, 12), 0xFFFFFFFFu); // the flat outline
+    EXPECT_EQ(PixelAt(*screen, 100, 100), 0xFF505050u);
+}
+
 TEST(Dialog, DraggingStopsEightPixelsPastTheScreen)
 {
     auto manager = MakeScreenManager();

@@ -16,7 +16,7 @@
 
 namespace Mivo::test {
 
-// Every character but NUL and DEL is `charWidth` wide; nothing is drawn.
+// Every character but NUL and DEL is `charWidth` wide; drawing only notes the text.
 class FixedFont : public Font {
 public:
     explicit FixedFont(int height = 10, int charWidth = 6) : mCharWidth(charWidth)
@@ -31,9 +31,15 @@ public:
             width += (c == 0 || c == 127) ? 0 : mCharWidth;
         return width;
     }
+    void DrawString(Graphics*, int, int, const std::wstring& text, const Color&, const Rect&) override
+    {
+        if (mDrawn != nullptr)
+            mDrawn->push_back(text);
+    }
     Font* Duplicate() override { return new FixedFont(*this); }
 
     int mCharWidth;
+    std::vector<std::wstring>* mDrawn = nullptr; // shared by copies: every text drawn
 };
 
 class ScrollRecorder : public ScrollListener {
