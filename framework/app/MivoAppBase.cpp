@@ -247,39 +247,6 @@ void MivoAppBase::ExitProgram(int code)
 // Services of neighbouring parts
 // ---------------------------------------------------------------------------------------
 
-void MivoAppBase::OnDialogButtonPressed(int, int) {}
-
-void MivoAppBase::OnDialogButtonClicked(int, int) {}
-
-void MivoAppBase::AddDialog(Dialog* dialog)
-{
-    CloseDialog(dialog->mId);
-    if (dialog->mWidth == 0) {
-        int width = mWidth / 2;
-        dialog->Resize((mWidth - width) / 2, mHeight / 5, width, dialog->MeasureHeight(width));
-    }
-    mDialogMap[dialog->mId] = dialog;
-    mDialogList.push_back(dialog);
-    mWidgetManager->AddWidget(dialog);
-    if (dialog->IsModal())
-        mWidgetManager->PushModalLayer(dialog);
-}
-
-bool MivoAppBase::CloseDialog(int dialogId)
-{
-    auto found = mDialogMap.find(dialogId);
-    if (found == mDialogMap.end())
-        return false;
-    Dialog* dialog = found->second;
-    mDialogMap.erase(found);
-    mDialogList.remove(dialog);
-    mWidgetManager->RemoveWidget(dialog);
-    if (dialog->IsModal())
-        mWidgetManager->PopModalLayer(dialog);
-    QueueDeferredDelete(dialog);
-    return true;
-}
-
 void MivoAppBase::CopyToClipboard(const std::string& text)
 {
     mClipboardText = text;
@@ -322,29 +289,6 @@ void MivoAppBase::Unmute(bool automatic)
         --mMuteCount;
     if (automatic && mAutoMuteCount > 0)
         --mAutoMuteCount;
-}
-
-std::wstring MivoAppBase::GetString(const std::string& id, const std::wstring& fallback) const
-{
-    auto it = mStringTable.find(id);
-    return it == mStringTable.end() ? fallback : it->second;
-}
-
-void MivoAppBase::SetString(const std::string& id, const std::wstring& text)
-{
-    mStringTable[id] = text;
-}
-
-int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo)
-{
-    auto buttons = yesNo ? WindowSystem::BoxButtons::YesNo : WindowSystem::BoxButtons::Ok;
-    return int(mWindows.ShowMessageBox(caption, text, buttons, false));
-}
-
-void MivoAppBase::FatalErrorPopup(const std::string& text)
-{
-    std::string caption = WStringToString(GetString("FATAL_ERROR", L"FATAL ERROR"));
-    mWindows.ShowMessageBox(caption, text, WindowSystem::BoxButtons::Ok, true);
 }
 
 void MivoAppBase::QueueDeferredDelete(Widget* widget)

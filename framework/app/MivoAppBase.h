@@ -17,6 +17,7 @@
 //   MivoAppBaseInput.cpp    window procedure, input queue, activation, single instance
 //   MivoAppBaseSettings.cpp registry settings, files, clipboard
 //   MivoAppBaseCommandLine.cpp the command line
+//   MivoAppBaseDialogs.cpp  dialogs, message boxes, fatal errors, string table
 //
 // Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
 // (another thread's call is carried out by the main loop's next timing step), and
@@ -56,6 +57,14 @@ class Widget;
 class WidgetManager;
 
 using platform::WindowHandle;
+
+// Message box flags and results.
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_ICONERROR = 0x10;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // One window message waiting for the main loop.
 struct QueuedWindowMessage {
@@ -211,14 +220,46 @@ public:
     // Splits the argument text into name=value options (see the grammar in the source).
     virtual void SplitCommandLine(const std::string& text);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
-    virtual void UpdateCursor() {}
-    // Dialog registry: registers `dialog` under its id (closing any other of that id), sizes
-    // a dialog without a width, adds it to the widget manager and pushes a modal layer for a
-    // modal one.
+
+    // -- Dialogs, message boxes, fatal errors, strings (MivoAppBaseDialogs.cpp); main thread --
+    // A new dialog of the framework's own look; games override it for their own dialogs.
+    virtual Dialog* MakeDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
+                               const std::wstring& footer, int buttonMode);
+    // Closes a dialog of that id, then makes and adds a new one.
+    virtual Dialog* OpenDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
+                               const std::wstring& footer, int buttonMode);
+    virtual Dialog* FindDialog(int dialogId);
     virtual void AddDialog(Dialog* dialog);
-    // Removes the dialog of `dialogId`, pops its modal layer and queues it for deletion;
-    // false when no dialog has that id. The dialog's result is left as it is.
+    // Registers `dialog` under `dialogId` after closing any other of that id; a dialog
+    // without a width gets half the application's width, centred, its top at a fifth of the
+    // height. A modal one gets a modal layer of its own.
+    virtual void AddDialog(int dialogId, Dialog* dialog);
+    virtual bool CloseDialog(Dialog* dialog);
     virtual bool CloseDialog(int dialogId);
+    // False when no dialog has the id. A result still unset becomes 0; the dialog leaves the
+    // widget manager when `removeWidget` or `deleteLater` is set and is deleted after the
+    // current update when `deleteLater` is set.
+    virtual bool CloseDialog(int dialogId, bool removeWidget, bool deleteLater);
+    virtual int CountDialogs();
+    virtual void OnModalOpened() {}
+    virtual void OnModalClosed() {}
+    // Bracket every system message box: input is held back in full screen while it is up,
+    // and afterwards the time spent in it is dropped and no key or button counts as held.
+    virtual void EnterModalPopup();
+    virtual void LeaveModalPopup();
+    // Shows a system message box (`MB_*` flags) and returns IDOK, IDYES or IDNO; in
+    // screensaver mode the text is only logged and the result is IDOK.
+    virtual int MessageBoxPopup(const std::wstring& text, const std::wstring& caption, uint32_t flags);
+    virtual int MessageBoxPopup(const std::string& text, const std::string& caption, uint32_t flags);
+    // Shows `text` in a box captioned by the string "FATAL_ERROR" unless shut down; the wide
+    // form only logs it in screensaver mode. Neither ends the program: callers do.
+    virtual void FatalErrorPopup(const std::wstring& text);
+    virtual void FatalErrorPopup(const std::string& text);
+    // The string table entry `id`, or `fallback` when there is none.
+    std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
+    // Enters or replaces the string table entry `id`.
+    void SetString(const std::string& id, const std::wstring& text);
+    virtual void UpdateCursor() {}
     // The clipboard, kept inside the process until the system clipboard is reached.
     virtual void CopyToClipboard(const std::string& text);
     virtual std::string ReadClipboardText();
@@ -233,12 +274,6 @@ public:
     virtual void SetSfxVolume(double volume);
     virtual void Mute(bool automatic);
     virtual void Unmute(bool automatic);
-    virtual void FatalErrorPopup(const std::string& text);
-    virtual int MessageBoxPopup(const std::string& text, const std::string& caption, bool yesNo);
-    // The string table entry `id`, or `fallback` when there is none.
-    std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
-    // Enters or replaces the string table entry `id`.
-    void SetString(const std::string& id, const std::wstring& text);
     // Starts `RunLoadingTasks` on the loading thread (once); the main thread yields to it.
     void LaunchLoadingThread();
     // Waits until the loading thread has finished.
@@ -395,6 +430,7 @@ public:
 protected:
     // "SOFTWARE\\" + the registry key, without a trailing separator.
     std::string RegistryKeyPath() const;
+    void ShowFatalErrorBox(const std::string& text);
     // Creates the two windows' shared pieces on first use: the invisible window.
     void CreateInvisibleWindow();
     platform::CursorHandle MakeCursor(const CursorMasks& masks);

@@ -1,0 +1,124 @@
+// Dialogs by id, their buttons as application buttons, and the message boxes around them.
+#include "AppTestSupport.h"
+
+#include "framework/widgets/Dialog.h"
+
+#include <algorithm>
+
+namespace Mivo::test {
+namespace {
+
+class ButtonRecorder : public TestApp {
+public:
+    using TestApp::TestApp;
+    using MivoAppBase::FatalErrorPopup;
+    void OnButtonPressed(int id) override { mPressed.push_back(id); }
+    void OnButtonClicked(int id) override { mClicked.push_back(id); }
+    void OnModalOpened() override { ++mModalOpened; }
+    void OnModalClosed() override { ++mModalClosed; }
+    std::vector<int> mPressed, mClicked;
+    int mModalOpened = 0, mModalClosed = 0;
+};
+
+class DialogsTest : public AppTest {
+protected:
+    ButtonRecorder mApp{*mClock};
+};
+
+TEST_F(DialogsTest, ADialogWithoutASizeIsPlacedInTheUpperMiddle)
+{
+    Dialog* dialog = mApp.OpenDialog(7, false, L"Header", L"Some lines", L"", 0);
+    Rect rect = dialog->GetRect();
+    EXPECT_EQ(rect.mWidth, mApp.mWidth / 2);
+    EXPECT_EQ(rect.mX, (mApp.mWidth - mApp.mWidth / 2) / 2);
+    EXPECT_EQ(rect.mY, mApp.mHeight / 5);
+    EXPECT_EQ(rect.mHeight, dialog->MeasureHeight(mApp.mWidth / 2));
+    EXPECT_EQ(mApp.FindDialog(7), dialog);
+    EXPECT_TRUE(mApp.mWidgetManager->ContainsChild(dialog));
+
+    Dialog* sized = mApp.MakeDialog(8, false, L"", L"", L"", 0);
+    sized->Resize(1, 2, 30, 40);
+    mApp.AddDialog(sized);
+    EXPECT_EQ(sized->GetRect(), Rect(1, 2, 30, 40));
+    EXPECT_EQ(mApp.CountDialogs(), 2);
+}
+
+TEST_F(DialogsTest, ReopeningAnIdClosesTheOldDialogAndSetsItsResult)
+{
+    Dialog* old = mApp.OpenDialog(7, true, L"", L"", L"", 0);
+    EXPECT_EQ(mApp.mModalOpened, 1);
+    Dialog* replacement = mApp.OpenDialog(7, true, L"", L"", L"", 0);
+    EXPECT_EQ(old->mResult, 0); // closed while still open
+    EXPECT_FALSE(mApp.mWidgetManager->ContainsChild(old));
+    EXPECT_EQ(mApp.mModalClosed, 1);
+    EXPECT_EQ(mApp.FindDialog(7), replacement);
+    EXPECT_EQ(mApp.CountDialogs(), 1);
+    mApp.ProcessDeferredDeletes(); // the old one is deleted here, once nothing uses it
+
+    EXPECT_TRUE(mApp.CloseDialog(7));
+    EXPECT_FALSE(mApp.CloseDialog(7));
+    EXPECT_EQ(mApp.CountDialogs(), 0);
+    EXPECT_EQ(mApp.FindDialog(7), nullptr);
+    mApp.ProcessDeferredDeletes();
+}
+
+TEST_F(DialogsTest, CloseWithoutRemovalLeavesTheWidgetToTheCaller)
+{
+    Dialog* dialog = mApp.OpenDialog(3, false, L"", L"", L"", 0);
+    dialog->mResult = 1000;
+    EXPECT_TRUE(mApp.CloseDialog(3, false, false));
+    EXPECT_EQ(dialog->mResult, 1000);
+    EXPECT_TRUE(mApp.mWidgetManager->ContainsChild(dialog));
+    mApp.mWidgetManager->RemoveWidget(dialog);
+    delete dialog;
+}
+
+TEST_F(DialogsTest, StandardButtonsBecomeApplicationButtons)
+{
+    mApp.OnDialogButtonPressed(7, Dialog::kYesButtonId);
+    mApp.OnDialogButtonPressed(7, Dialog::kNoButtonId);
+    mApp.OnDialogButtonPressed(7, 5);
+    mApp.OnDialogButtonClicked(12, Dialog::kYesButtonId);
+    mApp.OnDialogButtonClicked(12, Dialog::kNoButtonId);
+    EXPECT_EQ(mApp.mPressed, (std::vector<int>{2007, 3007}));
+    EXPECT_EQ(mApp.mClicked, (std::vector<int>{2012, 3012}));
+}
+
+TEST_F(DialogsTest, MessageBoxesAnswerAndLeaveNoKeyHeld)
+{
+    mApp.mIsPhysWindowed = false; // full screen
+    mApp.mWidgetManager->mKeyDown['A'] = 1;
+    mApp.mTimeAccumulator = 150;
+    mWindows.mBoxAnswers = {platform::WindowSystem::BoxResult::Yes, platform::WindowSystem::BoxResult::No};
+    EXPECT_EQ(mApp.MessageBoxPopup(L"Keep it?", L"Question", MB_YESNO), IDYES);
+    EXPECT_EQ(mApp.MessageBoxPopup("Keep it?", "Question", MB_YESNO), IDNO);
+    EXPECT_EQ(mApp.MessageBoxPopup("Done", "Note", MB_OK), IDOK);
+    ASSERT_EQ(mWindows.mBoxes.size(), 3u);
+    EXPECT_EQ(mWindows.mBoxes[0].caption, "Question");
+    EXPECT_EQ(mWindows.mBoxes[0].buttons, platform::WindowSystem::BoxButtons::YesNo);
+    EXPECT_FALSE(mApp.mInputSuspended);
+    EXPECT_EQ(mApp.mWidgetManager->mKeyDown['A'], 0);
+    EXPECT_EQ(mApp.mTimeAccumulator, 0);
+}
+
+TEST_F(DialogsTest, FatalErrorsShowOneBoxUnlessShutDownOrASaverRun)
+{
+    mApp.FatalErrorPopup(L"wide");
+    mApp.FatalErrorPopup("narrow");
+    mApp.mIsScreenSaver = true;
+    mApp.FatalErrorPopup(L"logged only");
+    mApp.FatalErrorPopup("shown also to a saver");
+    EXPECT_EQ(mApp.MessageBoxPopup("logged", "too", MB_YESNO), IDOK);
+    mApp.mShutdown = true;
+    mApp.FatalErrorPopup("not shown");
+    std::vector<std::string> shown;
+    for (const auto& box : mWindows.mBoxes) {
+        EXPECT_EQ(box.caption, "FATAL ERROR");
+        EXPECT_TRUE(box.error);
+        shown.push_back(box.text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"wide", "narrow", "shown also to a saver"}));
+}
+
+} // namespace
+} // namespace Mivo::test
