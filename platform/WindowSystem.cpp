@@ -242,7 +242,7 @@ bool WindowSystem::TakeDueTimer(WindowMessage& out)
 }
 
 // ---------------------------------------------------------------------------------------
-// Message boxes and the active system
+// Message boxes, the clipboard and the active system
 // ---------------------------------------------------------------------------------------
 
 WindowSystem::BoxResult WindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
@@ -250,6 +250,16 @@ WindowSystem::BoxResult WindowSystem::ShowMessageBox(std::string_view caption, s
 {
     DebugOutput(std::string(caption) + ": " + std::string(text) + "\n");
     return buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Ok;
+}
+
+void WindowSystem::SetClipboardText(std::string_view text)
+{
+    mClipboard = text;
+}
+
+std::string WindowSystem::GetClipboardText()
+{
+    return mClipboard;
 }
 
 namespace {

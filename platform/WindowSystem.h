@@ -1,6 +1,6 @@
 #pragma once
 // Windows and input: the program's windows, the message queue of the main thread, window
-// timers, mouse capture, activation and message boxes.
+// timers, mouse capture, activation, message boxes and the clipboard.
 //
 // The portable core here keeps the window records (procedure, user data, show state,
 // position), the posted-message queue and the window timers, and carries out the default
@@ -142,6 +142,13 @@ public:
     virtual BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                                      bool error);
 
+    // -- Clipboard: 8-bit Latin-1 text --
+    // The base keeps the text inside the process (test back end, no display); the SDL
+    // back end exchanges it with the desktop's clipboard as UTF-8.
+    virtual void SetClipboardText(std::string_view text);
+    // The clipboard's text; "" when it holds none. Characters outside Latin-1 read as '?'.
+    virtual std::string GetClipboardText();
+
 protected:
     struct WindowRecord {
         WindowDesc desc;
@@ -179,6 +186,7 @@ private:
     std::map<std::string, uint32_t, std::less<>> mRegistered;
     std::mutex mQueueLock;
     std::deque<WindowMessage> mQueue;
+    std::string mClipboard;
 };
 
 // The SDL window system unless a test installed another; `SetActiveWindowSystem(nullptr)`

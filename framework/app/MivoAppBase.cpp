@@ -247,16 +247,6 @@ void MivoAppBase::ExitProgram(int code)
 // Services of neighbouring parts
 // ---------------------------------------------------------------------------------------
 
-void MivoAppBase::CopyToClipboard(const std::string& text)
-{
-    mClipboardText = text;
-}
-
-std::string MivoAppBase::ReadClipboardText()
-{
-    return mClipboardText;
-}
-
 MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle)
 {
     return new MusicInterface();

@@ -220,6 +220,15 @@ public:
     // Splits the argument text into name=value options (see the grammar in the source).
     virtual void SplitCommandLine(const std::string& text);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    // 8-bit text to and from the system clipboard; nothing is copied while a demo plays.
+    virtual void CopyToClipboard(const std::string& text);
+    virtual std::string ReadClipboardText();
+    // Starts the browser for an http or https link; true when it was started. A second call
+    // for the link still pending opens nothing and returns true. With `shutdownAfter` the
+    // program shuts down once the browser came up.
+    virtual bool OpenURL(const std::string& url, bool shutdownAfter = false);
+    virtual void OnUrlOpenError(const std::string& url);
+    virtual void OnUrlOpened(const std::string& url);
 
     // -- Dialogs, message boxes, fatal errors, strings (MivoAppBaseDialogs.cpp); main thread --
     // A new dialog of the framework's own look; games override it for their own dialogs.
@@ -260,9 +269,6 @@ public:
     // Enters or replaces the string table entry `id`.
     void SetString(const std::string& id, const std::wstring& text);
     virtual void UpdateCursor() {}
-    // The clipboard, kept inside the process until the system clipboard is reached.
-    virtual void CopyToClipboard(const std::string& text);
-    virtual std::string ReadClipboardText();
     virtual void ReapplyImageStorage() {}
     virtual void FreeNativeImageData() {}
     virtual void FreeDerivedImageData() {}
@@ -328,7 +334,6 @@ public:
     bool mAllowPageFlipping = true;
     bool mTabletPC = false;
     bool mAllowExtendedChars = true; // typed characters above 127 are accepted
-    std::string mClipboardText;
     DDInterface* mDDInterface = nullptr;
     bool mVideoMemoryDraw = false;
     MusicInterface* mMusicInterface = nullptr;
@@ -338,6 +343,9 @@ public:
     std::string mDemoPrefix = "demo"; // numbered demo files are this + number + ".dmo"
     std::string mProductVersion;
     bool mOpeningURL = false; // a URL opening is pending
+    bool mShutdownAfterURL = false;
+    std::string mPendingURL;
+    uint32_t mURLOpenTick = 0;
     uint32_t mLastTimerTick = 0;
     uint32_t mSteadyTicksStart = 0;
     int mMuteCount = 0;

@@ -1,4 +1,4 @@
-// Settings in the per-user store, files and the clipboard: the outside input that a demo
+// Settings in the per-user store, files, the clipboard and web links: the outside input that a demo
 // records and replays. While a demo plays and the program is closing, the operations
 // return at once without asking the system.
 #include "framework/app/MivoAppBase.h"
@@ -8,6 +8,8 @@
 #include "framework/app/Strings.h"
 #include "framework/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
@@ -198,6 +200,45 @@ bool MivoAppBase::WriteBytesToFile(const std::string& fileName, const void* data
 bool MivoAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& buffer)
 {
     return WriteBytesToFile(fileName, buffer.GetBytes(), size_t(buffer.GetByteLength()));
+}
+
+void MivoAppBase::CopyToClipboard(const std::string& text)
+{
+    if (!mPlaying)
+        mWindows.SetClipboardText(text);
+}
+
+std::string MivoAppBase::ReadClipboardText()
+{
+    std::string text = mPlaying ? std::string() : mWindows.GetClipboardText();
+    DemoPassString(text);
+    return text;
+}
+
+bool MivoAppBase::OpenURL(const std::string& url, bool shutdownAfter)
+{
+    if (mOpeningURL && url == mPendingURL)
+        return true;
+    mShutdownAfterURL = shutdownAfter;
+    mOpeningURL = true;
+    mPendingURL = url;
+    mURLOpenTick = platform::GetTickCount();
+    if (platform::OpenLink(url))
+        return true;
+    OnUrlOpenError(url);
+    return false;
+}
+
+void MivoAppBase::OnUrlOpenError(const std::string&)
+{
+    mOpeningURL = false;
+}
+
+void MivoAppBase::OnUrlOpened(const std::string&)
+{
+    mOpeningURL = false;
+    if (mShutdownAfterURL)
+        Shutdown();
 }
 
 } // namespace Mivo

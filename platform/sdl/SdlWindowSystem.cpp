@@ -149,6 +149,8 @@ public:
     }
     BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                              bool error) override;
+    void SetClipboardText(std::string_view text) override;
+    std::string GetClipboardText() override;
 
 protected:
     bool CreateNative(WindowHandle handle, WindowRecord& record) override;
@@ -467,6 +469,52 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
         return WindowSystem::ShowMessageBox(caption, text, buttons, error);
     return pressed == 2 ? BoxResult::Yes : pressed == 3 ? BoxResult::No : BoxResult::Ok;
+}
+
+// Latin-1 to UTF-8 and back: every Latin-1 character is one code point.
+std::string Latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else {
+            out.push_back(char(0xC0 | c >> 6));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToLatin1(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (length == 2 && i + 1 < text.size() && c <= 0xC3)
+            out.push_back(char((c & 0x03) << 6 | (text[i + 1] & 0x3F)));
+        else
+            out.push_back(length == 1 ? char(c) : '?');
+        i += size_t(length);
+    }
+    return out;
+}
+
+void SdlWindowSystem::SetClipboardText(std::string_view text)
+{
+    if (SDL_SetClipboardText(Latin1ToUtf8(text).c_str()) != 0)
+        WindowSystem::SetClipboardText(text); // no desktop clipboard: keep it here
+}
+
+std::string SdlWindowSystem::GetClipboardText()
+{
+    if (!SDL_HasClipboardText())
+        return WindowSystem::GetClipboardText();
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? Utf8ToLatin1(text) : std::string();
+    SDL_free(text);
+    return result;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/app/Paths.h"
 #include "framework/app/Strings.h"
 #include "platform/AtomicFile.h"
+#include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
 
 #include <fstream>
@@ -266,6 +267,43 @@ TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
     EXPECT_FALSE(app->mPlaying);
     EXPECT_FALSE(std::filesystem::exists(data + "demo2.dmo"));
     EXPECT_TRUE(std::filesystem::exists(data + "demo3.dmo"));
+}
+
+// -- Clipboard and web links --
+
+TEST_F(SettingsTest, ClipboardTextGoesOutAndComesBackUnlessADemoPlays)
+{
+    auto app = NewRun();
+    app->CopyToClipboard("caf\xe9 menu");
+    EXPECT_EQ(app->ReadClipboardText(), "caf\xe9 menu");
+    app->mPlaying = true;
+    app->CopyToClipboard("ignored");
+    EXPECT_EQ(app->ReadClipboardText(), "");
+    app->mPlaying = false;
+    EXPECT_EQ(app->ReadClipboardText(), "caf\xe9 menu");
+}
+
+TEST_F(SettingsTest, OnlyWebLinksAreOpenedAndOnlyOnce)
+{
+    std::vector<std::string> opened;
+    platform::SetLinkHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto app = NewRun();
+    EXPECT_TRUE(app->OpenURL("https://example.org/a b;$(x)", true));
+    EXPECT_TRUE(app->OpenURL("https://example.org/a b;$(x)", true)); // still pending
+    for (const char* refused : {"file:///etc/passwd", "javascript:x", "http://a\nb", "-https://x", ""}) {
+        EXPECT_FALSE(app->OpenURL(refused)) << refused;
+        EXPECT_FALSE(app->mOpeningURL) << refused;
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a b;$(x)"}));
+
+    EXPECT_TRUE(app->OpenURL("http://example.org", true));
+    app->OnUrlOpened("http://example.org");
+    EXPECT_FALSE(app->mOpeningURL);
+    EXPECT_TRUE(app->mShutdown);
+    platform::SetLinkHandler(nullptr);
 }
 
 // -- String table and fatal errors --
