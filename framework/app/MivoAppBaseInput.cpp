@@ -324,6 +324,14 @@ void MivoAppBase::HandleTimer(const QueuedWindowMessage& msg)
     if (t - mLastTimerTick > 500)
         mSteadyTicksStart = t;
     mLastTimerTick = t;
+    // A browser that never took the activation: judged only while the timer runs steadily,
+    // so that a stalled program does not count the stall as waiting.
+    if (mOpeningURL && t - mSteadyTicksStart > 5000) {
+        if (!mActive && t - mURLOpenTick > 8000)
+            OnUrlOpened(mPendingURL);
+        else if (mActive && t - mURLOpenTick > 12000)
+            OnUrlOpenError(mPendingURL);
+    }
 
     int cursorX = 0;
     int cursorY = 0;
@@ -398,6 +406,8 @@ void MivoAppBase::UpdateActiveState()
             Mute(true);
         mWidgetManager->LostFocus();
         OnDeactivated();
+        if (mOpeningURL)
+            OnUrlOpened(mPendingURL); // the browser came up
         mWindows.ReleaseCapture();
         mWidgetManager->ReleaseMouseCapture();
     }

@@ -300,7 +300,8 @@ TEST_F(SettingsTest, OnlyWebLinksAreOpenedAndOnlyOnce)
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a b;$(x)"}));
 
     EXPECT_TRUE(app->OpenURL("http://example.org", true));
-    app->OnUrlOpened("http://example.org");
+    app->mActive = false; // the browser takes the activation
+    app->UpdateActiveState();
     EXPECT_FALSE(app->mOpeningURL);
     EXPECT_TRUE(app->mShutdown);
     platform::SetLinkHandler(nullptr);
