@@ -268,6 +268,10 @@ public:
     std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
     // Enters or replaces the string table entry `id`.
     void SetString(const std::string& id, const std::wstring& text);
+    // The resource manager's error in a fatal-error box; with `endProgram`, exit code 0.
+    void ReportResourceError(bool endProgram);
+    // Reads "properties\\resources.xml"; a failure is reported and ends the program.
+    void LoadResourceManifest();
     virtual void UpdateCursor() {}
     virtual void ReapplyImageStorage() {}
     virtual void FreeNativeImageData() {}

@@ -1,7 +1,9 @@
-// In-game dialogs by id, the system's message boxes, fatal errors and the string table.
+// In-game dialogs by id, the system's message boxes, fatal errors, resource errors and the
+// string table.
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/Strings.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -187,6 +189,19 @@ std::wstring MivoAppBase::GetString(const std::string& id, const std::wstring& f
 void MivoAppBase::SetString(const std::string& id, const std::wstring& text)
 {
     mStringTable[id] = text;
+}
+
+void MivoAppBase::ReportResourceError(bool endProgram)
+{
+    FatalErrorPopup(mResourceManager->GetFailureText());
+    if (endProgram)
+        ExitProgram(0);
+}
+
+void MivoAppBase::LoadResourceManifest()
+{
+    if (!mResourceManager->LoadManifest("properties\\resources.xml"))
+        ReportResourceError(true);
 }
 
 } // namespace Mivo

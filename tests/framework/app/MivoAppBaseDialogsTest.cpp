@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "framework/widgets/Dialog.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 
@@ -118,6 +119,24 @@ TEST_F(DialogsTest, FatalErrorsShowOneBoxUnlessShutDownOrASaverRun)
         shown.push_back(box.text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"wide", "narrow", "shown also to a saver"}));
+}
+
+TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgram)
+{
+    std::filesystem::path folder = mRuntime / "no-manifest";
+    std::filesystem::create_directories(folder);
+    std::string previous = platform::WorkingFolder();
+    ASSERT_TRUE(platform::SetWorkingFolder(folder.string()));
+    try {
+        mApp.LoadResourceManifest();
+        ADD_FAILURE() << "no exit";
+    } catch (const ExitCalled& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+    platform::SetWorkingFolder(previous);
+    ASSERT_EQ(mApp.mFatalTexts.size(), 1u);
+    EXPECT_FALSE(mApp.mFatalTexts[0].empty());
+    EXPECT_EQ(mWindows.mBoxes.back().caption, "FATAL ERROR");
 }
 
 } // namespace
