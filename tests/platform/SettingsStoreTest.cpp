@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +61,20 @@ TEST_F(SettingsStoreTest, ValuesOfEveryTypeRoundTripThroughTheFile)
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("dword \"MusicVolume\" 85\n"), std::string::npos) << text.str();
+}
+
+TEST_F(SettingsStoreTest, AnotherProcessReadsWhatOneWrote)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(platform::WriteSetting("SOFTWARE\\Game", "Muted", Dword(3)) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SettingValue read;
+    ASSERT_TRUE(platform::ReadSetting("SOFTWARE\\Game", "Muted", &read));
+    EXPECT_EQ(read.data, Dword(3).data);
 }
 
 TEST_F(SettingsStoreTest, MissingKeysAndValuesAreNotFound)
