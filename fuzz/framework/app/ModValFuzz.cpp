@@ -1,0 +1,34 @@
+// Re-reading tunable constants from an edited source file: comments, strings, line
+// continuations and literals in any state of editing.
+#include "framework/app/ModValTable.h"
+#include "platform/test/TestWindowSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static platform::TestWindowSystem windows;
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("modval_fuzz_" + std::to_string(getpid()) + ".cpp")).string();
+    platform::SetActiveWindowSystem(&windows);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    Mivo::ModValTable table(path);
+    // Two sites on each of the first lines, one further down.
+    for (int line = 1; line <= 6; ++line) {
+        table.Register("MIVO_MIVOMODVAL" + path + std::to_string(line * 2) + "," + std::to_string(line));
+        table.AddTag("MIVO_MIVOMODVAL" + path + std::to_string(line * 2 + 1) + "," + std::to_string(line));
+    }
+    table.Register("MIVO_MIVOMODVAL" + path + "99,40");
+    table.Reparse();
+    windows.mBoxes.clear();
+    platform::SetActiveWindowSystem(nullptr);
+    return 0;
+}

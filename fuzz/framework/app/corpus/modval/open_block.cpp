@@ -1,0 +1,3 @@
+int A() { return ModValInt(M(1)); }
+/* never closed
+int B();

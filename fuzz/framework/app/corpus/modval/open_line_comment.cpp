@@ -1,0 +1,2 @@
+int A() { return ModValInt(M(1)); }
+// ends in a backslash \
