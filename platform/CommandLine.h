@@ -11,4 +11,8 @@ namespace platform {
 // system does not tell.
 std::vector<std::string> ProcessArguments();
 
+// Makes ProcessArguments return `arguments` instead, for an application object run inside a
+// test runner whose own arguments are not the program's; an empty list restores the real ones.
+void SetProcessArguments(std::vector<std::string> arguments);
+
 } // namespace platform

@@ -11,7 +11,9 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -247,9 +249,13 @@ void MivoAppBase::ExitProgram(int code)
 // Services of neighbouring parts
 // ---------------------------------------------------------------------------------------
 
-MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle)
+MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle window)
 {
-    return new MusicInterface();
+    if (mNoSoundNeeded)
+        return new MusicInterface();
+    if (mWantFMod)
+        return new FModMusicInterface(window);
+    return new BassMusicInterface(window);
 }
 
 void MivoAppBase::SetMusicVolume(double volume)

@@ -69,9 +69,8 @@ bool MivoAppBase::CloseDialog(int dialogId, bool removeWidget, bool deleteLater)
     auto found = mDialogMap.find(dialogId);
     if (found == mDialogMap.end())
         return false;
+    // A dialog closed without a click keeps kNoResult, which RunModal reports to its caller.
     Dialog* dialog = found->second;
-    if (dialog->mResult == Dialog::kNoResult)
-        dialog->mResult = 0;
     mDialogList.remove(dialog);
     mDialogMap.erase(found);
     if (removeWidget || deleteLater)

@@ -20,8 +20,7 @@ std::string MivoAppCrashSource::GetProductVersion() { return mApp.mProductVersio
 
 std::string MivoAppCrashSource::GetDebugInfo() { return mApp.AppendDebugInfo(); }
 
-// No clipboard service exists on this side yet; the report is also in "crash.txt".
-void MivoAppCrashSource::CopyToClipboard(const std::string&) {}
+void MivoAppCrashSource::CopyToClipboard(const std::string& text) { mApp.CopyToClipboard(text); }
 
 // No demo is recorded yet, so there is none to attach.
 std::string MivoAppCrashSource::SaveDemoForCrash() { return {}; }

@@ -6,6 +6,7 @@
 #include "framework/app/MivoAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/CommandLine.h"
 #include "platform/test/TestWindowSystem.h"
 #include "platform/test/VirtualClock.h"
 
@@ -132,6 +133,8 @@ class TestApp : public MivoAppBase {
 public:
     explicit TestApp(platform::VirtualClock& clock) : mClock(clock)
     {
+        // Init reads the process's arguments, which here are the test runner's.
+        platform::SetProcessArguments({"mivo_test"});
         static std::atomic<int> counter{0};
         // A name of its own, so that parallel test processes never meet in the instance lock.
         mProductName = "MivoTest" + std::to_string(getpid()) + "_" + std::to_string(counter++);

@@ -44,12 +44,12 @@ TEST_F(DialogsTest, ADialogWithoutASizeIsPlacedInTheUpperMiddle)
     EXPECT_EQ(mApp.CountDialogs(), 2);
 }
 
-TEST_F(DialogsTest, ReopeningAnIdClosesTheOldDialogAndSetsItsResult)
+TEST_F(DialogsTest, ReopeningAnIdClosesTheOldDialogAndKeepsItsResult)
 {
     Dialog* old = mApp.OpenDialog(7, true, L"", L"", L"", 0);
     EXPECT_EQ(mApp.mModalOpened, 1);
     Dialog* replacement = mApp.OpenDialog(7, true, L"", L"", L"", 0);
-    EXPECT_EQ(old->mResult, 0); // closed while still open
+    EXPECT_EQ(old->mResult, Dialog::kNoResult); // closed without a click
     EXPECT_FALSE(mApp.mWidgetManager->ContainsChild(old));
     EXPECT_EQ(mApp.mModalClosed, 1);
     EXPECT_EQ(mApp.FindDialog(7), replacement);

@@ -1,6 +1,8 @@
 // Main-window creation and the display's fall-back chain, with a display that fails on cue.
 #include "AppTestSupport.h"
 
+#include "platform/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -176,6 +178,7 @@ class SlowLoadingApp : public MivoAppBase {
 public:
     SlowLoadingApp()
     {
+        platform::SetProcessArguments({"mivo_test"});
         mProductName = "MivoSlowLoading" + std::to_string(getpid());
         mAutoStartLoadingThread = false;
     }
