@@ -25,6 +25,14 @@ using AddRowFn = int (*)(const uint32_t* texels, int width, uint32_t* dest, cons
 // The AVX2 kernel of `kind`, or null when the processor lacks AVX2 or the baseline is forced.
 AddRowFn GetWideAddRow(AddKind kind);
 
+// The fast path of the normal blit for one row of 32-bit texels onto opaque pixels, walking
+// the row's alpha run lengths: transparent runs skipped, opaque runs copied, partial runs
+// blended. Does the whole row.
+using FastRowFn = void (*)(const uint32_t* texels, const uint8_t* runs, int width, uint32_t* dest);
+
+// The AVX2 fast row, or null as for `GetWideAddRow`.
+FastRowFn GetWideFastRow();
+
 // Fills the leading multiple of 8 pixels of a row with a translucent colour; returns how
 // many it did.
 using FillRowFn = int (*)(uint32_t* row, int width, const Blend::FillWeights& fill);

@@ -387,8 +387,13 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
         if (!mHasAlpha && !mHasTrans && color == Color::White) {
             const uint8_t* runs = src->GetAlphaRunLengths();
             const size_t start = size_t(area.mSrcY) * size_t(src->mWidth) + size_t(area.mSrcX);
+            const BlitKernels::FastRowFn wide = BlitKernels::GetWideFastRow();
             ForEachRow(*src, pixels, stride, area, [&](auto t, uint32_t* dest, int row) {
-                FastRow(t, runs + start + size_t(row) * size_t(src->mWidth), area.mWidth, dest);
+                const uint8_t* rowRuns = runs + start + size_t(row) * size_t(src->mWidth);
+                if constexpr (std::is_same_v<decltype(t), DirectTexels>)
+                    if (wide)
+                        return wide(t.mRow, rowRuns, area.mWidth, dest);
+                FastRow(t, rowRuns, area.mWidth, dest);
             });
         } else {
             const TintColor c = ChannelsOf(color);

@@ -1,5 +1,6 @@
 #include "framework/images/BlitKernelsInternal.h"
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -72,6 +73,77 @@ MIVO_AVX2 int AddRow(const uint32_t* texels, int width, uint32_t* dest, const Ad
     return i;
 }
 
+// Partial texels in 16-bit lanes over opaque pixels: red and green round the sum, blue rounds
+// its two products apart (see BlendOntoOpaque in MemoryImageBlit.cpp).
+MIVO_AVX2 inline __m256i BlendOntoOpaque16(__m256i s16, __m256i d16)
+{
+    const __m256i blueLanes = _mm256_set1_epi64x(0xFFFF);
+    const __m256i a = BroadcastAlpha(s16);
+    const __m256i destTerm = _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(256), a));
+    const __m256i srcTerm = _mm256_mullo_epi16(s16, a);
+    const __m256i joint = _mm256_srli_epi16(_mm256_add_epi16(destTerm, srcTerm), 8);
+    const __m256i apart = _mm256_add_epi16(_mm256_srli_epi16(destTerm, 8), _mm256_srli_epi16(srcTerm, 8));
+    return _mm256_blendv_epi8(joint, apart, blueLanes);
+}
+
+MIVO_AVX2 inline __m256i BlendOntoOpaque8(__m256i s, __m256i d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = BlendOntoOpaque16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = BlendOntoOpaque16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xFF000000)));
+}
+
+// The lanes below `count` (0..8) set.
+MIVO_AVX2 inline __m256i LeadingLanes(int count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Runs are short on sprites, so a run's last partial block goes through a lane mask rather
+// than a pixel loop; masked lanes are neither read nor written.
+MIVO_AVX2 inline void CopyRun(const uint32_t* texels, int from, int end, uint32_t* dest)
+{
+    int i = from;
+    for (; i + 8 <= end; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)));
+    if (i < end) {
+        const __m256i lanes = LeadingLanes(end - i);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + i), lanes,
+                               _mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), lanes));
+    }
+}
+
+MIVO_AVX2 inline void BlendRun(const uint32_t* texels, int from, int end, uint32_t* dest)
+{
+    int i = from;
+    for (; i + 8 <= end; i += 8) {
+        __m256i* d = reinterpret_cast<__m256i*>(dest + i);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        _mm256_storeu_si256(d, BlendOntoOpaque8(s, _mm256_loadu_si256(d)));
+    }
+    if (i < end) {
+        const __m256i lanes = LeadingLanes(end - i);
+        int* d = reinterpret_cast<int*>(dest + i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), lanes);
+        _mm256_maskstore_epi32(d, lanes, BlendOntoOpaque8(s, _mm256_maskload_epi32(d, lanes)));
+    }
+}
+
+MIVO_AVX2 void FastRow(const uint32_t* texels, const uint8_t* runs, int width, uint32_t* dest)
+{
+    for (int x = 0; x < width;) {
+        const int end = x + std::min<int>(runs[x], width - x);
+        const uint32_t alpha = texels[x] >> 24;
+        if (alpha == 255)
+            CopyRun(texels, x, end, dest);
+        else if (alpha != 0)
+            BlendRun(texels, x, end, dest);
+        x = end;
+    }
+}
+
 // Opaque destinations (the usual frame) blend eight at a time with the one weight of alpha
 // 255; a block holding any other alpha goes pixel by pixel.
 MIVO_AVX2 int FillRow(uint32_t* row, int width, const Blend::FillWeights& fill)
@@ -124,6 +196,15 @@ AddRowFn GetWideAddRow(AddKind kind)
     }
 #endif
     (void)kind;
+    return nullptr;
+}
+
+FastRowFn GetWideFastRow()
+{
+#if defined(MIVO_HAVE_AVX2_KERNELS)
+    if (!gForceBaseline.load(std::memory_order_relaxed) && HasAvx2())
+        return FastRow;
+#endif
     return nullptr;
 }
 
