@@ -9,8 +9,9 @@
 #endif
 
 // AVX2 forms of the normal blit's fast row, the additive blit rows and the translucent fill:
-// eight pixels per step, otherwise the arithmetic of the baseline. Only these functions carry the AVX2 target, so no AVX2 instruction can leak
-// into code that runs on processors without it.
+// eight pixels per step, otherwise the arithmetic of the baseline. Only these functions carry
+// the AVX2 target, so no AVX2 instruction can leak into code that runs on processors without
+// it.
 
 namespace Mivo::BlitKernels {
 
