@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the settings store as a key's file, as a user may have edited it,
+// then reads values from it and writes one back, which parses and re-serialises every line.
+
+#include "platform/SettingsStore.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& Root()
+{
+    static const std::string root = [] {
+        auto folder = std::filesystem::temp_directory_path() / ("mivo_settings_fuzz_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        platform::SetSettingsRoot(folder.string());
+        return platform::SettingsRoot();
+    }();
+    return root;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string file = Root() + "Key.settings";
+    if (FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(data, 1, size, out);
+        std::fclose(out);
+    }
+    platform::SettingValue value;
+    for (const char* name : {"MusicVolume", "ScreenMode", "Name", ""})
+        platform::ReadSetting("Key", name, &value);
+    platform::WriteSetting("Key", "Added", platform::SettingValue{platform::kSettingDword, {1, 0, 0, 0}});
+    platform::DeleteSetting("Key", "Added");
+    return 0;
+}
