@@ -5,6 +5,7 @@
 #include "framework/app/CursorShapes.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/MivoAppCrashSource.h"
+#include "framework/app/MivoAppResourceHost.h"
 #include "framework/app/Paths.h"
 #include "framework/app/Strings.h"
 #include "framework/app/SystemInfo.h"
@@ -43,7 +44,8 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     mLastPresentTime = GetTickCount();
     mEarliestNextDraw = mLastPresentTime;
     mWidgetManager = new WidgetManager(this);
-    mResourceManager = new ResourceManager(this);
+    mResourceHost = std::make_unique<MivoAppResourceHost>(*this);
+    mResourceManager = new ResourceManager(this, mResourceHost.get());
     mCrashSource = std::make_unique<MivoAppCrashSource>(*this);
     mStringTable = {
         {"DIALOG_BUTTON_OK", L"OK"},

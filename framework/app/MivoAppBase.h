@@ -50,6 +50,7 @@ class Buffer;
 class DDInterface;
 class Dialog;
 class MivoAppCrashSource;
+class MivoAppResourceHost;
 class DSoundManager;
 class MusicInterface;
 class ResourceManager;
@@ -477,6 +478,7 @@ protected:
     platform::WindowSystem& mWindows;
     std::unique_ptr<platform::SingleInstance> mInstanceGuard;
     std::unique_ptr<MivoAppCrashSource> mCrashSource;
+    std::unique_ptr<MivoAppResourceHost> mResourceHost; // outlives the resource manager
     std::thread mLoadingThread;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     bool ScreenSaverEndCheck(WindowHandle window, uint32_t message);
