@@ -5,6 +5,7 @@
 #include "framework/images/ImageLib.h"
 
 #include "FontTestSupport.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -191,26 +192,5 @@ TEST(ImageFont, TwoLayerTextMatchesGoldenPicture)
     font.DrawString(&g, 2, font.GetAscent() + 1, L"AVo_g!", g.GetColor(), g.GetClipRect());
     EXPECT_EQ(g.GetColor(), Color(255, 220, 120));
 
-    ImageLib::Image actual;
-    actual.mWidth = canvas.GetWidth();
-    actual.mHeight = canvas.GetHeight();
-    actual.mBits = canvas.GetPixels();
-    std::string goldenPath = FontTest::FixtureFolder() + "golden_two_layer.png";
-    if (std::getenv("MIVO_UPDATE_GOLDEN"))
-        ImageLib::WritePngImage(goldenPath, actual);
-    auto golden = ImageLib::ReadPngImage(goldenPath);
-    ASSERT_NE(golden, nullptr) << goldenPath;
-    ASSERT_EQ(golden->mWidth, actual.mWidth);
-    ASSERT_EQ(golden->mHeight, actual.mHeight);
-    for (int i = 0; i < actual.mWidth * actual.mHeight; ++i) {
-        if (golden->mBits[i] != actual.mBits[i]) {
-            std::string actualPath = std::string(::testing::TempDir()) + "two_layer_actual.png";
-            ImageLib::WritePngImage(actualPath, actual);
-            ADD_FAILURE() << "first difference at (" << i % actual.mWidth << ", " << i / actual.mWidth
-                          << "): golden " << std::hex << golden->mBits[i] << ", drawn " << actual.mBits[i]
-                          << "; drawn picture written to " << actualPath;
-            break;
-        }
-    }
-    actual.mBits = nullptr; // the canvas owns its pixels
+    test::ExpectMatchesGolden(canvas, FontTest::FixtureFolder() + "golden_two_layer.png");
 }

@@ -11,6 +11,7 @@
 #include "framework/widgets/ScrollbarWidget.h"
 #include "tests/framework/widgets/MoreWidgetsTestSupport.h"
 #include "tests/framework/widgets/WidgetTestSupport.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -27,35 +28,6 @@ public:
         g->FillRect(0, 0, mWidth, mHeight);
     }
 };
-
-void ExpectMatchesGolden(MemoryImage& screen, const std::string& name)
-{
-    ImageLib::Image actual;
-    actual.mWidth = screen.GetWidth();
-    actual.mHeight = screen.GetHeight();
-    actual.mBits = screen.GetPixels();
-    std::string goldenPath = std::string(MIVO_TEST_DATA_DIR) + "/widgets/" + name;
-    if (std::getenv("MIVO_UPDATE_GOLDEN"))
-        ImageLib::WritePngImage(goldenPath, actual);
-    auto golden = ImageLib::ReadPngImage(goldenPath);
-    if (golden == nullptr) {
-        actual.mBits = nullptr;
-        FAIL() << goldenPath;
-    }
-    EXPECT_EQ(golden->mWidth, actual.mWidth);
-    EXPECT_EQ(golden->mHeight, actual.mHeight);
-    for (int i = 0; golden->mWidth == actual.mWidth && i < actual.mWidth * actual.mHeight; ++i) {
-        if (golden->mBits[i] != actual.mBits[i]) {
-            std::string actualPath = std::string(::testing::TempDir()) + "more_widgets_actual.png";
-            ImageLib::WritePngImage(actualPath, actual);
-            ADD_FAILURE() << "first difference at (" << i % actual.mWidth << ", " << i / actual.mWidth
-                          << "): golden " << std::hex << golden->mBits[i] << ", drawn " << actual.mBits[i]
-                          << "; drawn picture written to " << actualPath;
-            break;
-        }
-    }
-    actual.mBits = nullptr; // the screen image owns its pixels
-}
 
 TEST(MoreWidgetsScreen, ScriptedInputDrawsTheStoredFrame)
 {
@@ -115,7 +87,7 @@ TEST(MoreWidgetsScreen, ScriptedInputDrawsTheStoredFrame)
     EXPECT_EQ(list.mPosition, 1);
     EXPECT_EQ(edit.mString, L"abcd");
 
-    ExpectMatchesGolden(*screenImage, "more_widgets.png");
+    ExpectMatchesGolden(*screenImage, std::string(MIVO_TEST_DATA_DIR) + "/widgets/more_widgets.png");
     manager->MouseUp(80, 80, 1);
     manager->RemoveAllChildren();
 }

@@ -9,6 +9,7 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/Slider.h"
 #include "tests/framework/widgets/WidgetTestSupport.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -104,28 +105,7 @@ TEST(WidgetScreen, ScriptedInputDrawsTheStoredFrame)
     EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"toggled 5 1", "moved 6 0.750000", "hover 4",
                                                          "hoverend 4", "hover 2", "pressed 2 1", "held 2"}));
 
-    ImageLib::Image actual;
-    actual.mWidth = screenImage->GetWidth();
-    actual.mHeight = screenImage->GetHeight();
-    actual.mBits = screenImage->GetPixels();
-    std::string goldenPath = std::string(MIVO_TEST_DATA_DIR) + "/widgets/screen.png";
-    if (std::getenv("MIVO_UPDATE_GOLDEN"))
-        ImageLib::WritePngImage(goldenPath, actual);
-    auto golden = ImageLib::ReadPngImage(goldenPath);
-    ASSERT_NE(golden, nullptr) << goldenPath;
-    ASSERT_EQ(golden->mWidth, actual.mWidth);
-    ASSERT_EQ(golden->mHeight, actual.mHeight);
-    for (int i = 0; i < actual.mWidth * actual.mHeight; ++i) {
-        if (golden->mBits[i] != actual.mBits[i]) {
-            std::string actualPath = std::string(::testing::TempDir()) + "widget_screen_actual.png";
-            ImageLib::WritePngImage(actualPath, actual);
-            ADD_FAILURE() << "first difference at (" << i % actual.mWidth << ", " << i / actual.mWidth
-                          << "): golden " << std::hex << golden->mBits[i] << ", drawn " << actual.mBits[i]
-                          << "; drawn picture written to " << actualPath;
-            break;
-        }
-    }
-    actual.mBits = nullptr; // the screen image owns its pixels
+    ExpectMatchesGolden(*screenImage, std::string(MIVO_TEST_DATA_DIR) + "/widgets/screen.png");
     manager->MouseUp(140, 20, 1);
     manager->RemoveAllChildren();
 }
