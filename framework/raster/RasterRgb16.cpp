@@ -43,17 +43,7 @@ struct Rgb16 {
 
     static void Premultiplied(Pixel* p, uint32_t rgb, uint32_t a) { *p = Pixel(DestinationPart(*p, a) + Pack(rgb)); }
 
-    static void Gouraud(Pixel* p, const RasterInterpolants& q)
-    {
-        using RasterPixel::Clamped;
-        uint32_t alpha = Clamped(q.q[2]);
-        uint32_t rgb = (((Clamped(q.q[3]) >> 16) & 0xFF) << 16) | (((Clamped(q.q[4]) >> 16) & 0xFF) << 8) |
-                       ((Clamped(q.q[5]) >> 16) & 0xFF);
-        if (alpha > 0xF00000)
-            Opaque(p, rgb);
-        else if (alpha > 0x80000)
-            Straight(p, rgb, alpha >> 16);
-    }
+    static void Gouraud(Pixel* p, const RasterInterpolants& q) { RasterPixel::GouraudIntegerParts<Rgb16>(p, q); }
 };
 
 } // namespace

@@ -32,17 +32,7 @@ struct Rgb888 {
     }
 
     // The 16.16 cuts of the gouraud members, blending the interpolants' integer parts.
-    static void Gouraud(Pixel* p, const RasterInterpolants& q)
-    {
-        using RasterPixel::Clamped;
-        uint32_t alpha = Clamped(q.q[2]);
-        uint32_t rgb = (((Clamped(q.q[3]) >> 16) & 0xFF) << 16) | (((Clamped(q.q[4]) >> 16) & 0xFF) << 8) |
-                       ((Clamped(q.q[5]) >> 16) & 0xFF);
-        if (alpha > 0xF00000)
-            Opaque(p, rgb);
-        else if (alpha > 0x80000)
-            Straight(p, rgb, alpha >> 16);
-    }
+    static void Gouraud(Pixel* p, const RasterInterpolants& q) { RasterPixel::GouraudIntegerParts<Rgb888>(p, q); }
 };
 
 } // namespace

@@ -27,6 +27,20 @@ inline uint32_t Clamped(int32_t value)
     return uint32_t(std::max(value, 0));
 }
 
+// The gouraud cuts of formats that blend the interpolants' integer parts: above 240.0 the
+// pixel is written opaque, above 8.0 blended straight, else left untouched.
+template <typename Format>
+void GouraudIntegerParts(typename Format::Pixel* p, const RasterInterpolants& q)
+{
+    uint32_t alpha = Clamped(q.q[2]);
+    uint32_t rgb = (((Clamped(q.q[3]) >> 16) & 0xFF) << 16) | (((Clamped(q.q[4]) >> 16) & 0xFF) << 8) |
+                   ((Clamped(q.q[5]) >> 16) & 0xFF);
+    if (alpha > 0xF00000)
+        Format::Opaque(p, rgb);
+    else if (alpha > 0x80000)
+        Format::Straight(p, rgb, alpha >> 16);
+}
+
 // Red, green and blue of a packed word, each scaled by its own factor; alpha dropped.
 inline uint32_t Scale(uint32_t c, uint32_t kr, uint32_t kg, uint32_t kb)
 {
