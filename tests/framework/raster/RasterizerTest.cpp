@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
@@ -240,8 +241,9 @@ TEST_F(RasterizerTest, AdditiveModeDrawsAsNormal)
 // touches exactly the pixels of its 0x555 twin.
 TEST_F(RasterizerTest, RandomTrianglesStayInsideTheClip)
 {
-    std::random_device device;
-    unsigned seed = device();
+    // MIVO_TEST_SEED replays a failing run.
+    const char* given = std::getenv("MIVO_TEST_SEED");
+    unsigned seed = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> near(-20.0f, 70.0f);
@@ -252,7 +254,6 @@ TEST_F(RasterizerTest, RandomTrianglesStayInsideTheClip)
     const Rect clip(10, 12, 30, 20);
     constexpr int kSize = 64;
     const uint32_t kSentinel32 = 0xA5A5A5A5;
-    const uint16_t kSentinel16 = 0xA5A5;
 
     for (int round = 0; round < 400; ++round) {
         RasterVertex tri[3];
@@ -283,17 +284,28 @@ TEST_F(RasterizerTest, RandomTrianglesStayInsideTheClip)
                     }
                 }
         }
-        std::vector<uint16_t> d565(kSize * kSize, kSentinel16), d555(kSize * kSize, kSentinel16);
+        // A blend can leave a pixel's value as it was, so a pixel counts as touched when it
+        // changes under either of two backgrounds (bit 15 clear, which 5-5-5 writes drop).
+        auto touched16 = [&](int format, uint32_t pitch) {
+            std::vector<bool> touched(kSize * kSize, false);
+            for (uint16_t background : {uint16_t(0x25A5), uint16_t(0x5A5A)}) {
+                std::vector<uint16_t> dest(kSize * kSize, background);
+                RasterizeTriangleStrip(tri, 3, tex, color, 0, clip, dest.data(), pitch, format, linear, true);
+                for (int i = 0; i < kSize * kSize; ++i)
+                    touched[i] = touched[i] || dest[i] != background;
+            }
+            return touched;
+        };
         // An odd pitch draws as the pitch one smaller.
-        RasterizeTriangleStrip(tri, 3, tex, color, 0, clip, d565.data(), kSize * 2 + 1, 0x565, linear, true);
-        RasterizeTriangleStrip(tri, 3, tex, color, 0, clip, d555.data(), kSize * 2, 0x555, linear, true);
+        std::vector<bool> touched565 = touched16(0x565, kSize * 2 + 1);
+        std::vector<bool> touched555 = touched16(0x555, kSize * 2);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 bool inside = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
-                bool touched565 = d565[y * kSize + x] != kSentinel16;
-                ASSERT_EQ(touched565, d555[y * kSize + x] != kSentinel16) << "round " << round;
+                ASSERT_EQ(touched565[y * kSize + x], touched555[y * kSize + x])
+                    << "round " << round << " pixel " << x << ", " << y;
                 if (!inside) {
-                    ASSERT_FALSE(touched565) << "round " << round << " pixel " << x << ", " << y;
+                    ASSERT_FALSE(touched565[y * kSize + x]) << "round " << round << " pixel " << x << ", " << y;
                 }
             }
         }
