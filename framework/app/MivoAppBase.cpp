@@ -37,8 +37,6 @@ using namespace platform;
 MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 {
     gMivoAppBase = this;
-    for (int i = 0; i < 512; ++i)
-        mAdd8BitMaxTable[i] = uint8_t(std::min(i, 255));
     mStartFolder = ProgramFolder();
     mLoadTick = GetTickCount();
     mLastPresentTime = GetTickCount();

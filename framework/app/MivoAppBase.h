@@ -316,7 +316,6 @@ public:
     bool mCommandLineParsed = false;
     bool mOnlyAllowOneCopyToRun = true;
     uint32_t mNotifyGameMessage = 0;
-    uint8_t mAdd8BitMaxTable[512];
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
