@@ -1,23 +1,370 @@
+// The 3D renderer service on SDL_Renderer.
+//
+// [X] A8R8G8B8, A4R4G4B4 and R5G6B5 textures (SDL converts where the back end's own formats
+//     differ), render targets, lock for writing and reading through a shadow copy
+// [X] normal and additive blending, point and linear filtering set per texture at draw time
+// [X] triangle lists, strips and fans through SDL_RenderGeometry; line strips as SDL lines
+// [X] read-back of the render target
+// [ ] palettized textures: SDL has none; the device reports PAL8 as unsupported
+// [ ] video memory and driver date: SDL cannot tell them
+//
+// SDL puts pixel centres at half coordinates while this service's callers put them at whole
+// ones, so every position moves by half a pixel on its way in.
+//
+// SDL's software renderer samples a texture of width w at texel floor(u x (w - 1)) instead of
+// floor(u x w), and refuses coordinates outside 0..1. Its textures therefore get one more
+// column and row, copies of the last ones, so that u x w lands on the intended texel.
+
 #include "platform/sdl/SdlRenderer3D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace platform {
 
+namespace {
+
+constexpr uint32_t kSdlFormats = kTexA8R8G8B8 | kTexA4R4G4B4 | kTexR5G6B5;
+// SDL's renderers state no aspect limit and the software one no size limit either.
+constexpr int kUnlimitedTextureSize = 16384;
+
+Uint32 SdlPixelFormat(uint32_t format)
+{
+    switch (format) {
+    case kTexA8R8G8B8:
+        return SDL_PIXELFORMAT_ARGB8888;
+    case kTexA4R4G4B4:
+        return SDL_PIXELFORMAT_ARGB4444;
+    case kTexR5G6B5:
+        return SDL_PIXELFORMAT_RGB565;
+    default:
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
+}
+
+// FNV-1a over the text, twice with different seeds: a stable 16-byte identity.
+void HashIdentity(const std::string& text, uint8_t* guid)
+{
+    uint64_t seeds[2] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull};
+    for (int half = 0; half < 2; ++half) {
+        uint64_t h = seeds[half];
+        for (unsigned char c : text) {
+            h ^= c;
+            h *= 0x100000001b3ull;
+        }
+        for (int i = 0; i < 8; ++i)
+            guid[half * 8 + i] = uint8_t(h >> (8 * i));
+    }
+}
+
+class SdlTexture3D : public Texture3D {
+public:
+    SdlTexture3D(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, uint32_t format,
+                 bool renderTarget, int padding)
+        : Texture3D(width, height, format, renderTarget), mRenderer(renderer), mTexture(texture),
+          mShadow(size_t(width) * size_t(height) * size_t(TexelBytes(format))), mPadding(padding)
+    {
+    }
+    ~SdlTexture3D() override { SDL_DestroyTexture(mTexture); }
+
+    int32_t Lock(void** texels, int* pitch, bool readOnly) override
+    {
+        if (mLocked)
+            return kRender3DSurfaceBusy;
+        if (IsRenderTarget() && ReadTarget() != 0)
+            return kRender3DGeneric;
+        mLocked = true;
+        mWriting = !readOnly;
+        *texels = mShadow.data();
+        *pitch = Pitch();
+        return kRender3DOk;
+    }
+
+    int32_t Unlock() override
+    {
+        if (!mLocked)
+            return kRender3DInvalidParams;
+        mLocked = false;
+        if (mWriting && Upload() != 0)
+            return kRender3DGeneric;
+        return kRender3DOk;
+    }
+
+    int32_t SetPalette(const uint32_t*) override { return kRender3DUnsupported; }
+    int32_t GetPalette(uint32_t*) override { return kRender3DUnsupported; }
+
+    SDL_Texture* Handle() const { return mTexture; }
+
+    // The texture's sampling, changed only when it differs.
+    void UseFilter(bool linear)
+    {
+        if (mLinear == linear)
+            return;
+        SDL_SetTextureScaleMode(mTexture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        mLinear = linear;
+    }
+
+private:
+    int Pitch() const { return Width() * TexelBytes(Format()); }
+
+    int Upload()
+    {
+        if (mPadding == 0)
+            return SDL_UpdateTexture(mTexture, nullptr, mShadow.data(), Pitch());
+        const size_t texel = size_t(TexelBytes(Format()));
+        const size_t rowBytes = size_t(Pitch());
+        const size_t paddedRow = rowBytes + texel;
+        mPadded.resize(paddedRow * size_t(Height() + 1));
+        for (int y = 0; y <= Height(); ++y) {
+            const uint8_t* from = mShadow.data() + size_t(std::min(y, Height() - 1)) * rowBytes;
+            uint8_t* to = mPadded.data() + size_t(y) * paddedRow;
+            std::memcpy(to, from, rowBytes);
+            std::memcpy(to + rowBytes, from + rowBytes - texel, texel);
+        }
+        return SDL_UpdateTexture(mTexture, nullptr, mPadded.data(), int(paddedRow));
+    }
+
+    int ReadTarget()
+    {
+        SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+        int result = SDL_SetRenderTarget(mRenderer, mTexture);
+        if (result == 0)
+            result = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mShadow.data(), Pitch());
+        SDL_SetRenderTarget(mRenderer, previous);
+        return result;
+    }
+
+    SDL_Renderer* mRenderer;
+    SDL_Texture* mTexture;
+    std::vector<uint8_t> mShadow;
+    std::vector<uint8_t> mPadded;
+    int mPadding;
+    bool mLocked = false;
+    bool mWriting = false;
+    bool mLinear = false;
+};
+
+class SdlRenderer3D : public Renderer3D {
+public:
+    SdlRenderer3D(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* ownedSurface)
+        : mRenderer(renderer), mOwnsRenderer(ownsRenderer), mOwnedSurface(ownedSurface)
+    {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(mRenderer, &info);
+        mName = info.name ? info.name : "unknown";
+        mMaxWidth = info.max_texture_width > 0 ? info.max_texture_width : kUnlimitedTextureSize;
+        mMaxHeight = info.max_texture_height > 0 ? info.max_texture_height : kUnlimitedTextureSize;
+        mCanTarget = SDL_RenderTargetSupported(mRenderer) == SDL_TRUE;
+        mPadTextures = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    ~SdlRenderer3D() override
+    {
+        if (mOwnsRenderer)
+            SDL_DestroyRenderer(mRenderer);
+        if (mOwnedSurface)
+            SDL_FreeSurface(mOwnedSurface);
+    }
+
+    Renderer3DCaps GetCaps() const override
+    {
+        Renderer3DCaps caps;
+        caps.maxTextureWidth = mMaxWidth;
+        caps.maxTextureHeight = mMaxHeight;
+        caps.textureFormats = kSdlFormats;
+        return caps;
+    }
+
+    AdapterIdentity3D GetIdentity() const override
+    {
+        AdapterIdentity3D identity;
+        const char* video = SDL_GetCurrentVideoDriver();
+        identity.description = mName;
+        identity.driver = video ? video : "";
+        HashIdentity(identity.description + "/" + identity.driver, identity.guid);
+        return identity;
+    }
+
+    bool GetVideoMemory(uint64_t*) const override { return false; }
+
+    int32_t CreateTexture(int width, int height, uint32_t format, bool renderTarget,
+                          std::unique_ptr<Texture3D>* texture) override
+    {
+        texture->reset();
+        if (width <= 0 || height <= 0 || width > mMaxWidth || height > mMaxHeight)
+            return kRender3DInvalidParams;
+        if (renderTarget && (!mCanTarget || format != kTexA8R8G8B8))
+            return kRender3DUnsupported;
+        Uint32 sdlFormat = SdlPixelFormat(format);
+        if (sdlFormat == SDL_PIXELFORMAT_UNKNOWN)
+            return kRender3DUnsupported;
+        int access = renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        int padding = mPadTextures && !renderTarget ? 1 : 0;
+        SDL_Texture* handle = SDL_CreateTexture(mRenderer, sdlFormat, access, width + padding, height + padding);
+        if (!handle)
+            return kRender3DOutOfVideoMemory;
+        SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        *texture = std::make_unique<SdlTexture3D>(mRenderer, handle, width, height, format, renderTarget, padding);
+        return kRender3DOk;
+    }
+
+    int32_t SetRenderTarget(Texture3D* target) override
+    {
+        auto* sdlTarget = dynamic_cast<SdlTexture3D*>(target);
+        if (!sdlTarget || !target->IsRenderTarget())
+            return kRender3DInvalidParams;
+        return SDL_SetRenderTarget(mRenderer, sdlTarget->Handle()) == 0 ? kRender3DOk : kRender3DGeneric;
+    }
+
+    int32_t Clear(uint32_t argb) override
+    {
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+        return SDL_RenderClear(mRenderer) == 0 ? kRender3DOk : kRender3DGeneric;
+    }
+
+    int32_t BeginScene() override { return kRender3DOk; }
+    int32_t EndScene() override { return SDL_RenderFlush(mRenderer) == 0 ? kRender3DOk : kRender3DGeneric; }
+
+    void SetBlend(Blend3D blend) override
+    {
+        mBlend = blend == Blend3D::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+
+    int32_t SetLinearFilter(bool linear) override
+    {
+        mLinear = linear;
+        return kRender3DOk;
+    }
+
+    int32_t SetTexture(Texture3D* texture) override
+    {
+        if (!texture) {
+            mTexture = nullptr;
+            return kRender3DOk;
+        }
+        mTexture = dynamic_cast<SdlTexture3D*>(texture);
+        return mTexture ? kRender3DOk : kRender3DInvalidParams;
+    }
+
+    int32_t Draw(Primitive3D primitive, const Vertex3D* vertices, int count) override
+    {
+        if (count < 2 || (primitive != Primitive3D::LineStrip && count < 3))
+            return kRender3DInvalidParams;
+        if (primitive == Primitive3D::LineStrip)
+            return DrawLines(vertices, count);
+        return DrawTriangles(primitive, vertices, count);
+    }
+
+    int32_t ReadPixels(int x, int y, int width, int height, uint32_t* argb, int pitch) override
+    {
+        SDL_Rect rect{x, y, width, height};
+        return SDL_RenderReadPixels(mRenderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0
+                   ? kRender3DOk
+                   : kRender3DGeneric;
+    }
+
+private:
+    static SDL_Vertex ToSdl(const Vertex3D& v)
+    {
+        SDL_Vertex out;
+        out.position = {v.x + 0.5f, v.y + 0.5f};
+        out.color = {Uint8(v.diffuse >> 16), Uint8(v.diffuse >> 8), Uint8(v.diffuse), Uint8(v.diffuse >> 24)};
+        out.tex_coord = {v.u, v.v};
+        return out;
+    }
+
+    // Strips and fans become indexed triangle lists.
+    void BuildIndices(Primitive3D primitive, int count)
+    {
+        mIndices.clear();
+        if (primitive == Primitive3D::TriangleList)
+            return;
+        for (int i = 2; i < count; ++i) {
+            if (primitive == Primitive3D::TriangleFan)
+                mIndices.insert(mIndices.end(), {0, i - 1, i});
+            else
+                mIndices.insert(mIndices.end(), {i - 2, i - 1, i});
+        }
+    }
+
+    int32_t DrawTriangles(Primitive3D primitive, const Vertex3D* vertices, int count)
+    {
+        if (primitive == Primitive3D::TriangleList)
+            count -= count % 3;
+        mVertices.resize(size_t(count));
+        std::transform(vertices, vertices + count, mVertices.begin(), ToSdl);
+        BuildIndices(primitive, count);
+        SDL_Texture* handle = nullptr;
+        if (mTexture) {
+            mTexture->UseFilter(mLinear);
+            handle = mTexture->Handle();
+            SDL_SetTextureBlendMode(handle, mBlend);
+        } else {
+            SDL_SetRenderDrawBlendMode(mRenderer, mBlend);
+        }
+        const int* indices = mIndices.empty() ? nullptr : mIndices.data();
+        int result = SDL_RenderGeometry(mRenderer, handle, mVertices.data(), count, indices, int(mIndices.size()));
+        return result == 0 ? kRender3DOk : kRender3DGeneric;
+    }
+
+    int32_t DrawLines(const Vertex3D* vertices, int count)
+    {
+        std::vector<SDL_FPoint> points(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            points[size_t(i)] = {vertices[i].x + 0.5f, vertices[i].y + 0.5f};
+        uint32_t c = vertices[0].diffuse;
+        SDL_SetRenderDrawBlendMode(mRenderer, mBlend);
+        SDL_SetRenderDrawColor(mRenderer, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24));
+        return SDL_RenderDrawLinesF(mRenderer, points.data(), count) == 0 ? kRender3DOk : kRender3DGeneric;
+    }
+
+    SDL_Renderer* mRenderer;
+    bool mOwnsRenderer;
+    SDL_Surface* mOwnedSurface;
+    std::string mName;
+    int mMaxWidth;
+    int mMaxHeight;
+    bool mCanTarget;
+    bool mPadTextures;
+    SDL_BlendMode mBlend = SDL_BLENDMODE_BLEND;
+    bool mLinear = false;
+    SdlTexture3D* mTexture = nullptr;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+};
+
+} // namespace
+
 std::unique_ptr<Renderer3D> CreateSdlRenderer3D(SDL_Renderer* renderer, bool ownsRenderer)
 {
-    (void)renderer;
-    (void)ownsRenderer;
-    return nullptr;
+    if (!renderer)
+        return nullptr;
+    return std::make_unique<SdlRenderer3D>(renderer, ownsRenderer, nullptr);
 }
 
 SDL_Texture* SdlTextureOf(Texture3D* texture)
 {
-    (void)texture;
-    return nullptr;
+    auto* sdlTexture = dynamic_cast<SdlTexture3D*>(texture);
+    return sdlTexture ? sdlTexture->Handle() : nullptr;
 }
 
 std::unique_ptr<Renderer3D> CreateSoftwareRenderer3D()
 {
-    return nullptr;
+    // The renderer draws into render targets only; its own surface is never shown.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer3D>(renderer, true, surface);
 }
 
 } // namespace platform
