@@ -84,6 +84,8 @@ void WritePictures(MemoryImage& image, const std::string& folder, int number)
     if (width <= 0 || height <= 0)
         return;
     const uint32_t* source = image.GetPixels();
+    if (!source)
+        return;
     std::vector<uint32_t> pixels(source, source + size_t(width) * size_t(height));
 
     std::vector<uint32_t> thumb(kThumbSize * kThumbSize);

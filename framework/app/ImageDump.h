@@ -36,8 +36,8 @@ ImageDumpRow MeasureImage(const MemoryImage& image);
 using DisplayBytes = std::function<void(const MemoryImage& image, ImageDumpRow& row)>;
 
 // Writes the dump of `images` (in the order of the application's image set) to user data
-// folder + "_dump", which is deleted first. Every image gets a row; an image of zero size
-// gets no picture files. Write failures are not reported.
+// folder + "_dump", which is deleted first. Every image gets a row; an image of zero size,
+// or one whose pixels cannot be read, gets no picture files. Write failures are not reported.
 void DumpImages(const std::vector<MemoryImage*>& images, const DisplayBytes& displayBytes = nullptr);
 
 } // namespace Mivo

@@ -39,6 +39,10 @@ std::string TakeScreenshot(MemoryImage* screen)
 {
     if (!screen || screen->GetWidth() <= 0 || screen->GetHeight() <= 0)
         return "";
+    // A surface that cannot be read back yields no pixels.
+    const uint32_t* pixels = screen->GetPixels();
+    if (!pixels)
+        return "";
     std::string folder = GetUserDataFolder() + "_screenshots";
     MakeAllDirectories(folder);
     folder += "/";
@@ -46,7 +50,6 @@ std::string TakeScreenshot(MemoryImage* screen)
 
     // The display's surface has no alpha channel: every pixel of the picture is opaque.
     size_t count = size_t(screen->GetWidth()) * size_t(screen->GetHeight());
-    const uint32_t* pixels = screen->GetPixels();
     std::vector<uint32_t> opaque(pixels, pixels + count);
     for (uint32_t& pixel : opaque)
         pixel |= 0xFF000000u;

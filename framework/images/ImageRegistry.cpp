@@ -48,6 +48,12 @@ size_t ImageRegistry::GetMemoryImageCount()
     return mMemoryImages.size();
 }
 
+std::vector<MemoryImage*> ImageRegistry::GetMemoryImages()
+{
+    std::lock_guard lock(GetImageLock());
+    return {mMemoryImages.begin(), mMemoryImages.end()};
+}
+
 void ImageRegistry::FreeNativeImageData()
 {
     std::lock_guard lock(GetImageLock());

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace Mivo {
 
@@ -36,6 +37,9 @@ public:
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);
     size_t GetMemoryImageCount();
+    // Every registered image, in the set's order. The images stay valid only while the
+    // caller holds the image lock.
+    std::vector<MemoryImage*> GetMemoryImages();
 
     // Sweeps over every registered image (the display calls them around its re-creation).
     void FreeNativeImageData();
