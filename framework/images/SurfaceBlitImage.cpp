@@ -1,0 +1,357 @@
+// Normal, additive and mirrored blits of a source picture onto a locked surface.
+//
+// The run walks read the source's run-length table: one byte per pixel counting the pixels
+// of the same class from it to the end of its run within the row. A run is handled by the
+// class of its first pixel, so the inner loops carry no per-pixel test. Normal blits class
+// by alpha (transparent runs are skipped without reading the surface, opaque runs copied or
+// scaled, partial runs blended); additive blits by black or not (black runs add nothing).
+//
+// 16-bit 5-6-5 and 5-5-5 surfaces blend the three channels in one multiplication through the
+// spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart.
+
+#include "framework/images/SurfaceBlitters.h"
+
+#include "framework/images/SurfacePixelInternal.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace Mivo::SurfaceBlitters {
+
+using namespace Pixel;
+
+namespace {
+
+// Words of a source read per pixel index: straight, or through the index bytes.
+struct DirectWords {
+    const uint32_t* mWords;
+    uint32_t operator[](size_t i) const { return mWords[i]; }
+};
+struct IndexedWords {
+    const uint32_t* mTable;
+    const uint8_t* mIndices;
+    uint32_t operator[](size_t i) const { return mTable[mIndices[i]]; }
+};
+
+template <typename Body>
+void WithWords(const uint32_t* words, const uint8_t* indices, Body&& body)
+{
+    if (indices)
+        body(IndexedWords{words, indices});
+    else
+        body(DirectWords{words});
+}
+
+// Calls `pixel(dest, sourceIndex)` for every pixel of the rect, destination pointers walking
+// right or (mirrored) left.
+template <typename Word, typename PixelFn>
+void ForEachPixel(const Target& target, int srcWidth, int x, int y, const Rect& r, bool mirrored, PixelFn&& pixel)
+{
+    const int step = mirrored ? -1 : 1;
+    for (int j = 0; j < r.mHeight; ++j) {
+        Word* dest = Row<Word>(target, y + j) + x + (mirrored ? r.mWidth - 1 : 0);
+        const size_t base = size_t(r.mY + j) * size_t(srcWidth) + size_t(r.mX);
+        for (int i = 0; i < r.mWidth; ++i, dest += step)
+            pixel(dest, base + i);
+    }
+}
+
+// Walks each row run by run: `run(classWord, dest, sourceIndex, count, step)` handles `count`
+// pixels alike, classed by the source word at the run's start.
+template <typename Word, typename RunFn>
+void ForEachRun(const Target& target, const Source& source, int x, int y, const Rect& r, bool mirrored, RunFn&& run)
+{
+    const int step = mirrored ? -1 : 1;
+    for (int j = 0; j < r.mHeight; ++j) {
+        Word* dest = Row<Word>(target, y + j) + x + (mirrored ? r.mWidth - 1 : 0);
+        const size_t base = size_t(r.mY + j) * size_t(source.mWidth) + size_t(r.mX);
+        for (int i = 0; i < r.mWidth;) {
+            const int count = std::min<int>(source.mRuns[base + i], r.mWidth - i);
+            run(dest, base + i, count, step);
+            dest += count * step;
+            i += count;
+        }
+    }
+}
+
+// -- Blending straight from colours (colour white, every pixel blended). --
+
+// Ordered layouts take a difference form; the others a per-channel form with rounding.
+struct BlendOrdered32 {
+    uint32_t operator()(uint32_t d, uint32_t c) const
+    {
+        const uint32_t ca = c >> 24;
+        const uint32_t rb = ((d & 0xFF00FF) + ((((c & 0xFF00FF) - (d & 0xFF00FF)) * ca) >> 8)) & 0xFF00FF;
+        const uint32_t g = ((d & 0xFF00) + ((((c & 0xFF00) - (d & 0xFF00)) * ca) >> 8)) & 0xFF00;
+        return rb | g;
+    }
+};
+
+template <typename S>
+struct BlendOrderedSpread {
+    uint32_t operator()(uint32_t d, uint32_t c) const
+    {
+        const uint32_t xs = Spread<S>(d);
+        return Fold((xs + (((S::FromArgb(c) - xs) * (c >> 27)) >> 5)) & S::K);
+    }
+};
+
+// 32-bit surfaces round after weighting the colour channel, 16-bit ones weight the mask.
+template <bool ThirtyTwo>
+struct BlendChannels {
+    Channels mCh;
+    uint32_t operator()(uint32_t d, uint32_t c) const
+    {
+        const uint32_t ca = c >> 24;
+        uint32_t out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t m = mCh.mMask[k], c8 = (c >> (16 - 8 * k)) & 0xFF;
+            const uint32_t colorPart = ThirtyTwo ? m * ((c8 * ca) >> 8) : (m * c8 * ca) >> 8;
+            out += ((((d & m) * (256 - ca)) + (m >> 1) + colorPart) >> 8) & m;
+        }
+        return out;
+    }
+};
+
+// -- Native words over the surface (colour white). --
+
+template <typename L>
+uint32_t Over(uint32_t d, uint32_t n, const Channels& ch)
+{
+    const uint32_t na = n >> 24;
+    if constexpr (std::is_same_v<L, Layout32>) {
+        return n + ((((d & 0xFF00FF) * (256 - na)) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * (256 - na)) >> 8) & 0xFF00);
+    } else if constexpr (SpreadLayout<L>) {
+        return Scale5<typename L::SpreadT>(d, (256 - na) >> 3) + n;
+    } else {
+        uint32_t out = n;
+        for (int k = 0; k < 3; ++k)
+            out += (((d & ch.mMask[k]) * (256 - na)) >> 8) & ch.mMask[k];
+        return out;
+    }
+}
+
+// -- Native words modulated by a colour. `Scale` is an opaque pixel under a colour of alpha
+//    255; `Blend` every other visible pixel, with the destination weight inv. --
+
+// One factor for all three channels: the spread layouts and 32-bit surfaces.
+template <typename L>
+struct GreyTint {
+    uint32_t mK;
+    uint32_t Scale(uint32_t n) const
+    {
+        if constexpr (std::is_same_v<L, Layout32>)
+            return (((n & 0xFF00) * mK) >> 8 & 0xFF00) | (((n & 0xFF00FF) * mK) >> 8 & 0xFF00FF);
+        else
+            return Scale5<typename L::SpreadT>(n & 0xFFFF, mK);
+    }
+    uint32_t Blend(uint32_t d, uint32_t n, uint32_t inv) const
+    {
+        if constexpr (std::is_same_v<L, Layout32>) {
+            return ((((d & 0xFF00) * inv) + ((n & 0xFF00) * mK)) >> 8 & 0xFF00) |
+                   ((((d & 0xFF00FF) * inv) + ((n & 0xFF00FF) * mK)) >> 8 & 0xFF00FF);
+        } else {
+            using S = typename L::SpreadT;
+            return Fold((((Spread<S>(n & 0xFFFF) * mK) + Spread<S>(d) * (inv >> 3)) >> 5) & S::K);
+        }
+    }
+};
+
+struct ChannelTint {
+    Channels mCh;
+    uint32_t mMod[3];
+    uint32_t Scale(uint32_t n) const
+    {
+        uint32_t out = 0;
+        for (int k = 0; k < 3; ++k)
+            out |= ((n & mCh.mMask[k]) * mMod[k]) >> 8 & mCh.mMask[k];
+        return out;
+    }
+    uint32_t Blend(uint32_t d, uint32_t n, uint32_t inv) const
+    {
+        uint32_t out = 0;
+        for (int k = 0; k < 3; ++k)
+            out |= (((d & mCh.mMask[k]) * inv) + ((n & mCh.mMask[k]) * mMod[k])) >> 8 & mCh.mMask[k];
+        return out;
+    }
+};
+
+template <typename Word, typename Words>
+void WalkWhiteRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
+                   bool mirrored, const Channels& ch, auto over)
+{
+    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+        const uint32_t na = native[at] >> 24;
+        if (na == 0)
+            return;
+        if (na == 255) {
+            for (int i = 0; i < count; ++i, dest += step)
+                *dest = Word(native[at + i]);
+        } else {
+            for (int i = 0; i < count; ++i, dest += step)
+                *dest = Word(over(uint32_t(*dest), native[at + i], ch));
+        }
+    });
+}
+
+// A colour of alpha 255 scales opaque runs without reading the surface; a translucent colour
+// blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255.
+template <typename Word, bool ScaleOpaque, typename Words, typename Tint>
+void WalkTintRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
+                  bool mirrored, const Tint& tint, const uint32_t* invOf)
+{
+    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+        const uint32_t na = native[at] >> 24;
+        if (na == 0)
+            return;
+        if (ScaleOpaque && na == 255) {
+            for (int i = 0; i < count; ++i, dest += step)
+                *dest = Word(tint.Scale(native[at + i]));
+        } else {
+            for (int i = 0; i < count; ++i, dest += step) {
+                const uint32_t n = native[at + i];
+                *dest = Word(tint.Blend(uint32_t(*dest), n, invOf[n >> 24]));
+            }
+        }
+    });
+}
+
+template <typename Word, typename Words, typename Tint>
+void WalkTint(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
+              bool mirrored, const Tint& tint, const Color& color)
+{
+    uint32_t invOf[256];
+    const uint32_t a = uint32_t(color.GetAlpha());
+    for (uint32_t na = 0; na < 256; ++na)
+        invOf[na] = 256 - (na * a) / 255;
+    if (a == 255)
+        WalkTintRuns<Word, true>(target, source, native, x, y, r, mirrored, tint, invOf);
+    else
+        WalkTintRuns<Word, false>(target, source, native, x, y, r, mirrored, tint, invOf);
+}
+
+// Saturating adds of native words, white or scaled by the colour's modulators.
+struct AddWhite {
+    Channels mCh;
+    uint32_t operator()(uint32_t d, uint32_t n) const
+    {
+        return Saturate(mCh, [&](int k) { return ((d & mCh.mMask[k]) + (n & mCh.mMask[k])) >> mCh.mShift[k]; });
+    }
+};
+struct AddTinted {
+    Channels mCh;
+    uint32_t mMod[3];
+    uint32_t operator()(uint32_t d, uint32_t n) const
+    {
+        return Saturate(mCh, [&](int k) {
+            return ((d & mCh.mMask[k]) >> mCh.mShift[k]) + (mMod[k] * ((n & mCh.mMask[k]) >> mCh.mShift[k])) / 256;
+        });
+    }
+};
+
+template <typename Word, typename Words, typename AddFn>
+void WalkAddRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
+                 bool mirrored, const AddFn& add)
+{
+    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+        if ((native[at] & 0xFFFFFF) == 0)
+            return;
+        for (int i = 0; i < count; ++i, dest += step)
+            *dest = Word(add(uint32_t(*dest), native[at + i]));
+    });
+}
+
+} // namespace
+
+void BlitBlendColors(const Target& target, const Format& format, const Source& source, int x, int y,
+                     const Rect& srcRect)
+{
+    const Channels ch(target, format);
+    WithLayout(target, format.mRGBOrder, [&]<typename L>(L) {
+        using Word = typename L::Word;
+        auto walk = [&](auto blend) {
+            WithWords(source.mColors, source.mIndices, [&](auto colors) {
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false, [&](Word* dest, size_t at) {
+                    *dest = Word(blend(uint32_t(*dest), colors[at]));
+                });
+            });
+        };
+        if constexpr (std::is_same_v<L, Layout32>) {
+            if (format.mRGBOrder)
+                walk(BlendOrdered32{});
+            else
+                walk(BlendChannels<true>{ch});
+        } else if constexpr (SpreadLayout<L>) {
+            walk(BlendOrderedSpread<typename L::SpreadT>{});
+        } else {
+            walk(BlendChannels<false>{ch});
+        }
+    });
+}
+
+void BlitCopy(const Target& target, const Source& source, int x, int y, const Rect& srcRect)
+{
+    WithLayout(target, false, [&]<typename L>(L) {
+        using Word = typename L::Word;
+        WithWords(source.mNative, source.mIndices, [&](auto native) {
+            if (source.mHasTrans) {
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false, [&](Word* dest, size_t at) {
+                    const uint32_t n = native[at];
+                    if (n >> 24)
+                        *dest = Word(n);
+                });
+            } else {
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false,
+                                   [&](Word* dest, size_t at) { *dest = Word(native[at]); });
+            }
+        });
+    });
+}
+
+void BlitRuns(const Target& target, const Source& source, int x, int y, const Rect& srcRect, const Color& color,
+              bool mirrored)
+{
+    const Channels ch(target);
+    uint32_t mod[3];
+    for (int k = 0; k < 3; ++k)
+        mod[k] = Modulator(color, k);
+    const bool white = IsOpaqueWhite(color), grey = mod[0] == mod[1] && mod[1] == mod[2];
+    WithLayout(target, true, [&]<typename L>(L) {
+        using Word = typename L::Word;
+        WithWords(source.mNative, source.mIndices, [&](auto native) {
+            if (white) {
+                WalkWhiteRuns<Word>(target, source, native, x, y, srcRect, mirrored, ch,
+                                    [](uint32_t d, uint32_t n, const Channels& c) { return Over<L>(d, n, c); });
+                return;
+            }
+            if constexpr (!std::is_same_v<L, LayoutOther16>) {
+                if (grey) {
+                    const GreyTint<L> tint{std::is_same_v<L, Layout32> ? mod[0] : mod[0] >> 3};
+                    WalkTint<Word>(target, source, native, x, y, srcRect, mirrored, tint, color);
+                    return;
+                }
+            }
+            const ChannelTint tint{ch, {mod[0], mod[1], mod[2]}};
+            WalkTint<Word>(target, source, native, x, y, srcRect, mirrored, tint, color);
+        });
+    });
+}
+
+void BlitAdditiveRuns(const Target& target, const Format& format, const Source& source, int x, int y,
+                      const Rect& srcRect, const Color& color, bool mirrored)
+{
+    const Channels ch(target, format);
+    const bool white = IsOpaqueWhite(color);
+    WithLayout(target, false, [&]<typename L>(L) {
+        using Word = typename L::Word;
+        WithWords(source.mNative, source.mIndices, [&](auto native) {
+            if (white)
+                WalkAddRuns<Word>(target, source, native, x, y, srcRect, mirrored, AddWhite{ch});
+            else
+                WalkAddRuns<Word>(target, source, native, x, y, srcRect, mirrored,
+                                  AddTinted{ch, {Modulator(color, 0), Modulator(color, 1), Modulator(color, 2)}});
+        });
+    });
+}
+
+} // namespace Mivo::SurfaceBlitters
