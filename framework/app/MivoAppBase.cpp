@@ -3,8 +3,10 @@
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/CursorShapes.h"
+#include "framework/app/DemoStream.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/MivoAppCrashSource.h"
+#include "framework/app/MivoAppDemoLink.h"
 #include "framework/app/MivoAppResourceHost.h"
 #include "framework/app/Paths.h"
 #include "framework/app/Strings.h"
@@ -42,6 +44,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     mLastPresentTime = GetTickCount();
     mEarliestNextDraw = mLastPresentTime;
     mWidgetManager = new WidgetManager(this);
+    mDemo = std::make_unique<DemoStream>();
     mResourceHost = std::make_unique<MivoAppResourceHost>(*this);
     mResourceManager = new ResourceManager(this, mResourceHost.get());
     mCrashSource = std::make_unique<MivoAppCrashSource>(*this);
@@ -61,6 +64,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 MivoAppBase::~MivoAppBase()
 {
     MivoAppBase::Shutdown();
+    SaveDemo();
     // The loading thread may still use the widgets, resources and display; it has to end
     // before any of them goes.
     JoinLoadingThread();
@@ -95,6 +99,7 @@ MivoAppBase::~MivoAppBase()
     mHandCursor = mDraggingCursor = 0;
     gMivoAppBase = nullptr;
     mCrashSource.reset();
+    mDemoLink.reset();
     mInstanceGuard.reset();
 }
 
@@ -107,6 +112,7 @@ void MivoAppBase::Init()
     LoadSettings();
     if (IsVistaOrLater())
         SetUserDataFolder(DataHome() + mCompanyName + "/" + mProductName + "/");
+    mDemoFileName = WithUserDataFolder(mDemoFileName);
     if (!mCommandLineParsed)
         ParseCommandLine();
     if (mIsScreenSaver)
@@ -120,6 +126,7 @@ void MivoAppBase::Init()
 
     mRandSeed = GetTickCount();
     SeedRandom(mRandSeed);
+    StartDemo();
     CSrand(GetTickCount());
 
     CreateInvisibleWindow();
@@ -133,6 +140,7 @@ void MivoAppBase::Init()
         mFullScreenForced = true;
     }
     CreateMainWindow();
+    ReadDemoDisplayMode();
 
     if (!mSoundManager)
         mSoundManager = new DSoundManager(mNoSoundNeeded ? 0 : mMainWindow, mWantFMod);

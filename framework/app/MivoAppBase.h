@@ -26,6 +26,7 @@
 // members calls `JoinLoadingThread` first in its own destructor.
 
 #include "framework/app/AspectRatio.h"
+#include "framework/app/DemoBookmark.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
@@ -36,8 +37,10 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 class SingleInstance;
@@ -46,10 +49,13 @@ class SingleInstance;
 namespace Mivo {
 
 struct CursorMasks;
+struct DemoInputEvent;
 class Buffer;
 class DDInterface;
+class DemoStream;
 class Dialog;
 class MivoAppCrashSource;
+class MivoAppDemoLink;
 class MivoAppResourceHost;
 class DSoundManager;
 class MusicInterface;
@@ -289,10 +295,33 @@ public:
     void LaunchLoadingThread();
     // Waits until the loading thread has finished.
     void JoinLoadingThread();
-    // Reads the demo events that are due before the next update (demo playback).
-    void ReplayDemoEvents() {}
-    // Makes an outside text repeatable: recorded while recording, replaced while playing.
-    void DemoPassString(std::string& text) { (void)text; }
+
+    // -- Demo recording and playback (MivoAppBaseDemo.cpp) --
+    // The delta field of a new event at the current update, with fillers for long gaps.
+    void WriteDemoTimeStamp();
+    // Reads the next event header when one is needed; true when that event is due now.
+    bool ReadDemoEventHeader();
+    // Executes every input event due at the current update (playback).
+    void ReplayDemoEvents();
+    // Make an outside value repeatable: written to the demo while recording, replaced by
+    // the recorded value while playing (left alone once playback is closing).
+    void DemoPassBuffer(Buffer& buffer);
+    void DemoPassBool(bool& value);
+    void DemoPassString(std::string& text);
+    // Writes the demo file (recording only); it is replaced whole or not at all.
+    void SaveDemo();
+    // Reads the demo file named by `mDemoFileName`; false with the user's message.
+    bool LoadDemo(std::string& error);
+    // A character typed during playback: speed, pause, sound, jumps and the dialogs.
+    void DemoPlaybackKey(int key);
+    // The playback dialogs; modal, answered with the main window's live input.
+    virtual void ShowJumpToTimeDialog();
+    virtual void ShowMarkerListDialog();
+    // Jump target for a "h:m:s" text counted back from the end of the demo.
+    void JumpToDemoTime(const std::string& text);
+    // The marker list's lines: the bookmarks still ahead, with the time from each to the end.
+    std::vector<std::pair<std::string, int>> DemoMarkerLines() const;
+    DemoStream& GetDemoStream() { return *mDemo; }
 
     // -- State (Part names; see the design's member table) --
     uint32_t mRandSeed = 0;
@@ -343,8 +372,8 @@ public:
     MusicInterface* mMusicInterface = nullptr;
     bool mSettingsLoaded = false;
     bool mCustomCursorsEnabled = false;
-    std::string mDemoFileName;
-    std::string mDemoPrefix = "demo"; // numbered demo files are this + number + ".dmo"
+    std::string mDemoFileName = "mivoapp.dmo";
+    std::string mDemoPrefix = "mivoapp"; // numbered demo files are this + number + ".dmo"
     std::string mProductVersion;
     bool mOpeningURL = false; // a URL opening is pending
     bool mShutdownAfterURL = false;
@@ -406,8 +435,12 @@ public:
     bool mRecording = false;
     bool mPlaying = false;
     bool mClosing = false;
-    int mDemoPendingStamp = -1;
     bool mDemoLoadingDone = false;
+    std::unique_ptr<DemoStream> mDemo;
+    int mDemoLength = 0;
+    std::vector<DemoBookmark> mDemoBookmarks;
+    bool mMutedForJump = false;
+    uint32_t mLastJumpDrawTick = 0;
     bool mDebugKeysEnabled = false;
     bool mMaximizeBox = false;
     bool mCtrlDown = false;
@@ -453,6 +486,38 @@ protected:
     platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
     void FinishMainWindow();
     void HandleLoadingDone(bool writeEvent);
+    // Demo helpers (MivoAppBaseDemo.cpp).
+    void RecordDemoMessage(const QueuedWindowMessage& msg);
+    void RecordDemoCommand(int command);
+    void RecordDemoResult(int command, bool result);
+    // Playback answer of a value operation with a 1-bit result.
+    bool ReplayDemoResult();
+    // Registry reads and file reads: record or replay a found flag and bytes.
+    void RecordDemoRegistryRead(bool found, uint32_t type, const uint8_t* data, uint32_t length);
+    bool ReplayDemoRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length);
+    void RecordDemoFileRead(bool found, const Buffer& buffer);
+    bool ReplayDemoFileRead(Buffer* buffer);
+    // Reads the header of the value event a value operation asks for and marks it consumed;
+    // the payload is read under the returned lock. On the loading thread it first waits
+    // until a value event is due.
+    std::unique_lock<std::recursive_mutex> TakeDemoValueEvent();
+    int DemoUpdateCount();
+    void ExecuteDemoEvent(const DemoInputEvent& event);
+    void ReplayMinimize(bool minimized);
+    void ToggleDemoSound();
+    // Starts the demo at `Init`: loads the file when playing, links transfers.
+    void StartDemo();
+    // After the main window: the display-mode event of a playback.
+    void ReadDemoDisplayMode();
+    bool IsDemoJumping() const;
+    // The playback branch of the timing step; false when it ended the step.
+    bool RunDemoJump(double updatesPerFrame);
+    void RunJumpCatchUp(double updatesPerFrame);
+    void EndDemoJumpMute();
+    // A relative file name placed below the user data folder.
+    static std::string WithUserDataFolder(const std::string& name);
+    // The whole file, from the pack before the disk, with no demo involved.
+    bool ReadWholeFile(const std::string& fileName, Buffer* buffer);
     // The queued-message handlers of `ProcessQueuedMessages`.
     void HandleSize(const QueuedWindowMessage& msg);
     void HandleActivateApp(const QueuedWindowMessage& msg);
@@ -477,6 +542,7 @@ protected:
     platform::WindowSystem& mWindows;
     std::unique_ptr<platform::SingleInstance> mInstanceGuard;
     std::unique_ptr<MivoAppCrashSource> mCrashSource;
+    std::unique_ptr<MivoAppDemoLink> mDemoLink;
     std::unique_ptr<MivoAppResourceHost> mResourceHost; // outlives the resource manager
     std::thread mLoadingThread;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;

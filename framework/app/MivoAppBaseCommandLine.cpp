@@ -38,11 +38,6 @@ bool IsRelativeName(const std::string& name)
     return name.size() < 2 || (name[1] != ':' && (name.size() < 3 || name[2] != '\\'));
 }
 
-std::string WithUserDataFolder(const std::string& name)
-{
-    return IsRelativeName(name) ? GetUserDataFolder() + name : name;
-}
-
 // The numbers of the files `base` + number + ".dmo", lowest first.
 std::vector<int> DemoNumbers(const std::string& base)
 {
@@ -76,6 +71,11 @@ int FindLastDemoNumber(const std::string& base, int keep, bool deleteOldest)
 }
 
 } // namespace
+
+std::string MivoAppBase::WithUserDataFolder(const std::string& name)
+{
+    return IsRelativeName(name) ? GetUserDataFolder() + name : name;
+}
 
 void MivoAppBase::ParseCommandLine()
 {

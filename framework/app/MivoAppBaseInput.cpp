@@ -6,6 +6,7 @@
 // updates, where the demo recorder can record it.
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/DemoCommand.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -163,6 +164,8 @@ int64_t MivoAppBase::HandleQueuedWindowMessage(WindowHandle window, uint32_t mes
     }
     if (mPlaying && message == WM_KEYDOWN)
         DebugKeyDown(int(wParam));
+    if (mPlaying && message == WM_CHAR)
+        DemoPlaybackKey(int(wParam));
 
     if (!QueueMessage({window, message, wParam, lParam}) && message == WM_TIMER)
         return DefaultProc(window, message, wParam, lParam);
@@ -207,7 +210,8 @@ bool MivoAppBase::ProcessQueuedMessages(bool onlyOne)
     while (!mQueuedMessages.empty()) {
         QueuedWindowMessage msg = mQueuedMessages.front();
         mQueuedMessages.pop_front();
-        // The demo recorder writes the message here when recording and not shut down.
+        if (mRecording && !mShutdown)
+            RecordDemoMessage(msg);
         if (!mPlaying)
             HandleQueuedMessage(msg);
         if (msg.mMessage == WM_CLOSE && (msg.mWindow == mMainWindow || msg.mWindow == mInvisWindow)) {
@@ -344,6 +348,8 @@ void MivoAppBase::HandleTimer(const QueuedWindowMessage& msg)
                   x < picture.mWidth && y < picture.mHeight;
     if (inside == mMouseInWindow)
         return;
+    if (mRecording)
+        RecordDemoCommand(inside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_LEAVE);
     if (!inside) {
         mWidgetManager->MapMouseToScreen(x, y);
         mWidgetManager->MouseLeftWindow(x, y);
@@ -360,6 +366,8 @@ void MivoAppBase::HandleMouse(const QueuedWindowMessage& msg)
     mLastInputTick = mLastTimerTick;
     mWidgetManager->MouseMove(x, y);
     if (!mMouseInWindow) {
+        if (mRecording)
+            RecordDemoCommand(DEMO_MOUSE_ENTER);
         mMouseInWindow = true;
         UpdateCursor();
     }

@@ -15,6 +15,7 @@
 // 1; once loading is over at most ceil(10 x speed) updates run between two draws.
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/Strings.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/sound/DSoundManager.h"
@@ -102,6 +103,9 @@ bool MivoAppBase::TimingStep(bool maySleep)
         frameTime = 1000.0 / mRefreshRate / mSpeed;
         updatesPerFrame = 1000.0 / (mRefreshRate * mUpdatePeriod);
     }
+
+    if (mPlaying && !RunDemoJump(updatesPerFrame))
+        return true;
 
     if (mTimingPaused || !(mSpeed > 0)) {
         if (maySleep)
@@ -224,7 +228,7 @@ bool MivoAppBase::Update()
     if (mPlaying) {
         if (mLoadingThreadCompleted && !mLoadingCompletionHandled && mDemoLoadingDone)
             HandleLoadingDone(false);
-        if (mLoadingCompletionHandled != mDemoLoadingDone || mUpdateCount == mDemoPendingStamp)
+        if (mLoadingCompletionHandled != mDemoLoadingDone || mDemo->IsEventDue(mUpdateCount))
             return false;
     } else if (mLoadingThreadCompleted && !mLoadingCompletionHandled) {
         HandleLoadingDone(true);
@@ -239,7 +243,8 @@ void MivoAppBase::HandleLoadingDone(bool writeEvent)
     mLoadingCompletionHandled = true;
     mYieldToLoading = false;
     OnLoadingDone();
-    (void)writeEvent; // the demo recorder writes its loading-done event here
+    if (writeEvent && mRecording)
+        RecordDemoCommand(DEMO_LOADING_COMPLETE);
 }
 
 void MivoAppBase::RunUpdates()

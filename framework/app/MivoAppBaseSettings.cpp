@@ -4,6 +4,7 @@
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/Buffer.h"
+#include "framework/app/DemoCommand.h"
 #include "framework/app/Paths.h"
 #include "framework/app/Strings.h"
 #include "framework/resources/PakInterface.h"
@@ -47,10 +48,13 @@ bool MivoAppBase::WriteRegistryValue(const std::string& name, uint32_t type, con
     if (mRegKey.empty())
         return false;
     if (mPlaying)
-        return true; // closing: the result is not recorded
+        return mClosing || ReplayDemoResult();
     auto [key, valueName] = SplitValueName(RegistryKeyPath(), name);
     platform::SettingValue value{type, std::vector<uint8_t>(data, data + length)};
-    return platform::WriteSetting(key, valueName, value);
+    bool result = platform::WriteSetting(key, valueName, value);
+    if (mRecording)
+        RecordDemoResult(DEMO_REGISTRY_WRITE, result);
+    return result;
 }
 
 bool MivoAppBase::WriteRegistryText(const std::string& name, const std::string& text)
@@ -61,11 +65,16 @@ bool MivoAppBase::WriteRegistryText(const std::string& name, const std::string& 
 
 bool MivoAppBase::ReadRegistryValue(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length)
 {
-    if (mRegKey.empty() || mPlaying)
+    if (mRegKey.empty() || (mPlaying && mClosing))
         return false;
+    if (mPlaying)
+        return ReplayDemoRegistryRead(type, data, length);
     auto [key, valueName] = SplitValueName(RegistryKeyPath(), name);
     platform::SettingValue value;
-    if (!platform::ReadSetting(key, valueName, &value))
+    bool found = platform::ReadSetting(key, valueName, &value);
+    if (mRecording)
+        RecordDemoRegistryRead(found, value.type, value.data.data(), uint32_t(value.data.size()));
+    if (!found)
         return false;
     std::copy_n(value.data.begin(), std::min<size_t>(*length, value.data.size()), data);
     *type = value.type;
@@ -105,8 +114,11 @@ bool MivoAppBase::DeleteRegistryKey(const std::wstring& name)
     if (mRegKey.empty() || narrow.empty() || narrow.find_first_of("\\/") != std::string::npos)
         return false;
     if (mPlaying)
-        return true;
-    return platform::DeleteSettingsKey(RegistryKeyPath() + "\\" + narrow);
+        return mClosing || ReplayDemoResult();
+    bool result = platform::DeleteSettingsKey(RegistryKeyPath() + "\\" + narrow);
+    if (mRecording)
+        RecordDemoResult(DEMO_REGISTRY_ERASE, result);
+    return result;
 }
 
 bool MivoAppBase::DeleteRegistryValue(const std::wstring& name)
@@ -166,7 +178,15 @@ void MivoAppBase::SaveSettings()
 bool MivoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool notRecorded)
 {
     if (mPlaying && !notRecorded)
-        return false;
+        return !mClosing && ReplayDemoFileRead(buffer);
+    bool found = ReadWholeFile(fileName, buffer);
+    if (mRecording && !notRecorded)
+        RecordDemoFileRead(found, *buffer);
+    return found;
+}
+
+bool MivoAppBase::ReadWholeFile(const std::string& fileName, Buffer* buffer)
+{
     PakFilePtr file(OpenPakFile(fileName, "rb"));
     if (!file)
         return false;
@@ -185,16 +205,22 @@ bool MivoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer
 bool MivoAppBase::FileExists(const std::string& fileName)
 {
     if (mPlaying)
-        return true;
-    return PakFilePtr(OpenPakFile(fileName, "rb")) != nullptr;
+        return mClosing || ReplayDemoResult();
+    bool result = PakFilePtr(OpenPakFile(fileName, "rb")) != nullptr;
+    if (mRecording)
+        RecordDemoResult(DEMO_FILE_EXISTS, result);
+    return result;
 }
 
 bool MivoAppBase::WriteBytesToFile(const std::string& fileName, const void* data, size_t length)
 {
     if (mPlaying)
-        return true;
+        return mClosing || ReplayDemoResult();
     MakeAllDirectories(GetFileDir(fileName));
-    return platform::ReplaceFileContents(fileName, data, length);
+    bool result = platform::ReplaceFileContents(fileName, data, length);
+    if (mRecording)
+        RecordDemoResult(DEMO_FILE_WRITE, result);
+    return result;
 }
 
 bool MivoAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& buffer)

@@ -9,6 +9,7 @@
 //   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/Strings.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/sound/DSoundManager.h"
@@ -173,7 +174,12 @@ int MivoAppBase::InitDisplay()
 void MivoAppBase::RecordDisplayMode()
 {
     mRefreshRate = int(mDDInterface->mRefreshRate);
-    // The demo recorder writes the display-mode event (windowed, refresh rate) here.
+    if (!mRecording)
+        return;
+    std::lock_guard lock(mDemo->GetLock());
+    RecordDemoCommand(DEMO_DISPLAY_MODE);
+    mDemo->GetBuffer().WriteBool(mIsWindowed);
+    mDemo->GetBuffer().WriteByte(uint8_t(mRefreshRate));
 }
 
 void MivoAppBase::SwitchDisplay(bool is3D, bool reinitialize)

@@ -1,5 +1,6 @@
 #include "framework/app/MivoAppCrashSource.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/MivoAppBase.h"
 
 namespace Mivo {
@@ -22,8 +23,20 @@ std::string MivoAppCrashSource::GetDebugInfo() { return mApp.AppendDebugInfo(); 
 
 void MivoAppCrashSource::CopyToClipboard(const std::string& text) { mApp.CopyToClipboard(text); }
 
-// No demo is recorded yet, so there is none to attach.
-std::string MivoAppCrashSource::SaveDemoForCrash() { return {}; }
+// The demo so far, closed with a filler event at the crash's update; none unless recording.
+std::string MivoAppCrashSource::SaveDemoForCrash()
+{
+    if (!mApp.mRecording)
+        return {};
+    {
+        std::lock_guard lock(mApp.GetDemoStream().GetLock());
+        mApp.WriteDemoTimeStamp();
+        mApp.GetDemoStream().GetBuffer().WriteBits(0, 1);
+        mApp.GetDemoStream().GetBuffer().WriteBits(DEMO_FILLER, 5);
+    }
+    mApp.SaveDemo();
+    return mApp.mDemoFileName;
+}
 
 std::string MivoAppCrashSource::GetCrashReportText() { return mApp.GetCrashReportText(); }
 

@@ -260,13 +260,13 @@ TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
     EXPECT_EQ(app->mStartFolder, "/tmp");
 
     for (int n : {2, 3, 4, 5, 6})
-        std::ofstream(data + "demo" + std::to_string(n) + ".dmo") << n;
+        std::ofstream(data + "mivoapp" + std::to_string(n) + ".dmo") << n;
     app->SplitCommandLine("-play -recnum");
-    EXPECT_EQ(app->mDemoFileName, data + "demo7.dmo");
+    EXPECT_EQ(app->mDemoFileName, data + "mivoapp7.dmo");
     EXPECT_TRUE(app->mRecording);
     EXPECT_FALSE(app->mPlaying);
-    EXPECT_FALSE(std::filesystem::exists(data + "demo2.dmo"));
-    EXPECT_TRUE(std::filesystem::exists(data + "demo3.dmo"));
+    EXPECT_FALSE(std::filesystem::exists(data + "mivoapp2.dmo"));
+    EXPECT_TRUE(std::filesystem::exists(data + "mivoapp3.dmo"));
 }
 
 // -- Clipboard and web links --
