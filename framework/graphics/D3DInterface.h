@@ -16,6 +16,7 @@
 // texture set while the image is textured. Threads: drawing and initialisation on the main
 // thread; the set of textured images is changed under the display lock.
 
+#include "framework/app/CritSect.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
@@ -26,12 +27,16 @@
 #include <string>
 
 namespace platform {
+class DisplayDevice;
+class DisplaySurface;
 class Renderer3D;
+class Texture3D;
 }
 
 namespace Mivo {
 
 class DDInterface;
+class MivoAppBase;
 class Matrix3x3;
 class MemoryImage;
 struct RasterVertex;
@@ -55,6 +60,11 @@ public:
     // Takes the display's device and draw surface, reads the device's texture limits and
     // formats and clears the target. False leaves the last error text set.
     bool Init(DDInterface* display);
+    // The part of `Init` after the display's fields are taken: the device's renderer drawing
+    // into the draw surface's render target.
+    bool InitDevice(platform::DisplayDevice* device, platform::DisplaySurface* drawSurface);
+    // Draws with `renderer` into `target` from now on; reads the limits and clears the target.
+    bool AttachDevice(platform::Renderer3D* renderer, platform::Texture3D* target);
     // Ends an open scene, drops every texture set and lets go of the device.
     void Cleanup();
 
@@ -111,13 +121,20 @@ public:
 private:
     void SetBlendMode(int drawMode);
     void SetLinearFilter(bool on);
+    // The common start of the textured entry points; false stops the drawing.
+    bool BeginTextured(MemoryImage* image, int drawMode);
+    // The lock of the textured-image set: the display lock.
+    CritSect& ImageLock();
 
     DDInterface* mDisplay = nullptr;
+    MivoAppBase* mApp = nullptr;
     int mWidth = 640;
     int mHeight = 480;
     platform::Renderer3D* mDevice = nullptr; // the display's, borrowed
+    platform::Texture3D* mTarget = nullptr;  // the draw surface's render target
     bool mInScene = false;
     std::set<MemoryImage*> mTexturedImages;
+    CritSect mOwnLock; // stands in for the display lock without a display
 };
 
 } // namespace Mivo
