@@ -14,7 +14,12 @@
 #include "framework/images/SurfacePixelInternal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Mivo::SurfaceBlitters {
 
@@ -42,39 +47,44 @@ void WithWords(const uint32_t* words, const uint8_t* indices, Body&& body)
         body(DirectWords{words});
 }
 
-// Calls `pixel(dest, sourceIndex)` for every pixel of the rect, destination pointers walking
-// right or (mirrored) left.
+// Calls `pixel(dest, sourceIndex)` for every pixel of the rect.
 template <typename Word, typename PixelFn>
-void ForEachPixel(const Target& target, int srcWidth, int x, int y, const Rect& r, bool mirrored, PixelFn&& pixel)
+void ForEachPixel(const Target& target, int srcWidth, int x, int y, const Rect& r, PixelFn&& pixel)
 {
-    const int step = mirrored ? -1 : 1;
     for (int j = 0; j < r.mHeight; ++j) {
-        Word* dest = Row<Word>(target, y + j) + x + (mirrored ? r.mWidth - 1 : 0);
+        Word* dest = Row<Word>(target, y + j) + x;
         const size_t base = size_t(r.mY + j) * size_t(srcWidth) + size_t(r.mX);
-        for (int i = 0; i < r.mWidth; ++i, dest += step)
-            pixel(dest, base + i);
+        for (int i = 0; i < r.mWidth; ++i)
+            pixel(dest + i, base + i);
     }
 }
 
-// Walks each row run by run: `run(classWord, dest, sourceIndex, count, step)` handles `count`
-// pixels alike, classed by the source word at the run's start.
-template <typename Word, typename RunFn>
-void ForEachRun(const Target& target, const Source& source, int x, int y, const Rect& r, bool mirrored, RunFn&& run)
+// Walks each row run by run: `run(dest, sourceIndex, count)` handles `count` pixels alike,
+// classed by the source word at the run's start. `Dir` is +1, or -1 when mirrored.
+template <typename Word, int Dir, typename RunFn>
+void ForEachRun(const Target& target, const Source& source, int x, int y, const Rect& r, RunFn&& run)
 {
-    const int step = mirrored ? -1 : 1;
     for (int j = 0; j < r.mHeight; ++j) {
-        Word* dest = Row<Word>(target, y + j) + x + (mirrored ? r.mWidth - 1 : 0);
+        Word* dest = Row<Word>(target, y + j) + x + (Dir < 0 ? r.mWidth - 1 : 0);
         const size_t base = size_t(r.mY + j) * size_t(source.mWidth) + size_t(r.mX);
         for (int i = 0; i < r.mWidth;) {
             const int count = std::min<int>(source.mRuns[base + i], r.mWidth - i);
-            run(dest, base + i, count, step);
-            dest += count * step;
+            run(dest, base + i, count);
+            dest += count * Dir;
             i += count;
         }
     }
 }
 
-// -- Blending straight from colours (colour white, every pixel blended). --
+// Runs `body` with the direction as a compile-time step.
+template <typename Body>
+void WithDirection(bool mirrored, Body&& body)
+{
+    if (mirrored)
+        body(std::integral_constant<int, -1>{});
+    else
+        body(std::integral_constant<int, 1>{});
+}
 
 // Ordered layouts take a difference form; the others a per-channel form with rounding.
 struct BlendOrdered32 {
@@ -176,39 +186,76 @@ struct ChannelTint {
     }
 };
 
-template <typename Word, typename Words>
-void WalkWhiteRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
-                   bool mirrored, const Channels& ch, auto over)
+// Opaque runs of a 32-bit source copied left to right are one block copy.
+template <typename Word, int Dir, typename Words>
+void CopyRun(Word* dest, const Words& native, size_t at, int count)
 {
-    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+    if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>) {
+        std::memcpy(dest, native.mWords + at, size_t(count) * 4);
+    } else {
+        for (int i = 0; i < count; ++i, dest += Dir)
+            *dest = Word(native[at + i]);
+    }
+}
+
+// The 32-bit over operator on four pixels at a time: each destination channel weighted by
+// 256 - alpha in 16-bit lanes, the alpha byte cleared, the native word added (no channel can
+// carry: premultiplied native plus weakened destination stays below 256). Returns how many
+// pixels it did.
+int OverRow32(uint32_t* dest, const uint32_t* native, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0xFFFFFF), k256 = _mm_set1_epi32(256);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* d = reinterpret_cast<__m128i*>(dest + i);
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(native + i));
+        const __m128i dv = _mm_loadu_si128(d);
+        __m128i inv = _mm_sub_epi32(k256, _mm_srli_epi32(n, 24));
+        inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+        const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(inv, inv)), 8);
+        const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(inv, inv)), 8);
+        _mm_storeu_si128(d, _mm_add_epi32(_mm_and_si128(_mm_packus_epi16(low, high), rgb), n));
+    }
+#endif
+    return i;
+}
+
+template <typename Word, int Dir, typename Words, typename OverFn>
+void WalkWhiteRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                   const OverFn& over)
+{
+    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
         if (na == 255) {
-            for (int i = 0; i < count; ++i, dest += step)
-                *dest = Word(native[at + i]);
-        } else {
-            for (int i = 0; i < count; ++i, dest += step)
-                *dest = Word(over(uint32_t(*dest), native[at + i], ch));
+            CopyRun<Word, Dir>(dest, native, at, count);
+            return;
         }
+        int i = 0;
+        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>)
+            i = OverRow32(dest, native.mWords + at, count);
+        for (dest += i * Dir; i < count; ++i, dest += Dir)
+            *dest = Word(over(uint32_t(*dest), native[at + i]));
     });
 }
 
 // A colour of alpha 255 scales opaque runs without reading the surface; a translucent colour
 // blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255.
-template <typename Word, bool ScaleOpaque, typename Words, typename Tint>
-void WalkTintRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
-                  bool mirrored, const Tint& tint, const uint32_t* invOf)
+template <typename Word, int Dir, bool ScaleOpaque, typename Words, typename Tint>
+void WalkTintRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                  const Tint& tint, const uint32_t* invOf)
 {
-    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
         if (ScaleOpaque && na == 255) {
-            for (int i = 0; i < count; ++i, dest += step)
+            for (int i = 0; i < count; ++i, dest += Dir)
                 *dest = Word(tint.Scale(native[at + i]));
         } else {
-            for (int i = 0; i < count; ++i, dest += step) {
+            for (int i = 0; i < count; ++i, dest += Dir) {
                 const uint32_t n = native[at + i];
                 *dest = Word(tint.Blend(uint32_t(*dest), n, invOf[n >> 24]));
             }
@@ -216,18 +263,18 @@ void WalkTintRuns(const Target& target, const Source& source, Words native, int 
     });
 }
 
-template <typename Word, typename Words, typename Tint>
-void WalkTint(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
-              bool mirrored, const Tint& tint, const Color& color)
+template <typename Word, int Dir, typename Words, typename Tint>
+void WalkTint(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+              const Tint& tint, const Color& color)
 {
     uint32_t invOf[256];
     const uint32_t a = uint32_t(color.GetAlpha());
     for (uint32_t na = 0; na < 256; ++na)
         invOf[na] = 256 - (na * a) / 255;
     if (a == 255)
-        WalkTintRuns<Word, true>(target, source, native, x, y, r, mirrored, tint, invOf);
+        WalkTintRuns<Word, Dir, true>(target, source, native, x, y, r, tint, invOf);
     else
-        WalkTintRuns<Word, false>(target, source, native, x, y, r, mirrored, tint, invOf);
+        WalkTintRuns<Word, Dir, false>(target, source, native, x, y, r, tint, invOf);
 }
 
 // Saturating adds of native words, white or scaled by the colour's modulators.
@@ -249,14 +296,49 @@ struct AddTinted {
     }
 };
 
-template <typename Word, typename Words, typename AddFn>
-void WalkAddRuns(const Target& target, const Source& source, Words native, int x, int y, const Rect& r,
-                 bool mirrored, const AddFn& add)
+// The white add onto 8-bit channels at byte positions, four pixels at a time. The saturation
+// tables of 8-bit channels hold min(i, 255), which is a saturating byte add; the top byte is
+// cleared as the table form leaves it. Returns how many pixels it did.
+int AddWhiteRow32(uint32_t* dest, const uint32_t* native, int count)
 {
-    ForEachRun<Word>(target, source, x, y, r, mirrored, [&](Word* dest, size_t at, int count, int step) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* d = reinterpret_cast<__m128i*>(dest + i);
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(native + i));
+        _mm_storeu_si128(d, _mm_and_si128(_mm_adds_epu8(_mm_loadu_si128(d), n), rgb));
+    }
+#endif
+    return i;
+}
+
+// The white add on a spread layout: all three channels summed in one word, and a channel
+// that carried into its gap filled to its full width (the saturation tables' min(i, max)).
+template <typename S>
+struct AddWhiteSpread {
+    uint32_t operator()(uint32_t d, uint32_t n) const
+    {
+        const uint32_t sum = Spread<S>(d) + Spread<S>(n & 0xFFFF);
+        const uint32_t carry = sum & ~S::K & (S::K << 1);
+        return Fold((sum | (carry - S::Width(carry))) & S::K);
+    }
+};
+
+template <typename Word, int Dir, typename Words, typename AddFn>
+void WalkAddRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                 const AddFn& add, bool byteChannels)
+{
+    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         if ((native[at] & 0xFFFFFF) == 0)
             return;
-        for (int i = 0; i < count; ++i, dest += step)
+        int i = 0;
+        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords> &&
+                      std::is_same_v<AddFn, AddWhite>) {
+            if (byteChannels)
+                i = AddWhiteRow32(dest, native.mWords + at, count);
+        }
+        for (dest += i * Dir; i < count; ++i, dest += Dir)
             *dest = Word(add(uint32_t(*dest), native[at + i]));
     });
 }
@@ -271,7 +353,7 @@ void BlitBlendColors(const Target& target, const Format& format, const Source& s
         using Word = typename L::Word;
         auto walk = [&](auto blend) {
             WithWords(source.mColors, source.mIndices, [&](auto colors) {
-                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false, [&](Word* dest, size_t at) {
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, [&](Word* dest, size_t at) {
                     *dest = Word(blend(uint32_t(*dest), colors[at]));
                 });
             });
@@ -295,13 +377,13 @@ void BlitCopy(const Target& target, const Source& source, int x, int y, const Re
         using Word = typename L::Word;
         WithWords(source.mNative, source.mIndices, [&](auto native) {
             if (source.mHasTrans) {
-                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false, [&](Word* dest, size_t at) {
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, [&](Word* dest, size_t at) {
                     const uint32_t n = native[at];
                     if (n >> 24)
                         *dest = Word(n);
                 });
             } else {
-                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, false,
+                ForEachPixel<Word>(target, source.mWidth, x, y, srcRect,
                                    [&](Word* dest, size_t at) { *dest = Word(native[at]); });
             }
         });
@@ -318,21 +400,23 @@ void BlitRuns(const Target& target, const Source& source, int x, int y, const Re
     const bool white = IsOpaqueWhite(color), grey = mod[0] == mod[1] && mod[1] == mod[2];
     WithLayout(target, true, [&]<typename L>(L) {
         using Word = typename L::Word;
-        WithWords(source.mNative, source.mIndices, [&](auto native) {
-            if (white) {
-                WalkWhiteRuns<Word>(target, source, native, x, y, srcRect, mirrored, ch,
-                                    [](uint32_t d, uint32_t n, const Channels& c) { return Over<L>(d, n, c); });
-                return;
-            }
-            if constexpr (!std::is_same_v<L, LayoutOther16>) {
-                if (grey) {
-                    const GreyTint<L> tint{std::is_same_v<L, Layout32> ? mod[0] : mod[0] >> 3};
-                    WalkTint<Word>(target, source, native, x, y, srcRect, mirrored, tint, color);
+        WithWords(source.mNative, source.mIndices, [&](const auto& native) {
+            WithDirection(mirrored, [&]<int Dir>(std::integral_constant<int, Dir>) {
+                if (white) {
+                    WalkWhiteRuns<Word, Dir>(target, source, native, x, y, srcRect,
+                                             [&](uint32_t d, uint32_t n) { return Over<L>(d, n, ch); });
                     return;
                 }
-            }
-            const ChannelTint tint{ch, {mod[0], mod[1], mod[2]}};
-            WalkTint<Word>(target, source, native, x, y, srcRect, mirrored, tint, color);
+                if constexpr (!std::is_same_v<L, LayoutOther16>) {
+                    if (grey) {
+                        const GreyTint<L> tint{std::is_same_v<L, Layout32> ? mod[0] : mod[0] >> 3};
+                        WalkTint<Word, Dir>(target, source, native, x, y, srcRect, tint, color);
+                        return;
+                    }
+                }
+                const ChannelTint tint{ch, {mod[0], mod[1], mod[2]}};
+                WalkTint<Word, Dir>(target, source, native, x, y, srcRect, tint, color);
+            });
         });
     });
 }
@@ -342,14 +426,24 @@ void BlitAdditiveRuns(const Target& target, const Format& format, const Source& 
 {
     const Channels ch(target, format);
     const bool white = IsOpaqueWhite(color);
-    WithLayout(target, false, [&]<typename L>(L) {
+    bool byteChannels = true;
+    for (int k = 0; k < 3; ++k)
+        byteChannels = byteChannels && ch.mBits[k] == 8 && ch.mShift[k] % 8 == 0 && ch.mShift[k] < 24 &&
+                       ch.mMask[k] == 0xFFu << ch.mShift[k];
+    WithLayout(target, true, [&]<typename L>(L) {
         using Word = typename L::Word;
-        WithWords(source.mNative, source.mIndices, [&](auto native) {
-            if (white)
-                WalkAddRuns<Word>(target, source, native, x, y, srcRect, mirrored, AddWhite{ch});
-            else
-                WalkAddRuns<Word>(target, source, native, x, y, srcRect, mirrored,
-                                  AddTinted{ch, {Modulator(color, 0), Modulator(color, 1), Modulator(color, 2)}});
+        WithWords(source.mNative, source.mIndices, [&](const auto& native) {
+            WithDirection(mirrored, [&]<int Dir>(std::integral_constant<int, Dir>) {
+                auto walk = [&](const auto& add) {
+                    WalkAddRuns<Word, Dir>(target, source, native, x, y, srcRect, add, byteChannels);
+                };
+                if (!white)
+                    walk(AddTinted{ch, {Modulator(color, 0), Modulator(color, 1), Modulator(color, 2)}});
+                else if constexpr (SpreadLayout<L>)
+                    walk(AddWhiteSpread<typename L::SpreadT>{});
+                else
+                    walk(AddWhite{ch});
+            });
         });
     });
 }

@@ -32,6 +32,9 @@ struct Channels {
 // the spread channels, so one multiplication scales all three.
 struct Spread565 {
     static constexpr uint32_t K = 0x7E0F81F;
+    // From the carry bits above the channels (bits 5, 16, 27), the carries shifted down to
+    // each channel's lowest bit: carry - Width(carry) fills each carried channel.
+    static constexpr uint32_t Width(uint32_t carry) { return ((carry & 0x10020) >> 5) | ((carry & 0x8000000) >> 6); }
     // An ARGB word spread without packing it first.
     static constexpr uint32_t FromArgb(uint32_t c)
     {
@@ -40,6 +43,7 @@ struct Spread565 {
 };
 struct Spread555 {
     static constexpr uint32_t K = 0x3E07C1F;
+    static constexpr uint32_t Width(uint32_t carry) { return carry >> 5; }
     static constexpr uint32_t FromArgb(uint32_t c)
     {
         return ((c >> 3) & 0x1F) | ((c >> 9) & 0x7C00) | ((c & 0xF800) << 10);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -124,8 +126,9 @@ public:
                bool palettized = false)
     {
         mImage.SetPixels(argb.data(), width, height, true);
-        if (palettized)
+        if (palettized) {
             EXPECT_TRUE(mImage.ConvertToPalette());
+        }
         mImage.UpdateAlphaFlags();
         mNative = mImage.GetNativeData(display);
         mAlphaRuns = mImage.GetAlphaRunLengths();
@@ -370,6 +373,57 @@ TEST(SurfaceBlittersTest, StretchedNearestPixel)
                       Color::White, true, false);
     EXPECT_EQ(s.Get(0, 0), 0x404040u);
     EXPECT_EQ(s.Get(1, 0), 0x10u);
+}
+
+// The block forms of whole runs (copies, the 32-bit over operator four pixels at a time, the
+// saturating adds) give the bits of the per-pixel formulas: a blit left to right matches the
+// mirrored blit of the mirrored source, whose walk goes pixel by pixel, and the white add
+// matches each channel's saturated sum.
+TEST(SurfaceBlittersTest, RunFormsMatchThePixelFormulas)
+{
+    constexpr int kWidth = 23, kHeight = 3;
+    std::vector<uint32_t> picture(kWidth * kHeight), flipped(picture.size());
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            // Row 0 opaque, row 1 partial, row 2 mixed with transparent pixels.
+            const uint32_t alpha = y == 0 ? 255 : y == 1 ? 1 + next() % 254 : next() % 3 * 127;
+            picture[size_t(y * kWidth + x)] = alpha << 24 | (next() >> 8 & 0xFFFFFF) | 0x010101;
+        }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            flipped[size_t(y * kWidth + x)] = picture[size_t(y * kWidth + kWidth - 1 - x)];
+    const Rect all(0, 0, kWidth, kHeight);
+
+    for (const Layout& layout : {k32, k565, k555}) {
+        TestSurface straight(layout, kWidth + 2, kHeight), mirrored(layout, kWidth + 2, kHeight);
+        TestSource source(picture, kWidth, kHeight, straight.Display());
+        TestSource reversed(flipped, kWidth, kHeight, straight.Display());
+        SB::BlitRuns(straight.Target(), source.Normal(), 1, 0, all, Color::White, false);
+        SB::BlitRuns(mirrored.Target(), reversed.Normal(), 1, 0, all, Color::White, true);
+        EXPECT_EQ(straight.Snapshot(), mirrored.Snapshot()) << layout.mName;
+
+        std::vector<uint32_t> before(size_t(kWidth * kHeight));
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            before[size_t(i)] = straight.Get(1 + i % kWidth, i / kWidth);
+        SB::BlitAdditiveRuns(straight.Target(), straight.Format(), source.Additive(), 1, 0, all, Color::White, false);
+        const uint32_t* native = source.Additive().mNative;
+        const uint32_t masks[3] = {layout.mRed, layout.mGreen, layout.mBlue};
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            // Black native pixels (alpha 0) form runs of their own, which are skipped.
+            uint32_t expected = before[size_t(i)];
+            if ((native[i] & 0xFFFFFF) != 0) {
+                expected = 0;
+                for (uint32_t m : masks) {
+                    const int shift = std::countr_zero(m);
+                    const uint32_t sum = ((before[size_t(i)] & m) >> shift) + ((native[i] & m) >> shift);
+                    expected |= std::min(sum, m >> shift) << shift;
+                }
+            }
+            ASSERT_EQ(straight.Get(1 + i % kWidth, i / kWidth), expected) << layout.mName << " pixel " << i;
+        }
+    }
 }
 
 // Every body in every combination of layout, colour, source kind, mode and direction, on a
