@@ -71,7 +71,7 @@ bool DemoStream::IsEventDue(int updateCount) const
 {
     if (updateCount != mPendingStamp)
         return false;
-    return !mHeaderNeeded || !mBuffer.AtEnd();
+    return !mHeaderNeeded || !AtEnd();
 }
 
 DemoInputEvent DemoStream::ReadInputEvent()

@@ -67,6 +67,9 @@ public:
     // True when an event may still come due at `updateCount`, so the replay loop has to run
     // before the next update. An exhausted stream holds nothing back.
     bool IsEventDue(int updateCount) const;
+    // True when no further event can follow: what is left is the padding of the last byte,
+    // which is shorter than any event.
+    bool AtEnd() const { return mBuffer.GetBitLength() - mBuffer.GetReadBitPos() < 8; }
     // The payload of the pending input event, whose header has been read; mouse moves and
     // positions move the tracked mouse position. Value commands and fillers read nothing.
     DemoInputEvent ReadInputEvent();

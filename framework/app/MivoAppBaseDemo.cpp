@@ -162,7 +162,7 @@ std::unique_lock<std::recursive_mutex> MivoAppBase::TakeDemoValueEvent()
 {
     std::unique_lock lock(mDemo->GetLock());
     bool mainThread = mPrimaryThreadId == std::thread::id() || std::this_thread::get_id() == mPrimaryThreadId;
-    while (!mainThread && !mShutdown && !(mDemo->IsHeaderNeeded() && mDemo->GetBuffer().AtEnd())) {
+    while (!mainThread && !mShutdown && !(mDemo->IsHeaderNeeded() && mDemo->AtEnd())) {
         bool due = ReadDemoEventHeader();
         if (due && !mDemo->IsPendingMouse() && IsDemoValueCommand(mDemo->GetPendingCode()))
             break;
@@ -343,7 +343,7 @@ void MivoAppBase::ReplayDemoEvents()
     std::unique_lock lock(mDemo->GetLock());
     while (!mShutdown) {
         int count = mUpdateCount;
-        if (count != mDemo->GetPendingStamp() || (mDemo->IsHeaderNeeded() && mDemo->GetBuffer().AtEnd()))
+        if (count != mDemo->GetPendingStamp() || (mDemo->IsHeaderNeeded() && mDemo->AtEnd()))
             return;
         if (!ReadDemoEventHeader())
             return;

@@ -1,0 +1,397 @@
+// Demo recording and playback on the application object: a scripted session recorded under
+// the test back ends replays to the same result, and playback control does what its keys say.
+#include "AppTestSupport.h"
+
+#include "framework/app/Buffer.h"
+#include "framework/app/DemoFile.h"
+#include "framework/app/DemoStream.h"
+#include "framework/app/MersenneTwister.h"
+#include "framework/app/MivoAppCrashSource.h"
+#include "framework/app/Paths.h"
+#include "platform/SettingsStore.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace Mivo::test {
+namespace {
+
+using namespace platform;
+
+// An application that performs outside operations at fixed updates and logs every answer.
+class ScriptedApp : public TestApp {
+public:
+    using TestApp::TestApp;
+
+    void RunUpdates() override
+    {
+        TestApp::RunUpdates();
+        auto step = mScript.find(mUpdateCount);
+        if (step != mScript.end())
+            step->second(*this);
+    }
+    void OnLoadingDone() override { mLog.push_back("loading done at " + std::to_string(mUpdateCount)); }
+    void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
+
+    using MivoAppBase::mCrashSource;
+
+    std::map<int, std::function<void(ScriptedApp&)>> mScript;
+    std::vector<std::string> mLog;
+};
+
+class DemoTest : public AppTest {
+protected:
+    DemoTest()
+    {
+        mFolder = mRuntime / "demo-test";
+        std::filesystem::create_directories(mFolder / "store");
+        std::filesystem::create_directories(mFolder / "data");
+        SetSettingsRoot((mFolder / "store").string());
+        SetUserDataFolder((mFolder / "data").string());
+        mDemoFile = (mFolder / "session.dmo").string();
+    }
+    ~DemoTest() override
+    {
+        SetSettingsRoot("");
+        SetUserDataFolder("");
+    }
+
+    std::unique_ptr<ScriptedApp> NewApp(bool recording)
+    {
+        auto app = std::make_unique<ScriptedApp>(*mClock);
+        app->mAutoStartLoadingThread = false;
+        app->mProductVersion = "1.0";
+        app->mRecording = recording;
+        app->mPlaying = !recording;
+        app->mDemoFileName = mDemoFile;
+        app->Init();
+        // Set after Init: the settings read in Init come before the command line that turns a
+        // demo on, so a real run never has them in its stream.
+        app->mRegKey = "Maker\\Game";
+        return app;
+    }
+
+    void Post(TestApp& app, uint32_t message, uint64_t wParam, int64_t lParam = 0)
+    {
+        mWindows.PostMessage({app.mMainWindow, message, wParam, lParam});
+    }
+
+    // The session: outside operations at fixed updates, input spread over the run.
+    void Script(ScriptedApp& app)
+    {
+        std::string file = (mFolder / "data" / "board.txt").string();
+        app.mScript[3] = [file](ScriptedApp& a) {
+            a.Note("write " + std::to_string(a.WriteRegistryDword("Level", 7)));
+            uint32_t level = 0;
+            a.Note("read " + std::to_string(a.ReadRegistryDword("Level", &level)) + " " + std::to_string(level));
+            a.Note("missing " + std::to_string(a.ReadRegistryDword("Nothing", &level)));
+            a.Note("file written " + std::to_string(a.WriteBytesToFile(file, "rows", 4)));
+        };
+        app.mScript[9] = [file](ScriptedApp& a) {
+            Buffer buffer;
+            a.Note("exists " + std::to_string(a.FileExists(file)));
+            a.Note("read " + std::to_string(a.ReadBufferFromFile(file, &buffer)) + " " +
+                   std::string(reinterpret_cast<const char*>(buffer.GetBytes()), size_t(buffer.GetByteLength())));
+            a.Note("clipboard " + a.ReadClipboardText());
+            a.Note("erase " + std::to_string(a.DeleteRegistryKey(L"Sub")));
+            bool flag = true;
+            a.DemoPassBool(flag);
+            a.Note("flag " + std::to_string(flag));
+            a.Note("random " + std::to_string(NextRandom()));
+        };
+        app.mScript[60] = [](ScriptedApp& a) { a.Note("random " + std::to_string(NextRandom())); };
+    }
+
+    std::filesystem::path mFolder;
+    std::string mDemoFile;
+};
+
+struct Observed {
+    std::vector<int> keysDown;
+    std::vector<char16_t> chars;
+    std::vector<CountingWidgetManager::MouseEvent> downs, ups;
+    std::vector<int> wheel;
+    std::vector<std::string> log;
+    int updates;
+    bool operator==(const Observed&) const = default;
+};
+
+Observed Observe(const ScriptedApp& app)
+{
+    const CountingWidgetManager& w = *app.mWidgets;
+    return {w.mKeysDown, w.mChars, w.mMouseDowns, w.mMouseUps, w.mWheel, app.mLog, app.mUpdateCount};
+}
+
+TEST_F(DemoTest, RecordedSessionReplaysToTheSameResult)
+{
+    Observed recorded;
+    {
+        auto app = NewApp(true);
+        Script(*app);
+        mWindows.SetClipboardText("menu text");
+        app->LaunchLoadingThread();
+        app->RunFor(30);
+        Post(*app, WM_MOUSEMOVE, 0, MakeLParam(100, 120));
+        Post(*app, WM_MOUSEMOVE, 0, MakeLParam(110, 100));
+        Post(*app, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(110, 100));
+        Post(*app, WM_LBUTTONUP, 0, MakeLParam(110, 100));
+        app->RunFor(40);
+        Post(*app, WM_KEYDOWN, 'A');
+        Post(*app, WM_CHAR, 'a');
+        Post(*app, WM_CHAR, 0x20AC);
+        Post(*app, WM_KEYUP, 'A');
+        app->RunFor(200); // a gap longer than one delta field holds
+        app->ReleaseLoading();
+        Post(*app, WM_MOUSEWHEEL, uint64_t(uint32_t(-240) << 16));
+        Post(*app, WM_RBUTTONDBLCLK, MK_RBUTTON, MakeLParam(400, 300));
+        Post(*app, WM_RBUTTONUP, 0, MakeLParam(401, 299));
+        app->RunFor(600);
+        Post(*app, WM_CLOSE, 0);
+        app->RunFor(50);
+        ASSERT_TRUE(app->mShutdown);
+        recorded = Observe(*app);
+    }
+    ASSERT_TRUE(std::filesystem::exists(mDemoFile));
+    EXPECT_EQ(recorded.chars, (std::vector<char16_t>{u'a', u'\u20ac'}));
+    EXPECT_EQ(recorded.downs.size(), 2u);
+    ASSERT_GE(recorded.log.size(), 12u);
+
+    // The outside world changes; the replay must not see it.
+    std::filesystem::remove_all(mFolder / "store");
+    std::filesystem::remove_all(mFolder / "data");
+    mWindows.SetClipboardText("other");
+    mClock->Advance(12345);
+
+    auto app = NewApp(false);
+    Script(*app);
+    app->LaunchLoadingThread();
+    app->ReleaseLoading(); // the thread ends long before the recorded update
+    app->RunUntil([&] { return bool(app->mShutdown); });
+    EXPECT_EQ(Observe(*app), recorded);
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "data" / "board.txt")) << "a replay writes no files";
+}
+
+TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes; // empty: no file
+        std::string message;
+    };
+    DemoFile other;
+    other.mProductVersion = "0.9";
+    other.mEvents = {1};
+    const Case cases[] = {
+        {"missing", {}, "Demo file not found: " + mDemoFile},
+        {"not a demo", {1, 2, 3, 4, 5}, "Invalid demo file."},
+        {"another version", other.Write(), "This demo file appears to be for '0.9'"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(mDemoFile);
+        if (!c.bytes.empty())
+            std::ofstream(mDemoFile, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                             std::streamsize(c.bytes.size()));
+        try {
+            NewApp(false);
+            ADD_FAILURE() << c.name << ": no exit";
+        } catch (const ExitCalled& exit) {
+            EXPECT_EQ(exit.code, 0) << c.name;
+        }
+        ASSERT_FALSE(mWindows.mBoxes.empty()) << c.name;
+        EXPECT_EQ(mWindows.mBoxes.back().text, c.message) << c.name;
+    }
+}
+
+TEST_F(DemoTest, NumberedDemosKeepTheNewestAndPlayBackwards)
+{
+    std::string data = GetUserDataFolder();
+    auto makeNumbered = [&] {
+        for (int n : {3, 4, 7})
+            std::ofstream(data + "mivoapp" + std::to_string(n) + ".dmo") << n;
+    };
+    struct Case {
+        const char* option;
+        std::string file;
+        int deleted; // 0: none
+    };
+    const Case cases[] = {
+        {"-recnum=3", data + "mivoapp8.dmo", 3},
+        {"-recnum=4", data + "mivoapp8.dmo", 0},
+        {"-recnum=0", data + "mivoapp8.dmo", 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        makeNumbered();
+        TestApp app(*mClock);
+        app.SplitCommandLine(c.option);
+        EXPECT_EQ(app.mDemoFileName, c.file) << c.option;
+        EXPECT_TRUE(app.mRecording) << c.option;
+        for (int n : {3, 4, 7})
+            EXPECT_EQ(std::filesystem::exists(data + "mivoapp" + std::to_string(n) + ".dmo"), n != c.deleted)
+                << c.option << " " << n;
+    }
+
+    // "-playnum" looks in the current folder and takes the n-th newest by number, existing or not.
+    std::filesystem::remove(data + "mivoapp8.dmo"); // saved by the recording objects above
+    std::filesystem::current_path(data);
+    auto app = std::make_unique<TestApp>(*mClock);
+    app->mAutoStartLoadingThread = false;
+    platform::SetProcessArguments({"mivo_test", "-playnum=2"});
+    try {
+        app->Init();
+        ADD_FAILURE() << "no exit";
+    } catch (const ExitCalled&) {
+    }
+    EXPECT_EQ(app->mDemoFileName, "mivoapp6.dmo");
+    EXPECT_EQ(mWindows.mBoxes.back().text, "Demo file not found: mivoapp6.dmo");
+    EXPECT_FALSE(app->mPlaying);
+}
+
+class PlaybackTest : public DemoTest {
+protected:
+    // Starts the playback of an idle session of `updates` updates: the display-mode event
+    // of start-up, then nothing but a filler at the end.
+    std::unique_ptr<ScriptedApp> Recorded(int updates, std::vector<DemoBookmark> bookmarks = {})
+    {
+        DemoStream stream;
+        stream.WriteCommand(0, DEMO_DISPLAY_MODE);
+        stream.GetBuffer().WriteBool(true);
+        stream.GetBuffer().WriteByte(60);
+        stream.WriteCommand(updates, DEMO_FILLER);
+        DemoFile file;
+        file.mProductVersion = "1.0";
+        file.mBookmarks = std::move(bookmarks);
+        file.mDemoLength = updates;
+        const Buffer& bits = stream.GetBuffer();
+        file.mEvents.assign(bits.GetBytes(), bits.GetBytes() + bits.GetByteLength());
+        std::vector<uint8_t> bytes = file.Write();
+        std::ofstream(mDemoFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return NewApp(false);
+    }
+};
+
+TEST_F(PlaybackTest, JumpKeysCountBackFromTheEnd)
+{
+    auto app = Recorded(100 * 100); // 100 s
+    ASSERT_EQ(app->mDemoLength, 10000);
+    struct Case {
+        char key;
+        int target;
+    };
+    for (Case c : {Case{'4', -2000}, Case{'5', 1000}, Case{'9', 9500}, Case{'0', 10000}}) {
+        app->mJumpTarget = 0;
+        app->DemoPlaybackKey(c.key);
+        EXPECT_EQ(app->mJumpTarget, c.target) << c.key;
+    }
+    app->JumpToDemoTime("1:30");
+    EXPECT_EQ(app->mJumpTarget, 10000 - 9100);
+    app->JumpToDemoTime("0:01:30");
+    EXPECT_EQ(app->mJumpTarget, 900);
+    app->JumpToDemoTime("5");
+    EXPECT_EQ(app->mJumpTarget, 9400);
+
+    app->DemoPlaybackKey('+');
+    app->DemoPlaybackKey('+');
+    EXPECT_DOUBLE_EQ(app->mSpeed, 2.25);
+    app->DemoPlaybackKey('-');
+    EXPECT_DOUBLE_EQ(app->mSpeed, 1.5);
+    app->DemoPlaybackKey('=');
+    EXPECT_EQ(app->mSpeed, 1.0);
+}
+
+TEST_F(PlaybackTest, KeyFourOnAShortDemoChangesNothing)
+{
+    auto app = Recorded(300);
+    int mutes = app->mMuteCount;
+    app->DemoPlaybackKey('4');
+    int before = app->mUpdateCount;
+    app->RunFor(20);
+    EXPECT_LE(app->mUpdateCount - before, 3) << "no jump: the run goes on at normal speed";
+    EXPECT_EQ(app->mMuteCount, mutes);
+}
+
+TEST_F(PlaybackTest, RunningToTheEndMutesDrawsOncePerSecondAndUnmutes)
+{
+    auto app = Recorded(5000);
+    app->mWidgets->mUpdateBusyMs = 1; // each update takes 1 ms of tick count
+    app->mWidgets->mAlwaysDirty = true;
+    int draws = app->mDrawCount;
+    int mutes = app->mMuteCount;
+    app->DemoPlaybackKey('0');
+    bool mutedDuringJump = false;
+    app->RunUntil([&] {
+        mutedDuringJump |= app->mMuteCount > mutes && app->mUpdateCount < 5000;
+        return app->mUpdateCount >= 5000;
+    });
+    app->Step();
+    app->Step();
+    EXPECT_TRUE(mutedDuringJump);
+    EXPECT_EQ(app->mMuteCount, mutes) << "the end of the jump unmutes";
+    EXPECT_FALSE(app->mMutedForJump);
+    int jumpDraws = app->mDrawCount - draws;
+    EXPECT_GE(jumpDraws, 4);
+    EXPECT_LE(jumpDraws, 7) << "one draw per second of the jump's tick count";
+}
+
+TEST_F(PlaybackTest, SingleStepRunsOneUpdateWithoutMuting)
+{
+    auto app = Recorded(500);
+    int mutes = app->mMuteCount;
+    app->DemoPlaybackKey('p');
+    EXPECT_TRUE(app->mTimingPaused);
+    int before = app->mUpdateCount;
+    app->RunFor(100);
+    EXPECT_EQ(app->mUpdateCount, before) << "paused";
+    app->DemoPlaybackKey('n');
+    app->DemoPlaybackKey('p');
+    app->Step();
+    app->Step();
+    EXPECT_GE(app->mUpdateCount, before + 1);
+    EXPECT_FALSE(app->mSingleStep);
+    EXPECT_EQ(app->mMuteCount, mutes);
+}
+
+TEST_F(PlaybackTest, SoundKeySilencesAndRestoresBothVolumes)
+{
+    auto app = Recorded(10);
+    app->SetMusicVolume(0.5);
+    app->SetSfxVolume(0.25);
+    app->DemoPlaybackKey('s');
+    EXPECT_EQ(app->mMusicVolume, 0.0);
+    EXPECT_EQ(app->mSfxVolume, 0.0);
+    app->DemoPlaybackKey('S');
+    EXPECT_EQ(app->mMusicVolume, 0.5);
+    EXPECT_EQ(app->mSfxVolume, 0.25);
+}
+
+TEST_F(PlaybackTest, MarkerListShowsBookmarksAheadWithTheirTimeToTheEnd)
+{
+    auto app = Recorded(400, {{"intro", 0}, {"middle", 200}, {"late", 390}});
+    app->mDemoLength = 400 + 3600 * 100 + 61 * 100; // as if the demo ran 1 h 1 min 1 s longer
+    auto lines = app->DemoMarkerLines();
+    ASSERT_EQ(lines.size(), 2u) << "a bookmark at or before the current update is not listed";
+    EXPECT_EQ(lines[0].first, "middle (01:01:03)");
+    EXPECT_EQ(lines[0].second, 200);
+    EXPECT_EQ(lines[1].first, "late (01:01:01)");
+}
+
+TEST_F(DemoTest, CrashReportSavesTheDemoSoFar)
+{
+    auto app = NewApp(true);
+    app->RunFor(50);
+    std::string attached = app->mCrashSource->SaveDemoForCrash();
+    EXPECT_EQ(attached, mDemoFile);
+    std::ifstream in(mDemoFile, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DemoFile file;
+    std::string error;
+    ASSERT_TRUE(file.Read(bytes.data(), bytes.size(), "1.0", error)) << error;
+    EXPECT_EQ(file.mDemoLength, app->mUpdateCount);
+    EXPECT_EQ(file.mSeed, app->mRandSeed);
+}
+
+} // namespace
+} // namespace Mivo::test
