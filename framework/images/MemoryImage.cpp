@@ -340,18 +340,20 @@ void MemoryImage::FreeTextures()
     mOwnerApp->DropTextureData(this);
 }
 
-void MemoryImage::FreeAllDerived()
+bool MemoryImage::FreeAllDerived()
 {
     FreeDerivedData();
     FreeTextures();
+    return true;
 }
 
-void MemoryImage::ReapplyStorageOptions()
+bool MemoryImage::ReapplyStorageOptions()
 {
     if (mPalettized)
         ConvertToPalette();
     if (mReleaseBits)
         ReleasePixels();
+    return false;
 }
 
 void MemoryImage::ClearPixels()

@@ -99,9 +99,11 @@ public:
     virtual void FreeDerivedData();
     // Asks the registry to drop the image's textures.
     virtual void FreeTextures();
-    virtual void FreeAllDerived();
-    // Palettizes and releases again as `mPalettized` and `mReleaseBits` ask.
-    virtual void ReapplyStorageOptions();
+    // Always true; an image with another copy of its picture may answer otherwise.
+    virtual bool FreeAllDerived();
+    // Palettizes and releases again as `mPalettized` and `mReleaseBits` ask. False: a memory
+    // image makes no surface.
+    virtual bool ReapplyStorageOptions();
     // The pixels changed: count the change, mark the alpha flags stale, drop derived data.
     virtual void MarkPixelsChanged();
     // Recomputes `mHasTrans` and `mHasAlpha` when stale and not forced.
