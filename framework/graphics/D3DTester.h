@@ -13,6 +13,7 @@
 // during `Run`. Threads: main thread, under the display lock.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,8 +51,8 @@ public:
         std::string mText;
     };
 
-    // `app` gives the settings key, the demo hooks and is where the results are recorded;
-    // null tests without either (no cache, no demo).
+    // `app` gives the settings key (below its registry key) and records the results in its
+    // demos; null tests without either.
     explicit D3DTester(MivoAppBase* app = nullptr);
     D3DTester(const D3DTester&) = delete;
     D3DTester& operator=(const D3DTester&) = delete;
@@ -69,31 +70,59 @@ public:
     uint32_t mMinVidMemory = 6;
     uint32_t mRecVidMemory = 14;
     bool mUseCachedResults = true;
+    // The settings key of the cached results, "SOFTWARE\<application key>\Test3D"; empty
+    // keeps no results.
+    std::string mSettingsKey;
 
     // The format of the two test textures: A8R8G8B8 when the device offers it, else A4R4G4B4.
     static bool sTestTexturesA8R8G8B8;
 
     // Throws a `TestException` "DXError - step: error name" for a failing result.
     static void DXError(int32_t result, const char* step);
-    // The read-back pixel of a 16- or 32-bit surface with the given masks as 0xFFRRGGBB.
+    // A pixel of a surface with these channel masks as 0xFF000000 | red | green | blue, each
+    // channel moved so that its mask's highest bit lands on bit 23, 15 or 7.
     static uint32_t ExpandPixel(uint32_t pixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+    // Copies a locked 16- or 32-bit surface into `picture` (already sized); throws "Can't
+    // test 24-bit mode." or "Invalid Color Depth" for other depths.
+    static void CopySurface(const void* bits, int pitch, int bitsPerPixel, uint32_t redMask, uint32_t greenMask,
+                            uint32_t blueMask, D3DTestImage& picture);
     // (dr)^2 + (dg)^2 + (db)^2 of two 0x..RRGGBB colours.
     static int ColorDistance(uint32_t a, uint32_t b);
 
+    // One render test: two fills of a 64 x 64 picture drawn over each other.
+    struct BlendTest {
+        bool additive;
+        uint32_t firstFill;
+        uint32_t secondFill;
+        uint32_t secondDiffuse;
+        uint32_t expected;
+        const char* failure;
+        const char* notUniform;
+    };
+
 private:
-    bool RunTests(uintptr_t window, platform::Renderer3D* device);
+    bool RunTests(platform::Renderer3D* device);
+    bool HasEnoughVideoMemory();
+    void CreateDeviceObjects();
     void RunRenderTests();
+    bool TestBlend(const BlendTest& test);
+    bool TestClipping();
+    void BeginTestScene(bool additive);
+    void EndTestScene();
+    void DrawPicture(const std::vector<uint32_t>& picture, int x, int y, uint32_t diffuse);
+    void UploadTile(const uint32_t* tile);
+    void CopyPrimary();
     bool ReadCachedResults();
+    bool ReadText(const char* name, std::string& text);
     void WriteResults();
     void ReleaseAll();
     bool IsCardSupported(const std::string& description);
-    std::string SettingsKey() const;
 
     MivoAppBase* mApp;
-    platform::Renderer3D* mDevice = nullptr;
-    platform::Texture3D* mRenderSurface = nullptr;
-    platform::Texture3D* mTexture1 = nullptr;
-    platform::Texture3D* mTexture2 = nullptr;
+    platform::Renderer3D* mDevice = nullptr; // the display's, borrowed
+    std::unique_ptr<platform::Texture3D> mRenderSurface;
+    std::unique_ptr<platform::Texture3D> mTexture1;
+    std::unique_ptr<platform::Texture3D> mTexture2;
     bool mHaveKey = false;
     uint8_t mAdapterGuid[16] = {};
     std::string mDriver;

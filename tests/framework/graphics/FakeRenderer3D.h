@@ -4,6 +4,7 @@
 
 #include "platform/Renderer3D.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Mivo::test {
@@ -90,7 +91,10 @@ public:
         if (mCreateResult < 0)
             return mCreateResult;
         ++mCreated;
-        *texture = std::make_unique<FakeTexture3D>(width, height, format, renderTarget, mLockResult, mPaletteResult);
+        auto made = std::make_unique<FakeTexture3D>(width, height, format, renderTarget, mLockResult, mPaletteResult);
+        if (renderTarget)
+            std::fill_n(reinterpret_cast<uint32_t*>(made->mTexels.data()), width * height, mTargetFill);
+        *texture = std::move(made);
         return platform::kRender3DOk;
     }
     int32_t SetRenderTarget(platform::Texture3D*) override { return mTargetResult; }
@@ -122,6 +126,7 @@ public:
 
     platform::Renderer3DCaps mCaps;
     platform::AdapterIdentity3D mIdentity;
+    uint32_t mTargetFill = 0xFF000000; // what render targets hold: nothing is rendered here
     int32_t mCreateResult = 0;
     int32_t mLockResult = 0;
     int32_t mPaletteResult = 0;
