@@ -8,6 +8,7 @@
 #include "framework/graphics/TextureData.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
+#include "platform/DisplaySurface.h"
 
 #include <algorithm>
 #include <mutex>
@@ -279,7 +280,7 @@ bool D3DInterface::PrepareTextures(MemoryImage* image)
     const bool releasePixels = image->mReleaseBits;
     if (isNew) {
         image->mTextureSet = new ImageTextureSet;
-        std::lock_guard lock(ImageLock());
+        LockGuard lock(ImageLock());
         mTexturedImages.insert(image);
     }
     ImageTextureSet& set = *image->mTextureSet;
@@ -297,7 +298,7 @@ void D3DInterface::RemoveImageTextures(MemoryImage* image)
         return;
     delete image->mTextureSet;
     image->mTextureSet = nullptr;
-    std::lock_guard lock(ImageLock());
+    LockGuard lock(ImageLock());
     mTexturedImages.erase(image);
 }
 
