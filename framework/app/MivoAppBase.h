@@ -440,6 +440,7 @@ public:
     int mDemoLength = 0;
     std::vector<DemoBookmark> mDemoBookmarks;
     bool mMutedForJump = false;
+    bool mDemoDialogOpen = false; // a playback dialog takes the live input
     uint32_t mLastJumpDrawTick = 0;
     bool mDebugKeysEnabled = false;
     bool mMaximizeBox = false;
@@ -516,6 +517,8 @@ protected:
     void EndDemoJumpMute();
     // A relative file name placed below the user data folder.
     static std::string WithUserDataFolder(const std::string& name);
+    // Runs a playback dialog at `rect` with the playback standing still; its result.
+    int RunDemoDialog(Dialog* dialog, const Rect& rect);
     // The whole file, from the pack before the disk, with no demo involved.
     bool ReadWholeFile(const std::string& fileName, Buffer* buffer);
     // The queued-message handlers of `ProcessQueuedMessages`.

@@ -338,7 +338,7 @@ void MivoAppBase::RecordDemoMessage(const QueuedWindowMessage& msg)
 
 void MivoAppBase::ReplayDemoEvents()
 {
-    if (!mPlaying || mShutdown)
+    if (!mPlaying || mShutdown || mDemoDialogOpen)
         return;
     std::unique_lock lock(mDemo->GetLock());
     while (!mShutdown) {

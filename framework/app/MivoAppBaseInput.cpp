@@ -164,7 +164,7 @@ int64_t MivoAppBase::HandleQueuedWindowMessage(WindowHandle window, uint32_t mes
     }
     if (mPlaying && message == WM_KEYDOWN)
         DebugKeyDown(int(wParam));
-    if (mPlaying && message == WM_CHAR)
+    if (mPlaying && message == WM_CHAR && !mDemoDialogOpen)
         DemoPlaybackKey(int(wParam));
 
     if (!QueueMessage({window, message, wParam, lParam}) && message == WM_TIMER)
@@ -212,7 +212,7 @@ bool MivoAppBase::ProcessQueuedMessages(bool onlyOne)
         mQueuedMessages.pop_front();
         if (mRecording && !mShutdown)
             RecordDemoMessage(msg);
-        if (!mPlaying)
+        if (!mPlaying || mDemoDialogOpen)
             HandleQueuedMessage(msg);
         if (msg.mMessage == WM_CLOSE && (msg.mWindow == mMainWindow || msg.mWindow == mInvisWindow)) {
             mClosing = true;

@@ -51,7 +51,11 @@ public:
         mKeysDown.push_back(key);
         WidgetManager::KeyDown(key);
     }
-    void KeyChar(char16_t c) override { mChars.push_back(c); }
+    void KeyChar(char16_t c) override
+    {
+        mChars.push_back(c);
+        WidgetManager::KeyChar(c);
+    }
     void MouseDown(int x, int y, int button) override
     {
         mMouseDowns.push_back({x, y, button});

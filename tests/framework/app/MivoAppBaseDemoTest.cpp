@@ -5,24 +5,46 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/DemoFile.h"
 #include "framework/app/DemoStream.h"
+#include "framework/app/JumpToTimeDialog.h"
+#include "framework/app/MarkerListDialog.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/MivoAppCrashSource.h"
 #include "framework/app/Paths.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/ListWidget.h"
 #include "platform/SettingsStore.h"
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace Mivo::test {
 namespace {
 
 using namespace platform;
 
+// Widgets that let a test act while a modal dialog runs: a key press calls the hook.
+class HookedWidgetManager : public CountingWidgetManager {
+public:
+    using CountingWidgetManager::CountingWidgetManager;
+    void KeyDown(int key) override
+    {
+        if (mOnKeyDown)
+            std::exchange(mOnKeyDown, nullptr)(key);
+        CountingWidgetManager::KeyDown(key);
+    }
+    std::function<void(int)> mOnKeyDown;
+};
+
 // An application that performs outside operations at fixed updates and logs every answer.
 class ScriptedApp : public TestApp {
 public:
-    using TestApp::TestApp;
+    explicit ScriptedApp(VirtualClock& clock) : TestApp(clock)
+    {
+        delete mWidgetManager;
+        mWidgetManager = mWidgets = new HookedWidgetManager(this, clock);
+    }
 
     void RunUpdates() override
     {
@@ -35,6 +57,8 @@ public:
     void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
 
     using MivoAppBase::mCrashSource;
+
+    HookedWidgetManager& Widgets() { return static_cast<HookedWidgetManager&>(*mWidgets); }
 
     std::map<int, std::function<void(ScriptedApp&)>> mScript;
     std::vector<std::string> mLog;
@@ -376,6 +400,69 @@ TEST_F(PlaybackTest, MarkerListShowsBookmarksAheadWithTheirTimeToTheEnd)
     EXPECT_EQ(lines[0].first, "middle (01:01:03)");
     EXPECT_EQ(lines[0].second, 200);
     EXPECT_EQ(lines[1].first, "late (01:01:01)");
+}
+
+TEST_F(PlaybackTest, JumpToTimeDialogTakesTheTypedTimeAndOffersItAgain)
+{
+    auto app = Recorded(100 * 100);
+    int before = app->mUpdateCount;
+    for (uint64_t c : {'j', '1', ':', '3', '0'})
+        Post(*app, WM_CHAR, c);
+    Post(*app, WM_KEYDOWN, VK_RETURN);
+    app->Step(); // the dialog runs inside this step until Enter
+    EXPECT_EQ(app->mJumpTarget, 10000 - 9100) << "91 s before the end";
+    EXPECT_EQ(app->FindDialog(JumpToTimeDialog::kDialogId), nullptr);
+    EXPECT_EQ(app->mUpdateCount, before) << "playback stands still while the dialog is open";
+    EXPECT_FALSE(app->mTimingPaused);
+    SettingValue stored;
+    ASSERT_TRUE(ReadSetting("SOFTWARE\\Maker\\Game", "DemoJumpTime", &stored));
+    EXPECT_EQ(std::string(stored.data.begin(), stored.data.end()), "1:30");
+
+    // Opened again it shows the last text, all of it selected; "CANCEL" jumps nowhere.
+    app->mJumpTarget = 0;
+    bool checked = false;
+    app->Widgets().mOnKeyDown = [&](int) {
+        auto* dialog = static_cast<JumpToTimeDialog*>(app->FindDialog(JumpToTimeDialog::kDialogId));
+        ASSERT_NE(dialog, nullptr);
+        checked = true;
+        EXPECT_EQ(dialog->GetText(), "1:30");
+        EXPECT_TRUE(dialog->mEdit->HasSelection());
+        dialog->OnButtonClicked(Dialog::kNoButtonId);
+    };
+    Post(*app, WM_CHAR, 'J');
+    Post(*app, WM_KEYDOWN, VK_SHIFT);
+    app->RunUntil([&] { return checked; }, 10);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(app->mJumpTarget, 0);
+}
+
+TEST_F(PlaybackTest, MarkerListJumpsToTheBookmarkDoubleClicked)
+{
+    auto app = Recorded(4000, {{"gone", 0}, {"first", 1000}, {"second", 3000}});
+    bool opened = false;
+    app->Widgets().mOnKeyDown = [&](int) {
+        auto* dialog = static_cast<MarkerListDialog*>(app->FindDialog(MarkerListDialog::kDialogId));
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        ListWidget* list = dialog->mList;
+        EXPECT_EQ(list->GetLineCount(), 2);
+        EXPECT_EQ(list->GetLineText(1), L"second (00:00:10)");
+        // A double click on the second line, as the window would report it.
+        list->mItemHeight = 20;
+        Point at = list->GetScreenPos();
+        int64_t where = MakeLParam(at.mX + 30, at.mY + 4 + 20 + 10);
+        Post(*app, WM_MOUSEMOVE, 0, where);
+        Post(*app, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        Post(*app, WM_LBUTTONUP, 0, where);
+        Post(*app, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+        Post(*app, WM_LBUTTONUP, 0, where);
+    };
+    Post(*app, WM_CHAR, 'l');
+    Post(*app, WM_KEYDOWN, VK_SHIFT);
+    app->RunUntil([&] { return app->mJumpTarget != 0; }, 10);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(app->mJumpTarget, 3000);
+    EXPECT_EQ(app->FindDialog(MarkerListDialog::kDialogId), nullptr);
 }
 
 TEST_F(DemoTest, CrashReportSavesTheDemoSoFar)
