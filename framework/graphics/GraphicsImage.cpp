@@ -11,6 +11,7 @@
 #include "framework/app/Matrix3x3.h"
 #include "framework/app/PlaneTransform.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/DDImage.h"
 #include "framework/images/Image.h"
 
 namespace Mivo {
@@ -26,6 +27,14 @@ Rect WholeImage(const Image* image)
 Rect CutToImage(const Image* image, const Rect& src)
 {
     return src.Intersection(WholeImage(image));
+}
+
+// The display's screen while drawing goes through the 3D renderer, which draws any matrix
+// as cheaply as a plain blit.
+bool Is3DScreen(Image* image)
+{
+    auto* surfaceImage = dynamic_cast<DDImage*>(image);
+    return surfaceImage && surfaceImage->Is3DScreen();
 }
 
 bool IsEmpty(const Rect& r)
@@ -311,7 +320,7 @@ void Graphics::DrawImageTransformedSubpixel(Image* image, const PlaneTransform& 
                                             float x, float y)
 {
     const TransformPlacement p = PlacementOf(transform, srcRect);
-    if (transform.IsComplex()) {
+    if (transform.IsComplex() || Is3DScreen(mDestImage)) {
         PlaneTransform copy = transform;
         DrawImageWithMatrix(image, copy.GetMatrix(), srcRect, x, y);
     } else if (transform.IsRotated()) {
