@@ -3,7 +3,8 @@
 // [X] A8R8G8B8, A4R4G4B4 and R5G6B5 textures (SDL converts where the back end's own formats
 //     differ), render targets, lock for writing and reading through a shadow copy
 // [X] normal and additive blending, point and linear filtering set per texture at draw time
-// [X] triangle lists, strips and fans through SDL_RenderGeometry; line strips as SDL lines
+// [X] triangle lists, strips and fans through SDL_RenderGeometry; upright copies of whole
+//     texels through SDL_RenderCopyF; line strips as SDL lines
 // [X] read-back of the render target
 // [ ] palettized textures: SDL has none; the device reports PAL8 as unsupported
 // [ ] video memory and driver date: SDL cannot tell them
@@ -20,6 +21,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -98,6 +100,16 @@ public:
 
     SDL_Texture* Handle() const { return mTexture; }
 
+    // The colour and alpha modulation of plain copies, changed only when it differs.
+    void UseModulation(uint32_t argb)
+    {
+        if (argb == mModulation)
+            return;
+        SDL_SetTextureColorMod(mTexture, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb));
+        SDL_SetTextureAlphaMod(mTexture, Uint8(argb >> 24));
+        mModulation = argb;
+    }
+
     // The texture's sampling, changed only when it differs.
     void UseFilter(bool linear)
     {
@@ -145,7 +157,35 @@ private:
     bool mLocked = false;
     bool mWriting = false;
     bool mLinear = false;
+    uint32_t mModulation = 0xFFFFFFFF;
 };
+
+// A strip of four vertices that is an upright rectangle showing an upright, unmirrored,
+// unscaled rectangle of whole texels in one colour: SDL copies those far faster than it
+// fills triangles. (Its scaled copies place their samples differently from its triangles.)
+bool IsPlainCopy(const Vertex3D* v, int count, int textureWidth, int textureHeight, SDL_Rect& source,
+                 SDL_FRect& dest)
+{
+    if (count != 4)
+        return false;
+    const bool upright = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y &&
+                         v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v;
+    const bool oneColour = v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse &&
+                           v[0].diffuse == v[3].diffuse;
+    if (!upright || !oneColour || v[2].x <= v[0].x || v[1].y <= v[0].y || v[2].u <= v[0].u || v[1].v <= v[0].v)
+        return false;
+    const float texels[4] = {v[0].u * float(textureWidth), v[0].v * float(textureHeight),
+                             v[3].u * float(textureWidth), v[3].v * float(textureHeight)};
+    int whole[4];
+    for (int i = 0; i < 4; ++i) {
+        whole[i] = int(std::lround(texels[i]));
+        if (std::fabs(texels[i] - float(whole[i])) > 1e-3f)
+            return false;
+    }
+    source = {whole[0], whole[1], whole[2] - whole[0], whole[3] - whole[1]};
+    dest = {v[0].x + 0.5f, v[0].y + 0.5f, v[3].x - v[0].x, v[3].y - v[0].y};
+    return dest.w == float(source.w) && dest.h == float(source.h);
+}
 
 class SdlRenderer3D : public Renderer3D {
 public:
@@ -296,17 +336,25 @@ private:
     {
         if (primitive == Primitive3D::TriangleList)
             count -= count % 3;
-        mVertices.resize(size_t(count));
-        std::transform(vertices, vertices + count, mVertices.begin(), ToSdl);
-        BuildIndices(primitive, count);
         SDL_Texture* handle = nullptr;
         if (mTexture) {
             mTexture->UseFilter(mLinear);
             handle = mTexture->Handle();
             SDL_SetTextureBlendMode(handle, mBlend);
+            SDL_Rect source;
+            SDL_FRect dest;
+            if (primitive == Primitive3D::TriangleStrip &&
+                IsPlainCopy(vertices, count, mTexture->Width(), mTexture->Height(), source, dest)) {
+                mTexture->UseModulation(vertices[0].diffuse);
+                return SDL_RenderCopyF(mRenderer, handle, &source, &dest) == 0 ? kRender3DOk : kRender3DGeneric;
+            }
+            mTexture->UseModulation(0xFFFFFFFF);
         } else {
             SDL_SetRenderDrawBlendMode(mRenderer, mBlend);
         }
+        mVertices.resize(size_t(count));
+        std::transform(vertices, vertices + count, mVertices.begin(), ToSdl);
+        BuildIndices(primitive, count);
         const int* indices = mIndices.empty() ? nullptr : mIndices.data();
         int result = SDL_RenderGeometry(mRenderer, handle, mVertices.data(), count, indices, int(mIndices.size()));
         return result == 0 ? kRender3DOk : kRender3DGeneric;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -109,6 +110,25 @@ TEST_F(Renderer3DTest, SixteenBitTexturesKeepTheirTexelsAndDrawConverted)
         DrawQuad(0, 0, 2, 2, 0xFFFFFFFF);
         EXPECT_EQ(ReadBack()[kSize + 1], c.drawn) << c.format;
     }
+}
+
+TEST_F(Renderer3DTest, PlainCopiesAndScaledQuadsModulateAlike)
+{
+    std::unique_ptr<Texture3D> texture;
+    ASSERT_EQ(mDevice->CreateTexture(2, 2, kTexA8R8G8B8, false, &texture), kRender3DOk);
+    void* texels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(texture->Lock(&texels, &pitch, false), kRender3DOk);
+    std::fill_n(static_cast<uint32_t*>(texels), 4, 0xFFFFFFFFu);
+    ASSERT_EQ(texture->Unlock(), kRender3DOk);
+    mDevice->SetTexture(texture.get());
+    DrawQuad(0, 0, 2, 2, 0xFF804020);  // copied as it is
+    DrawQuad(4, 0, 4, 4, 0xFF804020);  // scaled: drawn as triangles
+    DrawQuad(10, 0, 2, 2, 0xFFFFFFFF); // untinted again
+    std::vector<uint32_t> pixels = ReadBack();
+    EXPECT_EQ(pixels[kSize + 1], 0xFF804020u);
+    EXPECT_EQ(pixels[kSize + 6], 0xFF804020u);
+    EXPECT_EQ(pixels[kSize + 11], 0xFFFFFFFFu);
 }
 
 TEST_F(Renderer3DTest, NormalAndAdditiveBlending)
