@@ -373,6 +373,15 @@ TEST(SurfaceBlittersTest, StretchedNearestPixel)
                       Color::White, true, false);
     EXPECT_EQ(s.Get(0, 0), 0x404040u);
     EXPECT_EQ(s.Get(1, 0), 0x10u);
+
+    // On 16 bits the same per-channel forms: alpha 128 (native 0x6183) over white keeps half.
+    TestSurface s565(k565, 2, 1);
+    s565.Fill(0xFFFF);
+    TestSource partial({0x80C86432}, 1, 1, s565.Display());
+    SB::BlitStretched(s565.Target(), s565.Format(), partial.Normal(), Rect(0, 0, 2, 1), DoubleRect(0, 0, 1, 1),
+                      Color::White, false, false);
+    EXPECT_EQ(s565.Get(0, 0), 0x7BEFu + 0x6183u);
+    EXPECT_EQ(s565.Get(1, 0), 0x7BEFu + 0x6183u);
 }
 
 // The block forms of whole runs (copies, the 32-bit over operator four pixels at a time, the
