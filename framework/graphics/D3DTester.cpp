@@ -51,23 +51,14 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// 1 = a line of the list occurs in the description (ignoring case), 0 = none does, -1 = the
-// list cannot be opened.
+// 1 = a line of the list occurs in the description, 0 = none does, -1 = the list cannot be
+// opened.
 int ListMatches(const char* fileName, const std::string& description)
 {
-    std::ifstream file(fileName);
+    std::ifstream file(fileName, std::ios::binary);
     if (!file)
         return -1;
-    const std::string haystack = Lower(description);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.size() > kMaxListLine)
-            line.resize(kMaxListLine);
-        const std::string pattern = Lower(Trim(line));
-        if (!pattern.empty() && haystack.find(pattern) != std::string::npos)
-            return 1;
-    }
-    return 0;
+    return D3DTester::CardListMatches(file, description) ? 1 : 0;
 }
 
 int HighestBit(uint32_t mask)
@@ -206,6 +197,20 @@ void D3DTester::CreateDeviceObjects()
     const uint32_t format = sTestTexturesA8R8G8B8 ? platform::kTexA8R8G8B8 : platform::kTexA4R4G4B4;
     DXError(mDevice->CreateTexture(kTileSize, kTileSize, format, false, &mTexture1), "CreateSurface (TextureSurface1)");
     DXError(mDevice->CreateTexture(kTileSize, kTileSize, format, false, &mTexture2), "CreateSurface (TextureSurfacd2)");
+}
+
+bool D3DTester::CardListMatches(std::istream& list, const std::string& description)
+{
+    const std::string haystack = Lower(description);
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.size() > kMaxListLine)
+            line.resize(kMaxListLine);
+        const std::string pattern = Lower(Trim(line));
+        if (!pattern.empty() && haystack.find(pattern) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 bool D3DTester::IsCardSupported(const std::string& description)

@@ -13,6 +13,7 @@
 // during `Run`. Threads: main thread, under the display lock.
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,9 @@ public:
     // test 24-bit mode." or "Invalid Color Depth" for other depths.
     static void CopySurface(const void* bits, int pitch, int bitsPerPixel, uint32_t redMask, uint32_t greenMask,
                             uint32_t blueMask, D3DTestImage& picture);
+    // True when a line of the card list, without its surrounding white space, occurs in the
+    // description, ignoring case; empty lines never match.
+    static bool CardListMatches(std::istream& list, const std::string& description);
     // (dr)^2 + (dg)^2 + (db)^2 of two 0x..RRGGBB colours.
     static int ColorDistance(uint32_t a, uint32_t b);
 
