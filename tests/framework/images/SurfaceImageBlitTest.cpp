@@ -1,0 +1,163 @@
+#include "framework/images/DDImage.h"
+
+#include "tests/framework/images/DDImageTestSupport.h"
+
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+using platform::PixelFormat;
+using test::SurfaceImageTest;
+
+// An opaque image of `width` x `height` whose pixel i is 0xFF000000 | (i + 1).
+std::vector<uint32_t> Numbered(int width, int height)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | uint32_t(i + 1);
+    return pixels;
+}
+
+TEST_F(SurfaceImageTest, SurfaceBodiesDrawOnTheLockedSurfaceAndUnlockIt)
+{
+    UseFormat(PixelFormat::Rgb565());
+    DDImage* image = MakeImage(std::vector<uint32_t>(16, 0xFF000000), 4, 4);
+    image->FillRectangle(Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    image->DrawLineSegment(0.5, 1.5, 3.5, 2.7, Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*image, 1, 0), 0xFFFFu);
+    EXPECT_EQ(SurfaceValue(*image, 0, 1), 0xF7DEu);
+    EXPECT_EQ(image->GetLockCount(), 0);
+    EXPECT_EQ(image->mBits, nullptr); // the surface is the only copy
+
+    // The additive smooth line draws nothing and leaves the lock alone.
+    EXPECT_TRUE(image->DrawSmoothLineAdditive(0, 3, 3, 3, Color::White));
+    EXPECT_EQ(SurfaceValue(*image, 1, 3), 0u);
+}
+
+TEST_F(SurfaceImageTest, TheVideoMemoryScreenIsLeftToAllButTheSmoothLine)
+{
+    DDImage* screen = MakeImage(std::vector<uint32_t>(9, 0xFF000000), 3, 3);
+    DDImage* sprite = MakeImage(std::vector<uint32_t>(9, 0x80FFFFFF), 3, 3);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    screen->mVideoMemoryScreen = true;
+    EXPECT_TRUE(screen->FillRectangleNormal(Rect(0, 0, 3, 3), Color::White));
+    EXPECT_TRUE(screen->BlitNormal(sprite, 0, 0, Rect(0, 0, 3, 3), Color::White));
+    EXPECT_TRUE(screen->BlitAdditive(sprite, 0, 0, Rect(0, 0, 3, 3), Color::White));
+    screen->BlitRotated(sprite, 0.5f, 0, Rect(0, 0, 3, 3), Rect(0, 0, 3, 3), Color::White, DRAWMODE_NORMAL, 0.3, 0, 0);
+    EXPECT_EQ(SurfaceValue(*screen, 1, 1), 0u);
+    EXPECT_TRUE(screen->DrawSmoothLineNormal(0, 1, 2, 1, Color::White));
+    EXPECT_NE(SurfaceValue(*screen, 1, 1), 0u);
+    EXPECT_EQ(screen->GetLockCount(), 0);
+}
+
+TEST_F(SurfaceImageTest, BlitPaths)
+{
+    DDImage* dest = MakeImage(std::vector<uint32_t>(8, 0xFF000000), 4, 2);
+
+    // A volatile source is blended from its colours, straight alpha: about half of red over black.
+    MemoryImage changing;
+    const uint32_t half = 0x80FF0000;
+    changing.SetPixels(&half, 1, 1, true);
+    changing.SetVolatile(true);
+    dest->BlitAt(&changing, 0, 0, Rect(0, 0, 1, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 0, 0), 0x7F0000u);
+
+    // An opaque source: its native words copied, alpha byte included.
+    DDImage* opaque = MakeImage(Numbered(2, 1), 2, 1);
+    dest->BlitAt(opaque, 1, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 0), 0xFF000001u);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 0), 0xFF000002u);
+
+    // A source with a surface is copied by the display's blitter.
+    DDImage* onSurface = MakeImage({0xFF0000FF, 0xFF00FF00}, 2, 1);
+    ASSERT_TRUE(onSurface->CreateSurfaceFromPixels());
+    dest->BlitAt(onSurface, 2, 1, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 1) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(SurfaceValue(*dest, 3, 1) & 0xFFFFFF, 0x00FF00u);
+
+    // A source rect reaching past the source is cut to it; the rest lands where it would.
+    DDImage* small = MakeImage({0xFF123456}, 1, 1);
+    dest->BlitAt(small, 0, 1, Rect(-1, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 1), 0xFF123456u);
+    dest->BlitMirrored(opaque, 0, 1, Rect(0, 0, 3, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 1), 0xFF000002u);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 1), 0xFF000001u);
+    EXPECT_EQ(dest->GetLockCount(), 0);
+}
+
+TEST_F(SurfaceImageTest, MirroredStretchKeepsTheSourcesLeftPartWhenTheClipCutsTheLeft)
+{
+    DDImage* dest = MakeImage(std::vector<uint32_t>(8, 0xFF000000), 8, 1);
+    DDImage* source = MakeImage(Numbered(4, 1), 4, 1);
+    // Doubled and mirrored onto columns 0..7; the clip keeps columns 4..7, which show the
+    // source's columns 1 and 0.
+    dest->BlitStretchedMirrored(source, Rect(0, 0, 8, 1), Rect(0, 0, 4, 1), Rect(4, 0, 4, 1), Color::White,
+                                DRAWMODE_NORMAL, true);
+    const uint32_t expected[] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                 0xFF000002, 0xFF000002, 0xFF000001, 0xFF000001};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(SurfaceValue(*dest, x, 0) & 0xFFFFFF, expected[x] & 0xFFFFFF) << x;
+
+    // A destination of negative width draws nothing.
+    DDImage* untouched = MakeImage(std::vector<uint32_t>(8, 0xFF000000), 8, 1);
+    untouched->BlitStretched(source, Rect(8, 0, -8, 1), Rect(0, 0, 4, 1), Rect(0, 0, 8, 1), Color::White,
+                             DRAWMODE_NORMAL, true);
+    untouched->BlitStretchedMirrored(source, Rect(8, 0, -8, 1), Rect(0, 0, 4, 1), Rect(0, 0, 8, 1), Color::White,
+                                     DRAWMODE_NORMAL, true);
+    EXPECT_FALSE(untouched->HasSurface());
+}
+
+TEST_F(SurfaceImageTest, FastStretchCopiesBetweenSurfacesUnlessTinted)
+{
+    DDImage* dest = MakeImage(std::vector<uint32_t>(4, 0xFF000000), 4, 1);
+    DDImage* source = MakeImage(Numbered(2, 1), 2, 1);
+    ASSERT_TRUE(source->CreateSurfaceFromPixels());
+    dest->BlitStretched(source, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color::White,
+                        DRAWMODE_NORMAL, true);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 0) & 0xFFFFFF, 1u);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 0) & 0xFFFFFF, 2u);
+
+    // Tinted: the nearest-pixel loop, which stores no alpha byte.
+    DDImage* tinted = MakeImage(std::vector<uint32_t>(4, 0xFF000000), 4, 1);
+    DDImage* bright = MakeImage({0xFF808080, 0xFFFFFFFF}, 2, 1);
+    tinted->BlitStretched(bright, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color(128, 128, 128, 255),
+                          DRAWMODE_NORMAL, true);
+    EXPECT_EQ(SurfaceValue(*tinted, 0, 0), 0x404040u);
+    EXPECT_EQ(SurfaceValue(*tinted, 3, 0), 0x7F7F7Fu);
+    EXPECT_EQ(tinted->GetLockCount(), 0);
+}
+
+TEST_F(SurfaceImageTest, FilteredStretchDrawsThroughTheBlitWithColourAndMode)
+{
+    DDImage* dest = MakeImage(std::vector<uint32_t>(4, 0xFF101010), 2, 2);
+    // Full and empty channels come through the filter unchanged.
+    DDImage* source = MakeImage(std::vector<uint32_t>(16, 0xFF00FFFF), 4, 4);
+    dest->BlitStretched(source, Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Color::White,
+                        DRAWMODE_ADDITIVE, false);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 1), 0x10FFFFu);
+
+    // Onto an image with transparency the memory body draws it: no surface is made.
+    std::vector<uint32_t> keyed(4, 0xFF101010);
+    keyed[0] = 0;
+    DDImage* transparent = MakeImage(keyed, 2, 2);
+    transparent->BlitStretched(source, Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Color::White,
+                               DRAWMODE_NORMAL, false);
+    EXPECT_FALSE(transparent->HasSurface());
+    EXPECT_NE(transparent->GetPixels()[3], 0xFF101010u);
+}
+
+TEST_F(SurfaceImageTest, RotatedBlitAtAWholePixelWeighsTheSource254)
+{
+    DDImage* dest = MakeImage(std::vector<uint32_t>(25, 0xFF000000), 5, 5);
+    DDImage* source = MakeImage(std::vector<uint32_t>(12, 0xFFFFFFFF), 4, 3);
+    dest->BlitAtSubpixel(source, 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 5, 5), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 1), 0xFDFDFDu);
+    EXPECT_EQ(SurfaceValue(*dest, 1, 1), 0u);
+    EXPECT_EQ(SurfaceValue(*dest, 2, 3), 0u);
+    EXPECT_TRUE(source->mUsedAsBlitSource);
+    EXPECT_EQ(dest->GetLockCount(), 0);
+}
+
+} // namespace
+} // namespace Mivo
