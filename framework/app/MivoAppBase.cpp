@@ -22,6 +22,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/CRandom.h"
 #include "platform/Clock.h"
+#include "platform/CrashCatcher.h"
 #include "platform/Debug.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
@@ -106,6 +107,7 @@ MivoAppBase::~MivoAppBase()
 void MivoAppBase::Init()
 {
     mPrimaryThreadId = std::this_thread::get_id();
+    mPrimaryThreadNumber = platform::CurrentThreadId();
     if (mShutdown)
         return;
     OnBeforeInit();

@@ -18,6 +18,7 @@
 //   MivoAppBaseSettings.cpp registry settings, files, clipboard
 //   MivoAppBaseCommandLine.cpp the command line
 //   MivoAppBaseDialogs.cpp  dialogs, message boxes, fatal errors, string table
+//   MivoAppBaseDebug.cpp    debug keys, corner overlays, screenshots, image dump, debug text
 //
 // Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
 // (another thread's call is carried out by the main loop's next timing step), and
@@ -26,6 +27,7 @@
 // members calls `JoinLoadingThread` first in its own destructor.
 
 #include "framework/app/AspectRatio.h"
+#include "framework/app/DebugOverlays.h"
 #include "framework/app/DemoBookmark.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/ButtonListener.h"
@@ -125,8 +127,10 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
     // A file to attach to the crash report instead of the demo; empty for none.
     virtual std::string GetCrashReportText() { return {}; }
-    // The debug text block of the crash report and the debug overlay.
-    virtual std::string AppendDebugInfo() { return {}; }
+    // The debug text block of the crash report: product, version, time since loading,
+    // screen mode and primary thread, each line ending in "\r\n". Derived applications
+    // append their own lines.
+    virtual std::string AppendDebugInfo();
     // A key down before anything else sees it; true swallows it.
     virtual bool OnRawKeyDown(int key, bool ctrlDown, bool altDown)
     {
@@ -160,6 +164,8 @@ public:
     virtual void Present(int flags);
     // Adds the real time since the last call to the accumulator, at most 200 ms.
     void UpdateTimeAccumulator();
+    // Drops the accumulated time: 0 ms, measured from now.
+    void ResetTimeAccumulator();
 
     // -- Windows and display (MivoAppBaseWindows.cpp) --
     // (Re)creates the main window for the current mode, with the display on first use.
@@ -189,6 +195,19 @@ public:
     bool ScreenSaverMessageFilter(int64_t lParam, uint64_t wParam, WindowHandle window, uint32_t message,
                                   int64_t& result);
     virtual void LogScreenSaverError(const std::string& text);
+
+    // -- Debug tools (MivoAppBaseDebug.cpp); main thread --
+    // Writes the display's drawing buffer to the next "_screenshots/image<n>.png" of the
+    // user data folder; nothing without a drawing surface.
+    void TakeScreenshot();
+    // Replaces "_dump" in the user data folder with a page listing every image of the set.
+    void DumpImages();
+    // The "Video Stats" message box.
+    void ShowVideoStats();
+    // Update the corner overlay pictures (the draw pass calls them while overlays are on).
+    void DrawFpsOverlay();
+    void DrawMouseOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
 
     // -- Services of neighbouring parts, in their simplest form here --
     // -- Settings, files and the command line (MivoAppBaseSettings.cpp, MivoAppBaseCommandLine.cpp) --
@@ -349,6 +368,7 @@ public:
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::thread::id mPrimaryThreadId;
+    uint64_t mPrimaryThreadNumber = 0; // the system's number of that thread, for the debug text
     bool mHidden = false;
     std::atomic<bool> mShutdown{false};
     bool mExitToTop = false; // leave update wait
@@ -419,7 +439,8 @@ public:
     bool mFocusState = true;
     int mDrawTime = 0;
     bool mOverlaysOn = false;
-    int mOverlayMode = 0;
+    int mOverlayMode = 0; // 0 frames per second, 1 mouse position
+    DebugOverlays mDebugOverlays;
     int mLastPresentDuration = 0;
     bool mAutoStartLoadingThread = true;
     bool mLoadingThreadStarted = false;
@@ -541,6 +562,17 @@ protected:
     bool DrawWidgets(uint32_t now);
     void PresentFrame(uint32_t now);
     void RecreateDisplay(uint32_t tick);
+    // The overlay pictures: updated before the widgets draw, put on the screen after.
+    void PrepareDebugOverlays();
+    void DrawDebugOverlays();
+    // Ctrl+Alt+D: the debug keys on or off, with the confirmation sound.
+    void ToggleDebugKeys();
+    // Actions of the debug keys.
+    void ToggleProfiler();
+    void ToggleOverlays(bool nextMode);
+    void Toggle3D();
+    void ResumeNormalTiming();
+    void ReparseTunables();
 
     platform::WindowSystem& mWindows;
     std::unique_ptr<platform::SingleInstance> mInstanceGuard;

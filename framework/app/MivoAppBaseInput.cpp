@@ -316,7 +316,7 @@ void MivoAppBase::HandleKeyDown(const QueuedWindowMessage& msg)
     }
     const auto& keys = mWidgetManager->mKeyDown;
     if (key == 'D' && keys[VK_CONTROL] && keys[VK_MENU])
-        mDebugKeysEnabled = !mDebugKeysEnabled;
+        ToggleDebugKeys();
     if (mDebugKeysEnabled && DebugKeyDown(key))
         return;
     mWidgetManager->KeyDown(key);
@@ -432,11 +432,6 @@ bool MivoAppBase::IsAltKeyReserved(uint64_t key)
 {
     int lower = key < 256 ? std::tolower(int(key)) : int(key);
     return lower == 13 || lower == 'r';
-}
-
-bool MivoAppBase::DebugKeyDown(int)
-{
-    return false;
 }
 
 bool MivoAppBase::NotifyRunningInstance()

@@ -221,6 +221,12 @@ void MivoAppBase::UpdateTimeAccumulator()
     mAccumulatorTime = t;
 }
 
+void MivoAppBase::ResetTimeAccumulator()
+{
+    mTimeAccumulator = 0;
+    mAccumulatorTime = GetTickCount();
+}
+
 bool MivoAppBase::Update()
 {
     if (mIdlePaused)
@@ -271,6 +277,7 @@ bool MivoAppBase::Draw()
         mNothingDrawn = true;
         return false;
     }
+    PrepareDebugOverlays();
     uint32_t now = GetTickCount();
     if (now - mLastIdleCheck > 1000) {
         mLastIdleCheck = now;
@@ -301,6 +308,7 @@ bool MivoAppBase::DrawWidgets(uint32_t now)
     ++mDrawCount;
     mNothingDrawn = false;
     mDrawTime += int(GetTickCount() - now);
+    DrawDebugOverlays();
     return true;
 }
 

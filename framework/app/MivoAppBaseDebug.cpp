@@ -1,0 +1,214 @@
+// The developer tools of the application object: the debug keys, the corner overlays, the
+// screenshot, the image dump, the video statistics and the debug text of the crash report.
+//
+// Debug keys reach `DebugKeyDown` only while the Ctrl+Alt+D switch is on, or during demo
+// playback, where every key-down goes there directly (MivoAppBaseInput.cpp).
+#include "framework/app/MivoAppBase.h"
+
+#include "framework/app/ImageDump.h"
+#include "framework/app/ModVal.h"
+#include "framework/app/Profiler.h"
+#include "framework/app/Screenshots.h"
+#include "framework/app/Strings.h"
+#include "framework/app/VideoStats.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/DDImage.h"
+#include "framework/images/ImageRegistry.h"
+#include "framework/images/MemoryImage.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/SystemSound.h"
+
+#include <mutex>
+
+namespace Mivo {
+
+using namespace platform;
+
+namespace {
+
+// The confirmation sound of the debug switch and of a successful re-parse.
+constexpr const char* kDebugSound = "c:\\windows\\media\\Windows XP Menu Command.wav";
+// Gap between the overlay pictures and the screen's right and bottom edges.
+constexpr int kOverlayMargin = 10;
+
+std::string ClockText(uint32_t ms)
+{
+    return FormatString("%02d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60));
+}
+
+} // namespace
+
+void MivoAppBase::ToggleDebugKeys()
+{
+    PlaySystemSound(kDebugSound);
+    mDebugKeysEnabled = !mDebugKeysEnabled;
+}
+
+bool MivoAppBase::DebugKeyDown(int key)
+{
+    const auto& keys = mWidgetManager->mKeyDown;
+    bool shift = keys[VK_SHIFT] != 0;
+    bool ctrl = keys[VK_CONTROL] != 0;
+    bool alt = keys[VK_MENU] != 0;
+    switch (key) {
+    case VK_F2:
+        ToggleProfiler();
+        return false;
+    case VK_F3:
+        ToggleOverlays(shift);
+        return false;
+    case VK_F8:
+        if (shift)
+            Toggle3D();
+        else
+            ShowVideoStats();
+        return true;
+    case VK_F10:
+        if (ctrl)
+            mSpeed = mSpeed == 0.25 ? 1.0 : 0.25;
+        else if (shift)
+            ResumeNormalTiming();
+        else
+            mStepMode = 1;
+        return true;
+    case VK_F11:
+        if (shift)
+            DumpImages();
+        else
+            TakeScreenshot();
+        return true;
+    case 'R':
+        if (alt)
+            ReparseTunables();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MivoAppBase::ToggleProfiler()
+{
+    if (IsProfilerRunning()) {
+        StopProfiler();
+        MessageBoxPopup(GetProfileReport(), std::string("Perf Results"), MB_OK);
+    } else {
+        StartProfiler();
+    }
+    ResetTimeAccumulator();
+}
+
+void MivoAppBase::ToggleOverlays(bool nextMode)
+{
+    if (nextMode) {
+        mOverlayMode = (mOverlayMode + 1) % 2;
+        mOverlaysOn = true;
+    } else {
+        mOverlaysOn = !mOverlaysOn;
+    }
+    mWidgetManager->InvalidateAll();
+    if (mOverlaysOn)
+        mDebugOverlays.ResetFrameRate();
+}
+
+void MivoAppBase::Toggle3D()
+{
+    if (!mDDInterface)
+        return;
+    SwitchDisplay(!mDDInterface->mIs3D, true);
+    MessageBoxPopup(FormatString("3D-Mode: %s", mDDInterface->mIs3D ? "ON" : "OFF"), std::string("Mode Switch"),
+                    MB_OK);
+}
+
+void MivoAppBase::ResumeNormalTiming()
+{
+    mStepMode = 0;
+    ResetTimeAccumulator();
+}
+
+void MivoAppBase::ReparseTunables()
+{
+    if (ReparseModValues())
+        PlaySystemSound(kDebugSound);
+    else
+        mWidgetManager->mKeyDown.fill(0);
+}
+
+void MivoAppBase::TakeScreenshot()
+{
+    if (!mDDInterface)
+        return;
+    auto* screen = dynamic_cast<MemoryImage*>(mDDInterface->GetScreenImage());
+    if (!Mivo::TakeScreenshot(screen).empty())
+        ResetTimeAccumulator();
+}
+
+void MivoAppBase::DumpImages()
+{
+    ImageRegistry* registry = ImageRegistry::GetGlobal();
+    std::lock_guard lock(registry->GetImageLock());
+    Mivo::DumpImages(registry->GetMemoryImages(), [](const MemoryImage& image, ImageDumpRow& row) {
+        auto* surfaceImage = dynamic_cast<const DDImage*>(&image);
+        if (surfaceImage && surfaceImage->HasSurface())
+            row.surface = int64_t(image.GetWidth()) * image.GetHeight() * 4;
+    });
+}
+
+void MivoAppBase::ShowVideoStats()
+{
+    VideoStats stats;
+    stats.is3D = mDDInterface && mDDInterface->mIs3D;
+    stats.images = int(ImageRegistry::GetGlobal()->GetMemoryImageCount());
+    stats.sounds = mSoundManager ? mSoundManager->CountSounds() : 0;
+    MessageBoxPopup(FormatVideoStats(stats), std::string("Video Stats"), MB_OK);
+}
+
+void MivoAppBase::DrawFpsOverlay() { mDebugOverlays.DrawFpsOverlay(); }
+
+void MivoAppBase::DrawMouseOverlay(int x, int y) { mDebugOverlays.DrawMouseOverlay(x, y); }
+
+void MivoAppBase::DrawDemoTimeOverlay()
+{
+    mDebugOverlays.DrawDemoTimeOverlay(mDemoLength, mUpdateCount, mUpdatePeriod, mSpeed, GetTickCount());
+}
+
+void MivoAppBase::PrepareDebugOverlays()
+{
+    if (!mOverlaysOn)
+        return;
+    if (mOverlayMode == 0)
+        DrawFpsOverlay();
+    else if (mOverlayMode == 1)
+        DrawMouseOverlay(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+    if (mPlaying)
+        DrawDemoTimeOverlay();
+}
+
+void MivoAppBase::DrawDebugOverlays()
+{
+    MemoryImage* overlay = mDebugOverlays.GetOverlayImage();
+    if (!mOverlaysOn || !overlay || !mDDInterface || !mDDInterface->GetScreenImage())
+        return;
+    Graphics g(mDDInterface->GetScreenImage());
+    int x = mWidth - overlay->GetWidth() - kOverlayMargin;
+    int y = mHeight - overlay->GetHeight() - kOverlayMargin;
+    g.DrawImage(overlay, x, y);
+    MemoryImage* demoTime = mDebugOverlays.GetDemoTimeImage();
+    if (mPlaying && demoTime)
+        g.DrawImage(demoTime, mWidth - demoTime->GetWidth() - kOverlayMargin, y - demoTime->GetHeight() - 5);
+}
+
+std::string MivoAppBase::AppendDebugInfo()
+{
+    std::string text;
+    text += "Product: " + mProductName + "\r\n";
+    text += "Version: " + mProductVersion + "\r\n";
+    text += "Time Loaded: " + ClockText(GetTickCount() - mLoadTick) + "\r\n";
+    text += std::string("Fullscreen: ") + (mIsWindowed ? "No" : "Yes") + "\r\n";
+    text += FormatString("Primary ThreadId: %X\r\n", unsigned(mPrimaryThreadNumber));
+    return text;
+}
+
+} // namespace Mivo
