@@ -182,7 +182,9 @@ template <typename Plot>
 void StepSmoothLine(const Target& target, double x1, double y1, double x2, double y2, Plot&& plot)
 {
     double xs = x1, ys = y1, xe = x2, ye = y2;
-    if (Trunc(y2) < Trunc(y1)) {
+    // Ends in the same row start from the upper one too: the accumulator only grows, so a
+    // line that rose from its start would hand its weight to the row below.
+    if (Trunc(y2) < Trunc(y1) || (Trunc(y2) == Trunc(y1) && y2 < y1)) {
         std::swap(xs, xe);
         std::swap(ys, ye);
     }

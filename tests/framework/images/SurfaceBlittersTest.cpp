@@ -241,6 +241,16 @@ TEST(SurfaceBlittersTest, SmoothLineEdges)
     EXPECT_EQ(point.ChangedOutside(before, Rect(5, 5, 1, 1)), "");
     EXPECT_NE(point.Get(5, 5), 0u);
 
+    // A line inside one row that rises: drawn from its upper end, so the row below gets
+    // more of the line where the line is lower, and both directions draw the same.
+    TestSurface down(k32, 12, 6), up(k32, 12, 6);
+    down.Fill(0);
+    up.Fill(0);
+    SB::DrawSmoothLineNormal(down.Target(), 0, 2.9, 10, 2.1, Color::White);
+    SB::DrawSmoothLineNormal(up.Target(), 10, 2.1, 0, 2.9, Color::White);
+    EXPECT_EQ(down.Snapshot(), up.Snapshot());
+    EXPECT_LT(down.Get(9, 3), down.Get(1, 3));
+
     // Lines ending on the last column and the last row: no neighbour beyond the surface.
     for (const Layout& layout : {k32, k565, k444}) {
         TestSurface surface(layout, 8, 8);
