@@ -27,6 +27,9 @@ using CursorHandle = uintptr_t; // 0 = no cursor
 // Posting to this handle delivers a copy to every top-level window of the process.
 constexpr WindowHandle HWND_BROADCAST = 0xFFFF;
 
+// The desktop's standard cursor shapes.
+enum class SystemCursor { Arrow, IBeam, No, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, Wait };
+
 // The application's window procedure: (window, message, wParam, lParam) -> result.
 using WindowProcedure = int64_t (*)(WindowHandle, uint32_t, uint64_t, int64_t);
 
@@ -120,7 +123,7 @@ public:
     // -- Mouse --
     virtual void SetCapture(WindowHandle window) = 0;
     virtual void ReleaseCapture() = 0;
-    // The cursor in screen pixels; false when unknown.
+    // The cursor in screen pixels; false when unknown. Any thread may ask.
     virtual bool GetCursorPos(int& x, int& y) = 0;
     // The window of this process under a screen point, or 0.
     virtual WindowHandle WindowFromPoint(int x, int y) = 0;
@@ -133,6 +136,10 @@ public:
                                       int hotX, int hotY) = 0;
     // Frees a cursor made by `CreateCursor`; 0 is ignored.
     virtual void DestroyCursor(CursorHandle cursor) = 0;
+    // The desktop's own cursor of a shape, owned by the window system; 0 when it has none.
+    virtual CursorHandle GetSystemCursor(SystemCursor shape) = 0;
+    // Shows `cursor` over the program's windows; 0 hides the cursor there.
+    virtual void SetCursor(CursorHandle cursor) = 0;
 
     // -- Message boxes --
     enum class BoxButtons { Ok, YesNo };

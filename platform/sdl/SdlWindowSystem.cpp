@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -110,7 +111,13 @@ public:
             DebugOutput(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
         SDL_StartTextInput();
     }
-    ~SdlWindowSystem() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+    ~SdlWindowSystem() override
+    {
+        for (SDL_Cursor* cursor : mSystemCursors)
+            if (cursor)
+                SDL_FreeCursor(cursor);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 
     WindowHandle GetActiveWindow() override { return FindByNative(SDL_GetKeyboardFocus()); }
 
@@ -146,6 +153,13 @@ public:
     {
         if (cursor)
             SDL_FreeCursor(reinterpret_cast<SDL_Cursor*>(cursor));
+    }
+    CursorHandle GetSystemCursor(SystemCursor shape) override;
+    void SetCursor(CursorHandle cursor) override
+    {
+        if (cursor)
+            SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(cursor));
+        SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     }
     BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                              bool error) override;
@@ -189,6 +203,8 @@ private:
     void OnWheel(const SDL_MouseWheelEvent& event);
     // Every window of the process gets the message (the invisible one too).
     void PostToAll(uint32_t message);
+
+    SDL_Cursor* mSystemCursors[9] = {};
 };
 
 bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
@@ -449,6 +465,22 @@ CursorHandle SdlWindowSystem::CreateCursor(const uint8_t* andMask, const uint8_t
     SDL_Cursor* cursor = SDL_CreateCursor(reinterpret_cast<const Uint8*>(data.data()),
                                           reinterpret_cast<const Uint8*>(mask.data()), width, height, hotX, hotY);
     return reinterpret_cast<CursorHandle>(cursor);
+}
+
+CursorHandle SdlWindowSystem::GetSystemCursor(SystemCursor shape)
+{
+    static constexpr SDL_SystemCursor kShapes[] = {
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,  SDL_SYSTEM_CURSOR_NO,
+        SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
+        SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_WAIT,
+    };
+    size_t index = size_t(shape);
+    if (index >= std::size(kShapes))
+        return 0;
+    // Made once per shape and kept for the run, as the desktop's shared cursors are.
+    if (!mSystemCursors[index])
+        mSystemCursors[index] = SDL_CreateSystemCursor(kShapes[index]);
+    return reinterpret_cast<CursorHandle>(mSystemCursors[index]);
 }
 
 WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,

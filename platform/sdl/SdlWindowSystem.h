@@ -7,8 +7,8 @@
 //     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
 // [X] activation, minimize, maximize, move and close box as window messages
 // [X] a termination request (SIGINT, SIGTERM) closes the program's windows
-// [X] mouse capture, cursor position, monochrome cursors, message boxes (the debug output
-//     when none can show)
+// [X] mouse capture, cursor position, monochrome and system cursors, message boxes (the
+//     debug output when none can show)
 // [ ] the invisible window has no native side: it only receives messages
 
 #include "platform/WindowSystem.h"

@@ -7,12 +7,13 @@
 // [X] activation: follows SetForegroundWindow and ShowWindow (unless the test pins it) and
 //     posts WM_ACTIVATEAPP to the windows that lose and gain it
 // [X] mouse capture, cursor position, window under a point
-// [X] cursors: kept with their masks while they live
+// [X] cursors: kept with their masks while they live; the cursor shown is recorded
 // [X] message boxes: answers taken from a script, every box kept for inspection
 // [ ] native events, drawing, real cursors
 
 #include "platform/WindowSystem.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     CursorHandle CreateCursor(const uint8_t* andMask, const uint8_t* xorMask, int width, int height, int hotX,
                               int hotY) override;
     void DestroyCursor(CursorHandle cursor) override;
+    // System cursors are the handles kSystemCursorBase + shape.
+    CursorHandle GetSystemCursor(SystemCursor shape) override { return kSystemCursorBase + CursorHandle(shape); }
+    void SetCursor(CursorHandle cursor) override { mShownCursor = cursor; }
     BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                              bool error) override;
 
@@ -49,8 +53,10 @@ public:
     WindowHandle mActive = 0;
     bool mPinActive = false; // when set, showing and raising windows leave `mActive` alone
     WindowHandle mCapture = 0;
-    int mCursorX = -1;
-    int mCursorY = -1;
+    std::atomic<int> mCursorX{-1}; // read by the application's cursor thread
+    std::atomic<int> mCursorY{-1};
+    static constexpr CursorHandle kSystemCursorBase = 0x5C000;
+    CursorHandle mShownCursor = 0; // the cursor last set; 0 hidden
     std::vector<ShownBox> mBoxes;
     std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No when empty
     int mRaised = 0;
