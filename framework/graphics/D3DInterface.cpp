@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 namespace Mivo {
 
@@ -53,6 +54,10 @@ bool D3DInterface::Init(DDInterface* display)
 {
     ClearLastD3DErrorText();
     mDisplay = display;
+    mApp = display->mApp;
+    gErrorApp = mApp;
+    mWidth = display->mWidth;
+    mHeight = display->mHeight;
     return false;
 }
 
@@ -77,6 +82,7 @@ bool D3DInterface::AttachDevice(platform::Renderer3D* renderer, platform::Textur
         return false;
     mDevice = renderer;
     mTarget = target;
+    mDrawingThread = std::this_thread::get_id();
     SetTextureLimits(renderer->GetCaps());
     renderer->Clear(0xFF000000);
     return true;
@@ -93,16 +99,20 @@ void D3DInterface::Cleanup()
         image->mTextureSet = nullptr;
     }
     mTexturedImages.clear();
+    ReleaseOrphanedSets();
     mDevice = nullptr;
     mTarget = nullptr;
 }
 
 bool D3DInterface::EnsureSceneReady()
 {
+    if (mApp && mApp->mSizeMinimized)
+        return false;
     if (mInScene)
         return true;
     if (!mDevice)
         return false;
+    ReleaseOrphanedSets();
     sRenderTargetLost = mDevice->SetRenderTarget(mTarget) < 0;
     if (sRenderTargetLost)
         return false;
@@ -296,10 +306,20 @@ void D3DInterface::RemoveImageTextures(MemoryImage* image)
 {
     if (!image->mTextureSet)
         return;
-    delete image->mTextureSet;
+    std::unique_ptr<ImageTextureSet> set(image->mTextureSet);
     image->mTextureSet = nullptr;
     LockGuard lock(ImageLock());
     mTexturedImages.erase(image);
+    // The device is the main thread's: an image that dies on the loading thread leaves its
+    // textures for the main thread to release.
+    if (std::this_thread::get_id() != mDrawingThread)
+        mOrphanedSets.push_back(std::move(set));
+}
+
+void D3DInterface::ReleaseOrphanedSets()
+{
+    LockGuard lock(ImageLock());
+    mOrphanedSets.clear();
 }
 
 bool D3DInterface::RefreshTexture(MemoryImage* image, uint32_t* pixels)
@@ -310,6 +330,6 @@ bool D3DInterface::RefreshTexture(MemoryImage* image, uint32_t* pixels)
     return set->ReadBack(pixels);
 }
 
-CritSect& D3DInterface::ImageLock() { return mOwnLock; }
+CritSect& D3DInterface::ImageLock() { return mDisplay ? mDisplay->mCritSect : mOwnLock; }
 
 } // namespace Mivo

@@ -25,6 +25,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace platform {
 class DisplayDevice;
@@ -36,6 +38,7 @@ class Texture3D;
 namespace Mivo {
 
 class DDInterface;
+class ImageTextureSet;
 class MivoAppBase;
 class Matrix3x3;
 class MemoryImage;
@@ -125,6 +128,8 @@ private:
     bool BeginTextured(MemoryImage* image, int drawMode);
     // The lock of the textured-image set: the display lock.
     CritSect& ImageLock();
+    // Releases the textures of images that died on another thread.
+    void ReleaseOrphanedSets();
 
     DDInterface* mDisplay = nullptr;
     MivoAppBase* mApp = nullptr;
@@ -135,6 +140,8 @@ private:
     bool mInScene = false;
     std::set<MemoryImage*> mTexturedImages;
     CritSect mOwnLock; // stands in for the display lock without a display
+    std::thread::id mDrawingThread;
+    std::vector<std::unique_ptr<ImageTextureSet>> mOrphanedSets;
 };
 
 } // namespace Mivo

@@ -12,11 +12,19 @@ namespace Mivo::test {
 class FakeTexture3D : public platform::Texture3D {
 public:
     FakeTexture3D(int width, int height, uint32_t format, bool renderTarget, const int32_t& lockResult,
-                  const int32_t& paletteResult)
+                  const int32_t& paletteResult, int* live = nullptr)
         : Texture3D(width, height, format, renderTarget),
           mTexels(size_t(width) * size_t(height) * size_t(platform::TexelBytes(format))),
-          mPalette(format == platform::kTexPal8 ? 256 : 0), mLockResult(lockResult), mPaletteResult(paletteResult)
+          mPalette(format == platform::kTexPal8 ? 256 : 0), mLockResult(lockResult), mPaletteResult(paletteResult),
+          mLive(live)
     {
+        if (mLive)
+            ++*mLive;
+    }
+    ~FakeTexture3D() override
+    {
+        if (mLive)
+            --*mLive;
     }
 
     int32_t Lock(void** texels, int* pitch, bool) override
@@ -61,6 +69,7 @@ public:
 private:
     const int32_t& mLockResult;
     const int32_t& mPaletteResult;
+    int* mLive;
 };
 
 class FakeRenderer3D : public platform::Renderer3D {
@@ -91,7 +100,8 @@ public:
         if (mCreateResult < 0)
             return mCreateResult;
         ++mCreated;
-        auto made = std::make_unique<FakeTexture3D>(width, height, format, renderTarget, mLockResult, mPaletteResult);
+        auto made = std::make_unique<FakeTexture3D>(width, height, format, renderTarget, mLockResult, mPaletteResult,
+                                                    &mLiveTextures);
         if (renderTarget)
             std::fill_n(reinterpret_cast<uint32_t*>(made->mTexels.data()), width * height, mTargetFill);
         *texture = std::move(made);
@@ -134,6 +144,7 @@ public:
     int32_t mSetTextureResult = 0;
     int32_t mDrawResult = 0;
     int mCreated = 0;
+    int mLiveTextures = 0; // made here and not yet released
     int mScenes = 0;
     int mFilterChanges = 0;
     std::vector<DrawCall> mDraws;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Mivo {
 namespace {
 
@@ -262,8 +264,21 @@ TEST_F(TextureSetTest, ImageLeavingDropsItsSet)
     auto image = MakePicture(mRegistry, 64, 64, Pattern);
     ASSERT_TRUE(mD3D.PrepareTextures(image.get()));
     EXPECT_EQ(mD3D.GetTexturedImages().size(), 1u);
+    EXPECT_EQ(mDevice.mLiveTextures, 1);
     image.reset();
     EXPECT_TRUE(mD3D.GetTexturedImages().empty());
+    EXPECT_EQ(mDevice.mLiveTextures, 0);
+}
+
+TEST_F(TextureSetTest, ImageDyingOnAnotherThreadLeavesItsTexturesToTheDrawingThread)
+{
+    auto image = MakePicture(mRegistry, 64, 64, Pattern);
+    ASSERT_TRUE(mD3D.PrepareTextures(image.get()));
+    std::thread([&] { image.reset(); }).join();
+    EXPECT_TRUE(mD3D.GetTexturedImages().empty());
+    EXPECT_EQ(mDevice.mLiveTextures, 1);
+    mD3D.FillRectangle(Rect(0, 0, 1, 1), Color::White, 0);
+    EXPECT_EQ(mDevice.mLiveTextures, 0);
 }
 
 } // namespace
