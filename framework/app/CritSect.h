@@ -25,6 +25,11 @@ public:
     // Leaves once; the caller must hold the lock.
     void Leave() { mMutex.unlock(); }
 
+    // The standard lock names, so that std::lock_guard and std::unique_lock can hold it.
+    void lock() { Enter(); }
+    bool try_lock() { return TryEnter(); }
+    void unlock() { Leave(); }
+
 private:
     std::recursive_mutex mMutex;
 };

@@ -9,9 +9,10 @@
 // Threads: images register and leave from the main and the loading thread; the set and the
 // sweeps take `GetImageLock()`. The cleanup flag is atomic.
 
+#include "framework/app/CritSect.h"
+
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -42,9 +43,9 @@ public:
     std::vector<MemoryImage*> GetMemoryImages();
 
     // Sweeps over every registered image (the display calls them around its re-creation).
-    void FreeNativeImageData();
-    void FreeDerivedImageData();
-    void ReapplyImageStorage();
+    virtual void FreeNativeImageData();
+    virtual void FreeDerivedImageData();
+    virtual void ReapplyImageStorage();
 
     // True while drawing goes through the 3D renderer.
     virtual bool IsHardwareRendering() const { return false; }
@@ -58,13 +59,13 @@ public:
 
     // The lock of the image set and of the shared-image table; the display's lock once the
     // application takes this over.
-    virtual std::recursive_mutex& GetImageLock() { return mImageLock; }
+    virtual CritSect& GetImageLock() { return mImageLock; }
 
     // Set when a shared picture lost its last handle; the application's update clears it.
     std::atomic<bool> mSharedImageCleanup{false};
 
 private:
-    std::recursive_mutex mImageLock;
+    CritSect mImageLock;
     std::set<MemoryImage*> mMemoryImages;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/resources/ResourceHost.h"
 
 #include "framework/images/ImageLib.h"
+#include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
 
 namespace Mivo {
@@ -18,37 +19,19 @@ std::unique_ptr<MemoryImage> ToMemoryImage(std::unique_ptr<ImageLib::Image> pict
 
 } // namespace
 
-ResourceHost::~ResourceHost()
-{
-    for (auto& [key, record] : mSharedImages)
-        delete record->mImage;
-}
+ResourceHost::ResourceHost() : mSharedImages(*ImageRegistry::GetGlobal()) {}
+
+ResourceHost::~ResourceHost() = default;
 
 SharedImageHandle ResourceHost::AcquireSharedImage(const std::string& path, const std::string& variant,
                                                    uint32_t alphaColor, bool* created)
 {
-    std::lock_guard<std::mutex> lock(mTableLock);
-    if (created)
-        *created = false;
     // Pictures no handle holds any more are dropped here, as the application does after
     // each update; a handle is only ever copied from a holder, so none can appear meanwhile.
-    for (auto& [key, record] : mSharedImages) {
-        if (record->mRefCount.load() == 0) {
-            delete record->mImage;
-            record->mImage = nullptr;
-        }
-    }
-    std::unique_ptr<SharedImage>& record = mSharedImages[variant + '\n' + path];
-    if (!record)
-        record = std::make_unique<SharedImage>();
-    if (!record->mImage) {
-        record->mImage = ToMemoryImage(ImageLib::LoadImageByExtension(path, true, alphaColor), path).release();
-        if (!record->mImage)
-            return {};
-        if (created)
-            *created = true;
-    }
-    return SharedImageHandle(record.get());
+    mSharedImages.ReleaseUnused();
+    return mSharedImages.Acquire(path, variant, created, [&]() -> Image* {
+        return ToMemoryImage(ImageLib::LoadImageByExtension(path, true, alphaColor), path).release();
+    });
 }
 
 std::unique_ptr<MemoryImage> ResourceHost::GetImage(const std::string& path)

@@ -8,14 +8,13 @@
 // holds is deleted at the next acquire), draws in software and has no sound manager.
 //
 // Threads: the manager calls its host on the main thread and on the loading thread; an
-// override must allow both. The default's table takes a lock.
+// override must allow both. The default's table takes the global image registry's lock.
 
 #include "framework/images/SharedImage.h"
+#include "framework/images/SharedImageTable.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Mivo {
@@ -25,7 +24,7 @@ class SoundManager;
 
 class ResourceHost {
 public:
-    ResourceHost() = default;
+    ResourceHost();
     ResourceHost(const ResourceHost&) = delete;
     ResourceHost& operator=(const ResourceHost&) = delete;
     virtual ~ResourceHost();
@@ -43,8 +42,7 @@ public:
     virtual SoundManager* GetSoundManager() { return nullptr; }
 
 private:
-    std::mutex mTableLock;
-    std::map<std::string, std::unique_ptr<SharedImage>> mSharedImages; // key: variant '\n' path
+    SharedImageTable mSharedImages;
 };
 
 } // namespace Mivo
