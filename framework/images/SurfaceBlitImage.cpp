@@ -268,7 +268,7 @@ void WalkTint(const Target& target, const Source& source, const Words& native, i
               const Tint& tint, const Color& color)
 {
     uint32_t invOf[256];
-    const uint32_t a = uint32_t(color.GetAlpha());
+    const uint32_t a = AlphaOf(color);
     for (uint32_t na = 0; na < 256; ++na)
         invOf[na] = 256 - (na * a) / 255;
     if (a == 255)

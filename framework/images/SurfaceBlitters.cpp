@@ -65,7 +65,7 @@ struct Weakened {
 // The normal fill's translucent blend (16-bit: rounded up by the mask; 32-bit: truncated).
 Weakened FillBlend(const Channels& ch, const Color& color, bool sixteen)
 {
-    const uint32_t a = uint32_t(color.GetAlpha());
+    const uint32_t a = AlphaOf(color);
     Weakened blend{0, 256 - a, {}, {}};
     for (int c = 0; c < 3; ++c) {
         const uint32_t m = ch.mMask[c];
@@ -80,7 +80,7 @@ Weakened FillBlend(const Channels& ch, const Color& color, bool sixteen)
 // The normal line's translucent blend, one form for every layout.
 Weakened LineBlend(const Channels& ch, const Color& color)
 {
-    const uint32_t a = uint32_t(color.GetAlpha());
+    const uint32_t a = AlphaOf(color);
     Weakened blend{0, 256 - a, {}, {}};
     for (int c = 0; c < 3; ++c) {
         const uint32_t m = ch.mMask[c];
@@ -242,7 +242,7 @@ void FillRectangleNormal(const Target& target, const Rect& rect, const Color& co
     WithLayout(target, false, [&]<typename L>(L) {
         using Word = typename L::Word;
         const bool sixteen = sizeof(Word) == 2;
-        if (color.GetAlpha() == 255) {
+        if (AlphaOf(color) == 255) {
             const uint32_t value = ConvertEach(ch, color, sixteen ? ScaledPlusOne : Scaled);
             ForEachInRect<Word>(target, rect, [=](uint32_t) { return value; });
         } else {
@@ -262,7 +262,7 @@ void DrawLineNormal(const Target& target, double x1, double y1, double x2, doubl
     const Channels ch(target);
     WithLayout(target, false, [&]<typename L>(L) {
         using Word = typename L::Word;
-        if (color.GetAlpha() == 255) {
+        if (AlphaOf(color) == 255) {
             const uint32_t value = ConvertEach(ch, color, Rounded);
             DrawSteppedLine<Word>(target, x1, y1, x2, y2, [=](uint32_t) { return value; });
         } else {
@@ -282,7 +282,7 @@ void DrawLineAdditive(const Target& target, const Format& format, double x1, dou
 void DrawSmoothLineNormal(const Target& target, double x1, double y1, double x2, double y2, const Color& color)
 {
     const Channels ch(target);
-    const uint32_t alpha = uint32_t(color.GetAlpha());
+    const uint32_t alpha = AlphaOf(color);
     const uint32_t converted = ConvertEach(ch, color, Scaled);
     WithLayout(target, true, [&]<typename L>(L) {
         using Word = typename L::Word;

@@ -122,15 +122,15 @@ inline uint32_t Saturate(const Channels& ch, IndexOf&& indexOf)
     return out;
 }
 
-// The colour's channel c (0 red, 1 green, 2 blue) and its alpha-weighted form a x c / 255.
+// The colour's alpha and its channel c (0 red, 1 green, 2 blue), each its low byte as in the
+// packed colour: a channel outside 0..255 must not index past the saturation tables.
+inline uint32_t AlphaOf(const Color& color) { return uint32_t(color.GetAlpha()) & 0xFF; }
 inline uint32_t ChannelOf(const Color& color, int c)
 {
-    return uint32_t(c == 0 ? color.GetRed() : c == 1 ? color.GetGreen() : color.GetBlue());
+    return uint32_t(c == 0 ? color.GetRed() : c == 1 ? color.GetGreen() : color.GetBlue()) & 0xFF;
 }
-inline uint32_t Modulator(const Color& color, int c)
-{
-    return uint32_t(color.GetAlpha()) * ChannelOf(color, c) / 255;
-}
+// The channel weighted by the alpha: a x c / 255.
+inline uint32_t Modulator(const Color& color, int c) { return AlphaOf(color) * ChannelOf(color, c) / 255; }
 
 inline bool IsOpaqueWhite(const Color& color) { return color == Color::White; }
 

@@ -271,7 +271,7 @@ void BlitRotated(const Target& target, const Format& format, const Source& sourc
                        source.mWidth};
     const Channels ch(target, format);
     const bool white = IsOpaqueWhite(color);
-    const uint32_t alpha = uint32_t(color.GetAlpha());
+    const uint32_t alpha = AlphaOf(color);
     WithLayout(target, format.mRGBOrder, [&]<typename L>(L) {
         using Word = typename L::Word;
         WithTexels(source.mColors, source.mIndices, [&](const auto& texels) {
@@ -319,7 +319,7 @@ void BlitStretched(const Target& target, const Format& format, const Source& sou
             } else {
                 StretchTinted tinted{ch, {mod[0], mod[1], mod[2]}, {}};
                 for (uint32_t na = 0; na < 256; ++na)
-                    tinted.mAlphaOf[na] = na * uint32_t(color.GetAlpha()) / 255;
+                    tinted.mAlphaOf[na] = na * AlphaOf(color) / 255;
                 scan(tinted);
             }
         });

@@ -203,6 +203,8 @@ TEST(SurfaceBlittersTest, FillAndLineValuesPerLayout)
         {"additive fill, alpha 0", k565, 0x1234, add(Color(255, 255, 255, 0)), 0x1234},
         {"additive fill, alpha 0", k32, 0x102030, add(Color(255, 255, 255, 0)), 0x102030},
         {"additive fill", k565, 0x0841, add(Color(64, 128, 255, 255)), 0x4C5F},
+        // Channels past 255 count by their low byte, as in the packed colour.
+        {"additive fill, channels past 255", k565, 0x0841, add(Color(320, 384, 511, 511)), 0x4C5F},
         {"additive line", k32, 0x102030, addLine(Color(64, 128, 255, 128)), 0x3060B0},
     };
     for (const Case& c : cases) {
