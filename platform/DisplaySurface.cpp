@@ -53,24 +53,44 @@ private:
 
 uint32_t ReadPixel(const uint8_t* row, int x, int bytesPerPixel)
 {
-    if (bytesPerPixel == 2) {
-        uint16_t value;
-        std::memcpy(&value, row + x * 2, 2);
-        return value;
-    }
-    uint32_t value;
-    std::memcpy(&value, row + x * 4, 4);
+    uint32_t value = 0;
+    std::memcpy(&value, row + ptrdiff_t(x) * bytesPerPixel, size_t(bytesPerPixel));
     return value;
 }
 
 void WritePixel(uint8_t* row, int x, int bytesPerPixel, uint32_t value)
 {
-    if (bytesPerPixel == 2) {
-        const uint16_t narrow = uint16_t(value);
-        std::memcpy(row + x * 2, &narrow, 2);
-    } else {
-        std::memcpy(row + x * 4, &value, 4);
-    }
+    std::memcpy(row + ptrdiff_t(x) * bytesPerPixel, &value, size_t(bytesPerPixel));
+}
+
+// 0xRRGGBB of a native pixel: each channel widened to 8 bits by repeating its top bits.
+uint32_t ToRgb(uint32_t value, const PixelFormat& format)
+{
+    auto channel = [value](uint32_t mask) -> uint32_t {
+        if (!mask)
+            return 0;
+        const int bits = std::popcount(mask);
+        uint32_t v = (value & mask) >> std::countr_zero(mask);
+        if (bits >= 8)
+            return v >> (bits - 8);
+        v <<= 8 - bits;
+        return v | (v >> bits);
+    };
+    return channel(format.redMask) << 16 | channel(format.greenMask) << 8 | channel(format.blueMask);
+}
+
+// The native pixel of 0xRRGGBB: each channel cut to its mask's width.
+uint32_t FromRgb(uint32_t rgb, const PixelFormat& format)
+{
+    auto channel = [](uint32_t value8, uint32_t mask) -> uint32_t {
+        if (!mask)
+            return 0;
+        const int bits = std::popcount(mask);
+        const uint32_t v = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
+        return (v << std::countr_zero(mask)) & mask;
+    };
+    return channel(rgb >> 16 & 0xFF, format.redMask) | channel(rgb >> 8 & 0xFF, format.greenMask) |
+           channel(rgb & 0xFF, format.blueMask);
 }
 
 bool Inside(const SurfaceRect& rect, int width, int height)
@@ -79,35 +99,66 @@ bool Inside(const SurfaceRect& rect, int width, int height)
            rect.top < rect.bottom;
 }
 
-class MemorySurface final : public DisplaySurface {
+// Pixels of a surface while it is mapped.
+struct PixelView {
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    PixelFormat format;
+    const uint8_t* Row(int y) const { return bits + ptrdiff_t(y) * pitch; }
+    uint8_t* Row(int y) { return bits + ptrdiff_t(y) * pitch; }
+};
+
+// Nearest-pixel copy of `src` (in `from`) onto `dest` (in `to`), converting between formats
+// through 8-bit channels; pixels whose native value lies in `key` are left out.
+void CopyPixels(PixelView& to, const SurfaceRect& dest, const PixelView& from, const SurfaceRect& src,
+                const ColorKey* key)
+{
+    const int inBytes = from.format.BytesPerPixel();
+    const int outBytes = to.format.BytesPerPixel();
+    const bool convert = !(from.format == to.format);
+    const bool sameSize = dest.Width() == src.Width() && dest.Height() == src.Height();
+    for (int y = 0; y < dest.Height(); ++y) {
+        const uint8_t* in = from.Row(src.top + int(int64_t(y) * src.Height() / dest.Height()));
+        uint8_t* out = to.Row(dest.top + y);
+        if (sameSize && !key && !convert) {
+            std::memcpy(out + ptrdiff_t(dest.left) * outBytes, in + ptrdiff_t(src.left) * inBytes,
+                        size_t(dest.Width()) * outBytes);
+            continue;
+        }
+        for (int x = 0; x < dest.Width(); ++x) {
+            const int sx = src.left + int(int64_t(x) * src.Width() / dest.Width());
+            const uint32_t value = ReadPixel(in, sx, inBytes);
+            if (key && value >= key->low && value <= key->high)
+                continue;
+            WritePixel(out, dest.left + x, outBytes, convert ? FromRgb(ToRgb(value, from.format), to.format) : value);
+        }
+    }
+}
+
+// What every surface of this service shares: locking, the colour key, copies, the clipper.
+// A surface's pixels are reached through `Map`, which a render target answers by reading
+// its texture back.
+class SurfaceBase : public DisplaySurface {
 public:
-    MemorySurface(std::shared_ptr<ScreenState> screen, uint32_t caps, int width, int height, PixelFormat format,
-                  int padding)
-        : mScreen(std::move(screen)), mCaps(caps), mWidth(width), mHeight(height), mFormat(format),
-          mPitch(width * format.BytesPerPixel() + padding), mPixels(size_t(mPitch) * size_t(height))
+    SurfaceBase(std::shared_ptr<ScreenState> screen, uint32_t caps, int width, int height, PixelFormat format)
+        : mScreen(std::move(screen)), mCaps(caps), mWidth(width), mHeight(height), mFormat(format)
     {
     }
 
-    ~MemorySurface() override
+    ~SurfaceBase() override
     {
-        if (mBackBuffer)
-            mBackBuffer->Release();
         if (mClipper)
             mClipper->Release();
-        if (IsPrimary())
-            mScreen->primaryExists = false;
     }
-
-    void AttachBackBuffer(MemorySurface* backBuffer) { mBackBuffer = backBuffer; }
 
     HResult GetSurfaceDesc(SurfaceDesc& out) override
     {
         out.caps = mCaps;
         out.width = mWidth;
         out.height = mHeight;
-        out.backBufferCount = mBackBuffer ? 1 : 0;
+        out.backBufferCount = 0;
         out.format = mFormat;
-        out.pitch = mPitch;
+        out.pitch = Pitch();
         out.bits = nullptr;
         return DD_OK;
     }
@@ -118,14 +169,18 @@ public:
         return DD_OK;
     }
 
-    HResult Lock(SurfaceDesc& out, uint32_t) override
+    HResult Lock(SurfaceDesc& out, uint32_t flags) override
     {
         if (mLocked)
             return DDERR_SURFACEBUSY;
-        if (const HResult failure = mScreen->backend->Fails(DisplayStep::Lock); Failed(failure))
+        if (const HResult failure = Backend().Fails(DisplayStep::Lock); Failed(failure))
             return failure;
+        PixelView view;
+        if (const HResult result = Map(view, !(flags & DDLOCK_READONLY)); Failed(result))
+            return result;
         GetSurfaceDesc(out);
-        out.bits = mPixels.data();
+        out.pitch = view.pitch;
+        out.bits = view.bits;
         mLocked = true;
         return DD_OK;
     }
@@ -135,6 +190,7 @@ public:
         if (!mLocked)
             return DDERR_NOTLOCKED;
         mLocked = false;
+        Unmap();
         return DD_OK;
     }
 
@@ -160,50 +216,35 @@ public:
     HResult Blt(const SurfaceRect* destRect, DisplaySurface* source, const SurfaceRect* sourceRect, uint32_t flags,
                 const BltFx*) override
     {
-        auto* from = dynamic_cast<MemorySurface*>(source);
+        auto* from = dynamic_cast<SurfaceBase*>(source);
         if (!from)
             return DDERR_INVALIDPARAMS;
         if (mLocked || from->mLocked)
             return DDERR_SURFACEBUSY;
-        if (from->mFormat != mFormat)
-            return DDERR_INVALIDPIXELFORMAT;
         const SurfaceRect dest = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
         const SurfaceRect src = sourceRect ? *sourceRect : SurfaceRect{0, 0, from->mWidth, from->mHeight};
         if (!Inside(dest, mWidth, mHeight) || !Inside(src, from->mWidth, from->mHeight))
             return DDERR_INVALIDRECT;
-        if ((flags & DDBLT_KEYSRC) && !from->mHasColorKey)
+        const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+        if (keyed && !from->mHasColorKey)
             return DDERR_COLORKEYNOTSET;
-        if (const HResult failure = mScreen->backend->Fails(DisplayStep::Blt); Failed(failure))
+        if (const HResult failure = Backend().Fails(DisplayStep::Blt); Failed(failure))
             return failure;
-        Copy(dest, *from, src, (flags & DDBLT_KEYSRC) != 0);
+        if (const HResult result = CopyFrom(dest, *from, src, keyed ? &from->mColorKey : nullptr); Failed(result))
+            return result;
         if (IsPrimary())
             Show();
         return DD_OK;
     }
 
-    HResult Flip(DisplaySurface* override, uint32_t) override
-    {
-        if (!mBackBuffer || (override && override != mBackBuffer))
-            return DDERR_NOTFLIPPABLE;
-        if (mLocked || mBackBuffer->mLocked)
-            return DDERR_SURFACEBUSY;
-        if (const HResult failure = mScreen->backend->Fails(DisplayStep::Flip); Failed(failure))
-            return failure;
-        std::swap(mPixels, mBackBuffer->mPixels);
-        Show();
-        return DD_OK;
-    }
+    HResult Flip(DisplaySurface*, uint32_t) override { return DDERR_NOTFLIPPABLE; }
 
-    HResult GetAttachedSurface(uint32_t caps, DisplaySurface** out) override
+    HResult GetAttachedSurface(uint32_t, DisplaySurface** out) override
     {
         *out = nullptr;
-        if (const HResult failure = mScreen->backend->Fails(DisplayStep::AttachedSurface); Failed(failure))
+        if (const HResult failure = Backend().Fails(DisplayStep::AttachedSurface); Failed(failure))
             return failure;
-        if (!mBackBuffer || (caps & ~mBackBuffer->mCaps) != 0)
-            return DDERR_NOTFOUND;
-        mBackBuffer->AddRef();
-        *out = mBackBuffer;
-        return DD_OK;
+        return DDERR_NOTFOUND;
     }
 
     HResult SetClipper(DisplayClipper* clipper) override
@@ -216,56 +257,31 @@ public:
         return DD_OK;
     }
 
-    // Presents the primary: the window's client area of it in a window, all of it in full screen.
+protected:
+    virtual HResult Map(PixelView& view, bool write) = 0;
+    virtual void Unmap() = 0;
+    virtual int32_t Pitch() const = 0;
+
+    DisplayBackend& Backend() const { return *mScreen->backend; }
+    bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+    // Presents the primary: the window's client area of it in a window, all of it in full
+    // screen.
     void Show()
     {
+        PixelView view;
+        if (Failed(Map(view, false)))
+            return;
         if (mScreen->exclusive) {
-            mScreen->backend->Present(mScreen->window, mPixels.data(), mPitch, mFormat,
-                                      SurfaceRect{0, 0, mWidth, mHeight});
-            return;
+            Backend().Present(mScreen->window, view.bits, view.pitch, mFormat, SurfaceRect{0, 0, mWidth, mHeight});
+        } else if (const WindowHandle window = mClipper ? mClipper->GetWindow() : mScreen->window) {
+            const ScreenRect client = ActiveWindowSystem().GetClientRect(window);
+            const SurfaceRect area{std::max(client.left, 0), std::max(client.top, 0), std::min(client.right, mWidth),
+                                   std::min(client.bottom, mHeight)};
+            if (area.left < area.right && area.top < area.bottom)
+                Backend().Present(window, view.bits, view.pitch, mFormat, area);
         }
-        const WindowHandle window = mClipper ? mClipper->GetWindow() : mScreen->window;
-        if (!window)
-            return;
-        const ScreenRect client = ActiveWindowSystem().GetClientRect(window);
-        const SurfaceRect area{std::max(client.left, 0), std::max(client.top, 0), std::min(client.right, mWidth),
-                               std::min(client.bottom, mHeight)};
-        if (area.left < area.right && area.top < area.bottom)
-            mScreen->backend->Present(window, mPixels.data(), mPitch, mFormat, area);
-    }
-
-private:
-    bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
-    const uint8_t* Row(int y) const { return mPixels.data() + ptrdiff_t(y) * mPitch; }
-    uint8_t* Row(int y) { return mPixels.data() + ptrdiff_t(y) * mPitch; }
-
-    // Nearest-pixel copy; a copy within one surface reads from a snapshot of the source.
-    void Copy(const SurfaceRect& dest, const MemorySurface& from, const SurfaceRect& src, bool keyed)
-    {
-        const int bytes = mFormat.BytesPerPixel();
-        std::vector<uint8_t> snapshot;
-        const uint8_t* srcBase = from.mPixels.data();
-        if (&from == this) {
-            snapshot = mPixels;
-            srcBase = snapshot.data();
-        }
-        const bool sameSize = dest.Width() == src.Width() && dest.Height() == src.Height();
-        for (int y = 0; y < dest.Height(); ++y) {
-            const int sy = src.top + int(int64_t(y) * src.Height() / dest.Height());
-            const uint8_t* in = srcBase + ptrdiff_t(sy) * from.mPitch;
-            uint8_t* out = Row(dest.top + y);
-            if (sameSize && !keyed) {
-                std::memcpy(out + dest.left * bytes, in + src.left * bytes, size_t(dest.Width()) * bytes);
-                continue;
-            }
-            for (int x = 0; x < dest.Width(); ++x) {
-                const int sx = src.left + int(int64_t(x) * src.Width() / dest.Width());
-                const uint32_t value = ReadPixel(in, sx, bytes);
-                if (keyed && value >= from.mColorKey.low && value <= from.mColorKey.high)
-                    continue;
-                WritePixel(out, dest.left + x, bytes, value);
-            }
-        }
+        Unmap();
     }
 
     std::shared_ptr<ScreenState> mScreen;
@@ -273,13 +289,133 @@ private:
     int mWidth;
     int mHeight;
     PixelFormat mFormat;
-    int32_t mPitch;
-    std::vector<uint8_t> mPixels;
     bool mLocked = false;
+
+private:
+    HResult CopyFrom(const SurfaceRect& dest, SurfaceBase& from, const SurfaceRect& src, const ColorKey* key)
+    {
+        PixelView out;
+        if (const HResult result = Map(out, true); Failed(result))
+            return result;
+        if (&from == this) {
+            // A copy within one surface reads a snapshot, so overlapping areas come out whole.
+            std::vector<uint8_t> snapshot(size_t(std::abs(out.pitch)) * size_t(mHeight));
+            for (int y = 0; y < mHeight; ++y)
+                std::memcpy(snapshot.data() + size_t(y) * std::abs(out.pitch), out.Row(y), size_t(std::abs(out.pitch)));
+            const PixelView in{snapshot.data(), std::abs(out.pitch), mFormat};
+            CopyPixels(out, dest, in, src, key);
+            Unmap();
+            return DD_OK;
+        }
+        PixelView in;
+        if (const HResult result = from.Map(in, false); Failed(result)) {
+            Unmap();
+            return result;
+        }
+        CopyPixels(out, dest, in, src, key);
+        from.Unmap();
+        Unmap();
+        return DD_OK;
+    }
+
     bool mHasColorKey = false;
     ColorKey mColorKey;
+    DisplayClipper* mClipper = nullptr; // one reference held
+};
+
+class MemorySurface final : public SurfaceBase {
+public:
+    MemorySurface(std::shared_ptr<ScreenState> screen, uint32_t caps, int width, int height, PixelFormat format,
+                  int padding)
+        : SurfaceBase(std::move(screen), caps, width, height, format),
+          mPitch(width * format.BytesPerPixel() + padding), mPixels(size_t(mPitch) * size_t(height))
+    {
+    }
+
+    ~MemorySurface() override
+    {
+        if (mBackBuffer)
+            mBackBuffer->Release();
+        if (IsPrimary())
+            mScreen->primaryExists = false;
+    }
+
+    void AttachBackBuffer(MemorySurface* backBuffer) { mBackBuffer = backBuffer; }
+
+    HResult GetSurfaceDesc(SurfaceDesc& out) override
+    {
+        SurfaceBase::GetSurfaceDesc(out);
+        out.backBufferCount = mBackBuffer ? 1 : 0;
+        return DD_OK;
+    }
+
+    HResult Flip(DisplaySurface* override, uint32_t) override
+    {
+        if (!mBackBuffer || (override && override != mBackBuffer))
+            return DDERR_NOTFLIPPABLE;
+        if (mLocked || mBackBuffer->mLocked)
+            return DDERR_SURFACEBUSY;
+        if (const HResult failure = Backend().Fails(DisplayStep::Flip); Failed(failure))
+            return failure;
+        std::swap(mPixels, mBackBuffer->mPixels);
+        Show();
+        return DD_OK;
+    }
+
+    HResult GetAttachedSurface(uint32_t caps, DisplaySurface** out) override
+    {
+        *out = nullptr;
+        if (const HResult failure = Backend().Fails(DisplayStep::AttachedSurface); Failed(failure))
+            return failure;
+        if (!mBackBuffer || (caps & ~mBackBuffer->mCaps) != 0)
+            return DDERR_NOTFOUND;
+        mBackBuffer->AddRef();
+        *out = mBackBuffer;
+        return DD_OK;
+    }
+
+protected:
+    HResult Map(PixelView& view, bool) override
+    {
+        view = {mPixels.data(), mPitch, mFormat};
+        return DD_OK;
+    }
+    void Unmap() override {}
+    int32_t Pitch() const override { return mPitch; }
+
+private:
+    int32_t mPitch;
+    std::vector<uint8_t> mPixels;
     MemorySurface* mBackBuffer = nullptr; // one reference held by the primary
-    DisplayClipper* mClipper = nullptr;   // one reference held
+};
+
+// An off-screen surface for 3D drawing: a render target of the device's renderer. Its
+// pixels are the target's, read back (and sent again after writing) while mapped.
+class TargetSurface final : public SurfaceBase {
+public:
+    TargetSurface(std::shared_ptr<ScreenState> screen, uint32_t caps, std::unique_ptr<Texture3D> target)
+        : SurfaceBase(std::move(screen), caps, target->Width(), target->Height(), PixelFormat::Rgb888()),
+          mTarget(std::move(target))
+    {
+    }
+
+    Texture3D* GetRenderTarget() override { return mTarget.get(); }
+
+protected:
+    HResult Map(PixelView& view, bool write) override
+    {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (const HResult result = mTarget->Lock(&texels, &pitch, !write); Failed(result))
+            return result;
+        view = {static_cast<uint8_t*>(texels), pitch, mFormat};
+        return DD_OK;
+    }
+    void Unmap() override { mTarget->Unlock(); }
+    int32_t Pitch() const override { return mWidth * 4; }
+
+private:
+    std::unique_ptr<Texture3D> mTarget;
 };
 
 class MemoryDevice final : public DisplayDevice {
@@ -289,7 +425,12 @@ public:
         mScreen->backend = &backend;
     }
 
-    ~MemoryDevice() override { LeaveExclusive(); }
+    // Render targets must be gone by now: the renderer that owns them goes with the device.
+    ~MemoryDevice() override
+    {
+        LeaveExclusive();
+        mScreen->renderer.reset();
+    }
 
     HResult SetCooperativeLevel(WindowHandle window, uint32_t flags) override
     {
@@ -339,6 +480,8 @@ public:
             return DDERR_OUTOFMEMORY;
         if (const HResult failure = Backend().Fails(DisplayStep::CreateSurface); Failed(failure))
             return failure;
+        if (desc.caps & DDSCAPS_3DDEVICE)
+            return MakeTarget(desc, out);
         return Make(desc.caps, desc.width, desc.height, out);
     }
 
@@ -360,27 +503,15 @@ public:
         return DD_OK;
     }
 
-    // The beam runs through the screen's lines and a blank of a twentieth of them once per
-    // refresh period of the active clock.
     HResult GetScanLine(uint32_t& line) override
     {
         line = 0;
         if (const HResult failure = Backend().Fails(DisplayStep::ScanLine); Failed(failure))
             return failure;
-        const int64_t lines = int64_t(Backend().GetScreenHeight()) * 21 / 20;
-        const int64_t position = PhaseInPeriod() * lines / PeriodTicks();
-        if (position >= Backend().GetScreenHeight())
-            return DDERR_VERTICALBLANKINPROGRESS;
-        line = uint32_t(position);
-        return DD_OK;
+        return Backend().GetScanLine(line);
     }
 
-    HResult WaitForVerticalBlank(uint32_t) override
-    {
-        const int64_t remaining = PeriodTicks() - PhaseInPeriod();
-        Sleep(uint32_t(remaining * 1000 / QueryPerformanceFrequency()));
-        return DD_OK;
-    }
+    HResult WaitForVerticalBlank(uint32_t) override { return Backend().WaitForVerticalBlank(); }
 
     HResult FlipToGDISurface() override { return DD_OK; }
 
@@ -395,13 +526,6 @@ public:
 
 private:
     DisplayBackend& Backend() { return *mScreen->backend; }
-
-    int64_t PeriodTicks()
-    {
-        const uint32_t hz = Backend().GetRefreshRate();
-        return std::max<int64_t>(1, QueryPerformanceFrequency() / (hz ? hz : 60));
-    }
-    int64_t PhaseInPeriod() { return QueryPerformanceCounter() % PeriodTicks(); }
 
     void LeaveExclusive()
     {
@@ -437,6 +561,19 @@ private:
         return DD_OK;
     }
 
+    HResult MakeTarget(const SurfaceDesc& desc, DisplaySurface** out)
+    {
+        Renderer3D* renderer = GetRenderer3D();
+        if (!renderer)
+            return DDERR_NO3D;
+        std::unique_ptr<Texture3D> target;
+        if (const HResult result = renderer->CreateTexture(desc.width, desc.height, kTexA8R8G8B8, true, &target);
+            Failed(result))
+            return result;
+        *out = new TargetSurface(mScreen, desc.caps, std::move(target));
+        return DD_OK;
+    }
+
     HResult Make(uint32_t caps, int width, int height, DisplaySurface** out)
     {
         try {
@@ -451,7 +588,31 @@ private:
     std::shared_ptr<ScreenState> mScreen;
 };
 
+int64_t RefreshPeriodTicks(uint32_t hz)
+{
+    return std::max<int64_t>(1, QueryPerformanceFrequency() / (hz ? hz : 60));
+}
+
 } // namespace
+
+HResult DisplayBackend::GetScanLine(uint32_t& line)
+{
+    const int height = GetScreenHeight();
+    const int64_t period = RefreshPeriodTicks(GetRefreshRate());
+    const int64_t position = QueryPerformanceCounter() % period * (int64_t(height) * 21 / 20) / period;
+    if (position >= height)
+        return DDERR_VERTICALBLANKINPROGRESS;
+    line = uint32_t(position);
+    return DD_OK;
+}
+
+HResult DisplayBackend::WaitForVerticalBlank()
+{
+    const int64_t period = RefreshPeriodTicks(GetRefreshRate());
+    const int64_t remaining = period - QueryPerformanceCounter() % period;
+    Sleep(uint32_t(remaining * 1000 / QueryPerformanceFrequency()));
+    return DD_OK;
+}
 
 HResult DisplayBackend::CreateDevice(DisplayDevice** out)
 {
@@ -488,25 +649,6 @@ void MemoryDisplayBackend::LeaveFullScreen()
     mFullScreen = false;
     mFullScreenWindow = 0;
 }
-
-namespace {
-
-// 0xRRGGBB of a native pixel: each channel widened to 8 bits by repeating its top bits.
-uint32_t ToRgb(uint32_t value, const PixelFormat& format)
-{
-    auto channel = [value](uint32_t mask) -> uint32_t {
-        if (!mask)
-            return 0;
-        const int shift = std::countr_zero(mask);
-        const int bits = std::popcount(mask);
-        uint32_t v = (value & mask) >> shift;
-        v <<= 8 - bits;
-        return v | (v >> bits);
-    };
-    return channel(format.redMask) << 16 | channel(format.greenMask) << 8 | channel(format.blueMask);
-}
-
-} // namespace
 
 void MemoryDisplayBackend::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
                                    const SurfaceRect& area)

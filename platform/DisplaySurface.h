@@ -47,6 +47,7 @@ constexpr HResult DDERR_INVALIDMODE = HResult(0x88760078);
 constexpr HResult DDERR_INVALIDOBJECT = HResult(0x88760082);
 constexpr HResult DDERR_INVALIDPIXELFORMAT = HResult(0x88760091);
 constexpr HResult DDERR_INVALIDRECT = HResult(0x88760096);
+constexpr HResult DDERR_NO3D = HResult(0x887600AA);
 constexpr HResult DDERR_NOCOOPERATIVELEVELSET = HResult(0x887600D4);
 constexpr HResult DDERR_NOEXCLUSIVEMODE = HResult(0x887600E1);
 constexpr HResult DDERR_NOTFOUND = HResult(0x887600FF);
@@ -271,6 +272,13 @@ public:
 
     // A 3D renderer for the screen of `window`; null when the machine has none.
     virtual std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) = 0;
+
+    // The beam's line; DDERR_VERTICALBLANKINPROGRESS during the vertical blank. By default the
+    // beam runs through the screen's lines and a blank of a twentieth of them once per
+    // refresh period of the active clock.
+    virtual HResult GetScanLine(uint32_t& line);
+    // Blocks until the next vertical blank begins.
+    virtual HResult WaitForVerticalBlank();
 
     // Extra bytes at the end of every row of new surfaces (0 normally).
     virtual int GetPitchPadding() { return 0; }

@@ -103,6 +103,16 @@ void WindowSystem::MoveWindow(WindowHandle window, int x, int y)
     record->client = {x, y, x + record->client.Width(), y + record->client.Height()};
 }
 
+void WindowSystem::SetClientArea(WindowHandle window, int x, int y, int width, int height)
+{
+    WindowRecord* record = Find(window);
+    if (!record || record->desc.kind != WindowKind::Framed)
+        return;
+    ResizeNative(*record, width, height);
+    MoveWindow(window, x, y);
+    record->client = {x, y, x + width, y + height};
+}
+
 ScreenRect WindowSystem::GetClientRect(WindowHandle window) const
 {
     const WindowRecord* record = Find(window);

@@ -86,6 +86,8 @@ public:
     int GetShowCommand(WindowHandle window) const;
     // Moves a framed window's client area to (x, y) in screen pixels.
     void MoveWindow(WindowHandle window, int x, int y);
+    // Places a framed window's client area at (x, y) with a new size, in screen pixels.
+    void SetClientArea(WindowHandle window, int x, int y, int width, int height);
     // The client area's position and size in screen pixels.
     ScreenRect GetClientRect(WindowHandle window) const;
     void SetForegroundWindow(WindowHandle window);
@@ -174,6 +176,8 @@ protected:
     virtual void DestroyNative(WindowRecord& record) = 0;
     virtual void ShowNative(WindowRecord& record, int command) = 0;
     virtual void MoveNative(WindowRecord& record, int x, int y) = 0;
+    // Gives the native window a client area of width x height; none to resize by default.
+    virtual void ResizeNative(WindowRecord&, int, int) {}
     virtual void RaiseNative(WindowRecord& record) = 0;
     // Turns waiting native events into posted messages.
     virtual void PumpNative() = 0;

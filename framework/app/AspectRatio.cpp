@@ -27,4 +27,10 @@ void AspectRatio::Set(int numerator, int denominator)
     mDenominator = denominator / g;
 }
 
+bool AspectRatio::operator<(const AspectRatio& other) const
+{
+    return mNumerator * other.mDenominator / mDenominator < other.mNumerator ||
+           mNumerator < other.mNumerator * mDenominator / other.mDenominator;
+}
+
 } // namespace Mivo

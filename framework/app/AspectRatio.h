@@ -1,7 +1,7 @@
 // AspectRatio: the screen's proportions as a fraction in lowest terms.
 //
-// Kept by the display and the application; the ordering of two ratios belongs to the
-// display. A plain value.
+// Kept by the display and the application; the display compares two ratios to find the
+// narrower. A plain value.
 #pragma once
 
 namespace Mivo {
@@ -19,6 +19,9 @@ public:
     int GetDenominator() const { return mDenominator; }
 
     bool operator==(const AspectRatio& other) const = default;
+    // True when this ratio is narrower than `other` (for positive sizes); computed with the
+    // integer divisions the display has always used.
+    bool operator<(const AspectRatio& other) const;
 
 private:
     int mNumerator = 1;

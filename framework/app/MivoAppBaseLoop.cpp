@@ -340,7 +340,9 @@ void MivoAppBase::Present(int flags)
 {
     if (mDrawingWidgets || mShutdown || mIdlePaused || !mDDInterface)
         return;
-    if (mDDInterface->Redraw(flags)) {
+    // Every caller passes 0: the whole buffer is presented.
+    (void)flags;
+    if (mDDInterface->Redraw(nullptr)) {
         if (mDisplayLost) {
             mDisplayLost = false;
             mLastRecreateTick = 0;

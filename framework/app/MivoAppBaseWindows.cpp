@@ -45,7 +45,7 @@ void MivoAppBase::CreateMainWindow()
     mWindows.SetUserData(mMainWindow, this);
 
     if (!mDDInterface) {
-        mDDInterface = new DDInterface(this, mWidth, mHeight);
+        mDDInterface = new DDInterface(this);
         bool is3D = false;
         if (ReadRegistryBool("Is3D", &is3D)) {
             if (mAutoEnable3D) {

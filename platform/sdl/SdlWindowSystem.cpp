@@ -176,6 +176,10 @@ protected:
     }
     void ShowNative(WindowRecord& record, int command) override;
     void MoveNative(WindowRecord& record, int x, int y) override { SDL_SetWindowPosition(Sdl(record), x, y); }
+    void ResizeNative(WindowRecord& record, int width, int height) override
+    {
+        SDL_SetWindowSize(Sdl(record), width, height);
+    }
     void RaiseNative(WindowRecord& record) override
     {
         if (SDL_Window* window = Sdl(record))

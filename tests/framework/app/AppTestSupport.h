@@ -95,26 +95,34 @@ public:
 };
 
 // A display whose `Init` results come from a script (then success) and whose presentation
-// can fail or take virtual time.
+// can fail or take virtual time. It makes no surfaces: a successful `Init` only sets the
+// geometry, the application's size shown 1:1 at the client origin.
 class ScriptedDisplay : public DDInterface {
 public:
-    ScriptedDisplay(MivoAppBase* app, int width, int height, platform::VirtualClock& clock)
-        : DDInterface(app, width, height), mClock(clock)
+    ScriptedDisplay(MivoAppBase* app, platform::VirtualClock& clock)
+        : DDInterface(app), mClock(clock)
     {
     }
     int Init(uintptr_t window, bool windowed) override
     {
         mInitCalls.push_back({windowed, mIs3D});
-        DDInterface::Init(window, windowed);
-        if (mResults.empty())
-            return RESULT_OK;
-        int result = mResults.front();
-        mResults.erase(mResults.begin());
-        if (result != RESULT_OK)
-            mInitialized = false;
-        return result;
+        mInitialized = false;
+        if (!mResults.empty()) {
+            int result = mResults.front();
+            mResults.erase(mResults.begin());
+            if (result != RESULT_OK)
+                return result;
+        }
+        mWindow = window;
+        mIsWindowed = windowed;
+        mWidth = mDisplayWidth = mApp->mWidth;
+        mHeight = mDisplayHeight = mApp->mHeight;
+        mPresentationRect = Rect(0, 0, mWidth, mHeight);
+        mMillisecondsPerFrame = 1000 / int(mRefreshRate);
+        mInitialized = true;
+        return RESULT_OK;
     }
-    bool Redraw(int) override
+    bool Redraw(const Rect*) override
     {
         ++mPresents;
         mClock.Advance(mPresentMs);
@@ -144,7 +152,7 @@ public:
         mProductName = "MivoTest" + std::to_string(getpid()) + "_" + std::to_string(counter++);
         delete mWidgetManager;
         mWidgetManager = mWidgets = new CountingWidgetManager(this, clock);
-        mDDInterface = mDisplay = new ScriptedDisplay(this, mWidth, mHeight, clock);
+        mDDInterface = mDisplay = new ScriptedDisplay(this, clock);
     }
     ~TestApp() override { ReleaseLoading(); }
 

@@ -1,0 +1,35 @@
+#include "platform/test/TestDisplay.h"
+
+namespace platform {
+
+HResult TestDisplay::Fails(DisplayStep step)
+{
+    const auto found = mFailures.find(step);
+    return found == mFailures.end() ? DD_OK : found->second;
+}
+
+HResult TestDisplay::GetScanLine(uint32_t& line)
+{
+    if (mScanLines.empty())
+        return DDERR_GENERIC;
+    const ScanAnswer answer = mScanLines.front();
+    mScanLines.pop_front();
+    line = answer.line;
+    return answer.result;
+}
+
+void TestDisplay::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
+                          const SurfaceRect& area)
+{
+    MemoryDisplayBackend::Present(window, pixels, pitch, format, area);
+    if (mOnPresent)
+        mOnPresent();
+}
+
+HResult TestDisplay::WaitForVerticalBlank()
+{
+    ++mVerticalBlankWaits;
+    return DD_OK;
+}
+
+} // namespace platform

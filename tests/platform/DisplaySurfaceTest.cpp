@@ -1,0 +1,342 @@
+#include "platform/DisplaySurface.h"
+#include "platform/test/TestDisplay.h"
+#include "platform/test/TestWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class DisplaySurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetActiveWindowSystem(&mWindows);
+        SetActiveDisplayBackend(&mScreen);
+        mScreen.mDesktopWidth = 320;
+        mScreen.mDesktopHeight = 200;
+    }
+    void TearDown() override
+    {
+        for (DisplayObject* object : mObjects)
+            object->Release();
+        if (mDevice)
+            mDevice->Release();
+        SetActiveDisplayBackend(nullptr);
+        SetActiveWindowSystem(nullptr);
+    }
+
+    DisplayDevice& Device()
+    {
+        if (!mDevice)
+            EXPECT_EQ(mScreen.CreateDevice(&mDevice), DD_OK);
+        return *mDevice;
+    }
+    DisplaySurface* Surface(int width, int height)
+    {
+        SurfaceDesc desc;
+        desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        desc.width = width;
+        desc.height = height;
+        DisplaySurface* surface = nullptr;
+        EXPECT_EQ(Device().CreateSurface(desc, &surface), DD_OK);
+        mObjects.push_back(surface);
+        return surface;
+    }
+    // Fills the surface row by row from `values` (native pixels).
+    static void Fill(DisplaySurface* surface, const std::vector<uint32_t>& values)
+    {
+        SurfaceDesc desc;
+        ASSERT_EQ(surface->Lock(desc, DDLOCK_WAIT), DD_OK);
+        const int bytes = desc.format.BytesPerPixel();
+        for (int y = 0; y < desc.height; ++y)
+            for (int x = 0; x < desc.width; ++x)
+                std::memcpy(static_cast<uint8_t*>(desc.bits) + y * desc.pitch + x * bytes,
+                            &values[size_t(y * desc.width + x)], size_t(bytes));
+        ASSERT_EQ(surface->Unlock(), DD_OK);
+    }
+    static std::vector<uint32_t> Read(DisplaySurface* surface)
+    {
+        SurfaceDesc desc;
+        EXPECT_EQ(surface->Lock(desc, DDLOCK_WAIT | DDLOCK_READONLY), DD_OK);
+        std::vector<uint32_t> values;
+        const int bytes = desc.format.BytesPerPixel();
+        for (int y = 0; y < desc.height; ++y)
+            for (int x = 0; x < desc.width; ++x) {
+                uint32_t value = 0;
+                std::memcpy(&value, static_cast<uint8_t*>(desc.bits) + y * desc.pitch + x * bytes, size_t(bytes));
+                values.push_back(value);
+            }
+        EXPECT_EQ(surface->Unlock(), DD_OK);
+        return values;
+    }
+
+    TestWindowSystem mWindows;
+    TestDisplay mScreen;
+    DisplayDevice* mDevice = nullptr;
+    std::vector<DisplayObject*> mObjects;
+};
+
+TEST_F(DisplaySurfaceTest, LockDescribesTheScreenFormatWithItsPaddedPitch)
+{
+    struct Case {
+        PixelFormat format;
+        int padding;
+        int pitch;
+    };
+    const Case cases[] = {
+        {PixelFormat::Rgb888(), 0, 28},
+        {PixelFormat::Rgb565(), 0, 14},
+        {PixelFormat::Rgb555(), 6, 20},
+    };
+    for (const Case& c : cases) {
+        mScreen.mDesktopFormat = c.format;
+        mScreen.mPitchPadding = c.padding;
+        DisplaySurface* surface = Surface(7, 3);
+        SurfaceDesc desc;
+        ASSERT_EQ(surface->Lock(desc, DDLOCK_WAIT), DD_OK);
+        EXPECT_EQ(desc.format, c.format);
+        EXPECT_EQ(desc.pitch, c.pitch);
+        EXPECT_EQ(desc.width, 7);
+        EXPECT_EQ(desc.height, 3);
+        EXPECT_NE(desc.bits, nullptr);
+        SurfaceDesc again;
+        EXPECT_EQ(surface->Lock(again, DDLOCK_WAIT), DDERR_SURFACEBUSY);
+        EXPECT_EQ(surface->Blt(nullptr, surface, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
+        EXPECT_EQ(surface->Unlock(), DD_OK);
+        EXPECT_EQ(surface->Unlock(), DDERR_NOTLOCKED);
+    }
+}
+
+TEST_F(DisplaySurfaceTest, CopiesScaleByNearestPixelAndSkipTheSourceKey)
+{
+    mScreen.mPitchPadding = 4;
+    DisplaySurface* source = Surface(2, 2);
+    Fill(source, {1, 2, 3, 4});
+
+    DisplaySurface* doubled = Surface(4, 4);
+    ASSERT_EQ(doubled->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(doubled), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+
+    DisplaySurface* halved = Surface(1, 1);
+    ASSERT_EQ(halved->Blt(nullptr, doubled, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(halved), std::vector<uint32_t>{1});
+
+    // Keyed: pixels 2..3 of the source stay out; a part of the destination is the target.
+    DisplaySurface* keyed = Surface(3, 2);
+    Fill(keyed, {9, 9, 9, 9, 9, 9});
+    EXPECT_EQ(keyed->Blt(nullptr, source, nullptr, DDBLT_KEYSRC, nullptr), DDERR_COLORKEYNOTSET);
+    ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, {2, 3}), DD_OK);
+    const SurfaceRect dest{1, 0, 3, 2};
+    ASSERT_EQ(keyed->Blt(&dest, source, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    EXPECT_EQ(Read(keyed), (std::vector<uint32_t>{9, 1, 9, 9, 9, 4}));
+}
+
+TEST_F(DisplaySurfaceTest, CopiesRefuseRectanglesOutsideEitherSurface)
+{
+    DisplaySurface* a = Surface(4, 4);
+    DisplaySurface* b = Surface(4, 4);
+    const SurfaceRect outside{2, 2, 5, 4};
+    const SurfaceRect empty{1, 1, 1, 3};
+    const SurfaceRect negative{-1, 0, 2, 2};
+    EXPECT_EQ(a->Blt(&outside, b, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(a->Blt(nullptr, b, &outside, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(a->Blt(&empty, b, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(a->Blt(nullptr, b, &negative, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(a->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
+}
+
+TEST_F(DisplaySurfaceTest, OverlappingCopyWithinOneSurfaceReadsTheOldPixels)
+{
+    DisplaySurface* row = Surface(5, 1);
+    Fill(row, {1, 2, 3, 4, 5});
+    const SurfaceRect src{0, 0, 4, 1};
+    const SurfaceRect dest{1, 0, 5, 1};
+    ASSERT_EQ(row->Blt(&dest, row, &src, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(row), (std::vector<uint32_t>{1, 1, 2, 3, 4}));
+}
+
+TEST_F(DisplaySurfaceTest, WindowedPrimaryShowsTheWindowsClientArea)
+{
+    WindowDesc windowDesc;
+    windowDesc.x = 10;
+    windowDesc.y = 20;
+    windowDesc.width = 4;
+    windowDesc.height = 2;
+    const WindowHandle window = mWindows.CreateWindow(windowDesc);
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+    SurfaceDesc desc;
+    desc.caps = DDSCAPS_PRIMARYSURFACE;
+    DisplaySurface* primary = nullptr;
+    ASSERT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
+    mObjects.push_back(primary);
+    DisplaySurface* second = nullptr;
+    EXPECT_EQ(Device().CreateSurface(desc, &second), DDERR_PRIMARYSURFACEALREADYEXISTS);
+    primary->GetSurfaceDesc(desc);
+    EXPECT_EQ(desc.width, 320);
+    EXPECT_EQ(desc.height, 200);
+
+    DisplayClipper* clipper = nullptr;
+    ASSERT_EQ(Device().CreateClipper(&clipper), DD_OK);
+    clipper->SetWindow(window);
+    primary->SetClipper(clipper);
+    clipper->Release();
+
+    DisplaySurface* picture = Surface(4, 2);
+    Fill(picture, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0x808080, 0x123456, 0xFF0000});
+    const SurfaceRect dest{10, 20, 14, 22};
+    ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(mScreen.mPresentCount, 1);
+    EXPECT_EQ(mScreen.mPresentedWindow, window);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 4);
+    EXPECT_EQ(mScreen.GetPresentedHeight(), 2);
+    EXPECT_EQ(mScreen.GetPresentedPixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(mScreen.GetPresentedPixel(3, 0), 0xFFFFFFu);
+    EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
+}
+
+TEST_F(DisplaySurfaceTest, FullScreenFlipShowsTheBackBufferInTheModesFormat)
+{
+    mScreen.mDesktopWidth = 1680;
+    mScreen.mDesktopHeight = 1050;
+    const WindowHandle window = mWindows.CreateWindow({});
+    EXPECT_EQ(Device().SetDisplayMode(8, 4, 16), DDERR_NOEXCLUSIVEMODE);
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    EXPECT_EQ(Device().SetDisplayMode(8, 4, 24), DDERR_INVALIDMODE);
+    ASSERT_EQ(Device().SetDisplayMode(8, 4, 16), DD_OK);
+    EXPECT_TRUE(mScreen.mFullScreen);
+
+    SurfaceDesc desc;
+    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.backBufferCount = 1;
+    DisplaySurface* primary = nullptr;
+    ASSERT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
+    mObjects.push_back(primary);
+    DisplaySurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, &back), DD_OK);
+    mObjects.push_back(back);
+    back->GetSurfaceDesc(desc);
+    EXPECT_EQ(desc.width, 8);
+    EXPECT_EQ(desc.height, 4);
+    EXPECT_EQ(desc.format, PixelFormat::Rgb565());
+
+    Fill(back, std::vector<uint32_t>(32, 0xF800));
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 8);
+    EXPECT_EQ(mScreen.GetPresentedPixel(7, 3), 0xFF0000u);
+    EXPECT_EQ(Read(back), std::vector<uint32_t>(32, 0));
+    EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
+
+    // Leaving the exclusive level gives the desktop back.
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+    EXPECT_FALSE(mScreen.mFullScreen);
+}
+
+TEST_F(DisplaySurfaceTest, AnyStepCanBeMadeToFail)
+{
+    const HResult failure = DDERR_OUTOFVIDEOMEMORY;
+    const WindowHandle window = mWindows.CreateWindow({});
+    DisplaySurface* surface = Surface(2, 2);
+    DisplaySurface* other = Surface(2, 2);
+    SurfaceDesc desc;
+    uint32_t value = 0;
+    struct Case {
+        DisplayStep step;
+        std::function<HResult()> call;
+    };
+    const Case cases[] = {
+        {DisplayStep::CreateDevice,
+         [&] {
+             DisplayDevice* device = nullptr;
+             return mScreen.CreateDevice(&device);
+         }},
+        {DisplayStep::CooperativeLevel, [&] { return Device().SetCooperativeLevel(window, DDSCL_NORMAL); }},
+        {DisplayStep::CreatePrimary,
+         [&] {
+             SurfaceDesc primary;
+             primary.caps = DDSCAPS_PRIMARYSURFACE;
+             DisplaySurface* made = nullptr;
+             return Device().CreateSurface(primary, &made);
+         }},
+        {DisplayStep::CreateSurface,
+         [&] {
+             SurfaceDesc plain;
+             plain.width = plain.height = 1;
+             DisplaySurface* made = nullptr;
+             return Device().CreateSurface(plain, &made);
+         }},
+        {DisplayStep::CreateClipper,
+         [&] {
+             DisplayClipper* clipper = nullptr;
+             return Device().CreateClipper(&clipper);
+         }},
+        {DisplayStep::Lock, [&] { return surface->Lock(desc, DDLOCK_WAIT); }},
+        {DisplayStep::Blt, [&] { return surface->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr); }},
+        {DisplayStep::MonitorFrequency, [&] { return Device().GetMonitorFrequency(value); }},
+        {DisplayStep::ScanLine, [&] { return Device().GetScanLine(value); }},
+    };
+    for (const Case& c : cases) {
+        mScreen.mFailures = {{c.step, failure}};
+        EXPECT_EQ(c.call(), failure) << int(c.step);
+    }
+    mScreen.mFailures.clear();
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    mScreen.mFailures = {{DisplayStep::DisplayMode, failure}};
+    EXPECT_EQ(Device().SetDisplayMode(4, 4, 32), failure);
+}
+
+TEST_F(DisplaySurfaceTest, TheBackBufferOutlivesItsPrimaryWhileReferenced)
+{
+    const WindowHandle window = mWindows.CreateWindow({});
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(Device().SetDisplayMode(4, 4, 32), DD_OK);
+    SurfaceDesc desc;
+    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.backBufferCount = 1;
+    DisplaySurface* primary = nullptr;
+    ASSERT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
+    DisplaySurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, &back), DD_OK);
+    EXPECT_EQ(primary->Release(), 0u);
+    Fill(back, std::vector<uint32_t>(16, 7));
+    EXPECT_EQ(Read(back), std::vector<uint32_t>(16, 7));
+    EXPECT_EQ(back->Release(), 0u);
+    // With the old primary gone a new one can be made.
+    ASSERT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
+    mObjects.push_back(primary);
+}
+
+TEST_F(DisplaySurfaceTest, ScriptedBeamAndRefreshRate)
+{
+    mScreen.mRefreshRate = 75;
+    uint32_t hz = 0;
+    ASSERT_EQ(Device().GetMonitorFrequency(hz), DD_OK);
+    EXPECT_EQ(hz, 75u);
+    mScreen.mScanLines = {{DD_OK, 12}, {DDERR_VERTICALBLANKINPROGRESS, 0}};
+    uint32_t line = 0;
+    EXPECT_EQ(Device().GetScanLine(line), DD_OK);
+    EXPECT_EQ(line, 12u);
+    EXPECT_EQ(Device().GetScanLine(line), DDERR_VERTICALBLANKINPROGRESS);
+    EXPECT_EQ(Device().GetScanLine(line), DDERR_GENERIC);
+}
+
+TEST_F(DisplaySurfaceTest, TheDefaultBeamStaysOnTheScreenOrInTheBlank)
+{
+    MemoryDisplayBackend screen;
+    screen.mDesktopHeight = 100;
+    for (int i = 0; i < 200; ++i) {
+        uint32_t line = 1000;
+        const HResult result = screen.GetScanLine(line);
+        if (result == DDERR_VERTICALBLANKINPROGRESS)
+            continue;
+        ASSERT_EQ(result, DD_OK);
+        EXPECT_LT(line, 100u);
+    }
+}
+
+} // namespace
+} // namespace platform
