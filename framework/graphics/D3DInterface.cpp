@@ -58,7 +58,7 @@ bool D3DInterface::Init(DDInterface* display)
     gErrorApp = mApp;
     mWidth = display->mWidth;
     mHeight = display->mHeight;
-    return false;
+    return InitDevice(display->mDD7, display->mDrawSurface);
 }
 
 bool D3DInterface::InitDevice(platform::DisplayDevice* device, platform::DisplaySurface* drawSurface)
