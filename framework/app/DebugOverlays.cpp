@@ -19,8 +19,25 @@ std::unique_ptr<SysFont> MakeOverlayFont()
 
 } // namespace
 
-DebugOverlays::DebugOverlays() = default;
+DebugOverlays::DebugOverlays(OverlayImageMaker makeImage)
+    : mMakeImage(std::move(makeImage))
+{
+}
+
 DebugOverlays::~DebugOverlays() = default;
+
+void DebugOverlays::SetUpImage(MemoryImage& image, int width, int height)
+{
+    image.CreateBlank(width, height);
+    image.ForceAlphaFlags(false, false);
+    image.SetVolatile(true);
+}
+
+void DebugOverlays::FreeImages()
+{
+    mOverlayImage.reset();
+    mDemoTimeImage.reset();
+}
 
 void DebugOverlays::ResetFrameRate()
 {
@@ -75,10 +92,13 @@ void DebugOverlays::Redraw(std::unique_ptr<MemoryImage>& image, std::unique_ptr<
                            const std::string& text)
 {
     if (!image) {
-        image = std::make_unique<MemoryImage>();
-        image->CreateBlank(kOverlayWidth, font->GetHeight() + 4);
-        image->ForceAlphaFlags(false, false);
-        image->SetVolatile(true);
+        int height = font->GetHeight() + 4;
+        if (mMakeImage) {
+            image = mMakeImage(kOverlayWidth, height);
+        } else {
+            image = std::make_unique<MemoryImage>();
+            SetUpImage(*image, kOverlayWidth, height);
+        }
     }
     Graphics g(image.get());
     g.SetFont(font.get());

@@ -6,13 +6,15 @@
 // draws the pictures in the bottom-right corner after the widgets.
 //
 // The frame-rate and mouse overlays share one picture; the demo time has its own. Pictures
-// and fonts are made on first use and owned here.
+// and fonts are made on first use and owned here. The application makes the pictures on the
+// display, whose system font draws only there; without a maker they are memory images.
 //
 // Threads: main thread, inside the draw step.
 
 #include "framework/app/HighResTimer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +23,12 @@ namespace Mivo {
 class MemoryImage;
 class SysFont;
 
+// Makes an overlay picture of `width` x `height`, set up as `SetUpImage` does.
+using OverlayImageMaker = std::function<std::unique_ptr<MemoryImage>(int width, int height)>;
+
 class DebugOverlays {
 public:
-    DebugOverlays();
+    explicit DebugOverlays(OverlayImageMaker makeImage = nullptr);
     ~DebugOverlays();
     DebugOverlays(const DebugOverlays&) = delete;
     DebugOverlays& operator=(const DebugOverlays&) = delete;
@@ -41,6 +46,12 @@ public:
     // at least 1000 / speed ms of `tickNow` have passed since its last redraw.
     void DrawDemoTimeOverlay(int demoLength, int updateCount, int updatePeriodMs, double speed, uint32_t tickNow);
 
+    // Blank, opaque and redrawn often: what every overlay picture starts as.
+    static void SetUpImage(MemoryImage& image, int width, int height);
+    // Deletes both pictures (before the display they live on goes); they are made again
+    // when next needed.
+    void FreeImages();
+
     // The pictures, null until their overlay first ran.
     MemoryImage* GetOverlayImage() const { return mOverlayImage.get(); }
     MemoryImage* GetDemoTimeImage() const { return mDemoTimeImage.get(); }
@@ -52,6 +63,7 @@ private:
     // Makes the picture on first use, then draws `text` white on black with `font`.
     void Redraw(std::unique_ptr<MemoryImage>& image, std::unique_ptr<SysFont>& font, const std::string& text);
 
+    OverlayImageMaker mMakeImage;
     std::unique_ptr<MemoryImage> mOverlayImage;
     std::unique_ptr<MemoryImage> mDemoTimeImage;
     std::unique_ptr<SysFont> mFpsFont;

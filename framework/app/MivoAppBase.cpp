@@ -84,6 +84,7 @@ MivoAppBase::~MivoAppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    mDebugOverlays.FreeImages();
     delete mDDInterface;
     mDDInterface = nullptr;
     delete mMusicInterface;

@@ -440,7 +440,7 @@ public:
     int mDrawTime = 0;
     bool mOverlaysOn = false;
     int mOverlayMode = 0; // 0 frames per second, 1 mouse position
-    DebugOverlays mDebugOverlays;
+    DebugOverlays mDebugOverlays{OverlayImageMakerOf(this)};
     int mLastPresentDuration = 0;
     bool mAutoStartLoadingThread = true;
     bool mLoadingThreadStarted = false;
@@ -565,6 +565,9 @@ protected:
     // The overlay pictures: updated before the widgets draw, put on the screen after.
     void PrepareDebugOverlays();
     void DrawDebugOverlays();
+    // Overlay pictures on the application's display, kept on a surface.
+    static OverlayImageMaker OverlayImageMakerOf(MivoAppBase* app);
+    std::unique_ptr<MemoryImage> MakeOverlayImage(int width, int height);
     // Ctrl+Alt+D: the debug keys on or off, with the confirmation sound.
     void ToggleDebugKeys();
     // Actions of the debug keys.

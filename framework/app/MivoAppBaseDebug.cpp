@@ -13,12 +13,14 @@
 #include "framework/app/VideoStats.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextureData.h"
 #include "framework/images/DDImage.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/Renderer3D.h"
 #include "platform/SystemSound.h"
 
 #include <mutex>
@@ -37,6 +39,30 @@ constexpr int kOverlayMargin = 10;
 std::string ClockText(uint32_t ms)
 {
     return FormatString("%02d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60));
+}
+
+// The bytes of an image that only the display knows: its surface and its 3D textures.
+void AddDisplayBytes(const MemoryImage& image, ImageDumpRow& row)
+{
+    auto* surfaceImage = dynamic_cast<const DDImage*>(&image);
+    if (surfaceImage && surfaceImage->HasSurface())
+        row.surface = int64_t(image.GetWidth()) * image.GetHeight() * 4;
+    if (image.mTextureSet) {
+        row.texture = image.mTextureSet->mTextureBytes;
+        row.textureFormat = image.mTextureSet->mFormat;
+    }
+}
+
+// The line of the video statistics that a texture format code counts in; -1 for none.
+int TextureFormatLine(int format)
+{
+    switch (format) {
+    case platform::kTexA8R8G8B8: return 0;
+    case platform::kTexA4R4G4B4: return 1;
+    case platform::kTexR5G6B5: return 2;
+    case platform::kTexPal8: return 3;
+    default: return -1;
+    }
 }
 
 } // namespace
@@ -138,10 +164,21 @@ void MivoAppBase::ReparseTunables()
 
 void MivoAppBase::TakeScreenshot()
 {
-    if (!mDDInterface)
+    if (!mDDInterface || !mDDInterface->mDrawSurface)
         return;
-    auto* screen = dynamic_cast<MemoryImage*>(mDDInterface->GetScreenImage());
-    if (!Mivo::TakeScreenshot(screen).empty())
+    // The surface is lent to an image of its own; while it is, the display does not count
+    // it as its draw surface, so that the image reads it as a plain surface even in 3D.
+    platform::DisplaySurface* surface = mDDInterface->mDrawSurface;
+    mDDInterface->mDrawSurface = nullptr;
+    std::string written;
+    {
+        DDImage lent(mDDInterface);
+        lent.SetSurface(surface);
+        written = Mivo::TakeScreenshot(&lent);
+        lent.ReleaseSurface();
+    }
+    mDDInterface->mDrawSurface = surface;
+    if (!written.empty())
         ResetTimeAccumulator();
 }
 
@@ -149,18 +186,29 @@ void MivoAppBase::DumpImages()
 {
     ImageRegistry* registry = ImageRegistry::GetGlobal();
     std::lock_guard lock(registry->GetImageLock());
-    Mivo::DumpImages(registry->GetMemoryImages(), [](const MemoryImage& image, ImageDumpRow& row) {
-        auto* surfaceImage = dynamic_cast<const DDImage*>(&image);
-        if (surfaceImage && surfaceImage->HasSurface())
-            row.surface = int64_t(image.GetWidth()) * image.GetHeight() * 4;
-    });
+    Mivo::DumpImages(registry->GetMemoryImages(), AddDisplayBytes);
 }
 
 void MivoAppBase::ShowVideoStats()
 {
     VideoStats stats;
     stats.is3D = mDDInterface && mDDInterface->mIs3D;
-    stats.images = int(ImageRegistry::GetGlobal()->GetMemoryImageCount());
+    ImageRegistry* registry = ImageRegistry::GetGlobal();
+    {
+        std::lock_guard lock(registry->GetImageLock());
+        std::vector<MemoryImage*> images = registry->GetMemoryImages();
+        stats.images = int(images.size());
+        for (MemoryImage* image : images) {
+            ImageDumpRow row;
+            AddDisplayBytes(*image, row);
+            stats.textureBytes += row.texture;
+            int line = TextureFormatLine(row.textureFormat);
+            if (image->mTextureSet && line >= 0) {
+                ++stats.formatImages[line];
+                stats.formatBytes[line] += row.texture;
+            }
+        }
+    }
     stats.sounds = mSoundManager ? mSoundManager->CountSounds() : 0;
     MessageBoxPopup(FormatVideoStats(stats), std::string("Video Stats"), MB_OK);
 }
@@ -184,6 +232,26 @@ void MivoAppBase::PrepareDebugOverlays()
         DrawMouseOverlay(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
     if (mPlaying)
         DrawDemoTimeOverlay();
+}
+
+OverlayImageMaker MivoAppBase::OverlayImageMakerOf(MivoAppBase* app)
+{
+    return [app](int width, int height) { return app->MakeOverlayImage(width, height); };
+}
+
+std::unique_ptr<MemoryImage> MivoAppBase::MakeOverlayImage(int width, int height)
+{
+    if (!mDDInterface) {
+        auto image = std::make_unique<MemoryImage>();
+        DebugOverlays::SetUpImage(*image, width, height);
+        return image;
+    }
+    // The surface becomes the picture's only copy.
+    auto image = std::make_unique<DDImage>(mDDInterface);
+    DebugOverlays::SetUpImage(*image, width, height);
+    image->mWantSurface = true;
+    image->ReleasePixels();
+    return image;
 }
 
 void MivoAppBase::DrawDebugOverlays()
