@@ -94,8 +94,13 @@ void D3DTestImage::Resize(int width, int height)
 
 D3DTester::D3DTester(MivoAppBase* app) : mApp(app)
 {
-    if (app && !app->mRegKey.empty())
-        mSettingsKey = "SOFTWARE\\" + app->mRegKey + "\\Test3D";
+    if (!app)
+        return;
+    std::string key = app->mRegKey;
+    while (!key.empty() && (key.back() == '\\' || key.back() == '/'))
+        key.pop_back();
+    if (!key.empty())
+        mSettingsKey = "SOFTWARE\\" + key + "\\Test3D";
 }
 
 D3DTester::~D3DTester() { ReleaseAll(); }

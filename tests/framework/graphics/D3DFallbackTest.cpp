@@ -3,6 +3,7 @@
 // the display made again in software draws on.
 
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/DDImage.h"
@@ -117,6 +118,19 @@ TEST_F(D3DFallbackTest, RendererFailureTurnsThreeDOffAndSoftwareDrawsOn)
     const uint32_t drawn = mBackend.GetPresentedPixel(15, 25);
     EXPECT_EQ(drawn & 0xFFFF00, 0u);
     EXPECT_NEAR(int(drawn & 0xFF), 255, 1) << "software fills round through the native format";
+}
+
+TEST_F(D3DFallbackTest, StartUpTestKeepsItsResultsBelowTheApplicationKey)
+{
+    auto app = MakeApp([](test::TestApp& a) { a.mRegKey = "Maker\\Game\\"; });
+    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
+    D3DTester tester(app.get());
+    tester.Run(app->mMainWindow, device.get());
+    EXPECT_TRUE(tester.IsFresh());
+    EXPECT_EQ(tester.GetFailureReason(), "");
+    uint32_t version = 0;
+    ASSERT_TRUE(app->ReadRegistryDword("Test3D\\Version", &version));
+    EXPECT_EQ(version, 2u);
 }
 
 } // namespace
