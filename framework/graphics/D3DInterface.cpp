@@ -325,7 +325,8 @@ void D3DInterface::ReleaseOrphanedSets()
 bool D3DInterface::RefreshTexture(MemoryImage* image, uint32_t* pixels)
 {
     ImageTextureSet* set = image->mTextureSet;
-    if (!set || set->mChangeCount != image->mChangeCount)
+    // A set still being made holds no pixels yet.
+    if (!set || set->mFormat == 0 || set->mChangeCount != image->mChangeCount)
         return false;
     return set->ReadBack(pixels);
 }

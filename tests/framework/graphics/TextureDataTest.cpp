@@ -239,6 +239,8 @@ TEST_F(TextureSetTest, FailuresLeaveNoPiecesOrRecordTheStep)
     EXPECT_FALSE(mD3D.PrepareTextures(image.get()));
     EXPECT_EQ(image->mTextureSet->mFormat, 0);
     EXPECT_EQ(LastD3DErrorText(), "") << "a piece that cannot be made is not an error";
+    std::vector<uint32_t> none(64 * 64);
+    EXPECT_FALSE(mD3D.RefreshTexture(image.get(), none.data())) << "no pieces, nothing to read";
 
     mDevice.mCreateResult = 0;
     mDevice.mLockResult = platform::kRender3DSurfaceBusy;
