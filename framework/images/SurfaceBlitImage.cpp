@@ -67,6 +67,13 @@ void ForEachRun(const Target& target, const Source& source, int x, int y, const 
     for (int j = 0; j < r.mHeight; ++j) {
         Word* dest = Row<Word>(target, y + j) + x + (Dir < 0 ? r.mWidth - 1 : 0);
         const size_t base = size_t(r.mY + j) * size_t(source.mWidth) + size_t(r.mX);
+        if (j + 1 < r.mHeight) {
+            // The surface is far larger than the cache: the next row is fetched while this
+            // one is drawn.
+            const char* next = reinterpret_cast<const char*>(Row<Word>(target, y + j + 1) + x);
+            for (size_t b = 0; b < size_t(r.mWidth) * sizeof(Word); b += 64)
+                __builtin_prefetch(next + b, 1);
+        }
         for (int i = 0; i < r.mWidth;) {
             const int count = std::min<int>(source.mRuns[base + i], r.mWidth - i);
             run(dest, base + i, count);
