@@ -1,6 +1,7 @@
 #include "platform/DisplaySurface.h"
 
 #include "platform/Clock.h"
+#include "platform/sdl/SdlDisplay.h"
 
 #include <algorithm>
 #include <bit>
@@ -682,15 +683,9 @@ namespace {
 
 DisplayBackend* gActiveBackend = nullptr;
 
-DisplayBackend& DefaultBackend()
-{
-    static MemoryDisplayBackend backend;
-    return backend;
-}
-
 } // namespace
 
-DisplayBackend& ActiveDisplayBackend() { return gActiveBackend ? *gActiveBackend : DefaultBackend(); }
+DisplayBackend& ActiveDisplayBackend() { return gActiveBackend ? *gActiveBackend : SdlDisplayInstance(); }
 
 void SetActiveDisplayBackend(DisplayBackend* backend) { gActiveBackend = backend; }
 

@@ -33,6 +33,9 @@ constexpr int kFirstWindowPos = 64;
 void MivoAppBase::CreateMainWindow()
 {
     if (mMainWindow) {
+        // The display's surfaces and renderer belong to the old window: they go first.
+        if (mDDInterface)
+            mDDInterface->Cleanup();
         mWindows.SetUserData(mMainWindow, nullptr);
         mWindows.DestroyWindow(mMainWindow);
         mMainWindow = 0;

@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/Debug.h"
+#include "platform/sdl/SdlDisplay.h"
 
 #include <SDL.h>
 
@@ -121,6 +122,12 @@ public:
 
     WindowHandle GetActiveWindow() override { return FindByNative(SDL_GetKeyboardFocus()); }
 
+    SDL_Window* NativeWindow(WindowHandle window)
+    {
+        WindowRecord* record = Find(window);
+        return record ? Sdl(*record) : nullptr;
+    }
+
     ScreenRect GetWorkArea() override
     {
         SDL_Rect r{0, 0, 640, 480};
@@ -170,8 +177,10 @@ protected:
     bool CreateNative(WindowHandle handle, WindowRecord& record) override;
     void DestroyNative(WindowRecord& record) override
     {
-        if (record.native != &gInvisibleMarker)
+        if (record.native != &gInvisibleMarker) {
+            SdlDisplayForgetWindow(static_cast<SDL_Window*>(record.native));
             SDL_DestroyWindow(static_cast<SDL_Window*>(record.native));
+        }
         record.native = nullptr;
     }
     void ShowNative(WindowRecord& record, int command) override;
@@ -559,6 +568,12 @@ WindowSystem& SdlWindowSystemInstance()
 {
     static SdlWindowSystem system;
     return system;
+}
+
+SDL_Window* SdlWindowOf(WindowHandle window)
+{
+    auto* system = dynamic_cast<SdlWindowSystem*>(&ActiveWindowSystem());
+    return system ? system->NativeWindow(window) : nullptr;
 }
 
 } // namespace platform

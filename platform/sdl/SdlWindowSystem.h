@@ -13,9 +13,15 @@
 
 #include "platform/WindowSystem.h"
 
+struct SDL_Window;
+
 namespace platform {
 
 WindowSystem& SdlWindowSystemInstance();
+
+// The SDL window of a window of the active window system; null when that is not the SDL
+// one or the window has none. Platform code only.
+SDL_Window* SdlWindowOf(WindowHandle window);
 
 // The virtual-key code of an SDL key (SDL_Keycode); 0 for keys without one.
 int SdlKeyToVirtualKey(int32_t sdlKey);

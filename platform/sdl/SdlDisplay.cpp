@@ -1,0 +1,169 @@
+#include "platform/sdl/SdlDisplay.h"
+
+#include "platform/Debug.h"
+#include "platform/sdl/SdlRenderer3D.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct WindowTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint32_t format = 0;
+};
+
+uint32_t SdlFormatOf(const PixelFormat& format)
+{
+    if (format == PixelFormat::Rgb565())
+        return SDL_PIXELFORMAT_RGB565;
+    if (format == PixelFormat::Rgb555())
+        return SDL_PIXELFORMAT_RGB555;
+    if (format == PixelFormat::Rgb888())
+        return SDL_PIXELFORMAT_RGB888;
+    return SDL_MasksToPixelFormatEnum(format.bitsPerPixel, format.redMask, format.greenMask, format.blueMask, 0);
+}
+
+PixelFormat FormatOfSdl(uint32_t format)
+{
+    if (format == SDL_PIXELFORMAT_RGB565)
+        return PixelFormat::Rgb565();
+    if (format == SDL_PIXELFORMAT_RGB555)
+        return PixelFormat::Rgb555();
+    return PixelFormat::Rgb888();
+}
+
+class SdlDisplay final : public MemoryDisplayBackend {
+public:
+    SdlDisplay()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            DebugOutput(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
+            return;
+        }
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            mDesktopWidth = mode.w;
+            mDesktopHeight = mode.h;
+            mRefreshRate = uint32_t(mode.refresh_rate);
+            mDesktopFormat = FormatOfSdl(mode.format);
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        mKeepFrames = driver && std::strcmp(driver, "dummy") == 0;
+    }
+
+    ~SdlDisplay() override
+    {
+        for (auto& [window, state] : mTextures)
+            SDL_DestroyTexture(state.texture);
+    }
+
+    HResult EnterFullScreen(WindowHandle window, int width, int height, int bitsPerPixel) override
+    {
+        if (SDL_Window* native = SdlWindowOf(window)) {
+            if (SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                return DDERR_INVALIDMODE;
+        }
+        return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
+    }
+
+    void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
+                 const SurfaceRect& area) override
+    {
+        SDL_Window* native = SdlWindowOf(window);
+        if (mKeepFrames || !native)
+            MemoryDisplayBackend::Present(window, pixels, pitch, format, area);
+        if (native)
+            Show(native, pixels, pitch, format, area);
+    }
+
+    std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
+    {
+        if (SDL_Renderer* renderer = SdlRendererOf(window))
+            return CreateSdlRenderer3D(renderer, false);
+        return MemoryDisplayBackend::CreateRenderer3D(window);
+    }
+
+    void Forget(SDL_Window* window)
+    {
+        const auto found = mTextures.find(window);
+        if (found == mTextures.end())
+            return;
+        SDL_DestroyTexture(found->second.texture);
+        mTextures.erase(found);
+    }
+
+private:
+    // Copies the area into the window's streaming texture and shows it scaled to the window,
+    // bars black. The renderer's target is put back afterwards for the 3D renderer.
+    void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,
+              const SurfaceRect& area)
+    {
+        SDL_Renderer* renderer = SDL_GetRenderer(native);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(native, -1, 0);
+        if (!renderer)
+            return;
+        WindowTexture& state = mTextures[native];
+        const uint32_t sdlFormat = SdlFormatOf(format);
+        if (!state.texture || state.width != area.Width() || state.height != area.Height() ||
+            state.format != sdlFormat) {
+            SDL_DestroyTexture(state.texture);
+            state = {SDL_CreateTexture(renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, area.Width(), area.Height()),
+                     area.Width(), area.Height(), sdlFormat};
+            if (!state.texture)
+                return;
+        }
+        const auto* first =
+            static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top) * pitch + area.left * format.BytesPerPixel();
+        SDL_UpdateTexture(state.texture, nullptr, first, pitch);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetLogicalSize(renderer, area.Width(), area.Height());
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, state.texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        SDL_SetRenderTarget(renderer, target);
+    }
+
+    bool mKeepFrames = false;
+    std::map<SDL_Window*, WindowTexture> mTextures;
+};
+
+SdlDisplay& Instance()
+{
+    static SdlDisplay display;
+    return display;
+}
+
+} // namespace
+
+DisplayBackend& SdlDisplayInstance() { return Instance(); }
+
+SDL_Renderer* SdlRendererOf(WindowHandle window)
+{
+    SDL_Window* native = SdlWindowOf(window);
+    if (!native)
+        return nullptr;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(native))
+        return renderer;
+    return SDL_CreateRenderer(native, -1, 0);
+}
+
+void SdlDisplayForgetWindow(SDL_Window* window)
+{
+    Instance().Forget(window);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+        SDL_DestroyRenderer(renderer);
+}
+
+} // namespace platform

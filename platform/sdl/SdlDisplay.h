@@ -1,0 +1,31 @@
+#pragma once
+// The display on SDL: the memory screen whose presented frames also go into the SDL window
+// through one streaming texture on the window's one SDL_Renderer, scaled to the window with
+// black bars where the proportions differ. Full screen is SDL's desktop full screen.
+//
+// [X] desktop size, format (32-bit, or 16-bit 5-6-5 / 5-5-5) and refresh rate from SDL
+// [X] windowed and full-screen presentation; the 3D renderer on the same SDL_Renderer
+// [X] under SDL's dummy driver, or for windows SDL does not know, the last frame stays
+//     readable as with the memory screen
+// [ ] a real beam position: the beam is simulated from the refresh rate
+//
+// Internal to platform/.
+
+#include "platform/DisplaySurface.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace platform {
+
+DisplayBackend& SdlDisplayInstance();
+
+// The one renderer of the window's SDL window, made on first use; null when the window has
+// no SDL window or no renderer can be made.
+SDL_Renderer* SdlRendererOf(WindowHandle window);
+
+// Frees the texture and renderer the display made for `window`; the window system calls it
+// before it destroys the window.
+void SdlDisplayForgetWindow(SDL_Window* window);
+
+} // namespace platform
