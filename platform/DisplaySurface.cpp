@@ -656,12 +656,13 @@ void MemoryDisplayBackend::Present(WindowHandle window, const void* pixels, int3
 {
     mPresentedWidth = area.Width();
     mPresentedHeight = area.Height();
-    mPresented.resize(size_t(mPresentedWidth) * size_t(mPresentedHeight));
-    const int bytes = format.BytesPerPixel();
+    mPresentedFormat = format;
+    const size_t rowBytes = size_t(mPresentedWidth) * size_t(format.BytesPerPixel());
+    mPresented.resize(rowBytes * size_t(mPresentedHeight));
     for (int y = 0; y < mPresentedHeight; ++y) {
         const auto* row = static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top + y) * pitch;
-        for (int x = 0; x < mPresentedWidth; ++x)
-            mPresented[size_t(y) * mPresentedWidth + x] = ToRgb(ReadPixel(row, area.left + x, bytes), format);
+        std::memcpy(mPresented.data() + rowBytes * size_t(y), row + ptrdiff_t(area.left) * format.BytesPerPixel(),
+                    rowBytes);
     }
     mPresentedWindow = window;
     ++mPresentCount;
@@ -676,7 +677,9 @@ uint32_t MemoryDisplayBackend::GetPresentedPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= mPresentedWidth || y >= mPresentedHeight)
         return 0;
-    return mPresented[size_t(y) * mPresentedWidth + x];
+    const int bytes = mPresentedFormat.BytesPerPixel();
+    const uint8_t* row = mPresented.data() + size_t(y) * size_t(mPresentedWidth) * size_t(bytes);
+    return ToRgb(ReadPixel(row, x, bytes), mPresentedFormat);
 }
 
 namespace {

@@ -320,7 +320,8 @@ public:
     WindowHandle mPresentedWindow = 0;
 
 protected:
-    std::vector<uint32_t> mPresented; // 0xRRGGBB, mPresentedWidth per row
+    std::vector<uint8_t> mPresented; // native pixels in mPresentedFormat, rows without padding
+    PixelFormat mPresentedFormat;
     int mPresentedWidth = 0;
     int mPresentedHeight = 0;
 };
