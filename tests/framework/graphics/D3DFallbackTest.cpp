@@ -5,6 +5,7 @@
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/DDImage.h"
 #include "platform/DisplaySurface.h"
@@ -80,11 +81,17 @@ protected:
         std::filesystem::remove_all(mSettings);
     }
 
+    // Draws through the renderer while 3D is on, through the screen image otherwise.
     void DrawAndPresent(DDInterface& display, const Color& color, bool expectPresented)
     {
-        Graphics g(display.GetScreenImage());
-        g.SetColor(color);
-        g.FillRect(10, 20, 30, 40);
+        const Rect rect(10, 20, 30, 40);
+        if (display.mIs3D) {
+            display.mD3DInterface->FillRectangle(rect, color, DRAWMODE_NORMAL);
+        } else {
+            Graphics g(display.GetScreenImage());
+            g.SetColor(color);
+            g.FillRect(rect);
+        }
         EXPECT_EQ(display.Redraw(nullptr), expectPresented) << display.mErrorString;
     }
 
