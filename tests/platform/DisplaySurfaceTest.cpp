@@ -310,6 +310,35 @@ TEST_F(DisplaySurfaceTest, TheBackBufferOutlivesItsPrimaryWhileReferenced)
     mObjects.push_back(primary);
 }
 
+// A 3D surface is a render target of the device's renderer; copies convert its pixels to
+// the screen's format.
+TEST_F(DisplaySurfaceTest, RenderTargetSurfacesCopyIntoTheScreensFormat)
+{
+    mScreen.mDesktopFormat = PixelFormat::Rgb565();
+    SurfaceDesc desc;
+    desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+    desc.width = 4;
+    desc.height = 2;
+    DisplaySurface* target = nullptr;
+    ASSERT_EQ(Device().CreateSurface(desc, &target), DD_OK);
+    mObjects.push_back(target);
+    Renderer3D* renderer = Device().GetRenderer3D();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(target->GetRenderTarget(), nullptr);
+    ASSERT_EQ(renderer->SetRenderTarget(target->GetRenderTarget()), DD_OK);
+    ASSERT_EQ(renderer->Clear(0xFF00FF00), DD_OK);
+
+    SurfaceDesc locked;
+    ASSERT_EQ(target->Lock(locked, DDLOCK_WAIT | DDLOCK_READONLY), DD_OK);
+    EXPECT_EQ(locked.format, PixelFormat::Rgb888());
+    EXPECT_EQ(*static_cast<uint32_t*>(locked.bits) & 0xFFFFFF, 0x00FF00u);
+    ASSERT_EQ(target->Unlock(), DD_OK);
+
+    DisplaySurface* plain = Surface(4, 2);
+    ASSERT_EQ(plain->Blt(nullptr, target, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(plain), std::vector<uint32_t>(8, 0x07E0));
+}
+
 TEST_F(DisplaySurfaceTest, ScriptedBeamAndRefreshRate)
 {
     mScreen.mRefreshRate = 75;

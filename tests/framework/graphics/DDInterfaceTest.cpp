@@ -286,13 +286,25 @@ TEST_F(DDInterfaceTest, FullScreen4By3OnAWideDesktopIsCorrectedOnlyWith3D)
     EXPECT_EQ(mDisplay->mPresentationRect, Rect(0, 0, 1024, 768));
 
     mDisplay->mIs3D = true;
-    mDisplay->Init(Window(0, 0, platform::WindowKind::FullScreen), false);
+    ASSERT_EQ(mDisplay->Init(Window(0, 0, platform::WindowKind::FullScreen), false), RESULT_OK);
     EXPECT_TRUE(mDisplay->mAspectCorrected);
     EXPECT_EQ(mDisplay->mDisplayWidth, 1680);
     EXPECT_EQ(mDisplay->mDisplayHeight, 1050);
     EXPECT_EQ(mDisplay->mPresentationRect, Rect(140, 0, 1400, 1050));
     EXPECT_EQ(mScreen.mModeWidth, 1680);
     EXPECT_EQ(mScreen.mModeHeight, 1050);
+    ASSERT_NE(mDisplay->mDrawSurface->GetRenderTarget(), nullptr);
+
+    // The picture is stretched to the screen's height between black bars.
+    DrawFrame(kRed, Rect(0, 0, 0, 0), 0);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 1680);
+    for (int y : {0, 525, 1049}) {
+        EXPECT_EQ(Shown(139, y), 0u) << y;
+        EXPECT_EQ(Shown(140, y), kRed) << y;
+        EXPECT_EQ(Shown(1539, y), kRed) << y;
+        EXPECT_EQ(Shown(1540, y), 0u) << y;
+    }
 }
 
 TEST_F(DDInterfaceTest, WindowedAspectCorrectionWidensTheWindowAroundThePicture)
