@@ -179,7 +179,8 @@ void D3DInterface::DrawLineSegment(double x1, double y1, double x2, double y2, c
     if (D3DCheckResult(mDevice->SetTexture(nullptr), "SetTexture NULL"))
         return;
     const uint32_t c = color.ToInt();
-    const Vertex3D line[3] = {{float(x1), float(y1), c}, {float(x2), float(y2), c}, {float(x2 + 0.5), float(y2 + 0.5), c}};
+    const Vertex3D line[3] = {
+        {float(x1), float(y1), c}, {float(x2), float(y2), c}, {float(x2 + 0.5), float(y2 + 0.5), c}};
     D3DCheckResult(mDevice->Draw(Primitive3D::LineStrip, line, 3), "DrawPrimitive (Line)");
 }
 

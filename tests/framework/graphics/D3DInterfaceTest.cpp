@@ -336,5 +336,30 @@ TEST(D3DInterfaceScene, SoftwareRendererMatchesMemoryDrawing)
     EXPECT_LT(far, 160 * 120 / 100) << "worst channel difference " << worst;
 }
 
+TEST(D3DInterfaceScene, SoftwareRendererKeepsEveryPixelOfUploadedPictures)
+{
+    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
+    std::unique_ptr<platform::Texture3D> target;
+    ASSERT_EQ(device->CreateTexture(16, 16, platform::kTexA8R8G8B8, true, &target), 0);
+    D3DRegistry registry;
+    D3DInterface d3d;
+    ASSERT_TRUE(d3d.AttachDevice(device.get(), target.get()));
+    registry.mD3D = &d3d;
+    auto argb = MakePicture(registry, 300, 70, [](int x, int y) { return Smooth(x, y, uint32_t(x + y) & 0xFF); });
+    auto indexed =
+        MakePicture(registry, 90, 130, [](int x, int y) { return 0x40000000u * uint32_t((x ^ y) & 3) + 0x8; });
+    ASSERT_TRUE(indexed->ConvertToPalette());
+    for (MemoryImage* image : {argb.get(), indexed.get()}) {
+        const uint32_t* pixels = image->GetPixels();
+        const std::vector<uint32_t> before(pixels, pixels + image->GetWidth() * image->GetHeight());
+        ASSERT_TRUE(d3d.PrepareTextures(image));
+        EXPECT_EQ(image->mTextureSet->mFormat, platform::kTexA8R8G8B8) << "SDL has no palettes";
+        std::vector<uint32_t> back(before.size());
+        ASSERT_TRUE(d3d.RefreshTexture(image, back.data()));
+        EXPECT_EQ(back, before);
+    }
+    d3d.Cleanup();
+}
+
 } // namespace
 } // namespace Mivo

@@ -188,7 +188,8 @@ TEST_F(TextureSetTest, UploadThenReadBackPerFormat)
 
 TEST_F(TextureSetTest, PalettizedSetKeepsItsIndicesAndColours)
 {
-    auto image = MakePicture(mRegistry, 100, 30, [](int x, int y) { return 0x10000000u * uint32_t((x + y) % 9) + 0x123; });
+    auto image =
+        MakePicture(mRegistry, 100, 30, [](int x, int y) { return 0x10000000u * uint32_t((x + y) % 9) + 0x123; });
     ASSERT_TRUE(image->ConvertToPalette());
     ASSERT_TRUE(mD3D.PrepareTextures(image.get()));
     ASSERT_EQ(image->mTextureSet->mFormat, platform::kTexPal8);
