@@ -1,7 +1,12 @@
 #include "framework/graphics/SysFont.h"
 
 #include "framework/graphics/FontHost.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/DDImage.h"
+#include "framework/images/SurfaceArea.h"
 #include "platform/SystemFont.h"
+
+#include <vector>
 
 namespace Mivo {
 
@@ -62,9 +67,55 @@ int SysFont::StringWidth(const std::wstring& text) { return mFace ? mFace->Measu
 
 int SysFont::StringWidthUnicode(const std::wstring& text) { return StringWidth(text); }
 
-// System text reaches only display surfaces; no image kind of this build is one, so the
-// text is measured but never drawn into an in-memory picture.
-void SysFont::DrawString(Graphics*, int, int, const std::wstring&, const Color&, const Rect&) {}
+// System text is drawn only onto the surface of a surface image, like any drawing there: the
+// surface is made from the pixels when missing, and afterwards holds the only current copy.
+// The face draws 32-bit pixels, so the part of the surface the text may touch is read out,
+// drawn on and written back. `y` is the baseline; alpha is not used.
+void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip)
+{
+    DDImage* image = dynamic_cast<DDImage*>(g->mDestImage);
+    if (!mFace || !image || !image->CreateSurfaceFromPixels())
+        return;
+    const int left = int(float(x) + g->mTransX);
+    const int top = int(float(y - mAscent + 1) + g->mTransY);
+    // Room for glyphs that reach past the advance width or the line (italics, accents).
+    const int margin = mHeight;
+    const Rect touched = Rect(left - margin, top - margin, mFace->MeasureText(text) + 2 * margin, mHeight + 2 * margin)
+                             .Intersection(clip)
+                             .Intersection(Rect(0, 0, image->mWidth, image->mHeight));
+    if (touched.mWidth <= 0 || touched.mHeight <= 0)
+        return;
+    if (image->Is3DScreen()) {
+        DrawThroughRenderer(image, left - touched.mX, top - touched.mY, touched, text, color);
+        return;
+    }
+    if (!image->LockSurface())
+        return;
+    SurfaceArea area(*image, touched);
+    const platform::SystemFontTarget target{area.GetPixels(), area.GetWidth(), area.GetHeight(), area.GetWidth()};
+    mFace->DrawText(target, {0, 0, area.GetWidth(), area.GetHeight()}, left - touched.mX, top - touched.mY, text,
+                    uint8_t(color.GetRed()), uint8_t(color.GetGreen()), uint8_t(color.GetBlue()));
+    area.WriteBack();
+    image->UnlockSurface();
+    image->DropMemoryCopies();
+}
+
+// The 3D screen is never locked: white text on black gives the glyph coverage, which becomes
+// the alpha of a picture in the text colour that the renderer blends onto the screen.
+void SysFont::DrawThroughRenderer(DDImage* screen, int x, int top, const Rect& touched, const std::wstring& text,
+                                  const Color& color)
+{
+    std::vector<uint32_t> pixels(size_t(touched.mWidth) * size_t(touched.mHeight), 0xFF000000);
+    const platform::SystemFontTarget target{pixels.data(), touched.mWidth, touched.mHeight, touched.mWidth};
+    mFace->DrawText(target, {0, 0, touched.mWidth, touched.mHeight}, x, top, text, 255, 255, 255);
+    const uint32_t rgb = color.ToInt() & 0xFFFFFF;
+    for (uint32_t& pixel : pixels)
+        pixel = ((pixel & 0xFF0000) << 8) | rgb;
+    MemoryImage picture(screen->GetRegistry());
+    picture.SetPixels(pixels.data(), touched.mWidth, touched.mHeight, true);
+    screen->BlitAt(&picture, touched.mX, touched.mY, Rect(0, 0, touched.mWidth, touched.mHeight), Color::White,
+                   DRAWMODE_NORMAL);
+}
 
 void SysFont::DrawStringUnicode(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                                 const Rect& clip)

@@ -3,9 +3,11 @@
 // names are found). Both text families measure and draw the full wide text; ascent padding
 // and line spacing offset are always 0.
 //
-// Text is drawn only onto a surface image, as the system's text output only reaches
-// display surfaces; on any other image drawing does nothing. A font that could not be
-// created (no face file) has zero metrics, measures every text as 0 and draws nothing.
+// Text is drawn only onto the surface of a surface image (`DDImage`), as the system's text
+// output only reaches display surfaces; on any other image and on an image that gets no
+// surface drawing does nothing. The 3D screen gets the text through the 3D renderer. A font
+// that could not be created (no face file) has zero metrics, measures every text as 0 and
+// draws nothing.
 //
 // Ownership: the font owns its face; copies own their own. The host is borrowed.
 // Threads: one system font object is used by one thread at a time.
@@ -21,6 +23,7 @@ class SystemFont;
 
 namespace Mivo {
 
+class DDImage;
 class FontHost;
 
 class SysFont : public Font {
@@ -56,6 +59,8 @@ public:
 private:
     void Init(FontHost* host, const std::string& faceName, int pointSize, int charSet, bool bold, bool italic,
               bool underline, bool useScreenResolution);
+    void DrawThroughRenderer(DDImage* screen, int x, int top, const Rect& touched, const std::wstring& text,
+                             const Color& color);
 
     int mPixelHeight = 0;
 };

@@ -1,25 +1,22 @@
 #include "framework/images/DDImage.h"
 
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/images/ImageRegistry.h"
+#include "platform/DisplaySurface.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+#include <memory>
 #include <vector>
 
-// The surface image: the choice of drawing path, the surface made from the pixels and read
-// back into them, lock nesting and the storage states. The surface blitters themselves are
-// in DDImageBlit.cpp and DDImageRotate.cpp.
+// The surface image: the choice of drawing path, lock nesting, the storage states and the
+// operations that move the picture between memory and the surface. Making the surface from
+// the pixels and reading it back are in DDImageSurface.cpp; the surface blitters in
+// DDImageBlit.cpp and DDImageRotate.cpp.
 
 namespace Mivo {
 
 namespace {
-
-bool IsOpaqueWhite(const Color& color)
-{
-    return color == Color::White;
-}
 
 template <typename T>
 void FreeArray(T*& array)
@@ -28,32 +25,49 @@ void FreeArray(T*& array)
     array = nullptr;
 }
 
-// The display hooks the image relies on; wired to the display once its surfaces exist.
 ImageRegistry* RegistryOf(DDInterface*)
 {
     return ImageRegistry::GetGlobal();
 }
 
+// The rasterizer's code for the locked surface's layout; 0 for a layout it cannot draw.
+int RasterFormatOf(const SurfaceLockDesc& lock)
+{
+    if (lock.mBitCount == 32)
+        return 0x888;
+    if (lock.mBitCount != 16 || lock.mBlueMask != 0x1F)
+        return 0;
+    if (lock.mRedMask == 0xF800 && lock.mGreenMask == 0x7E0)
+        return 0x565;
+    if (lock.mRedMask == 0x7C00 && lock.mGreenMask == 0x3E0)
+        return 0x555;
+    return 0;
+}
+
 } // namespace
 
-DDImage::DDImage(DDInterface* display) : MemoryImage(RegistryOf(display)), mDisplay(display) {}
+DDImage::DDImage(DDInterface* display) : MemoryImage(RegistryOf(display)), mDisplay(display)
+{
+    mDisplay->AddImage(this);
+}
 
 DDImage::~DDImage()
 {
     FreeSurface();
+    mDisplay->RemoveImage(this);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Path choice
+// What the paths and the blitters read of the display
 
 bool DDImage::Is3DScreen() const
 {
-    return false;
+    return mDisplay->mIs3D && mSurface && mSurface == mDisplay->mDrawSurface;
 }
 
 bool DDImage::IsCursorArea() const
 {
-    return false;
+    return this == mDisplay->mOldCursorAreaImage || this == mDisplay->mNewCursorAreaImage;
 }
 
 bool DDImage::TakesMemoryPath(bool colorKeyCounts) const
@@ -67,29 +81,45 @@ const NativeDisplay& DDImage::GetPixelFormat() const
     return *mDisplay;
 }
 
-const int* DDImage::GetAddTable(int) const
+const int* DDImage::GetAddTable(int channel) const
 {
-    return nullptr;
+    switch (channel) {
+    case 0:
+        return mDisplay->mRedAddTable.data();
+    case 1:
+        return mDisplay->mGreenAddTable.data();
+    default:
+        return mDisplay->mBlueAddTable.data();
+    }
 }
 
 D3DInterface* DDImage::GetD3D() const
 {
-    return nullptr;
+    return mDisplay->mD3DInterface;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing slots
 
-bool DDImage::FillConvexPolygon(const Point*, int, const Rect&, const Color&, int, int, int, bool)
+bool DDImage::FillConvexPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
+                                int offsetX, int offsetY, bool)
 {
-    return false;
+    if (!Is3DScreen())
+        return false;
+    GetD3D()->FillConvexPolygon(vertices, count, &clip, color, drawMode, offsetX, offsetY);
+    return true;
 }
 
 void DDImage::FillRectangle(const Rect& rect, const Color& color, int drawMode)
 {
+    if (Is3DScreen()) {
+        GetD3D()->FillRectangle(rect, color, drawMode);
+        return;
+    }
     UpdateAlphaFlags();
     if (TakesMemoryPath(true)) {
-        MemoryImage::FillRectangle(rect, color, drawMode);
+        if (GetPixels())
+            MemoryImage::FillRectangle(rect, color, drawMode);
         return;
     }
     if (drawMode == DRAWMODE_NORMAL)
@@ -99,10 +129,23 @@ void DDImage::FillRectangle(const Rect& rect, const Color& color, int drawMode)
     DropMemoryCopies();
 }
 
+// The memory bodies need pixels: a picture held only by a surface that cannot be read back
+// (the 3D screen, the video-memory screen, a failed lock) is left alone.
+void DDImage::ClearRectangle(const Rect& rect)
+{
+    if (GetPixels())
+        MemoryImage::ClearRectangle(rect);
+}
+
 void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
+    if (Is3DScreen()) {
+        GetD3D()->DrawLineSegment(x1, y1, x2, y2, color, drawMode);
+        return;
+    }
     if (TakesMemoryPath(false)) {
-        MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, drawMode);
+        if (GetPixels())
+            MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, drawMode);
         return;
     }
     if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
@@ -115,10 +158,16 @@ void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const 
     DropMemoryCopies();
 }
 
+// The 3D renderer and the memory body draw antialiased lines as plain lines.
 void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
+    if (Is3DScreen()) {
+        GetD3D()->DrawLineSegment(x1, y1, x2, y2, color, drawMode);
+        return;
+    }
     if (TakesMemoryPath(false)) {
-        MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, drawMode);
+        if (GetPixels())
+            MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, drawMode);
         return;
     }
     if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
@@ -131,16 +180,66 @@ void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const C
     DropMemoryCopies();
 }
 
-void DDImage::FillSpansWithCoverage(const Span*, int, const Color&, int, const unsigned char*, int, int, int, int)
+void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                    const unsigned char* coverage, int originX, int originY, int stride,
+                                    int reserved)
 {
+    if (count <= 0)
+        return;
+    if (Is3DScreen()) {
+        FillCoverageThrough3D(spans, count, color, drawMode, coverage, originX, originY, stride, reserved);
+        return;
+    }
+    if (!LockSurface())
+        return;
+    FillCoverageOnSurface(spans, count, color, coverage, originX, originY, stride);
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+// The renderer has no coverage fill: the spans are filled into a picture of their bounding
+// box, which is then blitted. The caller's spans are copied before being moved to the box.
+void DDImage::FillCoverageThrough3D(const Span* spans, int count, const Color& color, int drawMode,
+                                    const unsigned char* coverage, int originX, int originY, int stride,
+                                    int reserved)
+{
+    int left = spans[0].mX, top = spans[0].mY, right = spans[0].mX + spans[0].mWidth - 1, bottom = spans[0].mY;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, spans[i].mX);
+        top = std::min(top, spans[i].mY);
+        right = std::max(right, spans[i].mX + spans[i].mWidth - 1);
+        bottom = std::max(bottom, spans[i].mY);
+    }
+    std::vector<Span> rebased(spans, spans + count);
+    for (Span& span : rebased) {
+        span.mX -= left;
+        span.mY -= top;
+    }
+    const int width = right - left + 1, height = bottom - top + 1;
+    MemoryImage box(mOwnerApp);
+    box.mWidth = width;
+    box.mHeight = height;
+    box.mHasTrans = true;
+    box.mHasAlpha = true;
+    box.MarkPixelsChanged();
+    box.FillSpansWithCoverage(rebased.data(), count, color, drawMode, coverage, originX - left, originY - top,
+                              stride, reserved);
+    BlitAt(&box, left, top, Rect(0, 0, width, height), Color::White, drawMode);
 }
 
 void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
 {
     source->mUsedAsBlitSource = true;
+    if (Is3DScreen()) {
+        BlitAtOn3DScreen(source, x, y, srcRect, color, drawMode);
+        return;
+    }
     UpdateAlphaFlags();
+    // The cursor areas are drawn by the software cursor, which runs on surfaces even with 3D on.
     if (mForcedMemory || mHasAlpha || (mHasTrans && !mColorKeyTransparency) || (mDisplay->mIs3D && !IsCursorArea())) {
         source->mUsedAsBlitSource = true;
+        if (!GetPixels())
+            return;
         if (drawMode == DRAWMODE_NORMAL)
             MemoryImage::BlitNormal(source, x, y, srcRect, color);
         else
@@ -154,26 +253,94 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Col
     DropMemoryCopies();
 }
 
+// Opaque untinted pictures that already live on a surface are copied by the surface blitter;
+// everything else goes through the renderer.
+void DDImage::BlitAtOn3DScreen(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    DDImage* surfaceSource = dynamic_cast<DDImage*>(source);
+    if (surfaceSource && surfaceSource->HasSurface() && drawMode == DRAWMODE_NORMAL && color == Color::White &&
+        !surfaceSource->mHasAlpha) {
+        CopyFromSurface(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
+        return;
+    }
+    if (MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source))
+        GetD3D()->BlitAt(memorySource, float(x), float(y), srcRect, color, drawMode, false);
+}
+
 void DDImage::BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
                              const Color& color, int drawMode)
 {
     source->mUsedAsBlitSource = true;
-    BlitRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+    if (!Is3DScreen()) {
+        BlitRotated(source, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+        return;
+    }
+    MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source);
+    if (!memorySource)
+        return;
+    const DoubleRect drawn = DoubleRect(x, y, srcRect.mWidth, srcRect.mHeight)
+                                 .Intersection(DoubleRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+    if (drawn.mWidth <= 0.0 || drawn.mHeight <= 0.0)
+        return;
+    if (drawn.mWidth == srcRect.mWidth && drawn.mHeight == srcRect.mHeight)
+        GetD3D()->BlitAt(memorySource, x, y, srcRect, color, drawMode, true);
+    else
+        GetD3D()->BlitAtSubpixel(memorySource, x, y, srcRect, clip, color, drawMode);
 }
 
-void DDImage::BlitTransformed(Image*, float, float, const Matrix3x3&, const Rect&, const Color&, int, const Rect&,
-                              bool)
+void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                              const Color& color, int drawMode, const Rect& srcRect, bool linearFilter)
 {
+    source->mUsedAsBlitSource = true;
+    MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source);
+    if (!memorySource)
+        return;
+    if (Is3DScreen()) {
+        GetD3D()->BlitTransformed(memorySource, &clip, color, drawMode, srcRect, matrix, linearFilter, x, y, true);
+        return;
+    }
+    if (!LockSurface())
+        return;
+    if (const int format = RasterFormatOf(mLockDesc)) {
+        RasterizeTransformedQuad(memorySource, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color,
+                                 drawMode, srcRect, mLockDesc.mBits, mLockDesc.mPitch, format, linearFilter);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
 }
 
-void DDImage::BlitTexturedTriangles(Image*, const RasterVertex*, int, const Rect&, const Color&, int, float, float,
-                                    bool)
+void DDImage::BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
+                                    const Color& color, int drawMode, float offsetX, float offsetY,
+                                    bool linearFilter)
 {
+    source->mUsedAsBlitSource = true;
+    MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source);
+    if (!memorySource)
+        return;
+    if (Is3DScreen()) {
+        GetD3D()->BlitTexturedTriangles(vertices, triangleCount, color, drawMode, memorySource, offsetX, offsetY,
+                                        linearFilter);
+        return;
+    }
+    if (!LockSurface())
+        return;
+    if (const int format = RasterFormatOf(mLockDesc)) {
+        RasterizeTriangleList(memorySource, vertices, triangleCount, clip.Intersection(Rect(0, 0, mWidth, mHeight)),
+                              color, drawMode, mLockDesc.mBits, mLockDesc.mPitch, format, offsetX, offsetY,
+                              linearFilter);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
 }
 
 void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
 {
     source->mUsedAsBlitSource = true;
+    if (Is3DScreen()) {
+        if (MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source))
+            GetD3D()->BlitMirrored(memorySource, float(x), float(y), srcRect, color, drawMode, false);
+        return;
+    }
     UpdateAlphaFlags();
     if (drawMode == DRAWMODE_NORMAL)
         BlitMirroredNormal(source, x, y, srcRect, color);
@@ -183,40 +350,94 @@ void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, con
 }
 
 // ---------------------------------------------------------------------------------------------
-// Surface
-
-bool DDImage::CreateSurfaceFromPixels()
-{
-    return mSurface != nullptr;
-}
-
-void DDImage::FillSurfaceFromPixels(const uint32_t*) {}
+// Surface handling
 
 bool DDImage::LockSurface()
 {
-    return false;
+    if (Is3DScreen())
+        return false;
+    if (mLockCount == 0) {
+        mLockDesc = SurfaceLockDesc();
+        if (!mSurface && !CreateSurfaceFromPixels())
+            return false;
+        platform::SurfaceDesc locked;
+        if (!mSurface || platform::Failed(mSurface->Lock(locked, platform::DDLOCK_WAIT)))
+            return false;
+        mLockDesc.mBits = static_cast<uint8_t*>(locked.bits);
+        mLockDesc.mPitch = locked.pitch;
+        mLockDesc.mBitCount = locked.format.bitsPerPixel;
+        mLockDesc.mRedMask = locked.format.redMask;
+        mLockDesc.mGreenMask = locked.format.greenMask;
+        mLockDesc.mBlueMask = locked.format.blueMask;
+    }
+    ++mLockCount;
+    return true;
 }
 
+// An unlock without a matching lock is ignored (false).
 bool DDImage::UnlockSurface()
 {
-    return false;
+    if (Is3DScreen() || mLockCount == 0)
+        return false;
+    if (--mLockCount == 0)
+        mSurface->Unlock();
+    return true;
 }
 
-void DDImage::SetSurface(platform::DisplaySurface*)
+// A surface already held is let go first, so that its reference is not leaked.
+void DDImage::SetSurface(platform::DisplaySurface* surface)
 {
+    FreeSurface();
     mBorrowedSurface = true;
+    mSurface = surface;
+    mSurface->AddRef();
+    platform::SurfaceDesc desc;
+    mSurface->GetSurfaceDesc(desc);
+    mWidth = desc.width;
+    mHeight = desc.height;
     mVideoMemoryScreen = false;
 }
 
-bool DDImage::CopyFromSurface(DDImage*, const Rect&, const Rect&)
+bool DDImage::CopyFromSurface(DDImage* source, const Rect& destRect, const Rect& srcRect)
 {
-    return false;
+    platform::DisplaySurface* from = source->GetSurface();
+    platform::DisplaySurface* to = GetSurface();
+    if (!from || !to)
+        return false;
+    const bool locked = mLockCount > 0;
+    if (locked)
+        mSurface->Unlock();
+    const platform::SurfaceRect dest{destRect.mX, destRect.mY, destRect.mX + destRect.mWidth,
+                                     destRect.mY + destRect.mHeight};
+    const platform::SurfaceRect src{srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth,
+                                    srcRect.mY + srcRect.mHeight};
+    const uint32_t flags = platform::DDBLT_WAIT | (source->mHasTrans ? platform::DDBLT_KEYSRC : 0u);
+    to->Blt(&dest, from, &src, flags, nullptr);
+    if (!locked)
+        return true;
+    platform::SurfaceDesc relocked;
+    if (platform::Failed(to->Lock(relocked, platform::DDLOCK_WAIT))) {
+        // The surface is no longer locked: the outstanding unlocks must not unlock it again.
+        mLockCount = 0;
+        mLockDesc = SurfaceLockDesc();
+        return false;
+    }
+    mLockDesc.mBits = static_cast<uint8_t*>(relocked.bits);
+    mLockDesc.mPitch = relocked.pitch;
+    return true;
 }
 
+// Releasing a locked surface unlocks it first, so no lock outlives the reference.
 void DDImage::FreeSurface()
 {
-    mSurface = nullptr;
+    if (!mSurface)
+        return;
+    if (mLockCount > 0)
+        mSurface->Unlock();
     mLockCount = 0;
+    mLockDesc = SurfaceLockDesc();
+    mSurface->Release();
+    mSurface = nullptr;
 }
 
 platform::DisplaySurface* DDImage::GetSurface()
@@ -227,7 +448,15 @@ platform::DisplaySurface* DDImage::GetSurface()
 
 bool DDImage::ApplyColorKey()
 {
-    return CreateSurfaceFromPixels();
+    if (!CreateSurfaceFromPixels())
+        return false;
+    if (!mHasTrans || !mColorKeyTransparency || mVideoMemoryScreen || !LockSurface())
+        return true;
+    const uint32_t first = mLockDesc.mBitCount == 16 ? *reinterpret_cast<const uint16_t*>(mLockDesc.mBits)
+                                                     : *reinterpret_cast<const uint32_t*>(mLockDesc.mBits);
+    mSurface->SetColorKey(platform::DDCKEY_SRCBLT, platform::ColorKey{first, first});
+    UnlockSurface();
+    return true;
 }
 
 void DDImage::SetVideoMemory(bool videoMemory)
@@ -261,6 +490,8 @@ void DDImage::ReleaseSurface()
     FreeSurface();
 }
 
+// Textures are dropped too: they would otherwise count as a current memory copy of a picture
+// the surface has moved past.
 void DDImage::DropMemoryCopies()
 {
     if (!mSurface)
@@ -271,13 +502,8 @@ void DDImage::DropMemoryCopies()
     FreeArray(mRLAlpha);
     FreeArray(mPaletteColors);
     FreeArray(mPaletteIndices);
-}
-
-uint32_t* DDImage::GetPixels()
-{
-    if (mBits || !mSurface)
-        return MemoryImage::GetPixels();
-    return nullptr;
+    if (mTextureSet)
+        FreeTextures();
 }
 
 void DDImage::ReleasePixels()
@@ -287,6 +513,7 @@ void DDImage::ReleasePixels()
     mReleaseBits = true;
     UpdateAlphaFlags();
     if (mOwnerApp->IsHardwareRendering()) {
+        // The texture set is the other copy.
         ReleaseSurface();
         MemoryImage::ReleasePixels();
         return;
@@ -325,6 +552,7 @@ void DDImage::MarkPixelsChanged()
     FreeSurface();
 }
 
+// The flags describe the memory picture, which may be gone while a surface exists.
 void DDImage::UpdateAlphaFlags()
 {
     if (mSurface)

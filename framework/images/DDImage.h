@@ -47,7 +47,7 @@ struct SurfaceLockDesc {
 
 class DDImage : public MemoryImage {
 public:
-    // Joins the display's image set; memory only, nothing locked.
+    // Joins the display's image set (`display` is never null); memory only, nothing locked.
     explicit DDImage(DDInterface* display);
     DDImage(const DDImage&) = delete;
     DDImage& operator=(const DDImage&) = delete;
@@ -60,6 +60,8 @@ public:
     bool FillConvexPolygon(const Point* vertices, int count, const Rect& clip, const Color& color, int drawMode,
                            int offsetX, int offsetY, bool convex) override;
     void FillRectangle(const Rect& rect, const Color& color, int drawMode) override;
+    // Nothing when the pixels cannot be had (see `GetPixels`).
+    void ClearRectangle(const Rect& rect) override;
     void DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
     void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
     // The span list is read, never changed.
@@ -195,9 +197,16 @@ protected:
 private:
     bool HasMemoryCopy() const;
     void ReadBackIfNoMemoryCopy();
+    // Lets go of the surface (unlocking it first) without reading it back.
     void FreeSurface();
+    // Writes the pixels into the locked surface, transparent ones as the colour key.
     void FillSurfaceFromPixels(const uint32_t* pixels);
     bool IsCursorArea() const;
+    void BlitAtOn3DScreen(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    void FillCoverageThrough3D(const Span* spans, int count, const Color& color, int drawMode,
+                               const unsigned char* coverage, int originX, int originY, int stride, int reserved);
+    void FillCoverageOnSurface(const Span* spans, int count, const Color& color, const unsigned char* coverage,
+                               int originX, int originY, int stride);
 };
 
 } // namespace Mivo

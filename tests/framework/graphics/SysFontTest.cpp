@@ -1,7 +1,11 @@
 #include "framework/graphics/SysFont.h"
 
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
+#include "platform/Renderer3D.h"
+#include "tests/framework/images/DDImageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,3 +60,101 @@ TEST(SysFont, DrawingOntoAMemoryImageChangesNothing)
     g.DrawStringUnicode(L"Hi", 1, 12);
     EXPECT_EQ(std::vector<uint32_t>(canvas.GetPixels(), canvas.GetPixels() + 32 * 16), pixels);
 }
+
+namespace {
+
+class SysFontOnSurfaces : public test::SurfaceImageTest {};
+
+TEST_F(SysFontOnSurfaces, TextLandsOnTheSurfaceInsideTheClipAndTheSurfaceKeepsTheOnlyCopy)
+{
+    for (const platform::PixelFormat& format : {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()}) {
+        SCOPED_TRACE(format.bitsPerPixel);
+        TearDown();
+        UseFormat(format);
+        DDImage* image = MakeImage(std::vector<uint32_t>(40 * 20, 0xFF000000), 40, 20);
+        SysFont font("Arial", 12);
+        Graphics g(image);
+        g.SetFont(&font);
+        g.SetColor(Color::White);
+        g.SetClipRect(0, 0, 10, 20);
+        // A caller's lock is kept.
+        ASSERT_TRUE(image->LockSurface());
+        g.DrawString(L"HH", 2, 15);
+        EXPECT_EQ(image->GetLockCount(), 1);
+        image->UnlockSurface();
+
+        EXPECT_TRUE(image->HasSurface());
+        EXPECT_EQ(image->mBits, nullptr);
+        const std::vector<uint32_t> pixels = Pixels(*image);
+        int lit = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool changed = pixels[y * 40 + x] != 0xFF000000;
+                lit += changed;
+                EXPECT_FALSE(changed && x >= 10) << x << "," << y;
+            }
+        }
+        EXPECT_GT(lit, 0);
+    }
+}
+
+TEST_F(SysFontOnSurfaces, ImagesThatGetNoSurfaceReceiveNoText)
+{
+    const std::vector<uint32_t> translucent(16 * 16, 0x80000000);
+    DDImage* image = MakeImage(translucent, 16, 16);
+    SysFont font("Arial", 12);
+    Graphics g(image);
+    g.SetFont(&font);
+    g.SetColor(Color::White);
+    g.DrawString(L"H", 1, 12);
+    EXPECT_FALSE(image->HasSurface());
+    EXPECT_EQ(Pixels(*image), translucent);
+}
+
+// Drops an image's textures from the renderer when the image goes.
+class RendererRegistry : public ImageRegistry {
+public:
+    void DropTextureData(MemoryImage* image) override { mD3D->RemoveImageTextures(image); }
+    D3DInterface* mD3D = nullptr;
+};
+
+TEST_F(SysFontOnSurfaces, TextReachesTheThreeDScreenThroughTheRenderer)
+{
+    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
+    ASSERT_NE(device, nullptr);
+    std::unique_ptr<platform::Texture3D> target;
+    ASSERT_EQ(device->CreateTexture(40, 20, platform::kTexA8R8G8B8, true, &target), 0);
+    D3DInterface& d3d = *mDisplay->mD3DInterface;
+    ASSERT_TRUE(d3d.AttachDevice(device.get(), target.get()));
+    RendererRegistry registry;
+    registry.mD3D = &d3d;
+    ImageRegistry::SetGlobal(&registry);
+
+    DDImage* screen = MakeImage(std::vector<uint32_t>(40 * 20, 0xFF000000), 40, 20);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    mDisplay->mDrawSurface = screen->GetSurface();
+    mDisplay->mDrawSurface->AddRef();
+    mDisplay->mIs3D = true;
+    SysFont font("Arial", 12);
+    Graphics g(screen);
+    g.SetFont(&font);
+    g.SetColor(Color(0, 255, 0, 255));
+    g.DrawString(L"HH", 2, 15);
+    d3d.EndScene();
+
+    std::vector<uint32_t> drawn(40 * 20);
+    ASSERT_EQ(device->ReadPixels(0, 0, 40, 20, drawn.data(), 40 * 4), 0);
+    int green = 0, other = 0;
+    for (uint32_t pixel : drawn) {
+        green += (pixel & 0xFF00) != 0;
+        other += (pixel & 0xFF00FF) != 0;
+    }
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(other, 0);
+
+    d3d.Cleanup();
+    mImages.clear();
+    ImageRegistry::SetGlobal(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "framework/images/SurfaceArea.h"
+
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/images/DDImage.h"
+
+namespace Mivo {
+
+namespace {
+
+template <typename Word>
+Word* RowOf(const SurfaceLockDesc& lock, int y)
+{
+    return reinterpret_cast<Word*>(lock.mBits + ptrdiff_t(y) * lock.mPitch);
+}
+
+template <typename Word>
+void ReadWords(const SurfaceLockDesc& lock, const NativeDisplay& format, const Rect& area, uint32_t* pixels,
+               int pitch)
+{
+    for (int y = 0; y < area.mHeight; ++y) {
+        const Word* from = RowOf<Word>(lock, area.mY + y) + area.mX;
+        uint32_t* to = pixels + ptrdiff_t(y) * pitch;
+        for (int x = 0; x < area.mWidth; ++x)
+            to[x] = SurfaceArea::Unpack(from[x], format);
+    }
+}
+
+template <typename Word>
+void WriteWords(const SurfaceLockDesc& lock, const NativeDisplay& format, const Rect& area, const uint32_t* pixels,
+                int pitch)
+{
+    for (int y = 0; y < area.mHeight; ++y) {
+        Word* to = RowOf<Word>(lock, area.mY + y) + area.mX;
+        const uint32_t* from = pixels + ptrdiff_t(y) * pitch;
+        for (int x = 0; x < area.mWidth; ++x)
+            to[x] = Word(SurfaceArea::Pack(from[x], format, lock));
+    }
+}
+
+} // namespace
+
+SurfaceArea::SurfaceArea(DDImage& image, const Rect& area)
+    : mImage(image), mArea(area), mPixels(size_t(area.mWidth) * size_t(area.mHeight))
+{
+    Read(image.GetLockDesc(), image.GetPixelFormat(), area, mPixels.data(), area.mWidth);
+}
+
+void SurfaceArea::WriteBack() const
+{
+    Write(mImage.GetLockDesc(), mImage.GetPixelFormat(), mArea, mPixels.data(), mArea.mWidth);
+}
+
+uint32_t SurfaceArea::Pack(uint32_t argb, const NativeDisplay& format, const SurfaceLockDesc& lock)
+{
+    return (((argb >> (24 - format.mRedBits)) << format.mRedShift) & lock.mRedMask) |
+           (((argb >> (16 - format.mGreenBits)) << format.mGreenShift) & lock.mGreenMask) |
+           (((argb >> (8 - format.mBlueBits)) << format.mBlueShift) & lock.mBlueMask);
+}
+
+uint32_t SurfaceArea::Unpack(uint32_t value, const NativeDisplay& format)
+{
+    auto channel = [value](int shift, int bits) { return ((value >> shift) << (8 - bits)) & 0xFF; };
+    return 0xFF000000 | (channel(format.mRedShift, format.mRedBits) << 16) |
+           (channel(format.mGreenShift, format.mGreenBits) << 8) | channel(format.mBlueShift, format.mBlueBits);
+}
+
+void SurfaceArea::Read(const SurfaceLockDesc& lock, const NativeDisplay& format, const Rect& area, uint32_t* pixels,
+                       int pitch)
+{
+    if (lock.mBitCount == 16)
+        ReadWords<uint16_t>(lock, format, area, pixels, pitch);
+    else if (lock.mBitCount == 32)
+        ReadWords<uint32_t>(lock, format, area, pixels, pitch);
+}
+
+void SurfaceArea::Write(const SurfaceLockDesc& lock, const NativeDisplay& format, const Rect& area,
+                        const uint32_t* pixels, int pitch)
+{
+    if (lock.mBitCount == 16)
+        WriteWords<uint16_t>(lock, format, area, pixels, pitch);
+    else if (lock.mBitCount == 32)
+        WriteWords<uint32_t>(lock, format, area, pixels, pitch);
+}
+
+} // namespace Mivo
