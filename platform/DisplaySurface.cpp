@@ -421,9 +421,10 @@ private:
 
 class MemoryDevice final : public DisplayDevice {
 public:
-    explicit MemoryDevice(DisplayBackend& backend) : mScreen(std::make_shared<ScreenState>())
+    MemoryDevice(DisplayBackend& backend, WindowHandle window) : mScreen(std::make_shared<ScreenState>())
     {
         mScreen->backend = &backend;
+        mScreen->window = window;
     }
 
     // Render targets must be gone by now: the renderer that owns them goes with the device.
@@ -615,12 +616,12 @@ HResult DisplayBackend::WaitForVerticalBlank()
     return DD_OK;
 }
 
-HResult DisplayBackend::CreateDevice(DisplayDevice** out)
+HResult DisplayBackend::CreateDevice(DisplayDevice** out, WindowHandle window)
 {
     *out = nullptr;
     if (const HResult failure = Fails(DisplayStep::CreateDevice); Failed(failure))
         return failure;
-    *out = new MemoryDevice(*this);
+    *out = new MemoryDevice(*this, window);
     return DD_OK;
 }
 

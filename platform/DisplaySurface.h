@@ -252,8 +252,9 @@ class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
 
-    // A new device, or a failure result.
-    HResult CreateDevice(DisplayDevice** out);
+    // A new device for the screen of `window` (its 3D renderer draws with the window's), or a
+    // failure result.
+    HResult CreateDevice(DisplayDevice** out, WindowHandle window = 0);
 
     // The screen's format and size (the desktop, or the full-screen mode while set).
     virtual PixelFormat GetScreenFormat() = 0;

@@ -50,7 +50,7 @@ int DDInterface::Init(uintptr_t window, bool windowed)
     Cleanup();
 
     DisplayDevice* device = nullptr;
-    if (CheckResult(ActiveDisplayBackend().CreateDevice(&device), "DirectDrawCreateEx"))
+    if (CheckResult(ActiveDisplayBackend().CreateDevice(&device, window), "DirectDrawCreateEx"))
         return RESULT_DD_CREATE_FAIL;
     // One device object serves in both roles, each holding its own reference.
     mDD7 = device;

@@ -22,7 +22,7 @@ uint32_t Tone(uint32_t rgb)
     return tone;
 }
 
-TEST(TestFrame, PresentedThroughTheSdlDisplay)
+void PresentAndCheck(bool is3D)
 {
     MivoAppBase app;
     app.mWidth = 160;
@@ -34,7 +34,8 @@ TEST(TestFrame, PresentedThroughTheSdlDisplay)
     ASSERT_NE(window, 0u);
     {
         DDInterface display(&app);
-        ASSERT_EQ(display.Init(window, true), RESULT_OK);
+        display.mIs3D = is3D;
+        ASSERT_EQ(display.Init(window, true), RESULT_OK) << display.mErrorString;
         Graphics g(display.GetScreenImage());
         DrawTestFrame(g, display.mWidth, display.mHeight);
         ASSERT_TRUE(display.Redraw(nullptr));
@@ -55,6 +56,18 @@ TEST(TestFrame, PresentedThroughTheSdlDisplay)
             EXPECT_EQ(Tone(screen->GetPresentedPixel(p.x, p.y)), p.tone) << p.x << "," << p.y;
     }
     platform::ActiveWindowSystem().DestroyWindow(window);
+}
+
+TEST(TestFrame, PresentedThroughTheSdlDisplay)
+{
+    PresentAndCheck(false);
+}
+
+// With 3D on the frame is drawn by the renderer that shares the window's SDL_Renderer with
+// the presentation.
+TEST(TestFrame, PresentedThroughTheSdlDisplayWith3D)
+{
+    PresentAndCheck(true);
 }
 
 } // namespace
