@@ -10,8 +10,6 @@
 #include "framework/raster/Rasterizer.h"
 #include "platform/DisplaySurface.h"
 
-#include <algorithm>
-#include <mutex>
 #include <thread>
 
 namespace Mivo {
@@ -48,7 +46,12 @@ void ClearLastD3DErrorText() { gLastD3DErrorText.clear(); }
 
 D3DInterface::D3DInterface() { GetTextureLimits() = TextureLimits{}; }
 
-D3DInterface::~D3DInterface() { Cleanup(); }
+D3DInterface::~D3DInterface()
+{
+    Cleanup();
+    if (gErrorApp == mApp)
+        gErrorApp = nullptr;
+}
 
 bool D3DInterface::Init(DDInterface* display)
 {
