@@ -4,6 +4,11 @@
 #include "framework/app/Paths.h"
 #include "framework/app/Profiler.h"
 #include "framework/app/Strings.h"
+#include "framework/images/DDImage.h"
+#include "framework/images/ImageLib.h"
+#include "framework/images/ImageRegistry.h"
+#include "platform/DisplaySurface.h"
+#include "platform/test/TestDisplay.h"
 #include "platform/CrashCatcher.h"
 #include "platform/SystemSound.h"
 
@@ -11,8 +16,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -246,6 +253,155 @@ TEST_F(DebugKeysTest, DebugTextNamesTheProductTheRunAndThePrimaryThread)
     EXPECT_EQ(app->AppendDebugInfo(), expected);
     app->mIsWindowed = false;
     EXPECT_NE(app->AppendDebugInfo().find("\r\nFullscreen: Yes\r\n"), std::string::npos);
+}
+
+// The application on a real display over the in-memory test screen, whose rows are padded
+// so that reading them as packed would show.
+class DebugScreenTest : public DebugKeysTest {
+protected:
+    DebugScreenTest()
+    {
+        mScreen.mPitchPadding = 24;
+        // Room for the test window wherever the window system placed it.
+        mScreen.mDesktopWidth = 4096;
+        mScreen.mDesktopHeight = 4096;
+        SetActiveDisplayBackend(&mScreen);
+    }
+    ~DebugScreenTest() override { SetActiveDisplayBackend(nullptr); }
+
+    std::unique_ptr<TestApp> MakeScreenApp()
+    {
+        auto app = MakeApp([](TestApp& a) {
+            delete a.mDDInterface;
+            a.mDDInterface = new DDInterface(&a);
+            a.mDisplay = nullptr;
+        });
+        SetUserDataFolder(mDataDir.string() + "/");
+        app->mDebugKeysEnabled = true;
+        mWindows.ShowWindow(app->mMainWindow, SW_SHOW);
+        return app;
+    }
+
+    // Calls `visit(x, y, pixel)` for every pixel of the draw buffer, which may change it.
+    template <typename Visit>
+    static void ForEachDrawPixel(TestApp& app, Visit visit)
+    {
+        DisplaySurface* surface = app.mDDInterface->mDrawSurface;
+        SurfaceDesc desc;
+        ASSERT_FALSE(Failed(surface->Lock(desc, DDLOCK_WAIT)));
+        ASSERT_EQ(desc.format.bitsPerPixel, 32);
+        for (int y = 0; y < desc.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.bits) + y * desc.pitch);
+            for (int x = 0; x < desc.width; ++x)
+                visit(x, y, row[x]);
+        }
+        surface->Unlock();
+    }
+    static uint32_t DrawPixel(TestApp& app, int px, int py)
+    {
+        uint32_t found = 0;
+        ForEachDrawPixel(app, [&](int x, int y, uint32_t& pixel) {
+            if (x == px && y == py)
+                found = pixel & 0xFFFFFF;
+        });
+        return found;
+    }
+    static uint32_t Pattern(int x, int y) { return uint32_t(x * 5 + 3) << 16 | uint32_t(y * 3 + 1) << 8 | 0x40; }
+
+    TestDisplay mScreen;
+};
+
+TEST_F(DebugScreenTest, F11WritesTheDrawBufferOpaqueAsTheNextNumberedPicture)
+{
+    auto app = MakeScreenApp();
+    ForEachDrawPixel(*app, [](int x, int y, uint32_t& pixel) { pixel = Pattern(x % 50, y % 80); });
+    fs::path shots = mDataDir / "_screenshots";
+    fs::create_directories(shots);
+    for (const char* name : {"image3.png", "image12.png"})
+        std::ofstream(shots / name) << "x";
+
+    app->mTimeAccumulator = 90;
+    Press(*app, {}, VK_F11);
+    EXPECT_FALSE(WidgetsSaw(*app, VK_F11));
+    EXPECT_EQ(app->mTimeAccumulator, 0);
+    auto written = ImageLib::ReadPngImage((shots / "image13.png").string());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->mWidth, app->mWidth);
+    ASSERT_EQ(written->mHeight, app->mHeight);
+    int mismatches = 0;
+    ForEachDrawPixel(*app, [&](int x, int y, uint32_t& pixel) {
+        mismatches += written->mBits[y * app->mWidth + x] != (pixel | 0xFF000000u);
+    });
+    EXPECT_EQ(mismatches, 0);
+    // The display has its draw buffer back.
+    EXPECT_NE(app->mDDInterface->mDrawSurface, nullptr);
+}
+
+TEST_F(DebugScreenTest, ShiftF11ListsEveryImageOfTheSetWithItsSurfaceBytes)
+{
+    auto app = MakeScreenApp();
+    std::vector<uint32_t> pixels(24 * 20, 0xFF336699);
+    DDImage onSurface(app->mDDInterface);
+    onSurface.SetPixels(pixels.data(), 24, 20, true);
+    ASSERT_TRUE(onSurface.CreateSurfaceFromPixels());
+    MemoryImage inMemory;
+    inMemory.SetPixels(pixels.data(), 12, 10, true);
+
+    Press(*app, {VK_SHIFT}, VK_F11);
+    EXPECT_FALSE(WidgetsSaw(*app, VK_F11));
+    std::ifstream in(mDataDir / "_dump" / "imagelist.html");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t rows = 0;
+    for (size_t at = page.find("<TR>\n"); at != std::string::npos; at = page.find("<TR>\n", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, ImageRegistry::GetGlobal()->GetMemoryImageCount());
+    size_t row = page.find("<TD ALIGN=RIGHT>24 x 20<BR>");
+    ASSERT_NE(row, std::string::npos) << page;
+    EXPECT_EQ(page.find("<TD>DDSurface<BR>1,920</TD>"), page.find("<TD>DDSurface<BR>", row));
+    EXPECT_NE(page.find("<TD ALIGN=RIGHT>12 x 10<BR>480 bytes</TD>"), std::string::npos);
+}
+
+TEST_F(DebugScreenTest, OverlaysSitInTheBottomRightCornerAfterTheWidgets)
+{
+    auto app = MakeScreenApp();
+    app->mWidgets->mAlwaysDirty = true;
+    ForEachDrawPixel(*app, [](int x, int y, uint32_t& pixel) { pixel = Pattern(x % 50, y % 80); });
+    Press(*app, {}, VK_F3);
+    app->mClock.Advance(2000);
+    ASSERT_TRUE(app->Draw());
+
+    MemoryImage* overlay = app->mDebugOverlays.GetOverlayImage();
+    ASSERT_NE(overlay, nullptr);
+    int left = app->mWidth - overlay->GetWidth() - 10;
+    int top = app->mHeight - overlay->GetHeight() - 10;
+    int right = app->mWidth - 10;
+    int bottom = app->mHeight - 10;
+    int bright = 0; // pixels of the text
+    int outsideChanged = 0;
+    ForEachDrawPixel(*app, [&](int x, int y, uint32_t& pixel) {
+        bool inside = x >= left && x < right && y >= top && y < bottom;
+        if (inside)
+            bright += (pixel & 0xFF) > 0x80;
+        else
+            outsideChanged += (pixel & 0xFFFFFF) != Pattern(x % 50, y % 80);
+    });
+    EXPECT_EQ(DrawPixel(*app, left, top), 0u);
+    EXPECT_EQ(DrawPixel(*app, right - 1, bottom - 1), 0u);
+    EXPECT_GT(bright, 10) << "the text \"FPS: 0\"";
+    EXPECT_EQ(outsideChanged, 0);
+
+    // While a demo plays, its time left sits 5 pixels above, right-aligned with it.
+    app->mPlaying = true;
+    app->mDemoLength = 100000;
+    app->mClock.Advance(2000);
+    ASSERT_TRUE(app->Draw());
+    MemoryImage* demoTime = app->mDebugOverlays.GetDemoTimeImage();
+    ASSERT_NE(demoTime, nullptr);
+    int demoTop = top - 5 - demoTime->GetHeight();
+    EXPECT_EQ(DrawPixel(*app, right - demoTime->GetWidth(), demoTop), 0u);
+    EXPECT_EQ(DrawPixel(*app, right - 1, top - 6), 0u);
+    EXPECT_EQ(DrawPixel(*app, right - 1, top - 5), Pattern((right - 1) % 50, (top - 5) % 80));
+    EXPECT_EQ(DrawPixel(*app, right - 1, demoTop - 1), Pattern((right - 1) % 50, (demoTop - 1) % 80));
 }
 
 } // namespace
