@@ -74,6 +74,11 @@ public:
     // positions move the tracked mouse position. Value commands and fillers read nothing.
     DemoInputEvent ReadInputEvent();
 
+    // Set by the main thread when it stops before a due value event that the loading
+    // thread is to read; both threads hold the lock.
+    bool IsLeftForLoading() const { return mLeftForLoading; }
+    void SetLeftForLoading(bool left) { mLeftForLoading = left; }
+
     // The last mouse position of the stream (recording and playback).
     int GetMouseX() const { return mMouseX; }
     int GetMouseY() const { return mMouseY; }
@@ -93,6 +98,7 @@ private:
     int mPendingCode = 0;
     int mMouseX = 0;
     int mMouseY = 0;
+    bool mLeftForLoading = false;
 };
 
 } // namespace Mivo

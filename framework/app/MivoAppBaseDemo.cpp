@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -162,12 +163,15 @@ std::unique_lock<std::recursive_mutex> MivoAppBase::TakeDemoValueEvent()
 {
     std::unique_lock lock(mDemo->GetLock());
     bool mainThread = mPrimaryThreadId == std::thread::id() || std::this_thread::get_id() == mPrimaryThreadId;
+    // The loading thread takes only a value event that the main thread has stopped before,
+    // between two updates: one that comes due during an update is the main thread's own.
     while (!mainThread && !mShutdown && !(mDemo->IsHeaderNeeded() && mDemo->AtEnd())) {
-        bool due = ReadDemoEventHeader();
-        if (due && !mDemo->IsPendingMouse() && IsDemoValueCommand(mDemo->GetPendingCode()))
+        if (mDemo->IsLeftForLoading()) {
+            mDemo->SetLeftForLoading(false);
             break;
+        }
         lock.unlock();
-        platform::Sleep(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // real time: the clock is the main thread's
         lock.lock();
     }
     ReadDemoEventHeader();
@@ -348,8 +352,10 @@ void MivoAppBase::ReplayDemoEvents()
         if (!ReadDemoEventHeader())
             return;
         bool loading = mLoadingThreadStarted && !mLoadingThreadCompleted;
-        if (loading && !mDemo->IsPendingMouse() && IsDemoValueCommand(mDemo->GetPendingCode()))
-            return; // the loading thread's operation reads it
+        if (loading && !mDemo->IsPendingMouse() && IsDemoValueCommand(mDemo->GetPendingCode())) {
+            mDemo->SetLeftForLoading(true); // the loading thread's operation reads it
+            return;
+        }
         mDemo->SetHeaderNeeded();
         DemoInputEvent event = mDemo->ReadInputEvent();
         lock.unlock();

@@ -134,6 +134,8 @@ bool MivoAppBase::TimingStep(bool maySleep)
                 CheckTooFast(now);
             if (Update())
                 mUpdateState = 2;
+            else if (mPlaying)
+                mUpdateState = 3; // a held update: pump and replay before asking again
             mUpdatedSinceDraw = true;
         }
     } else if (mUpdateState == 2) {

@@ -53,6 +53,21 @@ public:
         if (step != mScript.end())
             step->second(*this);
     }
+    void RunLoadingTasks() override
+    {
+        TestApp::RunLoadingTasks();
+        if (mLoadingScript)
+            mLoadingScript(*this);
+    }
+    // Lets the loading thread go on without waiting for it.
+    void OpenLoadingGate()
+    {
+        {
+            std::lock_guard lock(mGateLock);
+            mLoadingReleased = true;
+        }
+        mGate.notify_all();
+    }
     void OnLoadingDone() override { mLog.push_back("loading done at " + std::to_string(mUpdateCount)); }
     void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
 
@@ -62,6 +77,8 @@ public:
 
     std::map<int, std::function<void(ScriptedApp&)>> mScript;
     std::vector<std::string> mLog;
+    std::function<void(ScriptedApp&)> mLoadingScript; // on the loading thread
+    std::vector<std::string> mLoadingLog;
 };
 
 class DemoTest : public AppTest {
@@ -194,6 +211,48 @@ TEST_F(DemoTest, RecordedSessionReplaysToTheSameResult)
     app->RunUntil([&] { return bool(app->mShutdown); });
     EXPECT_EQ(Observe(*app), recorded);
     EXPECT_FALSE(std::filesystem::exists(mFolder / "data" / "board.txt")) << "a replay writes no files";
+}
+
+TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
+{
+    auto loadingScript = [this](ScriptedApp& a) {
+        std::string file = (mFolder / "data" / "profile.txt").string();
+        for (int i = 0; i < 3; ++i) {
+            uint32_t level = 0;
+            bool found = a.ReadRegistryDword("Level", &level);
+            a.mLoadingLog.push_back(std::to_string(found) + " " + std::to_string(level) + " " +
+                                    std::to_string(a.FileExists(file)));
+        }
+    };
+    Observed recorded;
+    std::vector<std::string> recordedLoading;
+    {
+        auto app = NewApp(true);
+        Script(*app);
+        app->mLoadingScript = loadingScript;
+        app->LaunchLoadingThread();
+        app->RunFor(50); // update 3 has written "Level"
+        std::ofstream((mFolder / "data" / "profile.txt").string()) << "x";
+        app->ReleaseLoading();
+        app->RunFor(100);
+        Post(*app, WM_CLOSE, 0);
+        app->RunFor(50);
+        recorded = Observe(*app);
+        recordedLoading = app->mLoadingLog;
+    }
+    EXPECT_EQ(recordedLoading, std::vector<std::string>(3, "1 7 1"));
+    std::filesystem::remove_all(mFolder / "store");
+    std::filesystem::remove_all(mFolder / "data");
+
+    auto app = NewApp(false);
+    Script(*app);
+    app->mLoadingScript = loadingScript;
+    app->LaunchLoadingThread();
+    app->OpenLoadingGate(); // the thread asks at once, long before the recorded update
+    app->RunUntil([&] { return bool(app->mShutdown); });
+    app->JoinLoadingThread();
+    EXPECT_EQ(app->mLoadingLog, recordedLoading);
+    EXPECT_EQ(Observe(*app), recorded);
 }
 
 TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
