@@ -32,8 +32,9 @@ protected:
 
     DisplayDevice& Device()
     {
-        if (!mDevice)
+        if (!mDevice) {
             EXPECT_EQ(mScreen.CreateDevice(&mDevice), DD_OK);
+        }
         return *mDevice;
     }
     DisplaySurface* Surface(int width, int height)
