@@ -4,6 +4,7 @@
 #include "framework/app/Paths.h"
 #include "framework/app/Profiler.h"
 #include "framework/app/Strings.h"
+#include "framework/graphics/TextureData.h"
 #include "framework/images/DDImage.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/ImageRegistry.h"
@@ -215,6 +216,40 @@ TEST_F(DebugKeysTest, F8ShowsTheVideoStatisticsAndShiftF8SwitchesThe3DMode)
     EXPECT_EQ(mWindows.mBoxes[1].text, "3D-Mode: ON");
     EXPECT_TRUE(app->mDDInterface->mIs3D);
     EXPECT_FALSE(WidgetsSaw(*app, VK_F8));
+}
+
+TEST_F(DebugKeysTest, TextureBytesAreCountedPerFormatInTheStatisticsAndTheDump)
+{
+    auto app = MakeDebugApp();
+    std::vector<uint32_t> pixels(8 * 8, 0xFF102030);
+    MemoryImage small;
+    MemoryImage large;
+    small.SetPixels(pixels.data(), 8, 8, true);
+    large.SetPixels(pixels.data(), 8, 8, true);
+    ImageTextureSet smallTextures;
+    smallTextures.mTextureBytes = 2048;
+    smallTextures.mFormat = kTexA4R4G4B4;
+    ImageTextureSet largeTextures;
+    largeTextures.mTextureBytes = 3 * 1024 * 1024;
+    largeTextures.mFormat = kTexPal8;
+    small.mTextureSet = &smallTextures;
+    large.mTextureSet = &largeTextures;
+
+    Press(*app, {}, VK_F8);
+    Press(*app, {VK_SHIFT}, VK_F11);
+    small.mTextureSet = nullptr;
+    large.mTextureSet = nullptr;
+
+    ASSERT_EQ(mWindows.mBoxes.size(), 1u);
+    const std::string& stats = mWindows.mBoxes[0].text;
+    EXPECT_NE(stats.find("Texture Memory: 3,074 KB\r\n"
+                         "A8R8G8B8: 0 - 0 KB\r\nA4R4G4B4: 1 - 2 KB\r\nR5G6B5: 0 - 0 KB\r\nPalette8: 1 - 3,072 KB\r\n"),
+              std::string::npos)
+        << stats;
+    std::ifstream in(mDataDir / "_dump" / "imagelist.html");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<TD>Texture<BR>Palette8<BR>3,145,728</TD>"), std::string::npos);
+    EXPECT_NE(page.find("<TD>Texture<BR>A4R4G4B4<BR>2,048</TD>"), std::string::npos);
 }
 
 TEST_F(DebugKeysTest, AltRWithoutChangedSourcesWarnsAndClearsTheKeyStates)
