@@ -35,6 +35,8 @@ namespace {
 constexpr const char* kDebugSound = "c:\\windows\\media\\Windows XP Menu Command.wav";
 // Gap between the overlay pictures and the screen's right and bottom edges.
 constexpr int kOverlayMargin = 10;
+// Gap between the demo-time picture and the overlay picture below it.
+constexpr int kOverlayGap = 5;
 
 std::string ClockText(uint32_t ms)
 {
@@ -62,6 +64,25 @@ int TextureFormatLine(int format)
     case platform::kTexR5G6B5: return 2;
     case platform::kTexPal8: return 3;
     default: return -1;
+    }
+}
+
+// The image count and texture figures of the video statistics.
+void CountImages(VideoStats& stats)
+{
+    ImageRegistry* registry = ImageRegistry::GetGlobal();
+    std::lock_guard lock(registry->GetImageLock());
+    std::vector<MemoryImage*> images = registry->GetMemoryImages();
+    stats.images = int(images.size());
+    for (MemoryImage* image : images) {
+        ImageDumpRow row;
+        AddDisplayBytes(*image, row);
+        stats.textureBytes += row.texture;
+        int line = TextureFormatLine(row.textureFormat);
+        if (line >= 0) {
+            ++stats.formatImages[line];
+            stats.formatBytes[line] += row.texture;
+        }
     }
 }
 
@@ -193,22 +214,7 @@ void MivoAppBase::ShowVideoStats()
 {
     VideoStats stats;
     stats.is3D = mDDInterface && mDDInterface->mIs3D;
-    ImageRegistry* registry = ImageRegistry::GetGlobal();
-    {
-        std::lock_guard lock(registry->GetImageLock());
-        std::vector<MemoryImage*> images = registry->GetMemoryImages();
-        stats.images = int(images.size());
-        for (MemoryImage* image : images) {
-            ImageDumpRow row;
-            AddDisplayBytes(*image, row);
-            stats.textureBytes += row.texture;
-            int line = TextureFormatLine(row.textureFormat);
-            if (image->mTextureSet && line >= 0) {
-                ++stats.formatImages[line];
-                stats.formatBytes[line] += row.texture;
-            }
-        }
-    }
+    CountImages(stats);
     stats.sounds = mSoundManager ? mSoundManager->CountSounds() : 0;
     MessageBoxPopup(FormatVideoStats(stats), std::string("Video Stats"), MB_OK);
 }
@@ -265,7 +271,7 @@ void MivoAppBase::DrawDebugOverlays()
     g.DrawImage(overlay, x, y);
     MemoryImage* demoTime = mDebugOverlays.GetDemoTimeImage();
     if (mPlaying && demoTime)
-        g.DrawImage(demoTime, mWidth - demoTime->GetWidth() - kOverlayMargin, y - demoTime->GetHeight() - 5);
+        g.DrawImage(demoTime, mWidth - demoTime->GetWidth() - kOverlayMargin, y - demoTime->GetHeight() - kOverlayGap);
 }
 
 std::string MivoAppBase::AppendDebugInfo()
