@@ -238,9 +238,12 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay& display)
     UpdateAlphaFlags();
     const uint32_t* source = mPaletteColors ? mPaletteColors : GetPixels();
     const size_t count = mPaletteColors ? 256 : PixelCount(mWidth, mHeight);
-    mNativeAlpha = new uint32_t[std::max<size_t>(count, 1)];
-    for (size_t i = 0; i < count; ++i)
-        mNativeAlpha[i] = ToNative(source[i], display);
+    mNativeAlpha = new uint32_t[std::max<size_t>(count, 1)]();
+    // A surface image whose surface cannot be read back has no pixels: it draws as clear.
+    if (source) {
+        for (size_t i = 0; i < count; ++i)
+            mNativeAlpha[i] = ToNative(source[i], display);
+    }
     return mNativeAlpha;
 }
 
@@ -256,7 +259,7 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     } else {
         // The native copy keeps the alpha byte, so it serves when the pixels are released.
         const uint32_t* words = mNativeAlpha ? mNativeAlpha : GetPixels();
-        mRLAlpha = BuildRunLengths(mWidth, mHeight, [=](size_t i) { return AlphaClass(words[i]); });
+        mRLAlpha = BuildRunLengths(mWidth, mHeight, [=](size_t i) { return words ? AlphaClass(words[i]) : 0; });
     }
     return mRLAlpha;
 }
