@@ -493,6 +493,7 @@ TEST_F(PlaybackTest, JumpToTimeDialogTakesTheTypedTimeAndOffersItAgain)
     app->RunUntil([&] { return checked; }, 10);
     EXPECT_TRUE(checked);
     EXPECT_EQ(app->mJumpTarget, 0);
+    app->RunFor(30); // the closed dialogs are deleted by a later step
 }
 
 TEST_F(PlaybackTest, MarkerListJumpsToTheBookmarkDoubleClicked)
@@ -522,6 +523,7 @@ TEST_F(PlaybackTest, MarkerListJumpsToTheBookmarkDoubleClicked)
     EXPECT_TRUE(opened);
     EXPECT_EQ(app->mJumpTarget, 3000);
     EXPECT_EQ(app->FindDialog(MarkerListDialog::kDialogId), nullptr);
+    app->RunFor(30); // the closed dialog is deleted by a later step
 }
 
 TEST_F(DemoTest, CrashReportSavesTheDemoSoFar)
