@@ -43,6 +43,7 @@ constexpr HResult DDERR_GENERIC = HResult(0x80004005);
 constexpr HResult DDERR_UNSUPPORTED = HResult(0x80004001);
 constexpr HResult DDERR_OUTOFMEMORY = HResult(0x8007000E);
 constexpr HResult DDERR_INVALIDPARAMS = HResult(0x80070057);
+constexpr HResult DDERR_NOTINITIALIZED = HResult(0x800401F0);
 constexpr HResult DDERR_INVALIDMODE = HResult(0x88760078);
 constexpr HResult DDERR_INVALIDOBJECT = HResult(0x88760082);
 constexpr HResult DDERR_INVALIDPIXELFORMAT = HResult(0x88760091);

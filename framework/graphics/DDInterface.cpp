@@ -318,7 +318,7 @@ HResult DDInterface::CreateSurface(const SurfaceDesc& desc, DisplaySurface** sur
     LockGuard lock(mCritSect);
     *surface = nullptr;
     if (!mDD7)
-        return HResult(0x800401F0); // not initialised
+        return DDERR_NOTINITIALIZED;
     if (const HResult result = mDD7->CreateSurface(desc, surface); Failed(result))
         return result;
     PixelFormat format;
