@@ -223,11 +223,19 @@ TEST_F(DDInterfaceTest, EachFailingStepGivesItsResultAndErrorText)
     EXPECT_TRUE(mDisplay->Redraw(nullptr));
 }
 
-TEST_F(DDInterfaceTest, RedrawBeforeInitTouchesNothing)
+TEST_F(DDInterfaceTest, BeforeInitNothingIsTouched)
 {
     EXPECT_FALSE(mDisplay->Redraw(nullptr));
     EXPECT_EQ(mScreen.mPresentCount, 0);
     EXPECT_EQ(mDisplay->GetScreenImage(), nullptr);
+    UseCursor(4, 4, kRed);
+    mDisplay->SetCursorPos(10, 10);
+    EXPECT_FALSE(mDisplay->mCursorDrawn);
+    platform::SurfaceDesc desc;
+    desc.width = desc.height = 8;
+    platform::DisplaySurface* surface = nullptr;
+    EXPECT_EQ(mDisplay->CreateSurface(desc, &surface), platform::DDERR_NOTINITIALIZED);
+    EXPECT_EQ(surface, nullptr);
 }
 
 TEST_F(DDInterfaceTest, WindowedFrameShowsInTheClientArea)
@@ -245,6 +253,14 @@ TEST_F(DDInterfaceTest, WindowedFrameShowsInTheClientArea)
     EXPECT_EQ(Shown(29, 14), kRed);
     EXPECT_EQ(Shown(30, 14), kBlue);
     EXPECT_EQ(Shown(63, 47), kBlue);
+
+    // A rectangle of the buffer presents only that part.
+    DrawFrame(kGreen, Rect(0, 0, 0, 0), 0);
+    const Rect part(0, 0, 8, 8);
+    ASSERT_TRUE(mDisplay->Redraw(&part));
+    EXPECT_EQ(Shown(7, 7), kGreen);
+    EXPECT_EQ(Shown(8, 8), kBlue);
+    EXPECT_EQ(Shown(10, 5), kRed);
 }
 
 TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
