@@ -14,9 +14,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
-#include "framework/sound/FModMusicInterface.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -40,6 +38,8 @@ using namespace platform;
 MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 {
     gMivoAppBase = this;
+    // Every image made from now on registers here and locks the display's lock.
+    ImageRegistry::SetGlobal(this);
     mStartFolder = ProgramFolder();
     mLoadTick = GetTickCount();
     mLastPresentTime = GetTickCount();
@@ -85,6 +85,8 @@ MivoAppBase::~MivoAppBase()
     delete mResourceManager;
     mResourceManager = nullptr;
     mDebugOverlays.FreeImages();
+    // Shared pictures live on the display, so they go first.
+    mSharedImages.Clear();
     delete mDDInterface;
     mDDInterface = nullptr;
     delete mMusicInterface;
@@ -100,6 +102,7 @@ MivoAppBase::~MivoAppBase()
     mWindows.DestroyCursor(mDraggingCursor);
     mHandCursor = mDraggingCursor = 0;
     gMivoAppBase = nullptr;
+    ImageRegistry::SetGlobal(nullptr);
     mCrashSource.reset();
     mDemoLink.reset();
     mInstanceGuard.reset();
@@ -150,8 +153,10 @@ void MivoAppBase::Init()
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicBackend(mInvisWindow);
     SetMusicVolume(mMusicVolume);
-    if (mIsScreenSaver)
+    if (mIsScreenSaver) {
+        mCursorKind = CURSOR_NONE;
         UpdateCursor();
+    }
     OnInitDone();
     mInitialized = true;
 }
@@ -190,6 +195,8 @@ void MivoAppBase::Start()
 {
     if (mShutdown)
         return;
+    if (!mCursorThreadRunning)
+        StartCursorThread();
     if (mAutoStartLoadingThread)
         LaunchLoadingThread();
     mWindows.ShowWindow(mMainWindow, SW_SHOW);
@@ -220,7 +227,7 @@ void MivoAppBase::PrintExitStatistics(uint32_t startTime)
     emit("Seconds       = %g\r\n", (GetTickCount() - startTime) * 0.001);
     emit("Sleep Count   = %d\r\n", mSleepCount);
     emit("Update Count  = %d\r\n", mUpdateCount);
-    emit("Draw Count    = %d\r\n", mDrawCount);
+    emit("Draw Count    = %d\r\n", mDrawCount.load());
     emit("Draw Time     = %d\r\n", mDrawTime);
     emit("Screen Blt    = %d\r\n", mLastPresentDuration);
     if (mDrawTime + mLastPresentDuration > 0)
@@ -242,6 +249,7 @@ void MivoAppBase::Shutdown()
         SetMusicVolume(mDemoMusicVolume);
         SetSfxVolume(mDemoSfxVolume);
     }
+    StopCursorThread(); // it ends by itself once shut down is set
     if (mMusicInterface)
         mMusicInterface->StopAllSongs();
     // Hiding the full-screen window also gives the desktop its own mode back.
@@ -254,89 +262,6 @@ void MivoAppBase::Shutdown()
 void MivoAppBase::ExitProgram(int code)
 {
     std::exit(code);
-}
-
-// ---------------------------------------------------------------------------------------
-// Services of neighbouring parts
-// ---------------------------------------------------------------------------------------
-
-MusicInterface* MivoAppBase::CreateMusicBackend(WindowHandle window)
-{
-    if (mNoSoundNeeded)
-        return new MusicInterface();
-    if (mWantFMod)
-        return new FModMusicInterface(window);
-    return new BassMusicInterface(window);
-}
-
-void MivoAppBase::SetMusicVolume(double volume)
-{
-    mMusicVolume = volume;
-    if (mMusicInterface)
-        mMusicInterface->SetVolume(volume);
-}
-
-void MivoAppBase::SetSfxVolume(double volume)
-{
-    mSfxVolume = volume;
-    if (mSoundManager)
-        mSoundManager->SetVolume(volume);
-}
-
-void MivoAppBase::Mute(bool automatic)
-{
-    ++mMuteCount;
-    if (automatic)
-        ++mAutoMuteCount;
-}
-
-void MivoAppBase::Unmute(bool automatic)
-{
-    if (mMuteCount > 0)
-        --mMuteCount;
-    if (automatic && mAutoMuteCount > 0)
-        --mAutoMuteCount;
-}
-
-void MivoAppBase::QueueDeferredDelete(Widget* widget)
-{
-    mDeferredDeletes.emplace_back(mStepNesting, widget);
-}
-
-void MivoAppBase::ProcessDeferredDeletes()
-{
-    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
-        if (it->first < mStepNesting) {
-            ++it;
-            continue;
-        }
-        Widget* widget = it->second;
-        it = mDeferredDeletes.erase(it);
-        delete widget;
-    }
-}
-
-void MivoAppBase::LaunchLoadingThread()
-{
-    if (mLoadingThreadStarted)
-        return;
-    mYieldToLoading = true;
-    mLoadingThreadStarted = true;
-    mLoadingThread = std::thread([this] {
-        RunLoadingTasks();
-        char line[64];
-        std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n", int(GetTickCount() - mLoadTick));
-        DebugOutput(line);
-        mLoadingThreadCompleted = true;
-    });
-}
-
-void MivoAppBase::JoinLoadingThread()
-{
-    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
-        platform::Sleep(20);
-    if (mLoadingThread.joinable())
-        mLoadingThread.join();
 }
 
 } // namespace Mivo

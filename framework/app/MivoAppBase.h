@@ -18,24 +18,32 @@
 //   MivoAppBaseSettings.cpp registry settings, files, clipboard
 //   MivoAppBaseCommandLine.cpp the command line
 //   MivoAppBaseDialogs.cpp  dialogs, message boxes, fatal errors, string table
+//   MivoAppBaseImages.cpp   image set, shared images, picture loading and copies, colours
+//   MivoAppBaseCursor.cpp   cursor choice and the cursor thread
+//   MivoAppBaseThreads.cpp  loading thread, deferred deletes, volumes and sounds
 //   MivoAppBaseDebug.cpp    debug keys, corner overlays, screenshots, image dump, debug text
 //
 // Threads: everything runs on the main thread, except `Shutdown`, which any thread may call
-// (another thread's call is carried out by the main loop's next timing step), and
-// `RunLoadingTasks`, which runs on the loading thread. The destructor waits for the loading
-// thread before it deletes anything; a derived application whose loading tasks use its own
-// members calls `JoinLoadingThread` first in its own destructor.
+// (another thread's call is carried out by the main loop's next timing step),
+// `RunLoadingTasks`, which runs on the loading thread, the image set and shared images, which
+// the loading thread uses too (under the display's lock), and the cursor thread, which reads
+// only atomic fields and moves the software cursor through the display. The destructor
+// waits for the loading thread before it deletes anything; a derived application whose
+// loading tasks use its own members calls `JoinLoadingThread` first in its own destructor.
 
 #include "framework/app/AspectRatio.h"
-#include "framework/app/DebugOverlays.h"
 #include "framework/app/DemoBookmark.h"
+#include "framework/app/DebugOverlays.h"
 #include "framework/graphics/Rect.h"
+#include "framework/images/ImageRegistry.h"
+#include "framework/images/SharedImageTable.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 #include "platform/WindowSystem.h"
 
 #include <atomic>
 #include <cstdint>
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -60,6 +68,7 @@ class MivoAppCrashSource;
 class MivoAppDemoLink;
 class MivoAppResourceHost;
 class DSoundManager;
+class Image;
 class MusicInterface;
 class ResourceManager;
 class Widget;
@@ -75,6 +84,24 @@ constexpr int IDOK = 1;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// The mouse cursors the program shows. Any other value shows the arrow.
+enum CursorKind {
+    CURSOR_POINTER = 0,   // the system arrow
+    CURSOR_HAND = 1,      // the application's hand
+    CURSOR_DRAGGING = 2,  // the application's closed hand
+    CURSOR_TEXT = 3,      // the system cursors from here to CURSOR_WAIT
+    CURSOR_NO = 4,
+    CURSOR_SIZE_ALL = 5,
+    CURSOR_SIZE_NESW = 6,
+    CURSOR_SIZE_NS = 7,
+    CURSOR_SIZE_NWSE = 8,
+    CURSOR_SIZE_WE = 9,
+    CURSOR_WAIT = 10,
+    CURSOR_NONE = 11,     // no cursor at all
+    CURSOR_CUSTOM = 12,   // only a cursor picture, never a system cursor
+    NUM_CURSORS = 13,
+};
+
 // One window message waiting for the main loop.
 struct QueuedWindowMessage {
     WindowHandle mWindow = 0;
@@ -83,7 +110,7 @@ struct QueuedWindowMessage {
     int64_t mLParam = 0;
 };
 
-class MivoAppBase : public ButtonListener, public DialogListener {
+class MivoAppBase : public ButtonListener, public DialogListener, public ImageRegistry {
 public:
     MivoAppBase();
     ~MivoAppBase() override;
@@ -298,22 +325,71 @@ public:
     void ReportResourceError(bool endProgram);
     // Reads "properties\\resources.xml"; a failure is reported and ends the program.
     void LoadResourceManifest();
-    virtual void UpdateCursor() {}
-    virtual void ReapplyImageStorage() {}
-    virtual void FreeNativeImageData() {}
-    virtual void FreeDerivedImageData() {}
-    void ReleaseUnusedSharedImages() {}
-    void ProcessDeferredDeletes();
-    virtual void QueueDeferredDelete(Widget* widget);
-    virtual MusicInterface* CreateMusicBackend(WindowHandle invisibleWindow);
-    virtual void SetMusicVolume(double volume);
-    virtual void SetSfxVolume(double volume);
-    virtual void Mute(bool automatic);
-    virtual void Unmute(bool automatic);
+
+    // -- Images (MivoAppBaseImages.cpp); main thread and loading thread --
+    // The image set and its sweeps come from `ImageRegistry`; the set's lock is the display's.
+    CritSect& GetImageLock() override;
+    bool IsHardwareRendering() const override;
+    const NativeDisplay& GetNativeDisplay() const override;
+    void DropTextureData(MemoryImage* image) override;
+    bool ReadBackTextures(MemoryImage* image, uint32_t* pixels) override;
+    // The 3D test ran and found no reason against 3D; with no warning either.
+    bool IsHardwareRenderingSupported() const;
+    bool IsHardwareRenderingRecommended() const;
+    // Frees the shared pictures no handle holds any more, once one lost its last handle.
+    void ReleaseUnusedSharedImages();
+    // A new picture of the file on the display, owned by the caller; null when unreadable.
+    virtual Image* GetImage(const std::string& fileName, bool updateAlphaFlags = true);
+    // The shared picture of (file name, variant), letter case not counting; made on first
+    // use: a name starting with '!' gets an empty picture for the caller to fill, any other
+    // is read with `GetImage`. `created` (may be null) tells whether this call made it.
+    virtual SharedImageHandle AcquireSharedImage(const std::string& fileName, const std::string& variant,
+                                                 bool* created = nullptr);
+    // A new picture holding `rect` of `image` (all of it) with its cel layout; the caller owns it.
+    Image* CopyImage(Image* image, const Rect& rect);
+    Image* CopyImage(Image* image);
+    virtual void SetVideoMemoryDraw(bool on);
+    // Opaque 0xFFRRGGBB of hue, saturation and luminance 0..255.
+    static uint32_t HSLToRGB(int hue, int saturation, int luminance);
+    // 0xFF000000 | luminance << 16 | saturation << 8 | hue, each 0..255.
+    static uint32_t RGBToHSL(int red, int green, int blue);
+
+    // -- Cursors (MivoAppBaseCursor.cpp); main thread --
+    // Virtual so that the widget manager's call needs no link to the application's code.
+    virtual void SetCursor(int kind);
+    void UseCustomCursors(bool on);
+    // The picture shown for `kind` (0..12, others ignored) as the display's software cursor
+    // when custom cursors are on, a demo plays or the kind is CURSOR_CUSTOM; null for none.
+    void SetCursorImage(int kind, Image* image);
+    // Shows the cursor the current state asks for.
+    virtual void UpdateCursor();
+
+    // -- Threads, deferred deletes and sounds (MivoAppBaseThreads.cpp, MivoAppBaseCursor.cpp) --
     // Starts `RunLoadingTasks` on the loading thread (once); the main thread yields to it.
     void LaunchLoadingThread();
     // Waits until the loading thread has finished.
     void JoinLoadingThread();
+    // 0 before loading starts, the game's done / total while it runs (0 while the total is
+    // 0), 1 once the main thread handled the end of loading.
+    virtual double GetLoadingProgress();
+    // Deletes the queued widgets whose deletion can no longer hurt a running step.
+    void ProcessDeferredDeletes();
+    virtual void QueueDeferredDelete(Widget* widget);
+    virtual MusicInterface* CreateMusicBackend(WindowHandle invisibleWindow);
+    virtual void PlaySoundId(int id, int pan);
+    virtual void PlaySoundId(int id);
+    // The system mixer's wave-out volume, 0..1; not stored here.
+    virtual double GetMasterVolume();
+    virtual void SetMasterVolume(double volume);
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    // Volumes reach their back end as 0 while any mute is in force.
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    // Mutes are counted; automatic ones (deactivation, minimizing, demo jumps) also apart.
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
 
     // -- Demo recording and playback (MivoAppBaseDemo.cpp) --
     // The delta field of a new event at the current update, with fillers for long gaps.
@@ -404,7 +480,6 @@ public:
     int mMuteCount = 0;
     int mAutoMuteCount = 0;
     bool mMuteOnLostFocus = true;
-    bool mCleanupSharedImages = false;
     int mUpdatesSinceDraw = 0;
     int mUpdatePeriod = 10;
     bool mDrawingWidgets = false;
@@ -415,7 +490,7 @@ public:
     uint32_t mAccumulatorTime = 0;
     uint32_t mLastInputTick = 0;
     int mSleepCount = 0;
-    int mDrawCount = 0;
+    std::atomic<int> mDrawCount{0}; // read by the cursor thread
     int mUpdateCount = 0;
     int mUpdateState = 0;
     int mStepNesting = 0;
@@ -424,7 +499,7 @@ public:
     int mJumpTarget = 0;
     bool mFastForward = false;
     bool mSingleStep = false;
-    uint32_t mLastPresentTime = 0;
+    std::atomic<uint32_t> mLastPresentTime{0}; // read by the cursor thread
     uint32_t mEarliestNextDraw = 0;
     int mStepMode = 0; // 0 normal, 1 single step, 2 paused
     DSoundManager* mSoundManager = nullptr;
@@ -448,13 +523,13 @@ public:
     bool mLoadingCompletionHandled = false;
     bool mYieldToLoading = false;
     std::atomic<bool> mShutdownRequested{false};
-    bool mCursorThreadRunning = false;
+    std::atomic<bool> mCursorThreadRunning{false};
     bool mForceDraw = false;
     bool mLastRunClean = true;
     int mLoadingTotal = 0;
     int mLoadingDone = 0;
     bool mRecording = false;
-    bool mPlaying = false;
+    std::atomic<bool> mPlaying{false}; // read by the cursor thread
     bool mClosing = false;
     bool mDemoLoadingDone = false;
     std::unique_ptr<DemoStream> mDemo;
@@ -583,7 +658,30 @@ protected:
     std::unique_ptr<MivoAppDemoLink> mDemoLink;
     std::unique_ptr<MivoAppResourceHost> mResourceHost; // outlives the resource manager
     std::thread mLoadingThread;
-    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    std::list<std::pair<int, Widget*>> mDeferredDeletes; // (step nesting when queued, widget)
+    SharedImageTable mSharedImages{*this};
+    int mCursorKind = CURSOR_POINTER;
+    std::array<Image*, NUM_CURSORS> mCursorImages{};
+    bool mSystemCursorShown = true;
+    std::thread mCursorThread;
+
+    // Starts the cursor thread (from `Start`) and waits for its end (from `Shutdown`).
+    void StartCursorThread();
+    void StopCursorThread();
+    static void CursorThreadEntry(MivoAppBase* app);
+    void CursorThreadProc();
+    // Keeps the main window's client origin where the cursor thread can read it.
+    void NoteClientOrigin();
+    std::atomic<int> mClientOriginX{0};
+    std::atomic<int> mClientOriginY{0};
+    // The real mouse is over the draw area of the main window.
+    bool RealMouseInDrawArea();
+    // The cursor's place in the drawing: the demo's mouse while playing, else the real one.
+    void GetCursorThreadPosition(int& x, int& y);
+    // One wake of the cursor thread; `last` is the thread's own last position.
+    void MoveSoftwareCursor(int x, int y, int& lastX, int& lastY);
+    static void LoadingThreadMain(MivoAppBase* app);
+    platform::CursorHandle SystemCursorFor(int kind);
     bool ScreenSaverEndCheck(WindowHandle window, uint32_t message);
     bool mScreenSaverStarted = false;
     bool mScreenSaverBusy = false;

@@ -69,6 +69,7 @@ bool MivoAppBase::StepMainLoop(bool* updated)
         WindowMessage msg;
         while (!mShutdown && mWindows.PeekMessage(msg))
             mWindows.DispatchMessage(msg);
+        NoteClientOrigin();
         ReplayDemoEvents();
         if (!ProcessQueuedMessages(true))
             mUpdateState = 1;

@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetManager.h"
 
+#include "framework/app/MivoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/widgets/Widget.h"
@@ -145,6 +146,8 @@ void WidgetManager::DrawQueuedOverlays(int limit)
 void WidgetManager::SetCursor(int cursorKind)
 {
     mCursorKind = cursorKind;
+    if (mApp)
+        mApp->SetCursor(cursorKind);
 }
 
 // -- Focus and references --

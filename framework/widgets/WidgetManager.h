@@ -83,7 +83,7 @@ public:
     // Re-evaluates the widget under the pointer after the tree changed.
     void RefreshHover();
     // Records the cursor the widgets ask for (0 pointer, 1 hand, 2 dragging, 3 text) in
-    // `mCursorKind`, where the application's cursor handling picks it up.
+    // `mCursorKind` and has the application show it.
     void SetCursor(int cursorKind);
 
     // Cuts off everything behind `widget` with `modifier` (the default below-modal one
