@@ -1,5 +1,6 @@
 #include "framework/images/DDImage.h"
 
+#include "framework/app/MivoAppBase.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/images/ImageRegistry.h"
@@ -25,9 +26,11 @@ void FreeArray(T*& array)
     array = nullptr;
 }
 
-ImageRegistry* RegistryOf(DDInterface*)
+// The display's application keeps the image set; a display made without one (tests) uses the
+// process-wide registry.
+ImageRegistry* RegistryOf(DDInterface* display)
 {
-    return ImageRegistry::GetGlobal();
+    return display->mApp ? static_cast<ImageRegistry*>(display->mApp) : ImageRegistry::GetGlobal();
 }
 
 // The rasterizer's code for the locked surface's layout; 0 for a layout it cannot draw.
