@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace Mivo::test {
 namespace {
@@ -80,15 +81,15 @@ TEST_F(AppImagesTest, ReadsPicturesUnderTheirOwnName)
 
 // Disabled until the surface blit onto a new screen-format picture honours the source
 // rectangle's offset: the copy now starts at the source's corner.
-TEST_F(AppImagesTest, DISABLED_CopiesHoldTheRectangleAndTheCelLayout)
+TEST_F(AppImagesTest, CopiesHoldTheRectangleAndTheCelLayout)
 {
-    std::string path = WritePicture("grid.png");
-    std::unique_ptr<Image> loaded(mApp->GetImage(path, true));
-    auto* picture = dynamic_cast<DDImage*>(loaded.get());
-    ASSERT_NE(picture, nullptr);
-    // The copy is drawn from a picture in memory.
+    // The copy is drawn onto a blank picture, so each channel c arrives as c x 255 / 256.
+    std::vector<uint32_t> grid(12);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            grid[size_t(y * 4 + x)] = 0xFF000000u | uint32_t(x * 0x40) << 8 | uint32_t(y * 0x40);
     MemoryImage source;
-    source.SetPixels(picture->GetPixels(), 4, 3, true);
+    source.SetPixels(grid.data(), 4, 3, true);
     source.mRows = 3;
     source.mColumns = 2;
     std::unique_ptr<Image> part(mApp->CopyImage(&source, Rect(1, 1, 2, 2)));
@@ -96,8 +97,8 @@ TEST_F(AppImagesTest, DISABLED_CopiesHoldTheRectangleAndTheCelLayout)
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->mWidth, 2);
     ASSERT_EQ(copy->mHeight, 2);
-    EXPECT_EQ(copy->GetPixels()[0], 0xFF000101u);
-    EXPECT_EQ(copy->GetPixels()[3], 0xFF000202u);
+    EXPECT_EQ(copy->GetPixels()[0], 0xFF003F3Fu);
+    EXPECT_EQ(copy->GetPixels()[3], 0xFF007F7Fu);
     EXPECT_EQ(copy->mRows, 3);
     EXPECT_EQ(copy->mColumns, 2);
     std::unique_ptr<Image> whole(mApp->CopyImage(&source));
