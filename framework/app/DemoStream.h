@@ -17,6 +17,7 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/DemoCommand.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace Mivo {
@@ -96,8 +97,9 @@ private:
     bool mHeaderNeeded = true;
     bool mPendingMouse = false;
     int mPendingCode = 0;
-    int mMouseX = 0;
-    int mMouseY = 0;
+    // Read by the cursor thread while playback moves them.
+    std::atomic<int> mMouseX{0};
+    std::atomic<int> mMouseY{0};
     bool mLeftForLoading = false;
 };
 

@@ -75,6 +75,10 @@ MivoAppBase::~MivoAppBase()
     }
     mDialogList.clear();
     mDialogMap.clear();
+    // Nothing runs any more that could still use a widget waiting for its deletion.
+    for (const auto& [nesting, widget] : mDeferredDeletes)
+        delete widget;
+    mDeferredDeletes.clear();
     if (mInvisWindow) {
         mWindows.SetUserData(mInvisWindow, nullptr);
         mWindows.DestroyWindow(mInvisWindow);

@@ -125,7 +125,7 @@ public:
     Rect mPresentationRect; // where the draw buffer is shown, client coordinates
     int mRequestedBitsPerPixel = 0;
     unsigned mRefreshRate = 60;
-    int mMillisecondsPerFrame = 16;
+    std::atomic<int> mMillisecondsPerFrame{16}; // also read by the cursor thread
     int mSplitCopyFailures = 0;
     std::vector<int> mRedAddTable; // saturation tables, 2 x (2^bits - 1) + 1 entries
     std::vector<int> mGreenAddTable;

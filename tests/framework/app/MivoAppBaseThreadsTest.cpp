@@ -99,5 +99,16 @@ TEST_F(AppThreadsTest, DeferredDeletesWaitUntilTheOuterUpdateHasUnwound)
     EXPECT_EQ(deleted, (std::vector<int>{1, 2, 3, 0}));
 }
 
+TEST_F(AppThreadsTest, WidgetsStillWaitingGoWithTheApplication)
+{
+    std::vector<int> deleted;
+    {
+        auto app = MakeApp();
+        app->mStepNesting = 2;
+        app->QueueDeferredDelete(new CountedWidget(deleted, 7));
+    }
+    EXPECT_EQ(deleted, std::vector<int>{7});
+}
+
 } // namespace
 } // namespace Mivo::test
