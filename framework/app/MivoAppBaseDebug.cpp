@@ -214,6 +214,10 @@ void MivoAppBase::ShowVideoStats()
 {
     VideoStats stats;
     stats.is3D = mDDInterface && mDDInterface->mIs3D;
+    if (IsHardwareRenderingRecommended())
+        stats.support = ThreeDSupport::Recommended;
+    else if (IsHardwareRenderingSupported())
+        stats.support = ThreeDSupport::Supported;
     CountImages(stats);
     stats.sounds = mSoundManager ? mSoundManager->CountSounds() : 0;
     MessageBoxPopup(FormatVideoStats(stats), std::string("Video Stats"), MB_OK);
