@@ -142,27 +142,16 @@ void DDImage::ClearRectangle(const Rect& rect)
 
 void DDImage::DrawLineSegment(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (Is3DScreen()) {
-        GetD3D()->DrawLineSegment(x1, y1, x2, y2, color, drawMode);
-        return;
-    }
-    if (TakesMemoryPath(false)) {
-        if (GetPixels())
-            MemoryImage::DrawLineSegment(x1, y1, x2, y2, color, drawMode);
-        return;
-    }
-    if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
-        return;
-    UpdateAlphaFlags();
-    if (drawMode == DRAWMODE_NORMAL)
-        DrawLineNormal(x1, y1, x2, y2, color);
-    else
-        DrawLineAdditive(x1, y1, x2, y2, color);
-    DropMemoryCopies();
+    DrawLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
 // The 3D renderer and the memory body draw antialiased lines as plain lines.
 void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
+    DrawLine(x1, y1, x2, y2, color, drawMode, true);
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool smooth)
 {
     if (Is3DScreen()) {
         GetD3D()->DrawLineSegment(x1, y1, x2, y2, color, drawMode);
@@ -176,10 +165,11 @@ void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const C
     if (FillAxisLine(x1, y1, x2, y2, color, drawMode))
         return;
     UpdateAlphaFlags();
-    if (drawMode == DRAWMODE_NORMAL)
-        DrawSmoothLineNormal(x1, y1, x2, y2, color);
+    const bool additive = drawMode != DRAWMODE_NORMAL;
+    if (smooth)
+        additive ? DrawSmoothLineAdditive(x1, y1, x2, y2, color) : DrawSmoothLineNormal(x1, y1, x2, y2, color);
     else
-        DrawSmoothLineAdditive(x1, y1, x2, y2, color);
+        additive ? DrawLineAdditive(x1, y1, x2, y2, color) : DrawLineNormal(x1, y1, x2, y2, color);
     DropMemoryCopies();
 }
 

@@ -202,6 +202,8 @@ private:
     // Writes the pixels into the locked surface, transparent ones as the colour key.
     void FillSurfaceFromPixels(const uint32_t* pixels);
     bool IsCursorArea() const;
+    // Both line slots: the path choice, then a plain or an antialiased line on the surface.
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool smooth);
     void BlitAtOn3DScreen(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
     void FillCoverageThrough3D(const Span* spans, int count, const Color& color, int drawMode,
                                const unsigned char* coverage, int originX, int originY, int stride, int reserved);

@@ -80,6 +80,23 @@ void BlitAdditiveOnto(DDImage& dest, MemoryImage& image, int x, int y, Rect rect
                                       color, mirrored);
 }
 
+// The additive bodies, straight and mirrored: they nest a second lock around the walk, as
+// they always have.
+bool BlitAdditiveWalk(DDImage& dest, Image* source, int x, int y, const Rect& srcRect, const Color& color,
+                      bool mirrored)
+{
+    source->mUsedAsBlitSource = true;
+    ScopedSurfaceLock lock(dest);
+    if (!lock)
+        return false;
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || dest.mVideoMemoryScreen)
+        return true;
+    ScopedSurfaceLock walk(dest);
+    BlitAdditiveOnto(dest, *image, x, y, srcRect, color, mirrored);
+    return true;
+}
+
 } // namespace
 
 bool DDImage::FillRectangleNormal(const Rect& rect, const Color& color)
@@ -180,19 +197,9 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
     return true;
 }
 
-// Nests a second lock around the walk, as the additive bodies always have.
 bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(*this);
-    if (!lock)
-        return false;
-    auto* image = dynamic_cast<MemoryImage*>(source);
-    if (!image || mVideoMemoryScreen)
-        return true;
-    ScopedSurfaceLock walk(*this);
-    BlitAdditiveOnto(*this, *image, x, y, srcRect, color, false);
-    return true;
+    return BlitAdditiveWalk(*this, source, x, y, srcRect, color, false);
 }
 
 // Mirrored blits have no copy paths: opaque runs of the walk are copies already.
@@ -212,16 +219,7 @@ bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRec
 
 bool DDImage::BlitMirroredAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(*this);
-    if (!lock)
-        return false;
-    auto* image = dynamic_cast<MemoryImage*>(source);
-    if (!image || mVideoMemoryScreen)
-        return true;
-    ScopedSurfaceLock walk(*this);
-    BlitAdditiveOnto(*this, *image, x, y, srcRect, color, true);
-    return true;
+    return BlitAdditiveWalk(*this, source, x, y, srcRect, color, true);
 }
 
 } // namespace Mivo

@@ -26,22 +26,8 @@ using test::FakeRenderer3D;
 using test::FakeTexture3D;
 using test::MakePicture;
 
-class D3DInterfaceTest : public ::testing::Test {
+class D3DInterfaceTest : public test::FakeDeviceTest {
 protected:
-    void SetUp() override
-    {
-        mTarget = std::make_unique<FakeTexture3D>(64, 64, platform::kTexA8R8G8B8, true, mDevice.mLockResult,
-                                                  mDevice.mPaletteResult);
-        ASSERT_TRUE(mD3D.AttachDevice(&mDevice, mTarget.get()));
-        mRegistry.mD3D = &mD3D;
-        ClearLastD3DErrorText();
-    }
-    void TearDown() override
-    {
-        mD3D.Cleanup();
-        ClearLastD3DErrorText();
-    }
-
     static void ExpectPositions(const FakeRenderer3D::DrawCall& call, std::vector<std::pair<float, float>> expected)
     {
         ASSERT_EQ(call.vertices.size(), expected.size());
@@ -50,11 +36,6 @@ protected:
             EXPECT_FLOAT_EQ(call.vertices[i].y, expected[i].second) << i;
         }
     }
-
-    FakeRenderer3D mDevice;
-    std::unique_ptr<FakeTexture3D> mTarget;
-    D3DInterface mD3D;
-    D3DRegistry mRegistry;
 };
 
 TEST_F(D3DInterfaceTest, ShapesSendTheirVertices)

@@ -1,10 +1,13 @@
 #pragma once
 // What the 3D renderer's tests share: an image registry that hands textures to a renderer,
-// and pictures to draw.
+// a renderer on the recording device, and pictures to draw.
 
 #include "framework/graphics/D3DInterface.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
+#include "tests/framework/graphics/FakeRenderer3D.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,30 @@ public:
     }
 
     D3DInterface* mD3D = nullptr;
+};
+
+// A renderer on the recording device, drawing into a 64 x 64 target; images made on
+// `mRegistry` give it their textures.
+class FakeDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mTarget = std::make_unique<FakeTexture3D>(64, 64, platform::kTexA8R8G8B8, true, mDevice.mLockResult,
+                                                  mDevice.mPaletteResult);
+        ASSERT_TRUE(mD3D.AttachDevice(&mDevice, mTarget.get()));
+        mRegistry.mD3D = &mD3D;
+        ClearLastD3DErrorText();
+    }
+    void TearDown() override
+    {
+        mD3D.Cleanup();
+        ClearLastD3DErrorText();
+    }
+
+    FakeRenderer3D mDevice;
+    std::unique_ptr<FakeTexture3D> mTarget;
+    D3DInterface mD3D;
+    D3DRegistry mRegistry;
 };
 
 // A width x height picture whose pixel (x, y) is `pixel(x, y)`.

@@ -86,31 +86,12 @@ TEST(TextureLayout, DeviceWithoutLimitsGetsSixtyFourSquare)
     EXPECT_EQ(limits.maxAspect, 65536);
 }
 
-class TextureSetTest : public ::testing::Test {
+class TextureSetTest : public test::FakeDeviceTest {
 protected:
-    void SetUp() override
-    {
-        mTarget = std::make_unique<FakeTexture3D>(64, 64, platform::kTexA8R8G8B8, true, mDevice.mLockResult,
-                                                  mDevice.mPaletteResult);
-        ASSERT_TRUE(mD3D.AttachDevice(&mDevice, mTarget.get()));
-        mRegistry.mD3D = &mD3D;
-        ClearLastD3DErrorText();
-    }
-    void TearDown() override
-    {
-        mD3D.Cleanup();
-        ClearLastD3DErrorText();
-    }
-
     FakeTexture3D& Piece(MemoryImage& image, int column, int row)
     {
         return static_cast<FakeTexture3D&>(*image.mTextureSet->PieceAt(column, row).texture);
     }
-
-    FakeRenderer3D mDevice;
-    std::unique_ptr<FakeTexture3D> mTarget;
-    D3DInterface mD3D;
-    D3DRegistry mRegistry;
 };
 
 TEST_F(TextureSetTest, FormatFollowsAlphaPaletteFlagsAndDevice)
