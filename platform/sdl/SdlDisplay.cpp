@@ -14,6 +14,14 @@ namespace platform {
 
 namespace {
 
+// The window's one renderer, made on first use; the presentation and the 3D renderer share it.
+SDL_Renderer* RendererOf(SDL_Window* native)
+{
+    if (SDL_Renderer* renderer = SDL_GetRenderer(native))
+        return renderer;
+    return SDL_CreateRenderer(native, -1, 0);
+}
+
 struct WindowTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -107,9 +115,7 @@ private:
     void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,
               const SurfaceRect& area)
     {
-        SDL_Renderer* renderer = SDL_GetRenderer(native);
-        if (!renderer)
-            renderer = SDL_CreateRenderer(native, -1, 0);
+        SDL_Renderer* renderer = RendererOf(native);
         if (!renderer)
             return;
         WindowTexture& state = mTextures[native];
@@ -152,11 +158,7 @@ DisplayBackend& SdlDisplayInstance() { return Instance(); }
 SDL_Renderer* SdlRendererOf(WindowHandle window)
 {
     SDL_Window* native = SdlWindowOf(window);
-    if (!native)
-        return nullptr;
-    if (SDL_Renderer* renderer = SDL_GetRenderer(native))
-        return renderer;
-    return SDL_CreateRenderer(native, -1, 0);
+    return native ? RendererOf(native) : nullptr;
 }
 
 void SdlDisplayForgetWindow(SDL_Window* window)
