@@ -14,7 +14,7 @@
 //
 // Objects are reference counted: creators hand out one reference, `AddRef` takes another,
 // `Release` drops one and deletes the object at zero. Results are the display's 32-bit
-// result codes (framework/app/DirectXErrors names them): negative = failure.
+// result codes (framework/common/DirectXErrors names them): negative = failure.
 //
 // Back ends (DisplayBackend): memory only (MemoryDisplayBackend, which keeps the last
 // presented frame; the test back end platform/test/TestDisplay.h adds padded pitches and

@@ -13,7 +13,7 @@
 // its own convention.
 //
 // Results are 32-bit codes: 0 for success and negative values from the display layer's
-// error family (framework/app/DirectXErrors names them).
+// error family (framework/common/DirectXErrors names them).
 //
 // Ownership: textures belong to the device that made them and must be released before it.
 // Threads: one thread uses a device at a time.

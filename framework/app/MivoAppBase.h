@@ -31,9 +31,9 @@
 // waits for the loading thread before it deletes anything; a derived application whose
 // loading tasks use its own members calls `JoinLoadingThread` first in its own destructor.
 
-#include "framework/app/AspectRatio.h"
-#include "framework/app/DemoBookmark.h"
-#include "framework/app/DebugOverlays.h"
+#include "framework/app/debug/DebugOverlays.h"
+#include "framework/app/demo/DemoBookmark.h"
+#include "framework/common/AspectRatio.h"
 #include "framework/graphics/Rect.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/SharedImageTable.h"

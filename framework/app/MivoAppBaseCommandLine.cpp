@@ -2,9 +2,9 @@
 // double quotes around parts that hold blanks.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/CrashReporter.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/app/crash/CrashReporter.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
 

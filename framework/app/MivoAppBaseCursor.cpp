@@ -3,7 +3,7 @@
 // software cursor moving while the main loop is slow to present.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/DemoStream.h"
+#include "framework/app/demo/DemoStream.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/images/MemoryImage.h"
 #include "platform/Clock.h"

@@ -5,12 +5,12 @@
 // playback, where every key-down goes there directly (MivoAppBaseInput.cpp).
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/ImageDump.h"
-#include "framework/app/ModVal.h"
-#include "framework/app/Profiler.h"
-#include "framework/app/Screenshots.h"
-#include "framework/app/Strings.h"
-#include "framework/app/VideoStats.h"
+#include "framework/app/debug/ImageDump.h"
+#include "framework/app/debug/ModVal.h"
+#include "framework/app/debug/Profiler.h"
+#include "framework/app/debug/Screenshots.h"
+#include "framework/app/debug/VideoStats.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/TextureData.h"

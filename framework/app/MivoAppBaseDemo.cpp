@@ -8,12 +8,12 @@
 // the replay loop leaves such an event to it while it runs.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/Buffer.h"
-#include "framework/app/DemoFile.h"
-#include "framework/app/DemoStream.h"
-#include "framework/app/MersenneTwister.h"
 #include "framework/app/MivoAppDemoLink.h"
-#include "framework/app/Strings.h"
+#include "framework/app/demo/DemoFile.h"
+#include "framework/app/demo/DemoStream.h"
+#include "framework/common/Buffer.h"
+#include "framework/common/MersenneTwister.h"
+#include "framework/common/Strings.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/AtomicFile.h"

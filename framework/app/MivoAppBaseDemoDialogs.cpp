@@ -3,8 +3,8 @@
 // to them.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/JumpToTimeDialog.h"
-#include "framework/app/MarkerListDialog.h"
+#include "framework/app/demo/JumpToTimeDialog.h"
+#include "framework/app/demo/MarkerListDialog.h"
 #include "framework/graphics/Rect.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"

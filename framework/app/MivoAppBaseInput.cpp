@@ -6,7 +6,7 @@
 // updates, where the demo recorder can record it.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/DemoCommand.h"
+#include "framework/app/demo/DemoCommand.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"

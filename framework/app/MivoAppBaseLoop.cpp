@@ -15,8 +15,8 @@
 // 1; once loading is over at most ceil(10 x speed) updates run between two draws.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/DemoStream.h"
-#include "framework/app/Strings.h"
+#include "framework/app/demo/DemoStream.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"

@@ -3,10 +3,10 @@
 // return at once without asking the system.
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/Buffer.h"
-#include "framework/app/DemoCommand.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/app/demo/DemoCommand.h"
+#include "framework/common/Buffer.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"

@@ -9,8 +9,8 @@
 //   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
 #include "framework/app/MivoAppBase.h"
 
-#include "framework/app/DemoStream.h"
-#include "framework/app/Strings.h"
+#include "framework/app/demo/DemoStream.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"

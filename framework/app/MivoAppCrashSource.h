@@ -5,7 +5,7 @@
 //
 // Threads: read by the crash reporter in the crashed process only.
 
-#include "framework/app/CrashReporter.h"
+#include "framework/app/crash/CrashReporter.h"
 
 namespace Mivo {
 

@@ -1,7 +1,7 @@
 #include "framework/app/MivoAppDemoLink.h"
 
-#include "framework/app/DemoStream.h"
 #include "framework/app/MivoAppBase.h"
+#include "framework/app/demo/DemoStream.h"
 
 namespace Mivo {
 

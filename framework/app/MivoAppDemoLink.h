@@ -2,7 +2,7 @@
 // What HTTP transfers take from the application for demos: the event stream and its
 // header state. Registered with `HTTPTransfer` while a demo records or plays.
 
-#include "framework/app/HTTPTransfer.h"
+#include "framework/app/crash/HTTPTransfer.h"
 
 namespace Mivo {
 

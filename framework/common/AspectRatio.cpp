@@ -1,4 +1,4 @@
-#include "framework/app/AspectRatio.h"
+#include "framework/common/AspectRatio.h"
 
 namespace Mivo {
 

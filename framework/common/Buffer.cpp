@@ -1,4 +1,4 @@
-#include "framework/app/Buffer.h"
+#include "framework/common/Buffer.h"
 
 namespace Mivo {
 

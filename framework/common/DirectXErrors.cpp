@@ -1,6 +1,6 @@
-#include "framework/app/DirectXErrors.h"
+#include "framework/common/DirectXErrors.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 
 #include <algorithm>
 #include <iterator>

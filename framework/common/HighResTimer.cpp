@@ -1,4 +1,4 @@
-#include "framework/app/HighResTimer.h"
+#include "framework/common/HighResTimer.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/app/MersenneTwister.h"
+#include "framework/common/MersenneTwister.h"
 
 namespace Mivo {
 

@@ -1,4 +1,4 @@
-#include "framework/app/PlaneTransform.h"
+#include "framework/common/PlaneTransform.h"
 
 namespace Mivo {
 

@@ -11,7 +11,7 @@
 // scale), then translate by the post translation. A plain value.
 #pragma once
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 
 namespace Mivo {
 

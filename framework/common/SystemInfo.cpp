@@ -1,6 +1,6 @@
-#include "framework/app/SystemInfo.h"
+#include "framework/common/SystemInfo.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "platform/Debug.h"
 #include "platform/System.h"
 

@@ -1,8 +1,8 @@
 #include "framework/graphics/D3DInterface.h"
 
-#include "framework/app/DirectXErrors.h"
-#include "framework/app/Matrix3x3.h"
 #include "framework/app/MivoAppBase.h"
+#include "framework/common/DirectXErrors.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/TextureData.h"

@@ -16,7 +16,7 @@
 // texture set while the image is textured. Threads: drawing and initialisation on the main
 // thread; the set of textured images is changed under the display lock.
 
-#include "framework/app/CritSect.h"
+#include "framework/common/CritSect.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"

@@ -1,7 +1,7 @@
 #include "framework/graphics/D3DTester.h"
 
-#include "framework/app/DirectXErrors.h"
 #include "framework/app/MivoAppBase.h"
+#include "framework/common/DirectXErrors.h"
 #include "platform/DisplaySurface.h"
 #include "platform/Renderer3D.h"
 #include "platform/SettingsStore.h"

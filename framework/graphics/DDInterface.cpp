@@ -1,8 +1,8 @@
 #include "framework/graphics/DDInterface.h"
 
-#include "framework/app/DirectXErrors.h"
 #include "framework/app/MivoAppBase.h"
-#include "framework/app/SystemInfo.h"
+#include "framework/common/DirectXErrors.h"
+#include "framework/common/SystemInfo.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DisplayRGBOrder.h"

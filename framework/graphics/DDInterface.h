@@ -20,8 +20,8 @@
 // images. Threads: the main thread calls everything except `SetCursorPos`, which the cursor
 // thread calls; the display lock serialises every surface, image-set and cursor operation.
 
-#include "framework/app/AspectRatio.h"
-#include "framework/app/CritSect.h"
+#include "framework/common/AspectRatio.h"
+#include "framework/common/CritSect.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
 #include "framework/images/DDImage.h"

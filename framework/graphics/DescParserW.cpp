@@ -1,6 +1,6 @@
 #include "framework/graphics/DescParserW.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/resources/PakInterface.h"
 
 namespace Mivo {

@@ -1,8 +1,8 @@
 #include "framework/graphics/FontData.h"
 
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/FontHost.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
 #include "framework/images/Image.h"
 #include "platform/Debug.h"
 #include "platform/FileSystem.h"

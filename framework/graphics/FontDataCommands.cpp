@@ -4,9 +4,9 @@
 
 #include "framework/graphics/FontData.h"
 
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/FontHost.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
 #include "framework/images/MemoryImage.h"
 
 #include <algorithm>

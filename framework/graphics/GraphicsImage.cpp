@@ -8,8 +8,8 @@
 // rectangle (its corner or centre), the anchor moves with the cut so that the pixels that
 // remain land where they would have.
 
-#include "framework/app/Matrix3x3.h"
-#include "framework/app/PlaneTransform.h"
+#include "framework/common/Matrix3x3.h"
+#include "framework/common/PlaneTransform.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/DDImage.h"
 #include "framework/images/Image.h"

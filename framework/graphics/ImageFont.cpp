@@ -1,6 +1,6 @@
 #include "framework/graphics/ImageFont.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontHost.h"
 #include "framework/graphics/Graphics.h"

@@ -3,7 +3,7 @@
 
 #include "framework/graphics/ImageFont.h"
 
-#include "framework/app/CritSect.h"
+#include "framework/common/CritSect.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 

@@ -1,7 +1,7 @@
 // Drawing from texture pieces, and the polygon clipping that keeps each draw inside one
 // piece or inside a clip rectangle.
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/TextureData.h"

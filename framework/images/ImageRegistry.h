@@ -9,7 +9,7 @@
 // Threads: images register and leave from the main and the loading thread; the set and the
 // sweeps take `GetImageLock()`. The cleanup flag is atomic.
 
-#include "framework/app/CritSect.h"
+#include "framework/common/CritSect.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Matrix blits and textured triangle lists of the memory image, drawn by the software
 // triangle rasterizer into this image's own pixels.
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
 

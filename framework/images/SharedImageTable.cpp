@@ -1,6 +1,6 @@
 #include "framework/images/SharedImageTable.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/images/Image.h"
 #include "framework/images/ImageRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "framework/sound/DSoundManager.h"
 
-#include "framework/app/Paths.h"
+#include "framework/common/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Debug.h"
 #include "platform/SoundSystem.h"

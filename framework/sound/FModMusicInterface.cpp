@@ -1,6 +1,6 @@
 #include "framework/sound/FModMusicInterface.h"
 
-#include "framework/app/Paths.h"
+#include "framework/common/Paths.h"
 #include "platform/File.h"
 
 namespace Mivo {

@@ -1,7 +1,7 @@
 #include "framework/widgets/EditWidget.h"
 
 #include "framework/app/MivoAppBase.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 #include "framework/widgets/EditListener.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
 

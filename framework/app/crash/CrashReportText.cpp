@@ -1,13 +1,13 @@
 // The texts of a crash report: the report itself, its title, "crash.txt" and the upload's
 // multipart request.
 
-#include "framework/app/CrashReporter.h"
+#include "framework/app/crash/CrashReporter.h"
 
-#include "framework/app/HTTPTransfer.h"
-#include "framework/app/MapFileSymbols.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
-#include "framework/app/SystemInfo.h"
+#include "framework/app/crash/HTTPTransfer.h"
+#include "framework/app/crash/MapFileSymbols.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
+#include "framework/common/SystemInfo.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // the report in a copy of the crashed process, and the reporter process with its windows
 // and upload.
 
-#include "framework/app/CrashReporter.h"
+#include "framework/app/crash/CrashReporter.h"
 
-#include "framework/app/HTTPTransfer.h"
+#include "framework/app/crash/HTTPTransfer.h"
 #include "platform/WindowSystem.h"
 
 #include <chrono>

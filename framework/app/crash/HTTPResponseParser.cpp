@@ -1,6 +1,6 @@
-#include "framework/app/HTTPResponseParser.h"
+#include "framework/app/crash/HTTPResponseParser.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "framework/app/HTTPTransfer.h"
+#include "framework/app/crash/HTTPTransfer.h"
 
-#include "framework/app/Buffer.h"
-#include "framework/app/HTTPResponseParser.h"
+#include "framework/app/crash/HTTPResponseParser.h"
+#include "framework/common/Buffer.h"
 #include "platform/Socket.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "framework/app/MapFileSymbols.h"
+#include "framework/app/crash/MapFileSymbols.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -1,6 +1,6 @@
-#include "framework/app/DebugOverlays.h"
+#include "framework/app/debug/DebugOverlays.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"

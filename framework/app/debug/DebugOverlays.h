@@ -11,7 +11,7 @@
 //
 // Threads: main thread, inside the draw step.
 
-#include "framework/app/HighResTimer.h"
+#include "framework/common/HighResTimer.h"
 
 #include <cstdint>
 #include <functional>

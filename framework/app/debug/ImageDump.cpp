@@ -1,7 +1,7 @@
-#include "framework/app/ImageDump.h"
+#include "framework/app/debug/ImageDump.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
 

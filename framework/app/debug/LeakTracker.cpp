@@ -1,6 +1,6 @@
-#include "framework/app/LeakTracker.h"
+#include "framework/app/debug/LeakTracker.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "platform/Debug.h"
 
 #include <ctime>

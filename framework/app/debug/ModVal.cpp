@@ -1,6 +1,6 @@
-#include "framework/app/ModVal.h"
+#include "framework/app/debug/ModVal.h"
 
-#include "framework/app/ModValTable.h"
+#include "framework/app/debug/ModValTable.h"
 
 namespace Mivo {
 

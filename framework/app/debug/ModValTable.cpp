@@ -1,7 +1,7 @@
-#include "framework/app/ModValTable.h"
+#include "framework/app/debug/ModValTable.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowSystem.h"
 

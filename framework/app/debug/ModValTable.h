@@ -7,7 +7,7 @@
 // file. Errors and the no-change warning are shown as message boxes without an owner
 // window through the active window system. Threads: main thread only.
 
-#include "framework/app/ModVal.h"
+#include "framework/app/debug/ModVal.h"
 
 #include <cstdint>
 #include <map>

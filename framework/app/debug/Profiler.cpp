@@ -1,6 +1,6 @@
-#include "framework/app/Profiler.h"
+#include "framework/app/debug/Profiler.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "platform/CpuTicks.h"
 
 #include <algorithm>

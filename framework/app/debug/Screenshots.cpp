@@ -1,7 +1,7 @@
-#include "framework/app/Screenshots.h"
+#include "framework/app/debug/Screenshots.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
 #include "platform/FileSystem.h"

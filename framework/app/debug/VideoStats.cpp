@@ -1,6 +1,6 @@
-#include "framework/app/VideoStats.h"
+#include "framework/app/debug/VideoStats.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 
 namespace Mivo {
 

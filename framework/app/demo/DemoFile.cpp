@@ -1,6 +1,6 @@
-#include "framework/app/DemoFile.h"
+#include "framework/app/demo/DemoFile.h"
 
-#include "framework/app/Buffer.h"
+#include "framework/common/Buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 // Reading checks each length against what is left of the file, so a damaged or hostile
 // file is refused with a message rather than read past its end.
 
-#include "framework/app/DemoBookmark.h"
+#include "framework/app/demo/DemoBookmark.h"
 
 #include <cstdint>
 #include <string>

@@ -14,8 +14,8 @@
 // Threads: the main thread and the loading thread both use the stream; every use of it,
 // from header to payload, holds `GetLock()`.
 
-#include "framework/app/Buffer.h"
-#include "framework/app/DemoCommand.h"
+#include "framework/app/demo/DemoCommand.h"
+#include "framework/common/Buffer.h"
 
 #include <atomic>
 #include <mutex>

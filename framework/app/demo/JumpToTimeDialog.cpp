@@ -1,6 +1,6 @@
-#include "framework/app/JumpToTimeDialog.h"
+#include "framework/app/demo/JumpToTimeDialog.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 

@@ -1,6 +1,6 @@
-#include "framework/app/MarkerListDialog.h"
+#include "framework/app/demo/MarkerListDialog.h"
 
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 #include "framework/widgets/ListWidget.h"
 
 namespace Mivo {

@@ -1,6 +1,6 @@
 // Reads a Buffer the way a demo or profile loader would, from bytes that a user can
 // change: the first byte picks the read operations, the rest is the stream.
-#include "framework/app/Buffer.h"
+#include "framework/common/Buffer.h"
 
 #include <cstddef>
 #include <cstdint>

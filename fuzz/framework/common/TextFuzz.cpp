@@ -1,6 +1,6 @@
 // Number parsing and relative-path resolution on text from content and command lines.
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 
 #include <cstddef>
 #include <cstdint>

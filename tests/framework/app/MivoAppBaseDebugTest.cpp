@@ -1,17 +1,17 @@
 // The debug keys of the application object, its debug text and the tools they start.
 #include "AppTestSupport.h"
 
-#include "framework/app/Paths.h"
-#include "framework/app/Profiler.h"
-#include "framework/app/Strings.h"
+#include "framework/app/debug/Profiler.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "framework/graphics/TextureData.h"
 #include "framework/images/DDImage.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/ImageRegistry.h"
-#include "platform/DisplaySurface.h"
-#include "platform/test/TestDisplay.h"
 #include "platform/CrashCatcher.h"
+#include "platform/DisplaySurface.h"
 #include "platform/SystemSound.h"
+#include "platform/test/TestDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // settings store and a user data folder in a temporary folder.
 #include "AppTestSupport.h"
 
-#include "framework/app/Buffer.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Strings.h"
+#include "framework/common/Buffer.h"
+#include "framework/common/Paths.h"
+#include "framework/common/Strings.h"
 #include "platform/AtomicFile.h"
 #include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"

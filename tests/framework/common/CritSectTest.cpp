@@ -1,4 +1,4 @@
-#include "framework/app/CritSect.h"
+#include "framework/common/CritSect.h"
 
 #include <gtest/gtest.h>
 

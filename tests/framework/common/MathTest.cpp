@@ -1,7 +1,7 @@
-#include "framework/app/AspectRatio.h"
-#include "framework/app/Matrix3x3.h"
-#include "framework/app/MersenneTwister.h"
-#include "framework/app/PlaneTransform.h"
+#include "framework/common/AspectRatio.h"
+#include "framework/common/Matrix3x3.h"
+#include "framework/common/MersenneTwister.h"
+#include "framework/common/PlaneTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/app/Paths.h"
+#include "framework/common/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/app/Strings.h"
+#include "framework/common/Strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/app/DirectXErrors.h"
-#include "framework/app/SystemInfo.h"
+#include "framework/common/DirectXErrors.h"
+#include "framework/common/SystemInfo.h"
 
 #include <gtest/gtest.h>
 

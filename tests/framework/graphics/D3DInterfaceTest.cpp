@@ -4,7 +4,7 @@
 
 #include "framework/graphics/D3DInterface.h"
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/TextureData.h"
 #include "framework/raster/Rasterizer.h"

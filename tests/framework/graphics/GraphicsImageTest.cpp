@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/Matrix3x3.h"
-#include "framework/app/PlaneTransform.h"
+#include "framework/common/Matrix3x3.h"
+#include "framework/common/PlaneTransform.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/Matrix3x3.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
 

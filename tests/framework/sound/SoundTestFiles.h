@@ -2,7 +2,7 @@
 // A scratch folder for sound files, serving as working folder and user data folder, plus
 // the Sun audio layout the tests write.
 
-#include "framework/app/Paths.h"
+#include "framework/common/Paths.h"
 #include "platform/FileSystem.h"
 #include "tests/library/SoundTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Server replies, as any peer may send them, through the HTTP response parser. The first
 // byte picks the size of the pieces the reply arrives in, so chunk and line boundaries fall
 // everywhere.
-#include "framework/app/HTTPResponseParser.h"
+#include "framework/app/crash/HTTPResponseParser.h"
 
 #include <algorithm>
 #include <cstddef>

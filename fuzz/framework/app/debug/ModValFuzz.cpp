@@ -1,6 +1,6 @@
 // Re-reading tunable constants from an edited source file: comments, strings, line
 // continuations and literals in any state of editing.
-#include "framework/app/ModValTable.h"
+#include "framework/app/debug/ModValTable.h"
 #include "platform/test/TestWindowSystem.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Loads demo files that a user can hand the program: the header checks, then the event
 // reader over whatever stream the file carries, as the replay loop walks it.
-#include "framework/app/DemoFile.h"
-#include "framework/app/DemoStream.h"
+#include "framework/app/demo/DemoFile.h"
+#include "framework/app/demo/DemoStream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "framework/app/CrashReporter.h"
-#include "framework/app/MapFileSymbols.h"
-#include "tests/framework/app/LoopbackServer.h"
+#include "framework/app/crash/CrashReporter.h"
+#include "framework/app/crash/MapFileSymbols.h"
+#include "tests/framework/app/crash/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

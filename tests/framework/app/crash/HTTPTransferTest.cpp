@@ -1,7 +1,7 @@
-#include "framework/app/Buffer.h"
-#include "framework/app/HTTPResponseParser.h"
-#include "framework/app/HTTPTransfer.h"
-#include "tests/framework/app/LoopbackServer.h"
+#include "framework/app/crash/HTTPResponseParser.h"
+#include "framework/app/crash/HTTPTransfer.h"
+#include "framework/common/Buffer.h"
+#include "tests/framework/app/crash/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

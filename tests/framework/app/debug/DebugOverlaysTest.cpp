@@ -1,5 +1,5 @@
-#include "framework/app/DebugOverlays.h"
-#include "framework/app/VideoStats.h"
+#include "framework/app/debug/DebugOverlays.h"
+#include "framework/app/debug/VideoStats.h"
 #include "framework/graphics/SysFont.h"
 #include "framework/images/MemoryImage.h"
 #include "platform/test/VirtualClock.h"

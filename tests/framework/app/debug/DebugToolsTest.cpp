@@ -1,6 +1,6 @@
-#include "framework/app/ImageDump.h"
-#include "framework/app/Paths.h"
-#include "framework/app/Screenshots.h"
+#include "framework/app/debug/ImageDump.h"
+#include "framework/app/debug/Screenshots.h"
+#include "framework/common/Paths.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
 

@@ -1,4 +1,4 @@
-#include "framework/app/LeakTracker.h"
+#include "framework/app/debug/LeakTracker.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

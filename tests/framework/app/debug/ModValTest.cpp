@@ -12,7 +12,7 @@
 #include <vector>
 
 // Last: the `M` macro would rewrite template parameters named M in the headers above.
-#include "framework/app/ModValTable.h"
+#include "framework/app/debug/ModValTable.h"
 
 namespace fs = std::filesystem;
 

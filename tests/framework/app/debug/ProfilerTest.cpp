@@ -1,5 +1,5 @@
-#include "framework/app/HighResTimer.h"
-#include "framework/app/Profiler.h"
+#include "framework/app/debug/Profiler.h"
+#include "framework/common/HighResTimer.h"
 #include "platform/test/VirtualClock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The demo file: what is written, and which damaged files are refused with which message.
-#include "framework/app/DemoFile.h"
+#include "framework/app/demo/DemoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The demo event stream: header and payload bits as written, and read back.
-#include "framework/app/DemoStream.h"
+#include "framework/app/demo/DemoStream.h"
 
 #include <gtest/gtest.h>
 
