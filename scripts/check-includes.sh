@@ -25,6 +25,7 @@ framework/app/demo            7
 framework/app/crash           7
 framework/app/debug           7
 framework/app                 8
+game/shell/IniFile            9
 game/effects                  9
 game/shell                    10
 game/board                    10
