@@ -22,13 +22,12 @@ class Font;
 class Image;
 class ResourceManager;
 
-// The ids by group, in id order. X(name) for each.
-// The group "Init" holds the six fonts and the four cursor pictures.
+// The ids by group, in id order. X(name) for each. The group "Init" holds the six fonts
+// and the four cursor pictures.
 #define MIVO_RESOURCE_IDS_FONTS(X)                                                                                     \
     X(FONT_DEFAULT) X(FONT_DEFAULT_SMALL) X(FONT_DEFAULT_BIG) X(FONT_NUMBERS) X(FONT_SCORES) X(FONT_SCORES_DONE)
 #define MIVO_RESOURCE_IDS_CURSORS(X)                                                                                   \
     X(IMAGE_CUSTOM_POINTER) X(IMAGE_CUSTOM_HAND) X(IMAGE_CUSTOM_DRAGGING) X(IMAGE_CUSTOM_TEXT)
-#define MIVO_RESOURCE_IDS_INIT(X) MIVO_RESOURCE_IDS_FONTS(X) MIVO_RESOURCE_IDS_CURSORS(X)
 #define MIVO_RESOURCE_IDS_TITLESCREEN(X) X(IMAGE_TITLE_BACK) X(IMAGE_TITLE_PROGRESS)
 #define MIVO_RESOURCE_IDS_BONUSES(X)                                                                                   \
     X(IMAGE_BONUS_RECOLOR) X(IMAGE_BONUS_HINT) X(IMAGE_BONUS_X2) X(IMAGE_BONUS_TIMER) X(IMAGE_BONUS_PEPPER)            \
@@ -56,11 +55,15 @@ class ResourceManager;
     X(IMAGE_PAUSED) X(IMAGE_PLAY_SHINE) X(IMAGE_MONEY_PLACE) X(IMAGE_LEVEL_COMPLETE_DIALOG)                            \
     X(IMAGE_REWARD_HINT_WINDOW)
 
+// Every id in id order: FONT(name) for the fonts, IMAGE(name) for the pictures.
+#define MIVO_RESOURCE_IDS_BY_KIND(FONT, IMAGE)                                                                         \
+    MIVO_RESOURCE_IDS_FONTS(FONT) MIVO_RESOURCE_IDS_CURSORS(IMAGE) MIVO_RESOURCE_IDS_TITLESCREEN(IMAGE)                \
+        MIVO_RESOURCE_IDS_BONUSES(IMAGE) MIVO_RESOURCE_IDS_GAME(IMAGE)
+#define MIVO_RESOURCE_IDS(X) MIVO_RESOURCE_IDS_BY_KIND(X, X)
+
 #define MIVO_RESOURCE_ENUMERATOR(name) name,
 enum ResourceId {
-    MIVO_RESOURCE_IDS_INIT(MIVO_RESOURCE_ENUMERATOR) MIVO_RESOURCE_IDS_TITLESCREEN(MIVO_RESOURCE_ENUMERATOR)
-        MIVO_RESOURCE_IDS_BONUSES(MIVO_RESOURCE_ENUMERATOR) MIVO_RESOURCE_IDS_GAME(MIVO_RESOURCE_ENUMERATOR)
-            RESOURCE_ID_MAX // 121: no such id
+    MIVO_RESOURCE_IDS(MIVO_RESOURCE_ENUMERATOR) RESOURCE_ID_MAX // 121: no such id
 };
 #undef MIVO_RESOURCE_ENUMERATOR
 
@@ -68,11 +71,7 @@ enum ResourceId {
 namespace Res {
 #define MIVO_RESOURCE_FONT_POINTER(name) extern Font* name;
 #define MIVO_RESOURCE_IMAGE_POINTER(name) extern Image* name;
-MIVO_RESOURCE_IDS_FONTS(MIVO_RESOURCE_FONT_POINTER)
-MIVO_RESOURCE_IDS_CURSORS(MIVO_RESOURCE_IMAGE_POINTER)
-MIVO_RESOURCE_IDS_TITLESCREEN(MIVO_RESOURCE_IMAGE_POINTER)
-MIVO_RESOURCE_IDS_BONUSES(MIVO_RESOURCE_IMAGE_POINTER)
-MIVO_RESOURCE_IDS_GAME(MIVO_RESOURCE_IMAGE_POINTER)
+MIVO_RESOURCE_IDS_BY_KIND(MIVO_RESOURCE_FONT_POINTER, MIVO_RESOURCE_IMAGE_POINTER)
 #undef MIVO_RESOURCE_FONT_POINTER
 #undef MIVO_RESOURCE_IMAGE_POINTER
 } // namespace Res
