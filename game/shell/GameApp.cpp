@@ -28,6 +28,13 @@ namespace {
 // Music nudge: the music level is raised and restored on these update boundaries.
 constexpr int kNudgePeriod = 25;
 constexpr double kMusicFadeOutSpeed = 0.02;
+
+template <typename T>
+void DeleteAndClear(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
 } // namespace
 
 int StageToRestaurant(int stage)
@@ -64,17 +71,10 @@ GameApp::GameApp()
     mGameResourceManager = new GameResourceManager(this, mResourceHost.get());
 }
 
-namespace {
-template <typename T>
-void DeleteAndClear(T*& object)
-{
-    delete object;
-    object = nullptr;
-}
-} // namespace
-
-// The order is the one the game has always freed its objects in: the screens that draw
-// cached image sheets go before the image cache, the others after it.
+// The game frees its objects in a fixed order: the main menu, the comics, the title and the
+// board; the image cache, followed by the cached image sheets, the stage list and the
+// trajectories once those exist; the room, reward, game-over, map and logos screens; the
+// reward counters; the profile list (once it exists) and the dictionary.
 GameApp::~GameApp()
 {
     // The game's shut-down hook detaches the screens before any of them goes, and the
