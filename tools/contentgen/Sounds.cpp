@@ -276,8 +276,8 @@ std::string EncodeVorbis(const std::vector<float>& samples, int rate, float qual
     AppendPages(stream, out, true);
 
     const size_t chunk = 1024;
-    for (size_t done = 0; done <= samples.size(); done += chunk) {
-        size_t count = std::min(chunk, samples.size() - std::min(done, samples.size()));
+    for (size_t done = 0;;) {
+        size_t count = std::min(chunk, samples.size() - done);
         if (count > 0) {
             float** channels = vorbis_analysis_buffer(&dsp, int(count));
             std::copy(samples.begin() + long(done), samples.begin() + long(done + count), channels[0]);
@@ -294,6 +294,7 @@ std::string EncodeVorbis(const std::vector<float>& samples, int rate, float qual
         }
         if (count == 0)
             break;
+        done += count;
     }
     AppendPages(stream, out, true);
     ogg_stream_clear(&stream);
