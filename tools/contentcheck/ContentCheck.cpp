@@ -5,11 +5,11 @@
 #include "tools/contentcheck/ContentCheck.h"
 
 #include "tools/contentcheck/ContentTree.h"
+#include "tools/contentcheck/RequiredList.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -424,27 +424,13 @@ void Checker::CheckLineEnds()
 
 std::vector<Problem> Checker::Run(const std::string& requiredList)
 {
-    std::ifstream in(requiredList);
-    if (!in) {
+    std::vector<RequiredName> names;
+    if (!ReadRequiredList(requiredList, &names)) {
         Report(requiredList, requiredList, "cannot read the list of required names");
         return mProblems;
     }
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            kind = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::istringstream words(line);
-        for (std::string word; words >> word;)
-            fields.push_back(word);
-        Required(kind, fields);
-    }
+    for (const RequiredName& name : names)
+        Required(name.kind, name.fields);
     CrossReferences();
     CheckLineEnds();
     return mProblems;

@@ -2,8 +2,9 @@
 
 #include "tools/contentgen/Manifest.h"
 
+#include "tools/contentcheck/RequiredList.h"
+
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace Mivo::ContentGen {
@@ -26,28 +27,14 @@ std::string ImageElement(const PictureEntry& picture)
 
 bool ReadRequiredResources(const std::string& listPath, std::vector<RequiredResource>* resources)
 {
-    std::ifstream in(listPath);
-    if (!in) {
+    std::vector<ContentCheck::RequiredName> names;
+    if (!ContentCheck::ReadRequiredList(listPath, &names)) {
         std::fprintf(stderr, "contentgen: cannot read %s\n", listPath.c_str());
         return false;
     }
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            kind = line;
-            continue;
-        }
-        if (kind != "[resource]")
-            continue;
-        std::istringstream fields(line);
-        RequiredResource resource;
-        fields >> resource.id >> resource.group;
-        resources->push_back(resource);
-    }
+    for (const ContentCheck::RequiredName& name : names)
+        if (name.kind == "resource" && name.fields.size() == 2)
+            resources->push_back({name.fields[0], name.fields[1]});
     return true;
 }
 

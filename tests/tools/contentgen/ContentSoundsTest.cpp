@@ -5,32 +5,15 @@
 #include "library/SoundDevice_t.h"
 #include "library/Stg_t.h"
 #include "platform/test/TestAudioOutput.h"
+#include "tools/contentcheck/RequiredList.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace Mivo::test {
 namespace {
-
-// The "[wave]" lines of the checker's list.
-std::vector<std::string> RequiredWaves()
-{
-    std::vector<std::string> waves;
-    std::ifstream in(MIVO_REQUIRED_LIST);
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[')
-            kind = line;
-        else if (kind == "[wave]")
-            waves.push_back(line);
-    }
-    return waves;
-}
 
 class ContentSounds : public ::testing::Test {
 protected:
@@ -80,9 +63,10 @@ protected:
 
 TEST_F(ContentSounds, EveryShellSoundIsHeard)
 {
-    std::vector<std::string> waves = RequiredWaves();
+    auto waves = ContentCheck::RequiredOfKind(MIVO_REQUIRED_LIST, "wave");
     ASSERT_GE(waves.size(), 14u);
-    for (const std::string& wave : waves) {
+    for (const auto& fields : waves) {
+        const std::string& wave = fields.at(0);
         // The interface plays its waves through "base"; the comics' murmurs through "noisesound".
         const char* description = wave.rfind("noise/", 0) == 0 ? "noisesound" : "base";
         int handle = Sound::PlayWave(description, wave.c_str());

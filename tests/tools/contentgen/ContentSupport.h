@@ -3,11 +3,10 @@
 // process, and the resource ids of the checker's list with their manifest sections.
 
 #include "framework/resources/PakInterface.h"
+#include "tools/contentcheck/RequiredList.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,22 +23,8 @@ inline void MountMainPak()
 inline std::vector<std::pair<std::string, std::string>> RequiredResources()
 {
     std::vector<std::pair<std::string, std::string>> ids;
-    std::ifstream in(MIVO_REQUIRED_LIST);
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            kind = line;
-            continue;
-        }
-        if (kind == "[resource]") {
-            std::istringstream fields(line);
-            std::string id, section;
-            fields >> id >> section;
-            ids.emplace_back(id, section);
-        }
-    }
+    for (const auto& fields : ContentCheck::RequiredOfKind(MIVO_REQUIRED_LIST, "resource"))
+        ids.emplace_back(fields.at(0), fields.at(1));
     return ids;
 }
 
