@@ -94,10 +94,10 @@ Canvas TitleBack()
     Wood(canvas, 620, Hex(0xA8673A), 11);
     Awning(canvas, 70);
     BannerStyle gold{Hex(0xFFF1B0), kGold, kChocolate, 7, 0.6f};
-    std::vector<Stamp> stamps = FoodRing(512, 360, 400, 250, 84, 0.15f * kPi, 0.85f * kPi);
-    stamps.push_back(Centered(Banner(L"Orvelle", 150, gold), 512, 250));
+    std::vector<Stamp> stamps = FoodRing(512, 430, 440, 310, 80, 1.08f * kPi, 1.92f * kPi);
+    stamps.push_back(Centered(Banner(L"Orvelle", 150, gold), 512, 300));
     BannerStyle cream{kWhite, kCream, kCherry, 4, 0.5f};
-    stamps.push_back(Centered(Banner(L"a little restaurant story", 34, cream), 512, 360));
+    stamps.push_back(Centered(Banner(L"a little restaurant story", 34, cream), 512, 410));
     return Compose(canvas, stamps);
 }
 
