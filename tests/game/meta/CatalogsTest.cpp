@@ -1,7 +1,6 @@
 // The item, secret-map, puzzle, recipe and comment catalogues read from data-file text.
 #include "MetaTestSupport.h"
 
-#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
@@ -13,8 +12,6 @@ namespace {
 
 class CatalogTest : public MetaTest {
 protected:
-    // Pictures are made on the display, as in the game, where the catalogue loads after it.
-    CatalogTest() { mApp.mDDInterface = new DDInterface(&mApp); }
 
     // A blank picture `width` pixels wide, so that a test can tell which file was read.
     void WritePicture(const std::string& name, int width)

@@ -5,6 +5,7 @@
 
 #include "framework/app/MivoAppBase.h"
 #include "framework/common/Buffer.h"
+#include "framework/graphics/DDInterface.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/CommentCatalog.h"
 #include "game/meta/ItemCatalog.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -68,9 +68,8 @@ inline void InstallGame(int stages, int drink, int eat, int stuff, int layouts =
 {
     std::string text;
     for (int i = 0; i < stages; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "S%02d", i);
-        text += std::string("[") + name + "]\r\nBoards=0,1\r\nItems0=0;100;0,1,2,3,4\r\nDrinkCount=" +
+        std::string name = (i < 10 ? "S0" : "S") + std::to_string(i);
+        text += "[" + name + "]\r\nBoards=0,1\r\nItems0=0;100;0,1,2,3,4\r\nDrinkCount=" +
                 std::to_string(drink) + "\r\nEatCount=" + std::to_string(eat) + "\r\nStuffCount=" +
                 std::to_string(stuff) + "\r\n";
     }
@@ -96,6 +95,8 @@ class MetaTest : public ::testing::Test {
 protected:
     MetaTest()
     {
+        // Pictures are made on the display, as in the game, where the catalogues load after it.
+        mApp.mDDInterface = new DDInterface(&mApp);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         mFolder = std::filesystem::temp_directory_path() /
                   ("mivo_meta_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
