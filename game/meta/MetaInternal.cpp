@@ -80,10 +80,15 @@ int32_t BoundedReader::Int32()
 
 std::string BoundedReader::String()
 {
-    int before = BytesLeft();
-    std::string text = mBuffer.ReadString();
-    if (before < 2 + int(text.size()))
-        mShort = true;
+    Need(2);
+    int length = mBuffer.ReadInt16();
+    if (length <= 0)
+        return {};
+    // Text that runs past the end of the data is cut there, as a length never makes room for
+    // more than the data holds.
+    Need(length);
+    std::string text(size_t(std::min(length, BytesLeft())), '\0');
+    mBuffer.ReadBytes(reinterpret_cast<uint8_t*>(text.data()), int(text.size()));
     return text;
 }
 

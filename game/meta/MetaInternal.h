@@ -42,6 +42,7 @@ public:
     uint8_t Byte();
     bool Bool() { return Byte() != 0; }
     int32_t Int32();
+    // A 16-bit length and the text; a text running past the end of the data is cut there.
     std::string String();
     // `count` bytes; the missing tail reads as zeros.
     std::vector<uint8_t> Bytes(int count);

@@ -74,6 +74,10 @@ public:
     bool Save();
     // Marks the board as no longer stored, then saves.
     bool SaveBoardFinished();
+    // Replaces the players with those of a user list's bytes (count, current index, names),
+    // each with default volumes and a new-game progress; false when the data ended early.
+    bool ReadUserList(Buffer& buffer);
+    void WriteUserList(Buffer& buffer) const;
     // Appends the player file's bytes for `record`; false only for null.
     bool WriteUser(const UserRecord* record, Buffer& buffer);
     // Reads a player file's bytes into `record` and hands its volumes to the application;

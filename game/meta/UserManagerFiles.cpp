@@ -119,6 +119,14 @@ bool UserManager::Load(const std::string& listPath)
     Buffer buffer;
     if (!gMivoAppBase || !gMivoAppBase->FileExists(listPath) || !gMivoAppBase->ReadBufferFromFile(listPath, &buffer))
         return false;
+    if (!ReadUserList(buffer))
+        meta::Log("Profiles: \"" + listPath + "\" ends early; the missing names read as empty");
+    return LoadCurrentUser(false);
+}
+
+bool UserManager::ReadUserList(Buffer& buffer)
+{
+    mUsers.clear();
     meta::BoundedReader in(buffer);
     int32_t count = in.Count(kMinStringBytes);
     mCurrentIndex = in.Int32();
@@ -127,9 +135,15 @@ bool UserManager::Load(const std::string& listPath)
         user->name = StringToWString(in.String());
         mUsers.push_back(std::move(user));
     }
-    if (in.RanShort())
-        meta::Log("Profiles: \"" + listPath + "\" ends early; the missing names read as empty");
-    return LoadCurrentUser(false);
+    return !in.RanShort();
+}
+
+void UserManager::WriteUserList(Buffer& buffer) const
+{
+    buffer.WriteInt32(GetUserCount());
+    buffer.WriteInt32(mCurrentIndex);
+    for (const auto& user : mUsers)
+        buffer.WriteString(WStringToString(user->name));
 }
 
 bool UserManager::LoadCurrentUser(bool skip)
@@ -164,10 +178,7 @@ bool UserManager::Save()
     if (mReading || mListPath.empty() || !gMivoAppBase)
         return false;
     Buffer list;
-    list.WriteInt32(GetUserCount());
-    list.WriteInt32(mCurrentIndex);
-    for (const auto& user : mUsers)
-        list.WriteString(WStringToString(user->name));
+    WriteUserList(list);
     bool written = gMivoAppBase->WriteBufferToFile(mListPath, list);
     UserRecord* user = GetUser(mCurrentIndex);
     if (!user)
