@@ -13,13 +13,7 @@ CommentCatalog& CommentCatalog::Instance()
 
 bool CommentCatalog::Load(const std::string& path)
 {
-    IniFile ini;
-    if (!meta::ReadDataFile(ini, path, "Comments")) {
-        Clear();
-        return false;
-    }
-    Load(ini);
-    return true;
+    return meta::LoadDataFile(*this, path, "Comments");
 }
 
 void CommentCatalog::Load(IniFile& ini)

@@ -4,14 +4,11 @@
 // buffer has left.
 
 #include "framework/common/Buffer.h"
+#include "game/shell/IniFile.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace Mivo {
-class IniFile;
-}
 
 namespace Mivo::meta {
 
@@ -22,6 +19,20 @@ std::string Printable(std::string text);
 
 // Reads a data file into `ini`; false, with a log line tagged `tag`, when it cannot be read.
 bool ReadDataFile(IniFile& ini, const std::string& path, const char* tag);
+
+// Fills `catalogue` from the data file at `path` through its `Load(IniFile&)`; a file that
+// cannot be read empties it (and is logged). False then.
+template <typename Catalogue>
+bool LoadDataFile(Catalogue& catalogue, const std::string& path, const char* tag)
+{
+    IniFile ini;
+    if (!ReadDataFile(ini, path, tag)) {
+        catalogue.Clear();
+        return false;
+    }
+    catalogue.Load(ini);
+    return true;
+}
 
 // `value` truncated toward zero, held into int32's range; NaN gives 0. A plain cast of a
 // value outside the range is undefined, and files and data can supply such values.

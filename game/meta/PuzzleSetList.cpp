@@ -13,12 +13,7 @@ PuzzleSetList& PuzzleSetList::Instance()
 
 bool PuzzleSetList::Load(const std::string& path)
 {
-    IniFile ini;
-    if (!meta::ReadDataFile(ini, path, "Puzzles")) {
-        Clear();
-        return false;
-    }
-    return Load(ini);
+    return meta::LoadDataFile(*this, path, "Puzzles") && Count() > 0;
 }
 
 bool PuzzleSetList::Load(IniFile& ini)

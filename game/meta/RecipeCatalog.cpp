@@ -42,13 +42,7 @@ RecipeCatalog& RecipeCatalog::Instance()
 
 bool RecipeCatalog::Load(const std::string& path)
 {
-    IniFile ini;
-    if (!meta::ReadDataFile(ini, path, "Recipes")) {
-        Clear();
-        return false;
-    }
-    Load(ini);
-    return true;
+    return meta::LoadDataFile(*this, path, "Recipes");
 }
 
 void RecipeCatalog::Load(IniFile& ini)

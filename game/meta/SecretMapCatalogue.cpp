@@ -55,12 +55,8 @@ SecretMapCatalogue& SecretMapCatalogue::Instance()
 
 int SecretMapCatalogue::Load(const std::string& path)
 {
-    IniFile ini;
-    if (!meta::ReadDataFile(ini, path, "Secret maps")) {
-        Clear();
-        return 0;
-    }
-    return Load(ini);
+    meta::LoadDataFile(*this, path, "Secret maps");
+    return Count();
 }
 
 int SecretMapCatalogue::Load(IniFile& ini)

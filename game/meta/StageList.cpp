@@ -106,12 +106,8 @@ StageList& StageList::Instance()
 
 int StageList::Load(const std::string& path)
 {
-    IniFile ini;
-    if (!meta::ReadDataFile(ini, path, "Stages")) {
-        Clear();
-        return 0;
-    }
-    return Load(ini);
+    meta::LoadDataFile(*this, path, "Stages");
+    return Count();
 }
 
 int StageList::Load(IniFile& ini)

@@ -124,64 +124,34 @@ void UserManager::ResetStageGoalTotals()
     }
 }
 
-int UserManager::GetMoney()
+template <typename T>
+T UserManager::Read(T ProgressRecord::*field)
 {
     ProgressRecord* progress = GetProgress();
-    return progress ? progress->money : 0;
+    return progress ? progress->*field : T();
 }
+
+template <typename T>
+void UserManager::Write(T ProgressRecord::*field, T value)
+{
+    if (ProgressRecord* progress = GetProgress())
+        progress->*field = value;
+}
+
+int UserManager::GetMoney() { return Read(&ProgressRecord::money); }
+float UserManager::GetRoomValue() { return Read(&ProgressRecord::roomValue); }
+void UserManager::SetRoomValue(float value) { Write(&ProgressRecord::roomValue, value); }
+float UserManager::GetMenuValue() { return Read(&ProgressRecord::menuValue); }
+void UserManager::SetMenuValue(float value) { Write(&ProgressRecord::menuValue, value); }
+int UserManager::GetBoardIndex() { return Read(&ProgressRecord::boardIndex); }
+int UserManager::GetStageReached() { return Read(&ProgressRecord::stageReached); }
+bool UserManager::IsGameStarted() { return Read(&ProgressRecord::gameRunning); }
+bool UserManager::IsBoardSaved() { return Read(&ProgressRecord::boardSaved); }
 
 void UserManager::AddMoney(int amount)
 {
     if (ProgressRecord* progress = GetProgress())
         progress->money = int32_t(std::clamp<int64_t>(int64_t(progress->money) + amount, 0, INT32_MAX));
-}
-
-float UserManager::GetRoomValue()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress ? progress->roomValue : 0.0f;
-}
-
-void UserManager::SetRoomValue(float value)
-{
-    if (ProgressRecord* progress = GetProgress())
-        progress->roomValue = value;
-}
-
-float UserManager::GetMenuValue()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress ? progress->menuValue : 0.0f;
-}
-
-void UserManager::SetMenuValue(float value)
-{
-    if (ProgressRecord* progress = GetProgress())
-        progress->menuValue = value;
-}
-
-int UserManager::GetBoardIndex()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress ? progress->boardIndex : 0;
-}
-
-int UserManager::GetStageReached()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress ? progress->stageReached : 0;
-}
-
-bool UserManager::IsGameStarted()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress && progress->gameRunning;
-}
-
-bool UserManager::IsBoardSaved()
-{
-    ProgressRecord* progress = GetProgress();
-    return progress && progress->boardSaved;
 }
 
 void UserManager::SetGameFlags()

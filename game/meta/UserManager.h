@@ -161,6 +161,12 @@ public:
     void CollectPlacedNames(std::vector<std::string>& out, int list);
 
 private:
+    // A field of the current progress, or its type's zero without one; setting does nothing
+    // without one.
+    template <typename T>
+    T Read(T ProgressRecord::*field);
+    template <typename T>
+    void Write(T ProgressRecord::*field, T value);
     // The totals array of the current progress for a valid category, or null.
     float* Total(std::array<float, NUM_CATEGORIES> ProgressRecord::*totals, int category);
     std::vector<ProfileItem>* List(int list);
@@ -172,6 +178,8 @@ private:
     void ReadUserFields(UserRecord& record, meta::BoundedReader& in);
     void ReadBoardBlocks(ProgressRecord& progress, meta::BoundedReader& in);
     void WriteBoardBlocks(const ProgressRecord& progress, Buffer& buffer);
+    // The player file of `user`, or "" with a log line saying the player `refusal`.
+    std::string CheckedPlayerPath(const UserRecord& user, const char* refusal) const;
     // Reads the player file at `path` into the current record.
     bool ReadPlayerFile(UserRecord& record, const std::string& path);
 

@@ -87,6 +87,13 @@ void WriteDefaultBonuses(Buffer& buffer)
     }
 }
 
+// The whole file through the application, so that demos see it, read only once it is known
+// to exist.
+bool ReadExistingFile(const std::string& path, Buffer& buffer)
+{
+    return gMivoAppBase && gMivoAppBase->FileExists(path) && gMivoAppBase->ReadBufferFromFile(path, &buffer);
+}
+
 // A byte of a name that a file name cannot hold, or that would lead out of the folder.
 bool IsForbiddenNameByte(char c)
 {
@@ -117,7 +124,7 @@ bool UserManager::Load(const std::string& listPath)
     mUsers.clear();
     mCurrentIndex = -1;
     Buffer buffer;
-    if (!gMivoAppBase || !gMivoAppBase->FileExists(listPath) || !gMivoAppBase->ReadBufferFromFile(listPath, &buffer))
+    if (!ReadExistingFile(listPath, buffer))
         return false;
     if (!ReadUserList(buffer))
         meta::Log("Profiles: \"" + listPath + "\" ends early; the missing names read as empty");
@@ -146,24 +153,29 @@ void UserManager::WriteUserList(Buffer& buffer) const
         buffer.WriteString(WStringToString(user->name));
 }
 
+std::string UserManager::CheckedPlayerPath(const UserRecord& user, const char* refusal) const
+{
+    std::string problem;
+    std::string path = PlayerFilePath(user.name, &problem);
+    if (path.empty())
+        meta::Log("Profiles: the player \"" + meta::Printable(WStringToString(user.name)) + "\" " + refusal + ": " +
+                  problem);
+    return path;
+}
+
 bool UserManager::LoadCurrentUser(bool skip)
 {
     UserRecord* user = GetUser(mCurrentIndex);
     if (skip || !user)
         return false;
-    std::string problem;
-    std::string path = PlayerFilePath(user->name, &problem);
-    if (path.empty()) {
-        meta::Log("Profiles: the player \"" + meta::Printable(WStringToString(user->name)) + "\" has no file: " + problem);
-        return false;
-    }
-    return ReadPlayerFile(*user, path);
+    std::string path = CheckedPlayerPath(*user, "has no file");
+    return !path.empty() && ReadPlayerFile(*user, path);
 }
 
 bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
 {
     Buffer buffer;
-    if (!gMivoAppBase || !gMivoAppBase->FileExists(path) || !gMivoAppBase->ReadBufferFromFile(path, &buffer))
+    if (!ReadExistingFile(path, buffer))
         return false;
     if (!ReadWholeUser(record, buffer)) {
         meta::Log("Profiles: \"" + path + "\" ends early; the missing fields read as 0; a copy is kept as \"" +
@@ -183,12 +195,9 @@ bool UserManager::Save()
     UserRecord* user = GetUser(mCurrentIndex);
     if (!user)
         return written;
-    std::string problem;
-    std::string path = PlayerFilePath(user->name, &problem);
-    if (path.empty()) {
-        meta::Log("Profiles: the player \"" + meta::Printable(WStringToString(user->name)) + "\" is not saved: " + problem);
+    std::string path = CheckedPlayerPath(*user, "is not saved");
+    if (path.empty())
         return false;
-    }
     Buffer file;
     WriteUser(user, file);
     written = gMivoAppBase->WriteBufferToFile(path, file) && written;
