@@ -9,7 +9,8 @@
 // pieces strip) and "Cursor" + "broke" are read. A picture that cannot be read stays empty.
 //
 // One process-wide catalogue, filled once on the loading thread before any screen shows
-// chips, read-only afterwards. Pictures come from the application object and are owned here.
+// chips, read-only afterwards. Pictures come from the application object's display and are
+// owned here: the application clears the catalogue before it deletes its display.
 
 #include <cstdint>
 #include <memory>

@@ -83,9 +83,13 @@ void FuzzUserList(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 #ifdef MIVO_FUZZ_USER_LIST
-    FuzzUserList(data, size);
+    constexpr bool kUserList = true;
 #else
-    FuzzPlayerFile(data, size);
+    constexpr bool kUserList = false;
 #endif
+    if (kUserList)
+        FuzzUserList(data, size);
+    else
+        FuzzPlayerFile(data, size);
     return 0;
 }
