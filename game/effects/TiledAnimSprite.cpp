@@ -58,13 +58,15 @@ void TiledAnimSprite::UpdateSmooth(float frameTime)
 // top-left (w, h) of the picture, cut at the area's right and bottom edges (never the first
 // tile of the first row), and the tile is drawn with its own top-left corner on the tile
 // position: a cut tile is centred by its own half, not the cell's, so that the cover stays
-// seamless up to the edge.
+// seamless up to the edge. The sheet's active cell is put back afterwards: the sheet is shared,
+// and another sprite that takes its cell size from it must not see a cut tile.
 void TiledAnimSprite::Draw(Graphics& g)
 {
     if (!mSheet || mCellWidth <= 0 || mCellHeight <= 0)
         return;
     const int cw = mCellWidth, ch = mCellHeight;
     const int right = mOriginX + mWidth, bottom = mOriginY + mHeight;
+    const Rect cell = mSheet->mActiveCell;
     bool firstRow = true;
     for (float y = mScrollY - float(ch); y < float(bottom); y += float(ch)) {
         const int h = firstRow ? ch : std::min(ch, int(float(bottom) - y));
@@ -83,6 +85,7 @@ void TiledAnimSprite::Draw(Graphics& g)
         }
         firstRow = false;
     }
+    mSheet->mActiveCell = cell;
 }
 
 } // namespace Mivo
