@@ -4,6 +4,7 @@
 #include "game/shell/IniFile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Mivo {
 
@@ -65,14 +66,19 @@ void TiledAnimSprite::Draw(Graphics& g)
     if (!mSheet || mCellWidth <= 0 || mCellHeight <= 0)
         return;
     const int cw = mCellWidth, ch = mCellHeight;
-    const int right = mOriginX + mWidth, bottom = mOriginY + mHeight;
+    const float right = float(mOriginX) + float(mWidth), bottom = float(mOriginY) + float(mHeight);
     const Rect cell = mSheet->mActiveCell;
-    bool firstRow = true;
-    for (float y = mScrollY - float(ch); y < float(bottom); y += float(ch)) {
-        const int h = firstRow ? ch : std::min(ch, int(float(bottom) - y));
-        bool firstTile = true;
-        for (float x = mScrollX - float(cw); x < float(right); x += float(cw)) {
-            const int w = firstRow && firstTile ? cw : std::min(cw, int(float(right) - x));
+    // Tile positions are counted, not summed, so that no step is lost to float rounding.
+    for (int64_t row = 0;; ++row) {
+        const float y = mScrollY - float(ch) + float(row) * float(ch);
+        if (!(y < bottom))
+            break;
+        const int h = row == 0 ? ch : int(std::min(float(ch), bottom - y));
+        for (int64_t column = 0;; ++column) {
+            const float x = mScrollX - float(cw) + float(column) * float(cw);
+            if (!(x < right))
+                break;
+            const int w = row == 0 && column == 0 ? cw : int(std::min(float(cw), right - x));
             mSheet->mActiveCell = Rect(0, 0, w, h);
             // With frames the plain draw shows the frame's whole cell instead of the tile.
             const int halfW = mFrames.empty() ? w / 2 : cw / 2;
@@ -81,9 +87,7 @@ void TiledAnimSprite::Draw(Graphics& g)
             mY = y + float(halfH);
             UpdateTransform();
             AnimSprite::Draw(g);
-            firstTile = false;
         }
-        firstRow = false;
     }
     mSheet->mActiveCell = cell;
 }

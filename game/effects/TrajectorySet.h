@@ -81,6 +81,8 @@ public:
     // The first path in file order with exactly this name (case counts); null for none.
     const TrajectoryPath* FindPath(const std::string& name) const;
     size_t GetPathCount() const { return mPaths.size(); }
+    // Path `index` in file order (index below the count).
+    const TrajectoryPath* GetPath(size_t index) const { return mPaths[index].get(); }
 
     // A path of the two points, its segment length measured along the curve.
     static std::unique_ptr<TrajectoryPath> MakeLinePath(int x0, int y0, int x1, int y1);
