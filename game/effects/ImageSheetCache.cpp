@@ -4,6 +4,8 @@
 #include "game/effects/ImageSheet.h"
 #include "game/shell/IniFile.h"
 
+#include <cassert>
+
 namespace Mivo {
 namespace {
 
@@ -47,9 +49,9 @@ ImageSheet* ImageSheetCache::Find(const std::string& key) const
 ImageSheet* ImageSheetCache::Insert(const std::string& key, std::unique_ptr<ImageSheet> sheet)
 {
     sheet->mName = key;
-    std::unique_ptr<ImageSheet>& slot = mSheets[key];
-    slot = std::move(sheet);
-    return slot.get();
+    auto [it, added] = mSheets.emplace(key, std::move(sheet));
+    assert(added); // replacing would leave the sprites that share the old sheet dangling
+    return it->second.get();
 }
 
 void ImageSheetCache::RegisterImage(const ImageSheet& sheet) const

@@ -37,7 +37,7 @@ public:
 
     // The sheet cached under `key`, or null.
     ImageSheet* Find(const std::string& key) const;
-    // Caches `sheet` under `key` and names it so; the cache takes it over.
+    // Caches `sheet` under `key` (not cached yet) and names it so; the cache takes it over.
     ImageSheet* Insert(const std::string& key, std::unique_ptr<ImageSheet> sheet);
     // Registers the sheet's picture (image file, alpha file, attributes) with the image cache.
     void RegisterImage(const ImageSheet& sheet) const;
