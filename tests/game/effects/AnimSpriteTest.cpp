@@ -16,17 +16,13 @@
 namespace Mivo {
 namespace {
 
-using test::ParseIni;
 using test::PlainImage;
 using test::RecordingImage;
 
 // A sprite parsed from the keys of "Main" (no sheet section), restarted.
 void Parse(AnimSprite& sprite, const std::vector<std::string>& keys, bool restart = true)
 {
-    std::vector<std::string> lines = {"[Main]"};
-    lines.insert(lines.end(), keys.begin(), keys.end());
-    IniFile file = ParseIni(lines);
-    sprite.ParseAnim(file.GetSection("Main"), file.GetSection("NoSheet"), "test.anim");
+    test::ParseAnimKeys(sprite, keys);
     if (restart)
         sprite.Restart();
 }

@@ -7,6 +7,7 @@
 #include "framework/graphics/Rect.h"
 #include "framework/images/Image.h"
 #include "framework/images/ImageRegistry.h"
+#include "game/effects/AnimSprite.h"
 #include "game/shell/IniFile.h"
 
 #include <string>
@@ -100,6 +101,21 @@ inline IniFile ParseIni(const std::vector<std::string>& lines)
     IniFile file;
     file.Parse(text.data(), text.size());
     return file;
+}
+
+// A file whose section "Main" holds `keys`.
+inline IniFile MainSection(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> lines = {"[Main]"};
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    return ParseIni(lines);
+}
+
+// The sprite parsed from a "Main" section of `keys`, without a sheet section.
+inline void ParseAnimKeys(AnimSprite& sprite, const std::vector<std::string>& keys)
+{
+    IniFile file = MainSection(keys);
+    sprite.ParseAnim(file.GetSection("Main"), file.GetSection("NoSheet"), "test.anim");
 }
 
 } // namespace Mivo::test

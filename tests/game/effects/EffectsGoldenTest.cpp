@@ -26,8 +26,6 @@
 namespace Mivo {
 namespace {
 
-using test::ParseIni;
-
 std::unique_ptr<MemoryImage> Blank(int width, int height, int columns = 1)
 {
     auto image = std::make_unique<MemoryImage>();
@@ -125,18 +123,10 @@ protected:
         mFlipper = std::make_unique<ImageFlipper>(mFront.get(), mBack.get(), nullptr, 196, 200, nullptr);
     }
 
-    static void Load(AnimSprite& sprite, const std::vector<std::string>& keys)
-    {
-        std::vector<std::string> lines = {"[Main]"};
-        lines.insert(lines.end(), keys.begin(), keys.end());
-        IniFile file = ParseIni(lines);
-        sprite.ParseAnim(file.GetSection("Main"), file.GetSection("None"), "golden.anim");
-    }
-
     AnimSprite* Keyed()
     {
         auto* sprite = new AnimSprite;
-        Load(*sprite, {"Frames=0,1,2,3", "FrameDelay=8", "Scales=1,2.5,1,1.8", "Angles=0,90,200,270",
+        test::ParseAnimKeys(*sprite, {"Frames=0,1,2,3", "FrameDelay=8", "Scales=1,2.5,1,1.8", "Angles=0,90,200,270",
                        "StartColor=FFA040", "EndColor=40C0FF", "ColorDelay=40"});
         sprite->SetSheet(&mKeyedSheet);
         sprite->mLayer = 1;
@@ -148,7 +138,7 @@ protected:
     AnimSprite* Tiled()
     {
         auto* sprite = new TiledAnimSprite;
-        Load(*sprite, {"Width=112", "Height=100", "SpeedX=0.8", "SpeedY=-0.35"});
+        test::ParseAnimKeys(*sprite, {"Width=112", "Height=100", "SpeedX=0.8", "SpeedY=-0.35"});
         sprite->SetSheet(&mTileSheet);
         sprite->Restart();
         return sprite;
@@ -157,7 +147,7 @@ protected:
     AnimSprite* Flier()
     {
         auto* sprite = new PathAnimSprite(mPath->mTotalLength * 2, mPath.get(), false);
-        Load(*sprite, {"Frames=3,2,1,0", "FrameDelay=6", "DrawAdditive=1"});
+        test::ParseAnimKeys(*sprite, {"Frames=3,2,1,0", "FrameDelay=6", "DrawAdditive=1"});
         sprite->SetSheet(&mKeyedSheet);
         sprite->Restart();
         return sprite;

@@ -22,9 +22,7 @@ using test::RecordingImage;
 
 std::vector<Rect> CellsOf(const std::vector<std::string>& keys)
 {
-    std::vector<std::string> lines = {"[Main]"};
-    lines.insert(lines.end(), keys.begin(), keys.end());
-    IniFile file = ParseIni(lines);
+    IniFile file = test::MainSection(keys);
     ImageSheet sheet;
     EXPECT_TRUE(sheet.Parse(file.GetSection("Main")));
     return sheet.mCells;

@@ -10,21 +10,11 @@
 namespace Mivo {
 namespace {
 
-using test::ParseIni;
-
-void LoadFrames(AnimSprite& sprite, const std::vector<std::string>& keys)
-{
-    std::vector<std::string> lines = {"[Main]"};
-    lines.insert(lines.end(), keys.begin(), keys.end());
-    IniFile file = ParseIni(lines);
-    sprite.ParseAnim(file.GetSection("Main"), file.GetSection("None"), "path.anim");
-}
-
 TEST(PathAnimSprite, ReachesTheEndOnceTheFrameTimesPassTheLength)
 {
     const auto path = TrajectorySet::MakeLinePath(0, 0, 300, 0);
     PathAnimSprite sprite(path->mTotalLength, path.get(), false);
-    LoadFrames(sprite, {"Frames=0,1", "FrameDelay=2"});
+    test::ParseAnimKeys(sprite, {"Frames=0,1", "FrameDelay=2"});
     sprite.Restart();
     EXPECT_FLOAT_EQ(sprite.mX, 0);
     for (int i = 0; i < 50; ++i)
@@ -58,7 +48,7 @@ TEST(PathAnimSprite, TicksPlayTheFramesButDoNotMove)
 {
     const auto path = TrajectorySet::MakeLinePath(0, 0, 1000, 0);
     PathAnimSprite sprite(1000, path.get(), false);
-    LoadFrames(sprite, {"Frames=0,1", "FrameDelay=1", "NeverEnding=0"});
+    test::ParseAnimKeys(sprite, {"Frames=0,1", "FrameDelay=1", "NeverEnding=0"});
     sprite.Restart();
     for (int i = 0; i < 5; ++i)
         sprite.Update();
@@ -104,7 +94,7 @@ TEST(PathAnimSprite, ScaleFollowsThePointsUnlessTheAnimationKeysIt)
     EXPECT_NEAR(sprite.mScale, 2, 1e-4);
 
     PathAnimSprite keyed(100, &path, false);
-    LoadFrames(keyed, {"Frames=0,1", "FrameDelay=10", "Scales=4,4"});
+    test::ParseAnimKeys(keyed, {"Frames=0,1", "FrameDelay=10", "Scales=4,4"});
     keyed.Restart();
     keyed.UpdateSmooth(50);
     EXPECT_FLOAT_EQ(keyed.mScale, 4);

@@ -11,7 +11,6 @@
 namespace Mivo {
 namespace {
 
-using test::ParseIni;
 using test::PlainImage;
 using test::RecordingImage;
 
@@ -27,10 +26,7 @@ protected:
     // A sprite over this sheet with the given "Main" keys, restarted.
     void Load(TiledAnimSprite& sprite, const std::vector<std::string>& keys)
     {
-        std::vector<std::string> lines = {"[Main]"};
-        lines.insert(lines.end(), keys.begin(), keys.end());
-        IniFile file = ParseIni(lines);
-        sprite.ParseAnim(file.GetSection("Main"), file.GetSection("None"), "tiled.anim");
+        test::ParseAnimKeys(sprite, keys);
         sprite.SetSheet(&mSheet);
         sprite.Restart();
     }
@@ -98,8 +94,7 @@ TEST_F(TiledAnimSpriteTest, TilesCoverTheAreaFromOneCellBeforeTheScroll)
 TEST_F(TiledAnimSpriteTest, WithoutASheetItDrawsNothing)
 {
     TiledAnimSprite sprite;
-    IniFile file = ParseIni({"[Main]", "Width=100", "Height=100", "SpeedX=2"});
-    sprite.ParseAnim(file.GetSection("Main"), file.GetSection("None"), "bare.anim");
+    test::ParseAnimKeys(sprite, {"Width=100", "Height=100", "SpeedX=2"});
     sprite.Restart();
     sprite.UpdateSmooth(1);
     sprite.Draw(mG);
