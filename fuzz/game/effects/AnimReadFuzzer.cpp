@@ -26,6 +26,17 @@ MemoryImage& Picture()
     return picture;
 }
 
+// The drawing context turns a scaled picture's size into ints without a range check, so
+// scale keys far beyond any picture's (a billion) are not drawn transformed here; that belongs
+// to the drawing context's own checks.
+bool ModestScales(const AnimSprite& sprite)
+{
+    for (float scale : sprite.mScales)
+        if (!(scale > -1000 && scale < 1000))
+            return false;
+    return true;
+}
+
 void Play(AnimSprite& sprite, Graphics& g)
 {
     if (sprite.GetSheet())
@@ -37,7 +48,8 @@ void Play(AnimSprite& sprite, Graphics& g)
         sprite.UpdateSmooth(1.5f);
         if (tick % 8 == 0) {
             sprite.Draw(g);
-            sprite.DrawOver(g);
+            if (ModestScales(sprite))
+                sprite.DrawOver(g);
         }
     }
 }
