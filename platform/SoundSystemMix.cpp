@@ -17,17 +17,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 namespace {
 
+// A sample as a signed 16-bit value; 8-bit samples are scaled up.
 template <int Bits>
-float Sample(const uint8_t* p)
+int32_t Sample(const uint8_t* p)
 {
     if constexpr (Bits == 8)
-        return (static_cast<int>(*p) - 128) * (1.0f / 128);
+        return (static_cast<int32_t>(*p) - 128) * 256;
     else
-        return static_cast<int16_t>(p[0] | p[1] << 8) * (1.0f / 32768);
+        return static_cast<int16_t>(p[0] | p[1] << 8);
 }
 
 // The frames a run reads. The interpolation reads one frame before the cursor and two
@@ -48,44 +50,126 @@ struct VoiceFrames {
     }
 };
 
-// The Catmull-Rom spline through p1 and p2 at `t` (0..1), shaped by p0 and p3.
-inline float Cubic(float p0, float p1, float p2, float p3, float t)
+// The weights, in 1/32768ths, of the four frames around the cursor in the Catmull-Rom
+// spline through the middle two. A weighted sum of 16-bit samples stays within 31 bits
+// (the weights' magnitudes add up to at most 1.25).
+struct CubicWeights {
+    int32_t w[4];
+    template <int Bits>
+    int32_t Apply(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3) const
+    {
+        return w[0] * Sample<Bits>(p0) + w[1] * Sample<Bits>(p1) + w[2] * Sample<Bits>(p2) + w[3] * Sample<Bits>(p3);
+    }
+};
+
+// The weights for 1024 steps between two frames, so that a frame costs a look-up and
+// integer sums: a step of 1/1024 frame moves a tone's samples by less than 16 bits show.
+constexpr int kWeightStepsLog2 = 10;
+constexpr float kWeightScale = 32768.0f;
+
+const CubicWeights* WeightTable()
 {
-    return p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+    static const std::vector<CubicWeights> table = [] {
+        std::vector<CubicWeights> weights(size_t(1) << kWeightStepsLog2);
+        for (size_t i = 0; i < weights.size(); ++i) {
+            double t = double(i) / double(weights.size()), t2 = t * t, t3 = t2 * t;
+            auto fixed = [](double w) { return static_cast<int32_t>(std::lround(w * kWeightScale)); };
+            int32_t w0 = fixed(-0.5 * t3 + t2 - 0.5 * t);
+            int32_t w2 = fixed(-1.5 * t3 + 2 * t2 + 0.5 * t);
+            int32_t w3 = fixed(0.5 * t3 - 0.5 * t2);
+            weights[i] = {{w0, int32_t(kWeightScale) - w0 - w2 - w3, w2, w3}}; // they add up to 1 exactly
+        }
+        return weights;
+    }();
+    return table.data();
 }
 
 using Kernel = void (*)(const VoiceFrames& frames, uint64_t& position, uint64_t step, VoiceGains gains, float* out,
                         uint32_t count);
 
+// Adds one frame to `out`, with `gains` taking the sample's scale along.
+template <int SourceChannels, int OutChannels>
+inline void AddFrame(float left, float right, VoiceGains gains, float* out)
+{
+    if constexpr (SourceChannels == 1)
+        right = left;
+    if constexpr (OutChannels == 2) {
+        out[0] += left * gains.left;
+        out[1] += right * gains.right;
+    } else {
+        out[0] += 0.5f * (left * gains.left + right * gains.right);
+    }
+}
+
+// `count` source frames from `frames` as they are, at one output frame each.
+template <int Bits, int SourceChannels, int OutChannels>
+void MixFrames(const uint8_t* frames, VoiceGains gains, float* out, uint32_t count)
+{
+    constexpr int kFrameBytes = Bits / 8 * SourceChannels;
+    constexpr int kRightOffset = Bits / 8;
+    VoiceGains scaled{gains.left / 32768.0f, gains.right / 32768.0f};
+    for (uint32_t i = 0; i < count; ++i, frames += kFrameBytes) {
+        auto left = static_cast<float>(Sample<Bits>(frames));
+        auto right = SourceChannels == 2 ? static_cast<float>(Sample<Bits>(frames + kRightOffset)) : left;
+        AddFrame<SourceChannels, OutChannels>(left, right, scaled, out + size_t(i) * OutChannels);
+    }
+}
+
+// One output frame from the four source frames at `p`; `gains` carry the weights' scale.
+template <int Bits, int SourceChannels, int OutChannels>
+inline void MixFrame(const uint8_t* const p[4], const CubicWeights& w, VoiceGains gains, float* out)
+{
+    constexpr int kRightOffset = Bits / 8;
+    auto left = static_cast<float>(w.Apply<Bits>(p[0], p[1], p[2], p[3]));
+    float right = left;
+    if constexpr (SourceChannels == 2)
+        right = static_cast<float>(
+            w.Apply<Bits>(p[0] + kRightOffset, p[1] + kRightOffset, p[2] + kRightOffset, p[3] + kRightOffset));
+    AddFrame<SourceChannels, OutChannels>(left, right, gains, out);
+}
+
+constexpr uint64_t kUnitStep = uint64_t(1) << 32;
+
 template <int Bits, int SourceChannels, int OutChannels>
 void MixRun(const VoiceFrames& frames, uint64_t& position, uint64_t step, VoiceGains gains, float* out, uint32_t count)
 {
     constexpr int kFrameBytes = Bits / 8 * SourceChannels;
-    constexpr int kRightOffset = Bits / 8;
-    constexpr float kFraction = 1.0f / 4294967296.0f;
+    constexpr int kPhaseShift = 32 - kWeightStepsLog2;
+    const CubicWeights* weights = WeightTable();
+    VoiceGains scaled{gains.left / (kWeightScale * 32768.0f), gains.right / (kWeightScale * 32768.0f)};
     uint64_t pos = position;
-    for (uint32_t i = 0; i < count; ++i, pos += step) {
+    uint32_t i = 0;
+    while (i < count) {
         auto index = static_cast<int64_t>(pos >> 32);
         const uint8_t* p[4];
         if (index >= 1 && index + 2 < frames.count) {
-            const uint8_t* base = frames.data + (index - 1) * kFrameBytes;
-            p[0] = base, p[1] = base + kFrameBytes, p[2] = base + 2 * kFrameBytes, p[3] = base + 3 * kFrameBytes;
-        } else {
-            for (int k = 0; k < 4; ++k)
-                p[k] = frames.data + frames.Index(index - 1 + k) * kFrameBytes;
+            // Inside the buffer the four frames follow one another: every output frame up
+            // to the last one whose neighbours are all there is mixed without a test.
+            uint64_t end = uint64_t(frames.count - 2) << 32;
+            auto inside = static_cast<uint32_t>(std::min<uint64_t>(count - i, (end - pos + step - 1) / step));
+            if (step == kUnitStep && static_cast<uint32_t>(pos) == 0) {
+                // On whole frames at the source's own rate the spline passes through the
+                // frames themselves: the weights are 0, 1, 0, 0.
+                MixFrames<Bits, SourceChannels, OutChannels>(frames.data + index * kFrameBytes, gains,
+                                                             out + size_t(i) * OutChannels, inside);
+                i += inside;
+                pos += uint64_t(inside) << 32;
+                continue;
+            }
+            for (uint32_t n = 0; n < inside; ++n, ++i, pos += step) {
+                const uint8_t* base = frames.data + ((pos >> 32) - 1) * kFrameBytes;
+                p[0] = base, p[1] = base + kFrameBytes, p[2] = base + 2 * kFrameBytes, p[3] = base + 3 * kFrameBytes;
+                MixFrame<Bits, SourceChannels, OutChannels>(p, weights[static_cast<uint32_t>(pos) >> kPhaseShift],
+                                                            scaled, out + size_t(i) * OutChannels);
+            }
+            continue;
         }
-        float t = static_cast<float>(static_cast<uint32_t>(pos)) * kFraction;
-        float left = Cubic(Sample<Bits>(p[0]), Sample<Bits>(p[1]), Sample<Bits>(p[2]), Sample<Bits>(p[3]), t);
-        float right = left;
-        if constexpr (SourceChannels == 2)
-            right = Cubic(Sample<Bits>(p[0] + kRightOffset), Sample<Bits>(p[1] + kRightOffset),
-                          Sample<Bits>(p[2] + kRightOffset), Sample<Bits>(p[3] + kRightOffset), t);
-        if constexpr (OutChannels == 2) {
-            out[2 * i] += left * gains.left;
-            out[2 * i + 1] += right * gains.right;
-        } else {
-            out[i] += 0.5f * (left * gains.left + right * gains.right);
-        }
+        for (int k = 0; k < 4; ++k)
+            p[k] = frames.data + frames.Index(index - 1 + k) * kFrameBytes;
+        MixFrame<Bits, SourceChannels, OutChannels>(p, weights[static_cast<uint32_t>(pos) >> kPhaseShift], scaled,
+                                                    out + size_t(i) * OutChannels);
+        ++i;
+        pos += step;
     }
     position = pos;
 }
