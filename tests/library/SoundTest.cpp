@@ -490,6 +490,7 @@ TEST_F(SoundTest, TwoThousandPlaysKeepTheHeapBounded)
 
 TEST(SoundDeviceTest, PlaysOnTheRealOutputWithItsMixerThread)
 {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     stgtest::StgPtr descrs(OpenStorageByPath("", 0));
     stgtest::StgPtr waves(OpenStorageByPath("", 0));
     stgtest::WriteAll(*waves, "tone.wav", Wav16(Ramp(22050, 2), 2, 22050));
