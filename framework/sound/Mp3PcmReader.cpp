@@ -27,7 +27,8 @@ mpg123_ssize_t ReadCallback(void* handle, void* destination, size_t count)
 {
     auto* file = static_cast<MemoryFile*>(handle);
     size_t n = std::min(count, file->bytes.size() - file->position);
-    std::memcpy(destination, file->bytes.data() + file->position, n);
+    if (n > 0)
+        std::memcpy(destination, file->bytes.data() + file->position, n);
     file->position += n;
     return static_cast<mpg123_ssize_t>(n);
 }
