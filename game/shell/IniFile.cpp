@@ -90,10 +90,7 @@ const IniEntry* IniSection::Find(const std::string& key) const
 int IniSection::GetInt(const std::string& key, int def) const
 {
     const IniEntry* entry = Find(key);
-    if (!entry)
-        return def;
-    long long value = std::strtoll(entry->value.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return entry ? ParseIniInt(entry->value) : def;
 }
 
 float IniSection::GetFloat(const std::string& key, float def) const
@@ -208,6 +205,18 @@ void IniFile::Save(const std::string& path) const
                 WriteText(file, entry.comment + key + "=" + entry.value + "\r\n");
     }
     std::fclose(file);
+}
+
+int ParseIniInt(const std::string& text)
+{
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+IniFile& GetSettingsFile()
+{
+    static IniFile settings;
+    return settings;
 }
 
 } // namespace Mivo
