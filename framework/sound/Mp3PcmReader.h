@@ -13,13 +13,10 @@ class Mp3PcmReader final : public PcmDecoder {
 public:
     Mp3PcmReader();
     ~Mp3PcmReader() override;
-    Mp3PcmReader(const Mp3PcmReader&) = delete;
-    Mp3PcmReader& operator=(const Mp3PcmReader&) = delete;
 
     bool Open(const std::string& path) override;
     // As Open, on the bytes of a file already in memory.
     bool OpenMemory(std::vector<uint8_t> bytes);
-    const platform::PcmFormat& Format() const override { return format; }
     uint64_t TotalBytes() const override;
     uint32_t Read(uint8_t* destination, uint32_t bytes) override;
     bool Seek(uint64_t position) override;
@@ -27,7 +24,6 @@ public:
 private:
     struct Decoder;
     std::unique_ptr<Decoder> decoder;
-    platform::PcmFormat format;
 };
 
 } // namespace Mivo

@@ -12,11 +12,8 @@ class OggPcmReader final : public PcmDecoder {
 public:
     OggPcmReader();
     ~OggPcmReader() override;
-    OggPcmReader(const OggPcmReader&) = delete;
-    OggPcmReader& operator=(const OggPcmReader&) = delete;
 
     bool Open(const std::string& path) override;
-    const platform::PcmFormat& Format() const override { return format; }
     uint64_t TotalBytes() const override;
     uint32_t Read(uint8_t* destination, uint32_t bytes) override;
     bool Seek(uint64_t position) override;
@@ -24,7 +21,6 @@ public:
 private:
     struct Decoder;
     std::unique_ptr<Decoder> decoder;
-    platform::PcmFormat format;
 };
 
 } // namespace Mivo

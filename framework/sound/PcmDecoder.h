@@ -17,6 +17,10 @@ namespace Mivo {
 
 class PcmDecoder : public MusicSource {
 public:
+    PcmDecoder() = default;
+    PcmDecoder(const PcmDecoder&) = delete;
+    PcmDecoder& operator=(const PcmDecoder&) = delete;
+
     // False when the file is missing or not of the decoder's kind; the decoder then reads
     // nothing.
     virtual bool Open(const std::string& path) = 0;
@@ -26,6 +30,11 @@ public:
     uint32_t Read(uint8_t* destination, uint32_t bytes) override = 0;
     // Moves to a byte position (rounded down to a frame); false past the end.
     bool Seek(uint64_t position) override = 0;
+    // The decoded PCM's format, known once Open succeeded.
+    const platform::PcmFormat& Format() const override { return format; }
+
+protected:
+    platform::PcmFormat format;
 };
 
 // The decoder for a file name's extension: MP3 for ".mp3" (any case), Ogg Vorbis otherwise.
