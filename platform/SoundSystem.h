@@ -3,10 +3,11 @@
 // through.
 //
 // A `SoundSystem` is one sub-mix of the process-wide output (platform/SoundMixer.h): it
-// mixes every playing `SoundBuffer` of its own into that output, resampled with linear
-// interpolation to the output's rate. A buffer holds PCM bytes (8-bit unsigned or 16-bit signed, mono or
-// stereo) that callers write through a two-part `Lock`; it plays once or in a loop from its
-// play cursor, at a volume and pan in millibels (0 full, -10000 silent) and a frequency.
+// mixes every playing `SoundBuffer` of its own into that output, resampled to the output's
+// rate by cubic interpolation. A buffer holds PCM bytes (8-bit unsigned or 16-bit signed,
+// mono or stereo) that callers write through a two-part `Lock`; it plays once or in a loop
+// from its play cursor, at a volume and pan in millibels (0 full, -10000 silent) and a
+// frequency.
 // Notification positions set an event when the play cursor passes a byte offset, or when
 // the buffer stops (`kStopOffset`). Buffers made with `k3D` are placed relative to the
 // system's listener: distance attenuation, cone volume and pan are computed here.
