@@ -91,11 +91,12 @@ void Graphics::ClipRect(const Rect& rect)
 
 void Graphics::FillRect(int x, int y, int width, int height)
 {
-    if (mColor.GetAlpha() == 0)
+    const Color color = DrawColor();
+    if (color.GetAlpha() == 0)
         return;
     // The clipped rectangle goes to the image even when it is empty.
     const Rect area = Rect(ToDestX(x), ToDestY(y), width, height).Intersection(mClipRect);
-    mDestImage->FillRectangle(area, mColor, mDrawMode);
+    mDestImage->FillRectangle(area, color, mDrawMode);
 }
 
 void Graphics::FillRect(const Rect& rect)
@@ -105,14 +106,17 @@ void Graphics::FillRect(const Rect& rect)
 
 void Graphics::DrawRect(int x, int y, int width, int height)
 {
-    if (mColor.GetAlpha() == 0)
+    const Color color = DrawColor();
+    if (color.GetAlpha() == 0)
         return;
     const int destX = ToDestX(x), destY = ToDestY(y);
     const Rect& clip = mClipRect;
-    const bool inside = destX >= clip.mX && destY >= clip.mY && destX + width + 1 <= clip.mX + clip.mWidth &&
-                        destY + height + 1 <= clip.mY + clip.mHeight;
+    // A negative size puts the bottom or right edge above or left of (x, y): such an outline
+    // is never "inside", so its edges go through the clipped fills.
+    const bool inside = width >= 0 && height >= 0 && destX >= clip.mX && destY >= clip.mY &&
+                        destX + width + 1 <= clip.mX + clip.mWidth && destY + height + 1 <= clip.mY + clip.mHeight;
     if (inside) {
-        mDestImage->OutlineRectangle(Rect(destX, destY, width, height), mColor, mDrawMode);
+        mDestImage->OutlineRectangle(Rect(destX, destY, width, height), color, mDrawMode);
         return;
     }
     FillRect(x, y, width + 1, 1);
@@ -178,9 +182,9 @@ void Graphics::DrawClippedLine(int x1, int y1, int x2, int y2, bool smooth)
     if (!ClipLine(ax, ay, bx, by))
         return;
     if (smooth)
-        mDestImage->DrawSmoothLine(ax, ay, bx, by, mColor, mDrawMode);
+        mDestImage->DrawSmoothLine(ax, ay, bx, by, DrawColor(), mDrawMode);
     else
-        mDestImage->DrawLineSegment(ax, ay, bx, by, mColor, mDrawMode);
+        mDestImage->DrawLineSegment(ax, ay, bx, by, DrawColor(), mDrawMode);
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
@@ -196,13 +200,14 @@ void Graphics::DrawSmoothLine(int x1, int y1, int x2, int y2)
 void Graphics::FillPolygon(const Point* vertices, int count, bool convex)
 {
     if (convex && count >= 1 &&
-        mDestImage->FillConvexPolygon(vertices, count, mClipRect, mColor, mDrawMode, int(mTransX), int(mTransY), true))
+        mDestImage->FillConvexPolygon(vertices, count, mClipRect, DrawColor(), mDrawMode, int(mTransX), int(mTransY),
+                                       true))
         return;
     if (count < 1)
         return;
     std::vector<Span> spans(kMaxSpans);
     const int spanCount = ScanPolygon(vertices, count, spans.data());
-    mDestImage->FillSpans(spans.data(), spanCount, mColor, mDrawMode);
+    mDestImage->FillSpans(spans.data(), spanCount, DrawColor(), mDrawMode);
 }
 
 // Even-odd scan conversion sampled at pixel centres: an edge is active on the scan lines

@@ -169,6 +169,75 @@ TEST(GraphicsRect, OutlineInsideClipOrFourFills)
     EXPECT_EQ(image.mOutlines.size(), 1u);
 }
 
+// Outlines with negative or zero sizes (an empty box outlined as (x, 0, w - 1, h - 1) with
+// h = 0, say) reach the image only as rectangles inside the clip.
+TEST(GraphicsRect, NegativeSizesStayInsideTheClip)
+{
+    struct ClipChecker : Image {
+        ClipChecker()
+        {
+            mWidth = 40;
+            mHeight = 30;
+        }
+        void FillRectangle(const Rect& r, const Color&, int) override
+        {
+            const bool empty = r.mWidth <= 0 || r.mHeight <= 0;
+            if (!empty && (r.mX < mClip.mX || r.mY < mClip.mY || r.mX + r.mWidth > mClip.mX + mClip.mWidth ||
+                           r.mY + r.mHeight > mClip.mY + mClip.mHeight))
+                mOutside.push_back(r);
+        }
+        Rect mClip;
+        std::vector<Rect> mOutside;
+    };
+    const Rect clips[] = {{0, 0, 40, 30}, {5, 4, 20, 10}};
+    const int sizes[] = {-7, -2, -1, 0, 3};
+    for (const Rect& clip : clips)
+        for (int x : {0, 5, 12})
+            for (int y : {0, 4, 9})
+                for (int w : sizes)
+                    for (int h : sizes) {
+                        ClipChecker image;
+                        image.mClip = clip;
+                        Graphics g(&image);
+                        g.SetClipRect(clip);
+                        g.SetColor(Color::White);
+                        g.DrawRect(x, y, w, h);
+                        EXPECT_TRUE(image.mOutside.empty())
+                            << "DrawRect(" << x << ", " << y << ", " << w << ", " << h << ") in clip (" << clip.mX
+                            << ", " << clip.mY << ", " << clip.mWidth << ", " << clip.mHeight << ") fills ("
+                            << image.mOutside[0].mX << ", " << image.mOutside[0].mY << ", "
+                            << image.mOutside[0].mWidth << ", " << image.mOutside[0].mHeight << ")";
+                    }
+}
+
+// Channels outside 0..255 draw as the nearest end of the range instead of wrapping through
+// their low byte; the context keeps the colour as it was set.
+TEST(GraphicsFill, ChannelsOutsideTheRangeAreHeldToIt)
+{
+    MemoryImage image;
+    image.CreateBlank(4, 1);
+    image.ForceAlphaFlags(false, false);
+    Graphics g(&image);
+    g.SetColor(Color::Black);
+    g.FillRect(0, 0, 4, 1);
+
+    g.SetColor(Color(256, 128, -1));
+    g.FillRect(0, 0, 1, 1);
+    EXPECT_EQ(g.GetColor(), Color(256, 128, -1));
+    g.SetColor(Color(0, 0, 255, 256));
+    g.FillRect(1, 0, 1, 1);
+    g.SetColor(Color(999, -999, 300, 255));
+    g.DrawLine(2, 0, 2, 0);
+    g.SetColor(Color(255, 255, 255, -3));
+    g.FillRect(3, 0, 1, 1);
+
+    const uint32_t* p = image.GetPixels();
+    EXPECT_EQ(p[0], 0xFFFF8000u);
+    EXPECT_EQ(p[1], 0xFF0000FFu) << "alpha 256 is opaque, not transparent";
+    EXPECT_EQ(p[2] & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(p[3], 0xFF000000u) << "a negative alpha draws nothing";
+}
+
 TEST(GraphicsLine, ClipsTheSameInBothDirections)
 {
     ShapeRecorder image(100, 100);
