@@ -317,6 +317,49 @@ TEST(D3DInterfaceScene, SoftwareRendererMatchesMemoryDrawing)
     EXPECT_LT(far, 160 * 120 / 100) << "worst channel difference " << worst;
 }
 
+// A translucent sprite stretched into a transparent picture that is then drawn over the
+// scene looks as it does stretched straight onto the scene by the renderer.
+TEST(D3DInterfaceScene, StretchOntoTransparentPicturesComposesOnce)
+{
+    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
+    ASSERT_NE(device, nullptr);
+    std::unique_ptr<platform::Texture3D> target;
+    ASSERT_EQ(device->CreateTexture(64, 64, platform::kTexA8R8G8B8, true, &target), 0);
+    D3DRegistry registry;
+    D3DInterface d3d;
+    ASSERT_TRUE(d3d.AttachDevice(device.get(), target.get()));
+    registry.mD3D = &d3d;
+    auto sprite = MakePicture(registry, 8, 8, [](int, int) { return 0x80FF8040u; });
+    const Rect clip(0, 0, 64, 64);
+    const Color background(30, 40, 50);
+
+    d3d.FillRectangle(clip, background, DRAWMODE_NORMAL);
+    d3d.BlitStretched(sprite.get(), Rect(8, 8, 40, 40), Rect(0, 0, 8, 8), clip, Color::White, DRAWMODE_NORMAL, false,
+                      false);
+    d3d.EndScene();
+    std::vector<uint32_t> drawn(64 * 64);
+    ASSERT_EQ(device->ReadPixels(0, 0, 64, 64, drawn.data(), 64 * 4), 0);
+    d3d.Cleanup();
+
+    ImageRegistry memoryRegistry;
+    MemoryImage scene(&memoryRegistry), layer(&memoryRegistry);
+    scene.CreateBlank(64, 64);
+    scene.FillRectangle(clip, background, DRAWMODE_NORMAL);
+    layer.CreateBlank(40, 40);
+    layer.BlitStretched(sprite.get(), Rect(0, 0, 40, 40), Rect(0, 0, 8, 8), Rect(0, 0, 40, 40), Color::White,
+                        DRAWMODE_NORMAL, false);
+    layer.UpdateAlphaFlags();
+    scene.BlitAt(&layer, 8, 8, Rect(0, 0, 40, 40), Color::White, DRAWMODE_NORMAL);
+
+    const uint32_t* composed = scene.GetPixels();
+    for (int y = 12; y < 44; ++y)
+        for (int x = 12; x < 44; ++x)
+            for (int shift = 0; shift <= 16; shift += 8)
+                ASSERT_NEAR(int(composed[y * 64 + x] >> shift & 0xFF), int(drawn[size_t(y * 64 + x)] >> shift & 0xFF),
+                            2)
+                    << "pixel " << x << ", " << y;
+}
+
 TEST(D3DInterfaceScene, SoftwareRendererKeepsEveryPixelOfUploadedPictures)
 {
     std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
