@@ -223,6 +223,9 @@ public:
     // The line the beam is on; DDERR_VERTICALBLANKINPROGRESS during the vertical blank.
     virtual HResult GetScanLine(uint32_t& line) = 0;
     virtual HResult WaitForVerticalBlank(uint32_t flags) = 0;
+    // Asks every presentation of the screen to wait for the vertical blank itself (or no
+    // longer to). True when it now does: the caller then times nothing against the beam.
+    virtual bool SetPresentVSync(bool on) = 0;
     // Makes the primary (not the back buffer) the surface the desktop shows.
     virtual HResult FlipToGDISurface() = 0;
 
@@ -281,6 +284,10 @@ public:
     virtual HResult GetScanLine(uint32_t& line);
     // Blocks until the next vertical blank begins.
     virtual HResult WaitForVerticalBlank();
+    // Asks the presentation in `window` to wait for the vertical blank itself; true when it
+    // now does. A screen without a real blank (memory, SDL's dummy driver) answers false and
+    // keeps the simulated beam.
+    virtual bool SetPresentVSync(WindowHandle window, bool on);
 
     // Extra bytes at the end of every row of new surfaces (0 normally).
     virtual int GetPitchPadding() { return 0; }

@@ -83,6 +83,18 @@ public:
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
 
+    // The window's renderer presents in step with the vertical blank where the driver can; the
+    // dummy driver has no blank and keeps the simulated beam.
+    bool SetPresentVSync(WindowHandle window, bool on) override
+    {
+        SDL_Window* native = SdlWindowOf(window);
+        SDL_Renderer* renderer = native && !mKeepFrames ? RendererOf(native) : nullptr;
+        if (!renderer || SDL_RenderSetVSync(renderer, on ? 1 : 0) != 0)
+            return false;
+        SDL_RendererInfo info{};
+        return on && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
                  const SurfaceRect& area) override
     {

@@ -7,7 +7,9 @@
 // [X] windowed and full-screen presentation; the 3D renderer on the same SDL_Renderer
 // [X] under SDL's dummy driver, or for windows SDL does not know, the last frame stays
 //     readable as with the memory screen
-// [ ] a real beam position: the beam is simulated from the refresh rate
+// [X] presentation in step with the vertical blank (SDL's present vsync) where the driver has it
+// [ ] a real beam position: where the driver has no vsync the beam is simulated from the
+//     refresh rate
 //
 // Internal to platform/.
 

@@ -384,6 +384,31 @@ TEST_F(DDInterfaceTest, SplitCopyFollowsTheBeamAndGivesUpAfterThreeFailures)
     }
 }
 
+// A screen whose presentation waits for the vertical blank itself is asked to, and then
+// nothing polls the beam or waits for the blank: the frame goes out in one copy. Without
+// vertical sync wanted it is not asked.
+TEST_F(DDInterfaceTest, RealVerticalSyncReplacesTheBeam)
+{
+    mScreen.mHasPresentVSync = true;
+    mApp->mWaitForVSync = true;
+    mApp->mSleepPacedVSync = false;
+    ASSERT_EQ(InitWindowed(), RESULT_OK);
+    EXPECT_TRUE(mScreen.mPresentVSync);
+    DrawFrame(kGreen, Rect(0, 0, 0, 0), 0);
+    mScreen.mScanLines = {{platform::DD_OK, 30}, {platform::DD_OK, 10}, {platform::DD_OK, 24}};
+    const int presents = mScreen.mPresentCount;
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.mPresentCount, presents + 3); // whole frames, no halves
+    EXPECT_EQ(mScreen.mScanLines.size(), 3u);
+    EXPECT_EQ(mScreen.mVerticalBlankWaits, 0);
+    EXPECT_EQ(Shown(0, 47), kGreen);
+
+    mApp->mSleepPacedVSync = true;
+    ASSERT_EQ(InitWindowed(), RESULT_OK);
+    EXPECT_FALSE(mScreen.mPresentVSync);
+}
+
 // The cursor at (0, 0): only the lower-right quarter of its area lies on the screen.
 TEST_F(DDInterfaceTest, CursorAtTheCornerSavesDrawsAndRestoresOneQuarter)
 {
