@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   # libraries the program links
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libopenjp2-7-dev
   # a virtual X server to see the program in a window on a machine without a screen
   xvfb
 )
