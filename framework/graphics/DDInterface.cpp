@@ -167,6 +167,7 @@ int DDInterface::InitFullScreen()
         return RESULT_EXCLUSIVE_FAIL;
     const int modeWidth = mApp->mAdoptAspect ? mApp->mWidth : mDisplayWidth;
     const int modeHeight = mApp->mAdoptAspect ? mApp->mHeight : mDisplayHeight;
+    ActiveDisplayBackend().SetModeSwitch(mApp->mExclusiveFullScreen);
     if (CheckResult(mDD->SetDisplayMode(modeWidth, modeHeight, mRequestedBitsPerPixel), "SetDisplayMode FullScreen"))
         return RESULT_DISPCHANGE_FAIL;
 

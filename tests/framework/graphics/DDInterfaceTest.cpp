@@ -268,6 +268,7 @@ TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
     mApp->mColorDepth = 16;
     ASSERT_EQ(InitFullScreen(), RESULT_OK);
     EXPECT_TRUE(mScreen.mFullScreen);
+    EXPECT_FALSE(mScreen.mModeSwitch) << "desktop scaling unless the setting asks";
     EXPECT_EQ(mScreen.mModeWidth, 64);
     EXPECT_EQ(mScreen.mModeBitsPerPixel, 16);
     EXPECT_EQ(mDisplay->mBitsPerPixel, 16);
@@ -287,6 +288,17 @@ TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
     mApp->mAllowPageFlipping = false;
     EXPECT_FALSE(mDisplay->Redraw(nullptr));
     EXPECT_EQ(mDisplay->mErrorString, "Redraw FullScreen Blt: DDERR_SURFACELOST");
+}
+
+TEST_F(DDInterfaceTest, FullScreenSwitchesTheModeWhenTheSettingAsks)
+{
+    mApp->mExclusiveFullScreen = true;
+    ASSERT_EQ(InitFullScreen(), RESULT_OK);
+    EXPECT_TRUE(mScreen.mModeSwitch);
+    EXPECT_EQ(mScreen.mModeWidth, 64);
+    mApp->mExclusiveFullScreen = false;
+    ASSERT_EQ(InitFullScreen(), RESULT_OK);
+    EXPECT_FALSE(mScreen.mModeSwitch);
 }
 
 TEST_F(DDInterfaceTest, FullScreen4By3OnAWideDesktopIsCorrectedOnlyWith3D)
