@@ -149,11 +149,18 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
         ay += (by - ay) / (bx - ax) * (left - ax);
         ax = left;
     }
+    // A start already inside the last column or row, past its pixel coordinate, leaves only
+    // itself: cutting the far end back to the bound would move it beyond the start, out of the
+    // clip (by any distance when the line is nearly parallel to the bound).
     if (bx >= pastRight) {
         if (ax >= pastRight)
             return false;
-        by += (by - ay) / (bx - ax) * (right - bx);
-        bx = right;
+        if (ax > right) {
+            bx = ax, by = ay;
+        } else {
+            by += (by - ay) / (bx - ax) * (right - bx);
+            bx = right;
+        }
     }
     if (ay > by) {
         std::swap(ax, bx);
@@ -168,10 +175,17 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
     if (by >= pastBottom) {
         if (ay >= pastBottom)
             return false;
-        bx += (bx - ax) / (by - ay) * (bottom - by);
-        by = bottom;
+        if (ay > bottom) {
+            bx = ax, by = ay;
+        } else {
+            bx += (bx - ax) / (by - ay) * (bottom - by);
+            by = bottom;
+        }
     }
-    x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    // Rounding can leave a cut end a hair outside a bound it was cut to; it is held there.
+    auto holdX = [&](double x) { return x < left ? left : x >= pastRight ? right : x; };
+    auto holdY = [&](double y) { return y < top ? top : y >= pastBottom ? bottom : y; };
+    x1 = holdX(ax), y1 = holdY(ay), x2 = holdX(bx), y2 = holdY(by);
     return true;
 }
 

@@ -257,6 +257,49 @@ TEST(GraphicsLine, ClipsTheSameInBothDirections)
     EXPECT_TRUE(image.mLines.empty());
 }
 
+// Whatever the line, the end points that reach the image truncate to pixels inside the clip:
+// the image's line walkers do no clipping of their own. A start that is already in the last
+// row or column must not let the far end be cut back past it (the first two cases, with
+// translations, would otherwise end 27 and 38 pixels outside).
+TEST(GraphicsLine, CutEndsTruncateInsideTheClip)
+{
+    struct Case {
+        float transX, transY;
+        int x1, y1, x2, y2;
+        Rect clip;
+    };
+    std::vector<Case> cases = {
+        {-21.1772f, 0, 49, 44, -49, 26, {6, 25, 42, 15}},
+        {14.5298f, 0, 79, 54, -38, -32, {37, 0, 11, 13}},
+        {-18.1553f, 0.00981903f, 37, 58, -33, -49, {3, 22, 40, 12}},
+    };
+    std::mt19937 random(7);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = 0; i < 100000; ++i)
+        cases.push_back({float(any(-2000, 2000)) / 97.0f, float(any(-2000, 2000)) / 97.0f, any(-60, 110),
+                         any(-60, 100), any(-60, 110), any(-60, 100),
+                         Rect(any(0, 40), any(0, 30), any(1, 40), any(1, 40))});
+    ShapeRecorder image(100, 100);
+    for (const Case& c : cases) {
+        Graphics g(&image);
+        g.SetClipRect(c.clip);
+        g.mTransX = c.transX;
+        g.mTransY = c.transY;
+        image.mLines.clear();
+        g.DrawLine(c.x1, c.y1, c.x2, c.y2);
+        if (image.mLines.empty())
+            continue;
+        const Rect& clip = g.GetClipRect();
+        for (int end = 0; end < 2; ++end) {
+            const int x = int(image.mLines[0][size_t(2 * end)]), y = int(image.mLines[0][size_t(2 * end + 1)]);
+            ASSERT_TRUE(x >= clip.mX && y >= clip.mY && x < clip.mX + clip.mWidth && y < clip.mY + clip.mHeight)
+                << "line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << "), translation "
+                << c.transX << ", " << c.transY << ": end " << end << " at " << image.mLines[0][size_t(2 * end)]
+                << ", " << image.mLines[0][size_t(2 * end + 1)];
+        }
+    }
+}
+
 TEST(GraphicsLine, DiagonalClipInterpolatesAndTranslates)
 {
     ShapeRecorder image(100, 100);
