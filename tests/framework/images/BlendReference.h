@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
+#include "framework/graphics/Rect.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,26 @@ inline uint32_t ReferenceDraw(uint32_t texel, uint32_t pixel, const Color& tint,
     return out;
 }
 
+// A picture of `width` texels a row drawn onto `area`: each texel covers a `scale` x `scale`
+// block, the columns reversed when `mirrored`.
+struct PlacedTexels {
+    const uint32_t* texels;
+    int width;
+    Rect area;
+    int scale;
+    bool mirrored;
+
+    // What the draw should leave on pixel (x, y) that showed `background` before.
+    uint32_t Expected(int x, int y, uint32_t background, const Color& tint, int drawMode) const
+    {
+        const int i = x - area.mX, j = y - area.mY;
+        if (i < 0 || j < 0 || i >= area.mWidth || j >= area.mHeight)
+            return background;
+        const int column = mirrored ? width - 1 - i / scale : i / scale;
+        return ReferenceDraw(texels[j / scale * width + column], background, tint, drawMode);
+    }
+};
+
 // Whether two pixels agree within `tolerance` in every channel, alpha included.
 inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance)
 {
@@ -63,6 +84,20 @@ inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int t
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The first pixel of `pixels` (rows `width` apart) that is not within `tolerance` of what
+// `placed` should leave over `background`, as a text; empty when every pixel is.
+inline std::string FirstMismatch(const uint32_t* pixels, int width, int height, const PlacedTexels& placed,
+                                 uint32_t background, const Color& tint, int drawMode, int tolerance)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t expected = placed.Expected(x, y, background, tint, drawMode);
+            if (const auto near = Near(pixels[y * width + x], expected, tolerance); !near)
+                return "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + near.message();
+        }
+    return "";
 }
 
 } // namespace Mivo::test

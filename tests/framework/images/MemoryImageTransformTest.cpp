@@ -201,19 +201,9 @@ TEST_F(MemoryImageTransformTest, StretchedAndMirroredDrawsTintAndAdd)
                 for (uint32_t background : {0xFF204060u, 0x80406080u}) {
                     auto dest = MakeImage(clip.mWidth, clip.mHeight, background);
                     d.draw(*dest, src.get(), tint, mode);
-                    std::string wrong;
-                    for (int y = 0; y < clip.mHeight && wrong.empty(); ++y)
-                        for (int x = 0; x < clip.mWidth && wrong.empty(); ++x) {
-                            const int i = x - d.area.mX, j = y - d.area.mY;
-                            uint32_t expected = background;
-                            if (i >= 0 && j >= 0 && i < d.area.mWidth && j < d.area.mHeight) {
-                                const int column = d.mirrored ? kW - 1 - i / d.scale : i / d.scale;
-                                expected = test::ReferenceDraw(texels[j / d.scale * kW + column], background, tint,
-                                                               mode);
-                            }
-                            if (const auto near = test::Near(At(*dest, x, y), expected, 3); !near)
-                                wrong = "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + near.message();
-                        }
+                    const test::PlacedTexels placed{texels, kW, d.area, d.scale, d.mirrored};
+                    const std::string wrong = test::FirstMismatch(dest->GetPixels(), clip.mWidth, clip.mHeight, placed,
+                                                                  background, tint, mode, 3);
                     EXPECT_EQ(wrong, "") << d.what << ", tint (" << tint.GetRed() << ", " << tint.GetGreen() << ", "
                                          << tint.GetBlue() << ", " << tint.GetAlpha() << "), mode " << mode
                                          << ", background " << std::hex << background;

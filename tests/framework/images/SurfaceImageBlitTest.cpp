@@ -167,19 +167,9 @@ TEST_F(SurfaceImageTest, PicturesWithPartialAlphaStillTakeEveryDraw)
                 d.draw(*dest, source, tint, mode, quad);
                 ASSERT_FALSE(dest->HasSurface());
                 const std::vector<uint32_t> drawn = Pixels(*dest);
-                std::string wrong;
-                for (int y = 0; y < clip.mHeight && wrong.empty(); ++y)
-                    for (int x = 0; x < clip.mWidth && wrong.empty(); ++x) {
-                        const int i = x - d.area.mX, j = y - d.area.mY;
-                        uint32_t expected = background;
-                        if (i >= 0 && j >= 0 && i < d.area.mWidth && j < d.area.mHeight) {
-                            const int column = d.mirrored ? kW - 1 - i / d.scale : i / d.scale;
-                            expected = test::ReferenceDraw(texels[size_t(j / d.scale * kW + column)], background,
-                                                           tint, mode);
-                        }
-                        if (const auto near = test::Near(drawn[size_t(y * clip.mWidth + x)], expected, 3); !near)
-                            wrong = "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + near.message();
-                    }
+                const test::PlacedTexels placed{texels.data(), kW, d.area, d.scale, d.mirrored};
+                const std::string wrong =
+                    test::FirstMismatch(drawn.data(), clip.mWidth, clip.mHeight, placed, background, tint, mode, 3);
                 EXPECT_EQ(wrong, "") << d.what << ", tint alpha " << tint.GetAlpha() << ", mode " << mode;
             }
 }
