@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace platform {
 
@@ -30,6 +31,10 @@ struct FaceLocation {
 // when fontconfig has no face at all.
 FaceLocation FindFace(const char* family, SystemFontStyle style)
 {
+    // fontconfig keeps its configuration and caches for the whole process; they are handed
+    // back at exit, after the last font was looked up.
+    static const bool released = std::atexit(FcFini) == 0;
+    (void)released;
     FaceLocation found;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
