@@ -553,6 +553,9 @@ public:
     int mFastCheckUpdates = 0;
     bool mWaitForVSync = false;
     bool mSleepPacedVSync = true;
+    // Full screen switches the screen's mode instead of scaling the picture to the desktop;
+    // read from the setting "ExclusiveFullScreen" (not written back).
+    bool mExclusiveFullScreen = false;
     bool mSwitched3DThisRun = false;
     bool mAutoEnable3D = false;
     bool mTest3D = false;

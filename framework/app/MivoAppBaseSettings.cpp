@@ -154,6 +154,8 @@ void MivoAppBase::LoadSettings()
     }
     if (ReadRegistryDword("WaitForVSync", &value))
         mWaitForVSync = value != 0;
+    if (ReadRegistryDword("ExclusiveFullScreen", &value))
+        mExclusiveFullScreen = value != 0;
     if (ReadRegistryDword("InProgress", &value))
         mLastRunClean = value == 0;
     if (!mIsScreenSaver)
