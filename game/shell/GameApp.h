@@ -77,6 +77,10 @@ public:
     void FadeOutMusic();
     // Frees the resource group "TitleScreen" of the application's resource manager.
     void FreeTitleScreenResources();
+    // Shows message box `type` and waits for it (GameAppDialogs.cpp): 1 quit, 2 wrong name,
+    // 3 delete user, 5 and 6 not supported, 7 no windowed mode. True when the player chose
+    // Ok; false for Cancel and for any other type, which shows nothing.
+    bool ShowMessageBox(int type);
     // Shows the screen that transition `id` names and takes away the one it leaves; see
     // GameAppSwitch.cpp for the table. Does nothing while the screen to show does not exist.
     void SwitchScreen(int id);

@@ -1,0 +1,25 @@
+#pragma once
+// Shared pieces of the shell's widget tests: resource pointers set for one test, and the
+// fixture pictures and font of the widget tests.
+
+#include "game/shell/ResourceId.h"
+#include "tests/framework/widgets/WidgetTestSupport.h"
+
+namespace Mivo::test {
+
+// Points a resource pointer (`Res::FONT_DEFAULT`, `Res::IMAGE_TIP`...) at a test object
+// and restores it when the test ends.
+template <typename T>
+class ScopedResource {
+public:
+    ScopedResource(T*& slot, T* value) : mSlot(slot), mOld(slot) { slot = value; }
+    ~ScopedResource() { mSlot = mOld; }
+    ScopedResource(const ScopedResource&) = delete;
+    ScopedResource& operator=(const ScopedResource&) = delete;
+
+private:
+    T*& mSlot;
+    T* mOld;
+};
+
+} // namespace Mivo::test
