@@ -195,6 +195,13 @@ protected:
     // before `StartGame`.
     void UseContentFolder(const std::filesystem::path& folder) { mContentFolder = folder; }
 
+    // Copies the files of `source` (a fixture folder below tests/data) into the content
+    // folder, keeping their relative paths and bytes.
+    void CopyContentFrom(const std::filesystem::path& source)
+    {
+        std::filesystem::copy(source, mContentFolder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     // Writes a data file below the content folder, making its folders; each LF of `text`
     // becomes the CR LF that the game's data files have.
     void WriteContentFile(const std::string& relativePath, const std::string& text)
