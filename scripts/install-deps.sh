@@ -11,6 +11,8 @@ packages=(
   # libraries the program links
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
+  # the content generator's colour emoji face for icons (its lettering uses DejaVu above)
+  fonts-noto-color-emoji
   # a virtual X server to see the program in a window on a machine without a screen
   xvfb
 )
