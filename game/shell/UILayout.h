@@ -63,9 +63,10 @@ struct LayoutImage {
     std::unique_ptr<Image> mOwned;
 };
 // The image rule. Empties the holder; an empty name tries `fallback` as a resource name;
-// a name for which a file exists (pack or disk) is read from that file, and the result is
-// true; any other name is looked up as a resource name. The holder stays empty when
-// nothing is found. Needs the application object for files.
+// a name for which a picture file exists (pack or disk; a name without extension may be
+// any picture type) is read from that file, and the result is true; any other name is
+// looked up as a resource name. The holder stays empty when nothing is found. Needs the
+// application object for files.
 bool LoadImageRef(LayoutImage& holder, const std::string& name, const std::string& fallback);
 
 // A font found by the font rule: a font the rule made is owned here, a resource's is only

@@ -1,6 +1,7 @@
 // Reading layout sections, and the image and font rules shared by layouts, styles and
 // flying windows.
 #include "framework/app/MivoAppBase.h"
+#include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/images/Image.h"
@@ -60,10 +61,15 @@ bool LoadImageRef(LayoutImage& holder, const std::string& name, const std::strin
             holder.mImage = ResourceImage(fallback);
         return false;
     }
-    if (gMivoAppBase != nullptr && gMivoAppBase->FileExists(name)) {
+    // Data names pictures as the manifest does, often without extension; the image loader
+    // finds the file by trying the picture extensions.
+    const bool withoutExtension = GetFileName(name, true) == GetFileName(name);
+    if (gMivoAppBase != nullptr && (withoutExtension || gMivoAppBase->FileExists(name))) {
         holder.mOwned.reset(gMivoAppBase->GetImage(name));
-        holder.mImage = holder.mOwned.get();
-        return holder.mImage != nullptr;
+        if (holder.mOwned != nullptr) {
+            holder.mImage = holder.mOwned.get();
+            return true;
+        }
     }
     holder.mImage = ResourceImage(name);
     return false;

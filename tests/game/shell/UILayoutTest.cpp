@@ -215,6 +215,9 @@ TEST_F(UILayoutTest, TheImageRuleTriesFilesThenResourceNames)
     ASSERT_NE(holder.mImage, nullptr);
     EXPECT_EQ(holder.mImage, holder.mOwned.get());
     EXPECT_EQ(holder.mImage->GetWidth(), 3);
+    EXPECT_TRUE(LoadImageRef(holder, "images/pic", "")); // as the manifest names pictures
+    ASSERT_NE(holder.mOwned, nullptr);
+    EXPECT_EQ(holder.mImage->GetHeight(), 2);
 
     struct Case {
         const char* name;
