@@ -41,6 +41,16 @@ T* OwnerAs(Widget* owner)
 
 std::wstring CaptionText(const std::string& caption) { return Termins::Instance().Lookup(caption); }
 
+// Gives a new widget the style of its element (see `ResolveStyle`) through `apply`.
+template <typename W, typename Apply>
+W* WithStyle(W* widget, StyleKind kind, const IniSection& section, Apply apply)
+{
+    UIStyle scratch;
+    if (const UIStyle* style = ResolveStyle(kind, section, scratch))
+        apply(*style, *widget);
+    return widget;
+}
+
 // A list-box colour key; 0 and a missing key give the default.
 Color ListColor(const IniSection& section, const std::string& key, const Color& def)
 {
@@ -83,8 +93,8 @@ UILayout::Builder UILayout::FindBuilder(const std::string& type)
         {LayoutType::CheckBox, &UILayout::BuildCheckBox},
         {LayoutType::RadioButton, &UILayout::BuildRadioButton},
         {LayoutType::Slider, &UILayout::BuildSlider},
-        {LayoutType::Link, &UILayout::BuildLink},
-        {LayoutType::NumberLabel, &UILayout::BuildNumberLabel},
+        {LayoutType::Link, &UILayout::BuildLabel<HyperlinkWidget>},
+        {LayoutType::NumberLabel, &UILayout::BuildLabel<NumberLabel>},
         {LayoutType::ListBox, &UILayout::BuildListBox},
         {LayoutType::Edit, &UILayout::BuildEdit},
     };
@@ -139,40 +149,36 @@ void UILayout::PlaceWidget(const std::string& name, const IniSection& section, W
 
 Widget* UILayout::BuildDialogButton(const IniSection& section, int id, const std::string& caption)
 {
-    auto* button = new LayoutDialogButton(nullptr, id, OwnerAs<ButtonListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Button, section, scratch))
-        ApplyDialogButtonStyle(*style, *button, *this);
+    auto* button = WithStyle(new LayoutDialogButton(nullptr, id, OwnerAs<ButtonListener>(mOwner)), StyleKind::Button,
+                             section, [this](const UIStyle& style, LayoutDialogButton& widget) {
+                                 ApplyDialogButtonStyle(style, widget, *this);
+                             });
     button->mLabel = CaptionText(caption);
     return button;
 }
 
 Widget* UILayout::BuildButton(const IniSection& section, int id, const std::string& caption)
 {
-    auto* button = new LayoutButton(id, OwnerAs<ButtonListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Button, section, scratch))
-        ApplyButtonStyle(*style, *button, *this);
+    auto* button = WithStyle(new LayoutButton(id, OwnerAs<ButtonListener>(mOwner)), StyleKind::Button, section,
+                             [this](const UIStyle& style, LayoutButton& widget) { ApplyButtonStyle(style, widget, *this); });
     button->mLabel = CaptionText(caption);
     return button;
 }
 
 Widget* UILayout::BuildCheckBox(const IniSection& section, int id, const std::string&)
 {
-    auto* checkbox = new LayoutCheckbox(nullptr, nullptr, id, OwnerAs<CheckboxListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::CheckBox, section, scratch))
-        ApplyCheckboxStyle(*style, *checkbox, *this);
-    return checkbox;
+    return WithStyle(new LayoutCheckbox(nullptr, nullptr, id, OwnerAs<CheckboxListener>(mOwner)), StyleKind::CheckBox,
+                     section, [this](const UIStyle& style, LayoutCheckbox& widget) {
+                         ApplyCheckboxStyle(style, widget, *this);
+                     });
 }
 
 Widget* UILayout::BuildRadioButton(const IniSection& section, int id, const std::string& caption)
 {
-    auto* radio =
-        new RadioButton(nullptr, nullptr, id, OwnerAs<CheckboxListener>(mOwner), nullptr, nullptr, nullptr);
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Radio, section, scratch))
-        ApplyRadioStyle(*style, *radio, *this);
+    auto* radio = WithStyle(
+        new RadioButton(nullptr, nullptr, id, OwnerAs<CheckboxListener>(mOwner), nullptr, nullptr, nullptr),
+        StyleKind::Radio, section,
+        [this](const UIStyle& style, RadioButton& widget) { ApplyRadioStyle(style, widget, *this); });
     radio->mDoFinger = ReadIntStrict(section, "DoFinger", 0) == 1;
     radio->mLabel = CaptionText(caption);
     return radio;
@@ -180,29 +186,17 @@ Widget* UILayout::BuildRadioButton(const IniSection& section, int id, const std:
 
 Widget* UILayout::BuildSlider(const IniSection& section, int id, const std::string&)
 {
-    auto* slider = new LayoutSlider(nullptr, nullptr, id, OwnerAs<SliderListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Slider, section, scratch))
-        ApplySliderStyle(*style, *slider, *this);
-    return slider;
+    return WithStyle(new LayoutSlider(nullptr, nullptr, id, OwnerAs<SliderListener>(mOwner)), StyleKind::Slider,
+                     section,
+                     [this](const UIStyle& style, LayoutSlider& widget) { ApplySliderStyle(style, widget, *this); });
 }
 
-Widget* UILayout::BuildLink(const IniSection& section, int id, const std::string& caption)
+// Links and number labels.
+template <typename Label>
+Widget* UILayout::BuildLabel(const IniSection& section, int id, const std::string& caption)
 {
-    auto* link = new HyperlinkWidget(id, OwnerAs<ButtonListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Label, section, scratch))
-        ApplyLabelStyle(*style, *link);
-    link->mLabel = CaptionText(caption);
-    return link;
-}
-
-Widget* UILayout::BuildNumberLabel(const IniSection& section, int id, const std::string& caption)
-{
-    auto* label = new NumberLabel(id, OwnerAs<ButtonListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Label, section, scratch))
-        ApplyLabelStyle(*style, *label);
+    auto* label = WithStyle(new Label(id, OwnerAs<ButtonListener>(mOwner)), StyleKind::Label, section,
+                            [](const UIStyle& style, HyperlinkWidget& widget) { ApplyLabelStyle(style, widget); });
     label->mLabel = CaptionText(caption);
     return label;
 }
@@ -235,11 +229,8 @@ Widget* UILayout::BuildListBox(const IniSection& section, int id, const std::str
 
 Widget* UILayout::BuildEdit(const IniSection& section, int id, const std::string&)
 {
-    auto* edit = new EditWidget(id, OwnerAs<EditListener>(mOwner));
-    UIStyle scratch;
-    if (const UIStyle* style = ResolveStyle(StyleKind::Edit, section, scratch))
-        ApplyEditStyle(*style, *edit);
-    return edit;
+    return WithStyle(new EditWidget(id, OwnerAs<EditListener>(mOwner)), StyleKind::Edit, section,
+                     [](const UIStyle& style, EditWidget& widget) { ApplyEditStyle(style, widget); });
 }
 
 void UILayout::AddPicture(const IniSection& section, const Rect& position)

@@ -127,8 +127,8 @@ private:
     Widget* BuildCheckBox(const IniSection& section, int id, const std::string& caption);
     Widget* BuildRadioButton(const IniSection& section, int id, const std::string& caption);
     Widget* BuildSlider(const IniSection& section, int id, const std::string& caption);
-    Widget* BuildLink(const IniSection& section, int id, const std::string& caption);
-    Widget* BuildNumberLabel(const IniSection& section, int id, const std::string& caption);
+    template <typename Label>
+    Widget* BuildLabel(const IniSection& section, int id, const std::string& caption);
     Widget* BuildListBox(const IniSection& section, int id, const std::string& caption);
     Widget* BuildEdit(const IniSection& section, int id, const std::string& caption);
     void AddPicture(const IniSection& section, const Rect& position);

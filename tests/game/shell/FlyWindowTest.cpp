@@ -15,15 +15,6 @@
 namespace Mivo::test {
 namespace {
 
-class ReportLog : public DialogListener {
-public:
-    void OnDialogButtonClicked(int dialogId, int buttonId) override
-    {
-        mReports.push_back(std::to_string(dialogId) + ":" + std::to_string(buttonId));
-    }
-    std::vector<std::string> mReports;
-};
-
 class FlyWindowTest : public GameFixture {
 protected:
     FlyWindowTest()

@@ -1,9 +1,13 @@
 #pragma once
-// Shared pieces of the shell's widget tests: resource pointers set for one test, and the
-// fixture pictures and font of the widget tests.
+// Shared pieces of the shell's widget tests: resource pointers set for one test, a record
+// of dialog reports, and the fixture pictures and font of the widget tests.
 
+#include "framework/widgets/DialogListener.h"
 #include "game/shell/ResourceId.h"
 #include "tests/framework/widgets/WidgetTestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace Mivo::test {
 
@@ -20,6 +24,16 @@ public:
 private:
     T*& mSlot;
     T* mOld;
+};
+
+// Records each dialog report as "dialog:button".
+class ReportLog : public DialogListener {
+public:
+    void OnDialogButtonClicked(int dialogId, int buttonId) override
+    {
+        mReports.push_back(std::to_string(dialogId) + ":" + std::to_string(buttonId));
+    }
+    std::vector<std::string> mReports;
 };
 
 } // namespace Mivo::test
