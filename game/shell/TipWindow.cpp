@@ -3,6 +3,7 @@
 #include "framework/app/MivoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
+#include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/Termins.h"
@@ -117,6 +118,24 @@ void TipWindow::OnButtonClicked(int id)
     mResult = id;
     if (mDialogListener != nullptr)
         mDialogListener->OnDialogButtonClicked(kDialogId, id);
+}
+
+TipWindow* ShowTip(int tipId, int x, int y, DialogListener* listener)
+{
+    if (gGameApp == nullptr)
+        return nullptr;
+    gGameApp->CloseTipWindow(false);
+    const ProgressRecord* progress = UserManager::Instance().GetProgress();
+    if (progress == nullptr || !progress->tipsEnabled || tipId < 0 || tipId >= kTipCount ||
+        progress->tipShown[size_t(tipId)])
+        return nullptr;
+    auto* tip = new TipWindow(Termins::Instance().Lookup(GetTipName(tipId)));
+    tip->PlaceNear(x, y);
+    tip->mArrowShown = true;
+    tip->mDialogListener = listener;
+    tip->mTipId = tipId;
+    gGameApp->AddDialog(tip);
+    return tip;
 }
 
 } // namespace Mivo

@@ -2,6 +2,8 @@
 #include "game/shell/TipWindow.h"
 
 #include "framework/widgets/ButtonWidget.h"
+#include "game/meta/UserManager.h"
+#include "game/shell/Termins.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/UILayout.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -144,6 +146,120 @@ TEST_F(TipWindowTest, OkReportsToTheListenerAtOnce)
     for (int i = 0; i < 3; ++i)
         tip.Update();
     EXPECT_EQ(tip.mOpenUpdates, 3);
+}
+
+// The show-tip protocol and the application's closing of tips, with a current player.
+class TipProtocolTest : public TipWindowTest {
+protected:
+    TipProtocolTest()
+    {
+        UserManager::Instance().AddUser(std::make_unique<UserRecord>());
+        mProgress = UserManager::Instance().GetProgress();
+    }
+    TipWindow* OpenTip() { return dynamic_cast<TipWindow*>(mGame->FindDialog(TipWindow::kDialogId)); }
+
+    ProgressRecord* mProgress = nullptr;
+};
+
+TEST_F(TipProtocolTest, ATipOpensOnceAndClosingMarksItSeen)
+{
+    TestGameApp& game = *mGame;
+    EXPECT_EQ(game.GetOpenTipId(), 32);
+    EXPECT_FALSE(game.IsTipWindowOpen());
+    EXPECT_FALSE(game.CloseTipWindow(false));
+
+    Termins::Instance().GetOrAdd("TipRoom8") = L"Drag the furniture into the room.";
+    ReportLog log;
+    TipWindow* tip = ShowTip(TIP_ROOM8, 800, 600, &log);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(OpenTip(), tip);
+    EXPECT_EQ(tip->mDialogLines, L"Drag the furniture into the room.");
+    EXPECT_EQ(tip->mDialogListener, &log);
+    EXPECT_EQ(Point(tip->mX, tip->mY), Point(800 + 80 - 350, 600 - 30 - tip->mHeight));
+    EXPECT_TRUE(game.IsTipWindowOpen());
+    EXPECT_EQ(game.GetOpenTipId(), 26);
+
+    // Another tip closes this one first, marking it seen.
+    TipWindow* next = ShowTip(TIP_GAME1, 100, 100, &log);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(mProgress->tipShown[26]);
+    EXPECT_EQ(game.GetOpenTipId(), 0);
+    // A seen tip never opens again, and neither does any tip while tips are off.
+    EXPECT_EQ(ShowTip(TIP_ROOM8, 100, 100, &log), nullptr);
+    EXPECT_FALSE(game.IsTipWindowOpen()); // the open one was closed first
+    EXPECT_TRUE(mProgress->tipShown[0]);
+    mProgress->tipsEnabled = false;
+    EXPECT_EQ(ShowTip(TIP_GAME_TIMER, 100, 100, &log), nullptr);
+    mProgress->tipsEnabled = true;
+    EXPECT_EQ(ShowTip(27, 100, 100, &log)->mDialogLines, L""); // ids past the named ones keep a flag
+    EXPECT_EQ(ShowTip(32, 100, 100, &log), nullptr);
+    UserManager::Instance().SetCurrentUser(-1);
+    EXPECT_EQ(ShowTip(TIP_GAME_TIMER, 100, 100, &log), nullptr);
+}
+
+TEST_F(TipProtocolTest, OnlyAnOldTipClosesWhenAskedSo)
+{
+    TestGameApp& game = *mGame;
+    ASSERT_NE(ShowTip(TIP_SECRET, 100, 100, nullptr), nullptr);
+    game.RunUpdates(300);
+    EXPECT_EQ(OpenTip()->mOpenUpdates, 300);
+    EXPECT_FALSE(game.CloseTipWindow(true));
+    EXPECT_TRUE(game.IsTipWindowOpen());
+    EXPECT_FALSE(mProgress->tipShown[3]);
+    game.RunUpdates(1);
+    EXPECT_TRUE(game.CloseTipWindow(true));
+    EXPECT_FALSE(game.IsTipWindowOpen());
+    EXPECT_TRUE(mProgress->tipShown[3]);
+}
+
+// The opener hears Ok at once, closes the tip and shows the one that follows it.
+TEST_F(TipProtocolTest, OkLeadsToTheFollowUpTip)
+{
+    TestGameApp& game = *mGame;
+    struct Opener : DialogListener {
+        void OnDialogButtonClicked(int dialogId, int buttonId) override
+        {
+            reports.push_back(std::to_string(dialogId) + ":" + std::to_string(buttonId));
+            const int closing = gGameApp->GetOpenTipId();
+            gGameApp->CloseTipWindow(false);
+            if (closing == TIP_LEVEL_COMPLETE1)
+                ShowTip(TIP_LEVEL_COMPLETE2, 300, 300, this);
+        }
+        std::vector<std::string> reports;
+    } opener;
+    TipWindow* tip = ShowTip(TIP_LEVEL_COMPLETE1, 300, 300, &opener);
+    ASSERT_NE(tip, nullptr);
+    Widget* ok = tip->mOkButton;
+    const int x = tip->mX + ok->mX + ok->mWidth / 2;
+    const int y = tip->mY + ok->mY + ok->mHeight / 2;
+    const int start = game.mUpdateCount;
+    game.mScript.Move(start + 2, x, y).Press(start + 3, x, y).Release(start + 4, x, y);
+    game.RunUpdates(6);
+    EXPECT_EQ(opener.reports, std::vector<std::string>{"1024:1"});
+    EXPECT_TRUE(mProgress->tipShown[17]);
+    EXPECT_FALSE(mProgress->tipShown[18]);
+    EXPECT_EQ(game.GetOpenTipId(), 18);
+}
+
+TEST_F(TipProtocolTest, ShuttingDownClosesTheTipAsSeen)
+{
+    TestGameApp& game = *mGame;
+    ASSERT_NE(ShowTip(TIP_HINT_COMPLETE, 100, 100, nullptr), nullptr);
+    game.Shutdown();
+    EXPECT_TRUE(mProgress->tipShown[10]);
+    EXPECT_EQ(game.FindDialog(TipWindow::kDialogId), nullptr);
+}
+
+TEST_F(TipProtocolTest, TheCurrentRestaurantFollowsTheStage)
+{
+    TestGameApp& game = *mGame;
+    const std::pair<int, int> cases[] = {{0, 0}, {4, 0}, {5, 1}, {12, 2}, {-1, -1}};
+    for (auto [stage, restaurant] : cases) {
+        mProgress->stageIndex = stage;
+        EXPECT_EQ(game.GetCurrentRestaurant(), restaurant) << stage;
+    }
+    UserManager::Instance().SetCurrentUser(-1);
+    EXPECT_EQ(game.GetCurrentRestaurant(), 0);
 }
 
 } // namespace
