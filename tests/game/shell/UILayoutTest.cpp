@@ -201,7 +201,12 @@ TEST_F(UILayoutTest, PicturesComeFromFilesOrResourcesAndDrawByLevel)
     layout.DrawImages(&g, 0);
     EXPECT_EQ(PixelAt(*canvas, 3, 11), 0xFF0000FFu);
     EXPECT_EQ(PixelAt(*canvas, 11, 11), 0xFF000000u);
-    layout.DrawImages(&g, 7); // no picture has this level
+    auto untouched = SolidImage(16, 16, 0xFF000000);
+    Graphics none(untouched.get());
+    layout.DrawImages(&none, 7); // no picture has this level
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(PixelAt(*untouched, x, y), 0xFF000000u) << x << "," << y;
 }
 
 TEST_F(UILayoutTest, TheImageRuleTriesFilesThenResourceNames)
