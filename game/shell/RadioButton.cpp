@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/Checkbox.h"
 #include "framework/widgets/CheckboxListener.h"
 #include "game/shell/ResourceId.h"
 
@@ -59,27 +60,16 @@ bool RadioButton::DrawStatePicture(Graphics* g, Image* image, const Rect& srcRec
     return false;
 }
 
+// Two pictures, or two parts of the normal one, or with neither picture the plain box; a
+// lone picture without rectangles draws nothing.
 void RadioButton::DrawNormal(Graphics* g)
 {
-    if (HasArea(mCheckedRect) && mNormalImage != nullptr) {
+    if (!HasArea(mCheckedRect) && mNormalImage != nullptr && mCheckedImage != nullptr)
+        g->DrawImage(mChecked ? mCheckedImage : mNormalImage, 0, 0);
+    else if (HasArea(mCheckedRect) && mNormalImage != nullptr)
         g->DrawImage(mNormalImage, 0, 0, mChecked ? mCheckedRect : mUncheckedRect);
-        return;
-    }
-    if (mNormalImage != nullptr || mCheckedImage != nullptr) {
-        Image* image = mChecked && mCheckedImage != nullptr ? mCheckedImage : mNormalImage;
-        if (image != nullptr)
-            g->DrawImage(image, 0, 0);
-        return;
-    }
-    g->SetColor(mOuterColor);
-    g->FillRect(0, 0, mWidth, mHeight);
-    g->SetColor(mInnerColor);
-    g->FillRect(1, 1, mWidth - 2, mHeight - 2);
-    if (mChecked) {
-        g->SetColor(mCrossColor);
-        g->DrawLine(1, 1, mWidth - 2, mHeight - 2);
-        g->DrawLine(mWidth - 1, 1, 1, mHeight - 2);
-    }
+    else if (mNormalImage == nullptr && mCheckedImage == nullptr)
+        DrawPlainCheckBox(g, mWidth, mHeight, mChecked, mOuterColor, mInnerColor, mCrossColor);
 }
 
 void RadioButton::Draw(Graphics* g)
