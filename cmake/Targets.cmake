@@ -32,7 +32,9 @@ function(mivo_add_test name)
   target_compile_definitions(${name} PRIVATE MIVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    # One variable per property: the discovery script splits every list into separate words.
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT SDL_VIDEODRIVER=dummy
+               ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -18,6 +18,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "library/Stg_t.h"
 #include "platform/CRandom.h"
 #include "platform/Clock.h"
 #include "platform/CrashCatcher.h"
@@ -64,6 +65,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 
 MivoAppBase::~MivoAppBase()
 {
+    SetStgDeletePrompt(nullptr);
     MivoAppBase::Shutdown();
     SaveDemo();
     // The loading thread may still use the widgets, resources and display; it has to end
@@ -152,6 +154,11 @@ void MivoAppBase::Init()
     CreateMainWindow();
     ReadDemoDisplayMode();
 
+    // The storage library asks through the application's message box when a file or
+    // folder it deletes cannot be removed.
+    SetStgDeletePrompt([this](const std::string& text, const std::string& caption) {
+        return MessageBoxPopup(text, caption, MB_RETRYCANCEL) == IDRETRY;
+    });
     if (!mSoundManager)
         mSoundManager = new DSoundManager(mNoSoundNeeded ? 0 : mMainWindow, mWantFMod);
     SetSfxVolume(mSfxVolume);

@@ -87,7 +87,7 @@ WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(std::string_view captio
 {
     mBoxes.push_back({std::string(caption), std::string(text), buttons, error});
     if (mBoxAnswers.empty())
-        return buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Ok;
+        return UnansweredBox(buttons);
     BoxResult answer = mBoxAnswers.front();
     mBoxAnswers.erase(mBoxAnswers.begin());
     return answer;

@@ -391,6 +391,9 @@ void Checker::CrossReferences()
 
 bool IsIniFileName(const std::string& name)
 {
+    for (const char* plain : {"data/recipes/", "data/comments/", "source/"})
+        if (Lower(name).rfind(plain, 0) == 0)
+            return false;
     std::string lower = Lower(name.substr(name.find_last_of('/') + 1));
     for (const std::string end : {".txt", ".ini", ".anim", ".spr"})
         if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)

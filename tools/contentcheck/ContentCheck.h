@@ -26,7 +26,8 @@ struct Problem {
 std::vector<Problem> CheckContent(const std::string& root, const std::string& requiredList);
 
 // Whether the game reads a file of this name with IniFile: ".txt", ".ini", ".anim" and ".spr"
-// files and the numbered catalogues "menu.1" to "shop.3" (any letter case, any folder).
+// files and the numbered catalogues "menu.1" to "shop.3" (any letter case, any folder), except
+// the plain-text pages of recipes and comments and the sources of generated files.
 bool IsIniFileName(const std::string& name);
 
 // "file: name: what", one problem per line.
