@@ -6,8 +6,6 @@
 #include "game/shell/IniFile.h"
 #include "game/shell/UILayout.h"
 
-#include <cmath>
-
 namespace Mivo {
 
 namespace {
@@ -86,9 +84,9 @@ void FlyWindow::SetDefaults(const std::string& layoutPath)
     MoveCentreTo(mBegin);
 }
 
-void FlyWindow::MoveCentreTo(const FlyPoint& centre)
+void FlyWindow::MoveCentreTo(const Vec2f& centre)
 {
-    Move(int(centre.mX) - mWidth / 2, int(centre.mY) - mHeight / 2);
+    Move(int(centre.x) - mWidth / 2, int(centre.y) - mHeight / 2);
 }
 
 void FlyWindow::OnButtonClicked(int id)
@@ -119,31 +117,26 @@ void FlyWindow::UpdateSmooth(float elapsed)
         Fly(mFlyOutSound, mEnd, kFlownOut, elapsed);
 }
 
-void FlyWindow::Fly(bool& sound, const FlyPoint& to, int arrivedState, float elapsed)
+void FlyWindow::Fly(bool& sound, const Vec2f& to, int arrivedState, float elapsed)
 {
     if (sound) {
         PlayBaseSound("flywindow");
         sound = false;
     }
-    const FlyPoint centre{float(mX + mWidth / 2), float(mY + mHeight / 2)};
+    const Vec2f centre{float(mX + mWidth / 2), float(mY + mHeight / 2)};
     if (FlyStep(centre, to, elapsed))
         mState = arrivedState;
 }
 
-bool FlyWindow::FlyStep(const FlyPoint& from, const FlyPoint& to, float elapsed)
+bool FlyWindow::FlyStep(const Vec2f& from, const Vec2f& to, float elapsed)
 {
-    const float dx = to.mX - from.mX;
-    const float dy = to.mY - from.mY;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    // A zero vector stays zero.
-    const float nx = length > 0 ? dx / length : 0;
-    const float ny = length > 0 ? dy / length : 0;
+    const Vec2f toTarget{to.x - from.x, to.y - from.y};
+    const Vec2f direction = toTarget.Normalized(); // a zero vector stays zero
     const float step = float(mSpeed) * elapsed;
-    const FlyPoint candidate{from.mX + nx * step, from.mY + ny * step};
-    const float toTarget = dx * dx + dy * dy;
-    const float toCandidate = (candidate.mX - from.mX) * (candidate.mX - from.mX) +
-                              (candidate.mY - from.mY) * (candidate.mY - from.mY);
-    if (toTarget <= toCandidate) {
+    const Vec2f candidate{from.x + direction.x * step, from.y + direction.y * step};
+    const Vec2f toCandidate{candidate.x - from.x, candidate.y - from.y};
+    auto squared = [](const Vec2f& v) { return v.x * v.x + v.y * v.y; };
+    if (squared(toTarget) <= squared(toCandidate)) {
         MoveCentreTo(to);
         return true;
     }

@@ -27,6 +27,7 @@
 // Ownership: the window owns its layout and a frame picture read from a file. Threads:
 // built on the main or loading thread, used on the main thread.
 
+#include "game/effects/Vec2f.h"
 #include "game/shell/GameDialog.h"
 
 #include <memory>
@@ -40,11 +41,6 @@ class UILayout;
 class FlyWindow : public GameDialog {
 public:
     enum FlyState { kFlyingIn = 0, kResting = 1, kFlyingOut = 2, kFlownOut = 3 };
-
-    struct FlyPoint {
-        float mX = 0;
-        float mY = 0;
-    };
 
     // Reads the layout file; an unreadable one gives `SetDefaults`. Starts flying in.
     FlyWindow(const std::string& layoutPath, int dialogId, bool isModal);
@@ -66,12 +62,12 @@ public:
 
     // Moves the centre from `from` toward `to` by speed x elapsed pixels; true, with the
     // centre on `to`, when that reaches or passes it.
-    bool FlyStep(const FlyPoint& from, const FlyPoint& to, float elapsed);
+    bool FlyStep(const Vec2f& from, const Vec2f& to, float elapsed);
 
     int mSpeed = 100;
-    FlyPoint mBegin;
-    FlyPoint mRest;
-    FlyPoint mEnd;
+    Vec2f mBegin;
+    Vec2f mRest;
+    Vec2f mEnd;
     int mState = kFlyingIn;
     int mPendingResult = 0;
     std::string mImageName;
@@ -84,9 +80,9 @@ protected:
 
 private:
     void ReadMain(const std::string& layoutPath, const IniSection& main);
-    void MoveCentreTo(const FlyPoint& centre);
+    void MoveCentreTo(const Vec2f& centre);
     // The flight of one state: its sound, then a step toward `to`.
-    void Fly(bool& sound, const FlyPoint& to, int arrivedState, float elapsed);
+    void Fly(bool& sound, const Vec2f& to, int arrivedState, float elapsed);
 
     std::unique_ptr<Image> mOwnedFrame;
 };

@@ -147,8 +147,8 @@ TEST_F(FlyWindowTest, AnUnreadableLayoutGivesTheDefaults)
     EXPECT_EQ(window.mId, 4);
     EXPECT_EQ(window.mSpeed, 10);
     EXPECT_EQ(window.GetRect(), Rect(300, -425, 200, 250));
-    EXPECT_EQ(window.mEnd.mX, 400);
-    EXPECT_EQ(window.mEnd.mY, -300);
+    EXPECT_EQ(window.mEnd.x, 400);
+    EXPECT_EQ(window.mEnd.y, -300);
     EXPECT_TRUE(window.mWidgets.empty());
     ASSERT_NE(window.GetLayout(), nullptr);
     EXPECT_EQ(StepsWhile(window, FlyWindow::kFlyingIn), 60);
