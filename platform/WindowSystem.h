@@ -146,10 +146,11 @@ public:
     // -- Message boxes --
     enum class BoxButtons { Ok, YesNo };
     enum class BoxResult { Ok, Yes, No };
-    // Blocks until answered. A back end that cannot show one writes the text to the debug
-    // output and answers Ok or No.
-    virtual BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                                     bool error);
+    // Blocks until answered. Caption and text are UTF-8. The box belongs to `owner` and
+    // stays above it (a full-screen window included); 0 for a box of its own. A back end
+    // that cannot show one writes the text to the debug output and answers Ok or No.
+    virtual BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                                     BoxButtons buttons, bool error);
 
     // -- Clipboard: 8-bit Latin-1 text --
     // The base keeps the text inside the process (test back end, no display); the SDL

@@ -26,6 +26,7 @@
 #include "platform/SingleInstance.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     gMivoAppBase = this;
     // Every image made from now on registers here and locks the display's lock.
     ImageRegistry::SetGlobal(this);
+    mProductVersion = GetProductVersion(ProgramPath());
     mStartFolder = ProgramFolder();
     mLoadTick = GetTickCount();
     mLastPresentTime = GetTickCount();
@@ -65,6 +67,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 MivoAppBase::~MivoAppBase()
 {
     MivoAppBase::Shutdown();
+    ConfirmHardwareAcceleration();
     SaveDemo();
     // The loading thread may still use the widgets, resources and display; it has to end
     // before any of them goes.
@@ -120,8 +123,11 @@ void MivoAppBase::Init()
         return;
     OnBeforeInit();
     LoadSettings();
-    if (IsVistaOrLater())
-        SetUserDataFolder(DataHome() + mCompanyName + "/" + mProductName + "/");
+    if (IsVistaOrLater()) {
+        // Without a company name the product's folder sits right below the data folder.
+        std::string company = mCompanyName.empty() ? std::string() : mCompanyName + "/";
+        SetUserDataFolder(DataHome() + company + mProductName + "/");
+    }
     mDemoFileName = WithUserDataFolder(mDemoFileName);
     if (!mCommandLineParsed)
         ParseCommandLine();
@@ -265,7 +271,40 @@ void MivoAppBase::Shutdown()
 
 void MivoAppBase::ExitProgram(int code)
 {
+    if (!OnMainThread()) {
+        // The main thread still draws through the window system and the display, which
+        // the process's exit destroys: it carries the exit out, and this thread waits for
+        // the end without touching anything.
+        mExitingThread = std::this_thread::get_id();
+        mExitCode = code;
+        mExitRequested = true;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    StopProgramThreads();
     std::exit(code);
+}
+
+bool MivoAppBase::OnMainThread() const
+{
+    return mPrimaryThreadId == std::thread::id() || std::this_thread::get_id() == mPrimaryThreadId;
+}
+
+void MivoAppBase::StopProgramThreads()
+{
+    mShutdown = true; // the cursor thread and the demo's waits end on it
+    if (std::this_thread::get_id() != mCursorThread.get_id())
+        StopCursorThread();
+    std::thread::id self = std::this_thread::get_id();
+    if (mLoadingThread.joinable() && mLoadingThread.get_id() != self && mLoadingThread.get_id() != mExitingThread)
+        mLoadingThread.join();
+    mInstanceGuard.reset(); // joins its listener
+}
+
+void MivoAppBase::CheckExitRequest()
+{
+    if (mExitRequested && OnMainThread())
+        ExitProgram(mExitCode);
 }
 
 } // namespace Mivo

@@ -124,7 +124,10 @@ public:
     virtual void Start();
     // Ends the run; idempotent. From another thread it only asks the main loop to do it.
     virtual void Shutdown();
-    // Ends the process at once with `code`.
+    // Ends the process with `code`. The program's own threads are stopped and joined first,
+    // so that nothing they use goes away under them while the process ends. Called on
+    // another thread than the main one, it hands the exit to the main loop and never
+    // returns either.
     virtual void ExitProgram(int code);
 
     // -- Hooks for the derived application; the base does nothing --
@@ -282,6 +285,9 @@ public:
     virtual bool OpenURL(const std::string& url, bool shutdownAfter = false);
     virtual void OnUrlOpenError(const std::string& url);
     virtual void OnUrlOpened(const std::string& url);
+    // The product version stamped into the program file `path` by the build; "" when the
+    // file has none. The constructor takes the program's own.
+    virtual std::string GetProductVersion(const std::string& path);
 
     // -- Dialogs, message boxes, fatal errors, strings (MivoAppBaseDialogs.cpp); main thread --
     // A new dialog of the framework's own look; games override it for their own dialogs.
@@ -572,12 +578,20 @@ public:
 protected:
     // "SOFTWARE\\" + the registry key, without a trailing separator.
     std::string RegistryKeyPath() const;
+    // The system boxes of the dialog services, with UTF-8 texts, owned by the main window.
+    int ShowSystemBox(const std::string& text, const std::string& caption, uint32_t flags);
     void ShowFatalErrorBox(const std::string& text);
     // Creates the two windows' shared pieces on first use: the invisible window.
     void CreateInvisibleWindow();
     platform::CursorHandle MakeCursor(const CursorMasks& masks);
     // The fatal "Failed to initialize DirectDraw" box, then exit code 1.
     void ReportDisplayFailure(int result);
+    // At destruction: stores a 3D switch of this run as "Is3D", asking the player first
+    // when the start-up test had doubts, and offers to turn 3D off after a run in which a
+    // render target was lost.
+    void ConfirmHardwareAcceleration();
+    // A yes/no question box without owner (the main window is gone or hidden by then).
+    bool AskHardwareAcceleration(const std::string& id, const std::wstring& fallback);
     void CreateFramedWindow();
     void CreateFullScreenWindow();
     platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
@@ -668,6 +682,16 @@ protected:
     // Starts the cursor thread (from `Start`) and waits for its end (from `Shutdown`).
     void StartCursorThread();
     void StopCursorThread();
+    // True on the thread that ran `Init` (and before `Init`).
+    bool OnMainThread() const;
+    // Ends and joins the cursor thread, the loading thread and the instance listener; the
+    // thread that calls it and a thread waiting in `ExitProgram` are left alone.
+    void StopProgramThreads();
+    // Carries out an `ExitProgram` that another thread asked for; main thread only.
+    void CheckExitRequest();
+    std::atomic<bool> mExitRequested{false};
+    std::atomic<int> mExitCode{0};
+    std::atomic<std::thread::id> mExitingThread{};
     static void CursorThreadEntry(MivoAppBase* app);
     void CursorThreadProc();
     // Keeps the main window's client origin where the cursor thread can read it.

@@ -60,6 +60,7 @@ bool MivoAppBase::StepMainLoop(bool* updated)
 {
     if (updated)
         *updated = false;
+    CheckExitRequest();
     if (mExitToTop)
         return false;
     if (mUpdateState == 3)
@@ -248,7 +249,6 @@ bool MivoAppBase::Update()
 
 void MivoAppBase::HandleLoadingDone(bool writeEvent)
 {
-    // The main thread ran above normal priority only to keep the screen alive while loading.
     mLoadingCompletionHandled = true;
     mYieldToLoading = false;
     OnLoadingDone();

@@ -3,6 +3,7 @@
 // return at once without asking the system.
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/ProductVersion.h"
 #include "framework/app/demo/DemoCommand.h"
 #include "framework/common/Buffer.h"
 #include "framework/common/Paths.h"
@@ -253,6 +254,11 @@ bool MivoAppBase::OpenURL(const std::string& url, bool shutdownAfter)
         return true;
     OnUrlOpenError(url);
     return false;
+}
+
+std::string MivoAppBase::GetProductVersion(const std::string& path)
+{
+    return ReadProductVersion(path);
 }
 
 void MivoAppBase::OnUrlOpenError(const std::string&)

@@ -168,8 +168,8 @@ public:
             SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(cursor));
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     }
-    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                             bool error) override;
+    BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                             BoxButtons buttons, bool error) override;
     void SetClipboardText(std::string_view text) override;
     std::string GetClipboardText() override;
 
@@ -496,8 +496,8 @@ CursorHandle SdlWindowSystem::GetSystemCursor(SystemCursor shape)
     return reinterpret_cast<CursorHandle>(mSystemCursors[index]);
 }
 
-WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
-                                                        BoxButtons buttons, bool error)
+WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std::string_view caption,
+                                                        std::string_view text, BoxButtons buttons, bool error)
 {
     std::string captionText(caption);
     std::string bodyText(text);
@@ -506,13 +506,15 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption
                                          {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "No"}};
     SDL_MessageBoxData data{};
     data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    // With its owner as parent the box stays above a full-screen window.
+    data.window = NativeWindow(owner);
     data.title = captionText.c_str();
     data.message = bodyText.c_str();
     data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
     data.buttons = buttons == BoxButtons::Ok ? &okButton : yesNo;
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        return WindowSystem::ShowMessageBox(caption, text, buttons, error);
+        return WindowSystem::ShowMessageBox(owner, caption, text, buttons, error);
     return pressed == 2 ? BoxResult::Yes : pressed == 3 ? BoxResult::No : BoxResult::Ok;
 }
 

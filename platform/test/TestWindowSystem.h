@@ -23,6 +23,7 @@ namespace platform {
 class TestWindowSystem final : public WindowSystem {
 public:
     struct ShownBox {
+        WindowHandle owner = 0;
         std::string caption;
         std::string text;
         BoxButtons buttons = BoxButtons::Ok;
@@ -44,8 +45,8 @@ public:
     // System cursors are the handles kSystemCursorBase + shape.
     CursorHandle GetSystemCursor(SystemCursor shape) override { return kSystemCursorBase + CursorHandle(shape); }
     void SetCursor(CursorHandle cursor) override { mShownCursor = cursor; }
-    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                             bool error) override;
+    BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                             BoxButtons buttons, bool error) override;
 
     // Test controls.
     static constexpr int kCaptionHeight = 20;

@@ -216,11 +216,11 @@ CrashReportWindows::Choice CrashReportWindows::ShowCrashWindow(const std::string
     auto& system = platform::ActiveWindowSystem();
     std::string message = "An unexpected error has occured!\n\n" + text;
     if (!serverConfigured || !canSend) {
-        system.ShowMessageBox("Fatal Error!", message, platform::WindowSystem::BoxButtons::Ok, true);
+        system.ShowMessageBox(0, "Fatal Error!", message, platform::WindowSystem::BoxButtons::Ok, true);
         return Choice::CloseNow;
     }
     message += "\n\nSend Report (Yes) or Close Now (No)?";
-    return system.ShowMessageBox("Fatal Error!", message, platform::WindowSystem::BoxButtons::YesNo, true) ==
+    return system.ShowMessageBox(0, "Fatal Error!", message, platform::WindowSystem::BoxButtons::YesNo, true) ==
                    platform::WindowSystem::BoxResult::Yes
                ? Choice::SendReport
                : Choice::CloseNow;
@@ -235,7 +235,7 @@ bool CrashReportWindows::AskUserText(std::string& userText)
 
 bool CrashReportWindows::AskRetry()
 {
-    return platform::ActiveWindowSystem().ShowMessageBox("Connection Failed", "Failed to connect to server.",
+    return platform::ActiveWindowSystem().ShowMessageBox(0, "Connection Failed", "Failed to connect to server.",
                                                          platform::WindowSystem::BoxButtons::YesNo, true) ==
            platform::WindowSystem::BoxResult::Yes;
 }
