@@ -559,6 +559,7 @@ public:
     bool mSwitched3DThisRun = false;
     bool mAutoEnable3D = false;
     bool mTest3D = false;
+    bool m3DChoiceRead = false; // "Is3D" was read for the run's first display
     int mMinVidMemory = 6;
     int mRecommendedVidMemory = 14;
     bool mAdoptAspect = false;

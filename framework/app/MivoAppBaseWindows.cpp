@@ -49,8 +49,11 @@ void MivoAppBase::CreateMainWindow()
         CreateFullScreenWindow();
     mWindows.SetUserData(mMainWindow, this);
 
-    if (!mDDInterface) {
+    if (!mDDInterface)
         mDDInterface = new DDInterface(this);
+    if (!m3DChoiceRead) {
+        // The first display of the run takes the stored 3D choice.
+        m3DChoiceRead = true;
         bool is3D = false;
         if (ReadRegistryBool("Is3D", &is3D)) {
             if (mAutoEnable3D) {
