@@ -25,5 +25,7 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 
 // The virtual-key code of an SDL key (SDL_Keycode); 0 for keys without one.
 int SdlKeyToVirtualKey(int32_t sdlKey);
+// The SDL key of a virtual-key code (the lowest one where several map to it); 0 for none.
+int32_t VirtualKeyToSdlKey(int virtualKey);
 
 } // namespace platform
