@@ -4,6 +4,8 @@
 
 #include "framework/app/CursorShapes.h"
 #include "framework/app/MivoAppCrashSource.h"
+#include "framework/app/MivoAppCrashWindows.h"
+#include "framework/app/crash/CrashReporter.h"
 #include "framework/app/MivoAppDemoLink.h"
 #include "framework/app/MivoAppResourceHost.h"
 #include "framework/app/demo/DemoStream.h"
@@ -19,6 +21,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/CRandom.h"
+#include "platform/CommandLine.h"
 #include "platform/Clock.h"
 #include "platform/CrashCatcher.h"
 #include "platform/Debug.h"
@@ -62,6 +65,40 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
         {"NEW_VERSION_BODY", L"There is an update available for this product.  Would you like to visit the web "
                              L"site to download it?"},
     };
+    RunCrashReporterIfAsked();
+}
+
+void MivoAppBase::RunCrashReporterIfAsked()
+{
+    std::string folder = FindCrashReportFolder(ProcessArguments());
+    if (folder.empty())
+        return;
+    mPrimaryThreadId = std::this_thread::get_id();
+    MivoAppCrashWindows windows(*this);
+    SetCrashReportWindows(&windows);
+    RunCrashReporterProcess(folder);
+    SetCrashReportWindows(nullptr);
+    ExitProgram(0);
+}
+
+void MivoAppBase::OpenReporterWindow(int width, int height)
+{
+    if (mMainWindow)
+        return;
+    mWidth = width;
+    mHeight = height;
+    mColorDepth = 32;
+    mIsWindowed = true;
+    mTitle = L"Fatal Error!";
+    mPreferredX = -1;
+    m3DChoiceRead = true; // the reporter draws in 2D whatever the game chose
+    mWidgetManager->Resize(Rect(0, 0, width, height), Rect(0, 0, width, height));
+    CreateMainWindow();
+    mWindows.ShowWindow(mMainWindow, SW_SHOWNORMAL);
+    mWindows.SetForegroundWindow(mMainWindow);
+    mInitialized = true;
+    mMainLoopRunning = true;
+    mLoadingCompletionHandled = true; // nothing loads: draws are not held back
 }
 
 MivoAppBase::~MivoAppBase()

@@ -157,6 +157,14 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
     // A file to attach to the crash report instead of the demo; empty for none.
     virtual std::string GetCrashReportText() { return {}; }
+    // The reporter process: the program started with the crash reporter's private switch
+    // shows the report in a window of its own and ends, all from the constructor of this
+    // base part, so that no hook of the derived application takes part. Nothing happens
+    // without the switch.
+    void RunCrashReporterIfAsked();
+    // Makes and shows the reporter's framed window of `width` x `height` with its display
+    // and readies the main loop for it.
+    void OpenReporterWindow(int width, int height);
     // The debug text block of the crash report: product, version, time since loading,
     // screen mode and primary thread, each line ending in "\r\n". Derived applications
     // append their own lines.
@@ -248,6 +256,8 @@ public:
     virtual void LoadSettings();
     // Writes the settings table; "InProgress" goes back to 0.
     virtual void SaveSettings();
+    // Hands the stored crash report address (value "CrashReportServer") to the reporter.
+    void LoadCrashReportServer();
     // True when the store accepted the value.
     bool WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
     // The text's bytes as a string value, without a terminating NUL.
