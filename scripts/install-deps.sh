@@ -11,8 +11,9 @@ packages=(
   # libraries the program links
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
-  # a virtual X server to see the program in a window on a machine without a screen
-  xvfb
+  # a virtual X server to see the program in a window on a machine without a screen, and
+  # the scripted X input of the end-to-end test
+  xvfb xdotool
 )
 
 missing=()

@@ -16,9 +16,11 @@ constexpr const wchar_t* kHeader = L"An unexpected error has occured!";
 constexpr const wchar_t* kAskDetails =
     L"Please help out by providing as much information as you can about this crash.";
 constexpr const wchar_t* kFailed = L"Failed to connect to server.";
+constexpr const wchar_t* kDescriptionLabel = L"What were you doing when it happened?";
 // Layout inside the dialog, in pixels.
 constexpr int kMargin = 24;
-constexpr int kTop = 92;
+constexpr int kTop = 112;
+constexpr int kLabelHeight = 20; // the description's label above its field
 constexpr int kScrollbarWidth = 16;
 constexpr int kFieldHeight = 24;
 constexpr int kButtonHeight = 28;
@@ -132,7 +134,7 @@ void CrashReportDialog::PlaceWidgets()
     int inner = mWidth - 2 * kMargin;
     int buttonsY = mHeight - kMargin - kButtonHeight;
     int fieldY = buttonsY - kGap - kFieldHeight;
-    int reportHeight = std::max(fieldY - kGap - kTop, 0);
+    int reportHeight = std::max(fieldY - kLabelHeight - kGap - kTop, 0);
     mReport->Resize(kMargin, kTop, inner - kScrollbarWidth, reportHeight);
     mScrollbar->Resize(kMargin + inner - kScrollbarWidth, kTop, kScrollbarWidth, reportHeight);
     mDescription->Resize(kMargin, fieldY, inner, kFieldHeight);
@@ -154,7 +156,13 @@ Rect CrashReportDialog::ProgressRect() const
 
 void CrashReportDialog::Draw(Graphics* g)
 {
+    // The dialog fills the reporter's window: its ground goes up to the window's edges.
+    g->SetColor(GetColor(5));
+    g->FillRect(0, 0, mWidth, mHeight);
     Dialog::Draw(g);
+    g->SetFont(mLinesFont.get());
+    g->SetColor(GetColor(1));
+    g->DrawString(kDescriptionLabel, kMargin, mDescription->mY - 6);
     if (mStage != Stage::Sending)
         return;
     Rect track = ProgressRect();
