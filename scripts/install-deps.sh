@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   # libraries the program links
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
+  libsdl2-dev libx11-dev libxss-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
   # a virtual X server to see the program in a window on a machine without a screen, and
   # the scripted X input of the end-to-end test
   xvfb xdotool

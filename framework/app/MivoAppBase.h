@@ -228,7 +228,9 @@ public:
     virtual bool NotifyRunningInstance();
     virtual bool IsAltKeyReserved(uint64_t key);
     virtual bool DebugKeyDown(int key);
+    // About once a second from `Draw` (and while paused): sets or lifts the idle pause.
     void CheckScreenSaverIdle(uint32_t now);
+    void UpdateScreenSaverPermission();
     // Screensaver mode: sees every message first; true when it handled it with `result`.
     bool ScreenSaverMessageFilter(int64_t lParam, uint64_t wParam, WindowHandle window, uint32_t message,
                                   int64_t& result);
@@ -582,6 +584,12 @@ public:
     // Process-wide timing values, kept here so that the idle check and the presentation
     // see the same ones.
     bool mIdlePaused = false;
+    // The desktop's screen saver as last read (every 10 s): its idle limit in ms and whether
+    // one is set to start; before the first reading 60 s and set.
+    static constexpr uint32_t kSaverReadingPeriodMs = 10000;
+    uint32_t mLastSaverReading = 0;
+    uint32_t mIdleLimitMs = 60000;
+    bool mSaverActive = true;
     bool mDisplayLost = false;
     uint32_t mLastRecreateTick = 0;
     uint32_t mLastIdleCheck = 0;

@@ -109,6 +109,16 @@ bool MivoAppBase::TimingStep(bool maySleep)
     if (mPlaying && !RunDemoJump(updatesPerFrame))
         return true;
 
+    if (mIdlePaused) {
+        // Nothing runs until input comes: the draw only looks at the idle state again.
+        if (maySleep)
+            platform::Sleep(uint32_t(mUpdatePeriod));
+        ResetTimeAccumulator();
+        Draw();
+        mUpdateState = 3;
+        return true;
+    }
+
     if (mTimingPaused || !(mSpeed > 0)) {
         if (maySleep)
             platform::Sleep(uint32_t(mUpdatePeriod));
@@ -251,6 +261,7 @@ void MivoAppBase::HandleLoadingDone(bool writeEvent)
 {
     mLoadingCompletionHandled = true;
     mYieldToLoading = false;
+    UpdateScreenSaverPermission();
     OnLoadingDone();
     if (writeEvent && mRecording)
         RecordDemoCommand(DEMO_LOADING_COMPLETE);

@@ -9,6 +9,7 @@
 //   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/AppIcon.h"
 #include "framework/app/demo/DemoStream.h"
 #include "framework/common/Strings.h"
 #include "framework/graphics/D3DInterface.h"
@@ -138,6 +139,8 @@ WindowDesc MivoAppBase::MainWindowDesc(WindowKind kind) const
     desc.width = mWidth;
     desc.height = mHeight;
     desc.procedure = &MivoAppBase::WindowProc;
+    desc.icon = MakeAppIcon();
+    desc.iconSize = kAppIconSize;
     return desc;
 }
 
@@ -160,6 +163,7 @@ void MivoAppBase::FinishMainWindow()
     mWidgetManager->mScreenImage = mDDInterface->GetScreenImage();
     mWidgetManager->InvalidateAll();
     mWindows.SetTimer(mMainWindow, kMainTimerId, uint32_t(mUpdatePeriod));
+    UpdateScreenSaverPermission();
 }
 
 int MivoAppBase::InitDisplay()

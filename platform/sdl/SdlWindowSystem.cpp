@@ -19,6 +19,7 @@
 
 #include "platform/Debug.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/X11ScreenSaver.h"
 
 #include <SDL.h>
 
@@ -108,12 +109,15 @@ public:
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The program decides when the screen saver may start (`AllowScreenSaver`).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             DebugOutput(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
         SDL_StartTextInput();
     }
     ~SdlWindowSystem() override
     {
+        X11CloseScreenSaver();
         for (SDL_Cursor* cursor : mSystemCursors)
             if (cursor)
                 SDL_FreeCursor(cursor);
@@ -170,6 +174,21 @@ public:
     }
     BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
                              BoxButtons buttons, bool error) override;
+    bool GetScreenSaverInfo(ScreenSaverInfo& info) override
+    {
+        if (!X11QueryScreenSaver(info.timeoutSeconds, info.running))
+            return false;
+        info.active = info.timeoutSeconds > 0;
+        return true;
+    }
+    bool GetIdleTime(uint32_t& ms) override { return X11IdleTime(ms); }
+    void AllowScreenSaver(bool allowed) override
+    {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
     void SetClipboardText(std::string_view text) override;
     std::string GetClipboardText() override;
 
@@ -242,6 +261,16 @@ bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
         return false;
     }
     record.native = window;
+    if (desc.iconSize > 0 && desc.icon.size() == size_t(desc.iconSize) * size_t(desc.iconSize)) {
+        // SDL copies the pixels; the surface only lends them.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(desc.icon.data()), desc.iconSize,
+                                                     desc.iconSize, 32, desc.iconSize * 4, 0x00FF0000, 0x0000FF00,
+                                                     0x000000FF, 0xFF000000);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     return true;
 }
 

@@ -2,7 +2,7 @@
 // The window system of the real program, over SDL2's video and event subsystems. SDL is
 // started on first use; under SDL's dummy video driver the windows exist but show nothing.
 //
-// [X] framed and full-screen windows, hiding, minimizing, restoring, placement
+// [X] framed and full-screen windows with their icon, hiding, minimizing, restoring, placement
 // [X] keys as virtual-key messages, typed text and control keys as character messages,
 //     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
 // [X] activation, minimize, maximize, move and close box as window messages

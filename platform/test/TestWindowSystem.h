@@ -9,6 +9,8 @@
 // [X] mouse capture, cursor position, window under a point
 // [X] cursors: kept with their masks while they live; the cursor shown is recorded
 // [X] message boxes: answers taken from a script, every box kept for inspection
+// [X] the desktop's screen saver as the test sets it; whether the program allows it
+// [ ] the desktop's idle time: the program's own input is all there is
 // [ ] native events, drawing, real cursors
 
 #include "platform/WindowSystem.h"
@@ -47,6 +49,12 @@ public:
     void SetCursor(CursorHandle cursor) override { mShownCursor = cursor; }
     BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
                              BoxButtons buttons, bool error) override;
+    bool GetScreenSaverInfo(ScreenSaverInfo& info) override
+    {
+        info = mScreenSaver;
+        return mScreenSaverKnown;
+    }
+    void AllowScreenSaver(bool allowed) override { mScreenSaverAllowed = allowed; }
 
     // Test controls.
     static constexpr int kCaptionHeight = 20;
@@ -61,6 +69,9 @@ public:
     std::vector<ShownBox> mBoxes;
     std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No when empty
     int mRaised = 0;
+    bool mScreenSaverKnown = false; // the desktop tells nothing about its screen saver
+    ScreenSaverInfo mScreenSaver;
+    bool mScreenSaverAllowed = true;
     struct CursorRecord {
         std::vector<uint8_t> andMask, xorMask;
         int width, height, hotX, hotY;

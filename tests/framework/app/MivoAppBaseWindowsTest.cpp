@@ -1,7 +1,10 @@
 // Main-window creation and the display's fall-back chain, with a display that fails on cue.
 #include "AppTestSupport.h"
 
+#include "framework/app/AppIcon.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/images/MemoryImage.h"
+#include "tests/support/GoldenImage.h"
 #include "framework/graphics/D3DTester.h"
 #include "platform/CommandLine.h"
 #include "platform/SettingsStore.h"
@@ -311,6 +314,34 @@ TEST_F(Remembered3DTest, DoubtfulRunsAskThePlayer)
         EXPECT_NE(mWindows.mBoxes[0].text.find(c.question), std::string::npos) << c.name;
         EXPECT_EQ(Stored(), c.stored) << c.name;
     }
+}
+
+} // namespace
+} // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+// Every main window, framed or full screen, carries the program's icon.
+TEST_F(WindowsTest, TheMainWindowHasItsIcon)
+{
+    auto app = MakeApp();
+    app->ChangeDisplayMode(false);
+    std::vector<uint32_t> icon = MakeAppIcon();
+    int mainWindows = 0;
+    for (const auto& [handle, desc] : mWindows.mCreated) {
+        if (desc.className != "MainWindow")
+            continue;
+        ++mainWindows;
+        EXPECT_EQ(desc.iconSize, kAppIconSize);
+        EXPECT_EQ(desc.icon, icon);
+    }
+    EXPECT_EQ(mainWindows, 2);
+
+    MemoryImage picture;
+    picture.CreateBlank(kAppIconSize, kAppIconSize);
+    std::copy(icon.begin(), icon.end(), picture.GetPixels());
+    ExpectMatchesGolden(picture, std::string(MIVO_TEST_DATA_DIR) + "/app/icon.png");
 }
 
 } // namespace
