@@ -1,5 +1,7 @@
 #include "framework/common/Strings.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -160,27 +162,6 @@ std::wstring StringToWString(const std::string& text)
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Length of the valid UTF-8 sequence at `at`, or 0 (overlong forms, surrogates and values
 // above 0x10FFFF are not valid).
 size_t Utf8SequenceLength(const std::string& text, size_t at)
@@ -206,11 +187,7 @@ size_t Utf8SequenceLength(const std::string& text, size_t at)
 
 std::string WStringToUtf8(const std::wstring& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        AppendUtf8(out, static_cast<uint32_t>(c));
-    return out;
+    return platform::WideToUtf8(text);
 }
 
 std::string TextToUtf8(const std::string& text)
@@ -220,7 +197,7 @@ std::string TextToUtf8(const std::string& text)
         if (length == 0) {
             std::string out;
             for (unsigned char c : text)
-                AppendUtf8(out, c);
+                platform::AppendUtf8(out, c);
             return out;
         }
         i += length;

@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/Debug.h"
+#include "platform/Utf8.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/X11ScreenSaver.h"
 
@@ -36,30 +37,6 @@ constexpr int kCaptionEstimate = 24;
 
 // A non-null marker for windows that have no SDL window.
 int gInvisibleMarker;
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = uint32_t(wc);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
 std::u16string Utf16(const char* text)
@@ -255,7 +232,7 @@ bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
     } else {
         flags = SDL_WINDOW_HIDDEN;
     }
-    SDL_Window* window = SDL_CreateWindow(Utf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
+    SDL_Window* window = SDL_CreateWindow(WideToUtf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
     if (!window) {
         DebugOutput(std::string("SDL_CreateWindow failed: ") + SDL_GetError() + "\n");
         return false;
@@ -551,14 +528,8 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std:
 std::string Latin1ToUtf8(std::string_view text)
 {
     std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    for (unsigned char c : text)
+        AppendUtf8(out, c);
     return out;
 }
 
