@@ -34,6 +34,7 @@ struct CatcherState {
     char recordPath[kPathSize] = {};
     char programPath[kPathSize] = {};
     char reporterArgument[kPathSize + 32] = {};
+    char recordFolder[kPathSize] = {};
     void (*collect)(const CrashRecord&) = nullptr;
     int collectTimeoutMs = 0;
     int reporterWaitMs = 0;
@@ -174,8 +175,12 @@ void RunCollector(const CrashRecord& record)
 
 void RunReporter()
 {
-    if (!gReporterEnabled || gState.reporterArgument[0] == 0)
+    if (!gReporterEnabled || gState.reporterArgument[0] == 0) {
+        // Nobody reads the record: it goes, and with it the folder when that is empty.
+        unlink(gState.recordPath);
+        rmdir(gState.recordFolder);
         return;
+    }
     pid_t child = fork();
     if (child == 0) {
         char* argv[] = {gState.programPath, gState.reporterArgument, nullptr};
@@ -224,6 +229,9 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
     if (gState.installed)
         RemoveCrashCatcher();
     std::snprintf(gState.recordPath, sizeof gState.recordPath, "%s", config.recordPath.c_str());
+    size_t slash = config.recordPath.rfind('/');
+    std::snprintf(gState.recordFolder, sizeof gState.recordFolder, "%s",
+                  config.recordPath.substr(0, slash == std::string::npos ? 0 : slash).c_str());
     ssize_t length = readlink("/proc/self/exe", gState.programPath, sizeof gState.programPath - 1);
     if (length <= 0)
         return false;
@@ -255,6 +263,11 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
 void EnableCrashReporterProcess(bool enabled)
 {
     gReporterEnabled = enabled ? 1 : 0;
+}
+
+bool IsCrashReporterProcessEnabled()
+{
+    return gReporterEnabled != 0;
 }
 
 void RemoveCrashCatcher()

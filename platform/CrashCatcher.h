@@ -54,6 +54,7 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config);
 void RemoveCrashCatcher();
 // Only a program that can be a reporter starts one (off until enabled); any thread.
 void EnableCrashReporterProcess(bool enabled);
+bool IsCrashReporterProcessEnabled();
 
 // Reads a record written by the handler; false when the file is missing or not one.
 bool ReadCrashRecord(const std::string& path, CrashRecord& record);

@@ -158,7 +158,9 @@ void CollectReport(const platform::CrashRecord& record)
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);
     }
-    SaveCollected(report, State().folder + kReportName);
+    // Only a reporter reads the collected report; without one the record is removed too.
+    if (platform::IsCrashReporterProcessEnabled())
+        SaveCollected(report, State().folder + kReportName);
     if (source != nullptr) {
         source->CopyToClipboard(upload.errorText);
         source->HideApp();
