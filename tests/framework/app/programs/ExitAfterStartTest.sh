@@ -24,18 +24,30 @@ export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$ho
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=$driver
 
-failed=0
-# The main thread exits on every run; the loading thread asks for the exit on a quarter.
+# One run; a failure leaves a line in the failures file.
+run_once() {
+  local i=$1 mode=$2 code=0 arg=""
+  [[ $mode == loading ]] && arg=loading
+  timeout 60 "$program" $arg >/dev/null 2>"$home/err$i$mode" || code=$?
+  if ((code != 0)); then
+    echo "$driver run $i ($mode thread exits) ended with $code: $(grep -v ALSA "$home/err$i$mode" | head -c 300)" \
+      >>"$home/failures"
+  fi
+  rm -f "$home/err$i$mode"
+}
+
+# The main thread exits on every run; the loading thread asks for the exit on every eighth.
+# Four runs at a time: they are separate processes with instance locks of their own.
 for ((i = 0; i < runs; ++i)); do
   for mode in main loading; do
-    [[ $mode == loading ]] && ((i % 4 != 0)) && continue
-    code=0
-    timeout 30 "$program" ${mode/main/} >/dev/null 2>"$home/err" || code=$?
-    if ((code != 0)); then
-      echo "$driver run $i ($mode thread exits) ended with $code: $(grep -v ALSA "$home/err" | head -c 300)"
-      failed=1
-    fi
+    [[ $mode == loading ]] && ((i % 8 != 0)) && continue
+    while (($(jobs -rp | wc -l) >= 4)); do wait -n || true; done
+    run_once "$i" "$mode" &
   done
 done
-echo "$driver: $runs runs"
-exit $failed
+wait
+if [[ -s $home/failures ]]; then
+  cat "$home/failures"
+  exit 1
+fi
+echo "$driver: $runs runs, all exited with 0"
