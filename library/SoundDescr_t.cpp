@@ -6,6 +6,7 @@
 #include "library/StrParser_t.h"
 #include "library/WaveFile_t.h"
 #include "library/errSnd_e.h"
+#include "platform/Debug.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,7 +135,7 @@ bool SoundDescr_t::Load(FileDescr_t* file)
     }
     name = file->name;
     if (flags & kLoadOnStart)
-        LoadWave();
+        LoadWaveOnStart();
     return groupNamed && group != 6;
 }
 
@@ -200,6 +201,18 @@ void SoundDescr_t::LoadWave()
         decoded = true;
     }
     waveData = std::move(bytes);
+}
+
+void SoundDescr_t::LoadWaveOnStart()
+{
+    // One damaged wave must not keep the library from starting: the description stays,
+    // without wave data, and a play of it then gives no sound.
+    try {
+        LoadWave();
+    } catch (const err_e& e) {
+        platform::DebugOutput("sound: wave of \"" + name + "\" skipped: " + e.what() + "\n");
+        FreeWaveData();
+    }
 }
 
 void SoundDescr_t::SetWaveName(const char* newName)

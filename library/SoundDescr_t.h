@@ -55,7 +55,8 @@ public:
     virtual ~SoundDescr_t();
 
     // Reads a description file; true when its last "Group" line named one of the groups.
-    // Storage and wave errors throw.
+    // Errors reading the file throw; a "LoadOnStart" wave that cannot be read or decoded is
+    // logged and left out.
     bool Load(FileDescr_t* file);
     // Reads the wave ("<waveName>.ogg" before "<waveName>.wav"); a non-streamed Ogg wave is
     // decoded once to PCM. Nothing without a wave name or a wave file.
@@ -83,13 +84,14 @@ public:
 
 private:
     void ApplyLine(const std::string& key, const char* value);
+    void LoadWaveOnStart();
     bool groupNamed = false;
 };
 
 class SoundDescrList_t {
 public:
     virtual ~SoundDescrList_t();
-    // Loads every file of the description storage; errors of a file's storage or wave throw.
+    // Loads every file of the description storage; errors reading a file throw.
     void LoadAll();
     SoundDescr_t* Find(const char* name) const;
     // Keeps the first description of a name; a later one is deleted.

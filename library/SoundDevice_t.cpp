@@ -214,6 +214,8 @@ void SoundDevice_t::RebuildWaitList()
             it = sounds.erase(it);
             continue;
         }
+        if (sound->Finished())
+            sound->ReleasePlayback();
         // A finished sound stays in the list but takes no slot, so that sounds that ended
         // long ago never keep newer ones from being told of their notifications.
         bool room = waitSounds.size() < kMaxWaitedSounds;
@@ -371,6 +373,10 @@ void SoundDevice_t::StopByHandle(int handle, uint32_t fadeOutMs, bool freeWhenDo
         return;
     if (freeWhenDone)
         sound->SetFreeWhenDone();
+    if (sound->Finished() && !sound->Buffer()) {
+        Wake(); // released already: only the free flag is news, for the next rebuild
+        return;
+    }
     if (fadeOutMs > 0)
         sound->FadeOut(fadeOutMs);
     else

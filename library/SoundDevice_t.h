@@ -6,8 +6,9 @@
 // One re-entrant lock guards the list of sounds and every sound's state; the operations by
 // handle take it, and so does the mixer thread while it ticks or serves a notification (never
 // while it waits). Sounds that finished with free-when-done set are deleted when the mixer
-// thread next rebuilds its wait list; others stay until Shutdown. Without an audio device
-// the device makes no sounds and every creation gives null.
+// thread next rebuilds its wait list; others keep their record (not their buffer: see
+// library/Sound_t.h) until Shutdown. Without an audio device the device makes no sounds and
+// every creation gives null. The sounds are one sub-mix of the program's audio output.
 //
 // For tests, `SetManualPump(true)` before `Start` leaves the thread out: the test then calls
 // `Pump` to run the mixer thread's work on its own thread, at times it chooses.

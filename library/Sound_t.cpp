@@ -51,6 +51,15 @@ Sound_t::~Sound_t()
         notify->event.Reset();
 }
 
+void Sound_t::ReleasePlayback()
+{
+    fading = false;
+    buffer.reset(); // first: no notification can fire once the buffer is gone
+    notify.reset();
+    reader.reset();
+    keptBytes.reset();
+}
+
 int32_t Sound_t::TargetVolume() const { return std::clamp(descrVolume + groupVolume, -9000, 0); }
 
 void Sound_t::Play(uint32_t fadeInMs)

@@ -6,6 +6,8 @@
 // volume plus group millibels, clamped to -9000..0), fades stepped by the mixer thread's
 // 20 ms tick, the end callback, pause, resume and rewind. The device (library/SoundDevice_t.h)
 // makes and owns sounds; every call runs under the device's lock. Failures throw errSnd_e.
+// A finished sound keeps only its record: the device releases its playback (buffer, reader,
+// wave bytes) so that a long game's sounds do not pile up in memory.
 //
 // Fade frame table (one row per mixer tick, `steps` = milliseconds / 20, at least 1):
 //   Play(fade-in)   volume -9000, then + step on each of `steps` ticks; the fade then ends
@@ -87,6 +89,9 @@ public:
         fading = false;
         finished = true;
     }
+    // Frees what only playing needs (the buffer, the reader with its file, the wave bytes)
+    // once the sound has finished; it stays known by its handle, and reports not playing.
+    void ReleasePlayback();
     bool FreeWhenDone() const { return freeWhenDone; }
     void SetFreeWhenDone() { freeWhenDone = true; }
     bool Fading() const { return fading; }

@@ -1,5 +1,6 @@
 #include "platform/SoundSystem.h"
 
+#include "platform/SoundMixer.h"
 #include "platform/SoundSystemInternal.h"
 
 #include <algorithm>
@@ -9,7 +10,11 @@ namespace platform {
 
 SoundSystem::SoundSystem(uint32_t rate_, uint16_t channels_) : rate(rate_), channels(channels_) {}
 
-SoundSystem::~SoundSystem() { stream.reset(); }
+SoundSystem::~SoundSystem()
+{
+    if (attached)
+        SoundMixer::Instance().Detach(this);
+}
 
 std::unique_ptr<SoundSystem> SoundSystem::CreateUnattached(uint32_t rate, uint16_t channels)
 {
@@ -21,14 +26,9 @@ std::unique_ptr<SoundSystem> SoundSystem::CreateUnattached(uint32_t rate, uint16
 std::unique_ptr<SoundSystem> SoundSystem::Create(uint32_t rate, uint16_t channels)
 {
     std::unique_ptr<SoundSystem> system = CreateUnattached(rate, channels);
-    if (!system)
+    if (!system || !SoundMixer::Instance().Attach(system.get(), system->rate, system->channels))
         return nullptr;
-    SoundSystem* raw = system.get();
-    system->stream = ActiveAudioOutput().Open(rate, channels, [raw](int16_t* out, uint32_t frames) {
-        raw->Mix(out, frames);
-    });
-    if (!system->stream)
-        return nullptr;
+    system->attached = true;
     return system;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Sound buffers mixed into one audio stream: the service the sound code plays through.
+// Sound buffers mixed into the program's audio output: the service the sound code plays
+// through.
 //
-// A `SoundSystem` owns one output stream (platform/AudioOutput.h) and mixes every playing
-// `SoundBuffer` into it. A buffer holds PCM bytes (8-bit unsigned or 16-bit signed, mono or
-// stereo) that callers write through a two-part `Lock`; it plays once or in a loop from its
-// play cursor, at a volume and pan in millibels (0 full, -10000 silent) and a frequency.
+// A `SoundSystem` is one sub-mix of the process-wide output (platform/SoundMixer.h): it
+// mixes every playing `SoundBuffer` of its own into that output, resampled to the output's
+// rate by cubic interpolation. A buffer holds PCM bytes (8-bit unsigned or 16-bit signed,
+// mono or stereo) that callers write through a two-part `Lock`; it plays once or in a loop
+// from its play cursor, at a volume and pan in millibels (0 full, -10000 silent) and a
+// frequency.
 // Notification positions set an event when the play cursor passes a byte offset, or when
 // the buffer stops (`kStopOffset`). Buffers made with `k3D` are placed relative to the
 // system's listener: distance attenuation, cone volume and pan are computed here.
@@ -116,8 +119,12 @@ private:
 
 class SoundSystem {
 public:
-    // A system mixing into a new stream of the active output; null when there is no device.
+    // A system mixed into the process-wide output; null when there is no device. `rate` and
+    // `channels` are the format the output opens at when this is its first system; later
+    // systems are mixed at the format already open (see OutputRate).
     static std::unique_ptr<SoundSystem> Create(uint32_t rate = 22050, uint16_t channels = 2);
+    // A system without an output, mixed only by calling Mix (tests and benchmarks).
+    static std::unique_ptr<SoundSystem> CreateUnattached(uint32_t rate, uint16_t channels);
     ~SoundSystem();
 
     // A silent, stopped buffer of `bytes` bytes (rounded down to whole frames); null for a
@@ -128,26 +135,27 @@ public:
     uint32_t OutputRate() const { return rate; }
     uint16_t OutputChannels() const { return channels; }
 
-    // Mixes `frames` frames of every playing buffer into `out` (interleaved 16-bit). The
-    // output stream calls it; tests and benchmarks may call it directly on a system made
-    // by CreateUnattached.
+    // Mixes `frames` frames of every playing buffer into `out` (interleaved 16-bit), for a
+    // system made by CreateUnattached only.
     void Mix(int16_t* out, uint32_t frames);
-    // A system without an output stream, mixed only by calling Mix.
-    static std::unique_ptr<SoundSystem> CreateUnattached(uint32_t rate, uint16_t channels);
 
 private:
     friend class SoundBuffer;
+    friend class SoundMixer;
     SoundSystem(uint32_t rate, uint16_t channels);
-    void MixVoice(SoundBuffer& buffer, float* accumulator, uint32_t frames);
+    // Adds `frames` frames of every playing buffer to `mix` (full scale 1.0) and signals
+    // the notifications the play cursors passed.
+    void MixInto(float* mix, uint32_t frames);
+    void MixVoice(SoundBuffer& buffer, float* mix, uint32_t frames);
 
     uint32_t rate;
     uint16_t channels;
+    bool attached = false;
     mutable std::mutex mutex; // guards every buffer's voice and the listener
     std::vector<SoundBuffer*> buffers;
     Listener3DParams listener;
-    std::vector<float> accumulator;
+    std::vector<float> accumulator; // Mix's own, for unattached systems
     std::vector<Event*> firedEvents;
-    std::unique_ptr<AudioStream> stream;
 };
 
 } // namespace platform

@@ -259,7 +259,19 @@ WindowSystem::BoxResult WindowSystem::ShowMessageBox(WindowHandle, std::string_v
                                                      std::string_view text, BoxButtons buttons, bool)
 {
     DebugOutput(std::string(caption) + ": " + std::string(text) + "\n");
-    return buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Ok;
+    return UnansweredBox(buttons);
+}
+
+WindowSystem::BoxResult WindowSystem::UnansweredBox(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::YesNo:
+        return BoxResult::No;
+    case BoxButtons::RetryCancel:
+        return BoxResult::Cancel;
+    default:
+        return BoxResult::Ok;
+    }
 }
 
 void WindowSystem::SetClipboardText(std::string_view text)

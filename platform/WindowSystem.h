@@ -149,11 +149,11 @@ public:
     virtual void SetCursor(CursorHandle cursor) = 0;
 
     // -- Message boxes --
-    enum class BoxButtons { Ok, YesNo };
-    enum class BoxResult { Ok, Yes, No };
+    enum class BoxButtons { Ok, YesNo, RetryCancel };
+    enum class BoxResult { Ok, Yes, No, Retry, Cancel };
     // Blocks until answered. Caption and text are UTF-8. The box belongs to `owner` and
     // stays above it (a full-screen window included); 0 for a box of its own. A back end
-    // that cannot show one writes the text to the debug output and answers Ok or No.
+    // that cannot show one writes the text to the debug output and answers Ok, No or Cancel.
     virtual BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
                                      BoxButtons buttons, bool error);
 
@@ -213,6 +213,8 @@ protected:
     const WindowRecord* Find(WindowHandle window) const;
     // The handle of the window whose native object is `native`, or 0.
     WindowHandle FindByNative(const void* native) const;
+    // What a message box no one answered gives: the button that changes nothing.
+    static BoxResult UnansweredBox(BoxButtons buttons);
 
 private:
     static int PlacementAfter(int placement, int command);

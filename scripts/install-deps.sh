@@ -8,9 +8,14 @@ packages=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  # the encoder of the test MP3's generator (tools/soundfixtures)
+  libmp3lame-dev
   # libraries the program links
+  libmpg123-dev libopenmpt-dev
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
   libsdl2-dev libx11-dev libxss-dev libfreetype-dev fonts-dejavu-core libopenjp2-7-dev
+  # the content generator's colour emoji face for icons (its lettering uses DejaVu above)
+  fonts-noto-color-emoji
   # a virtual X server to see the program in a window on a machine without a screen, and
   # the scripted X input of the end-to-end test
   xvfb xdotool

@@ -20,6 +20,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "library/Stg_t.h"
 #include "platform/CRandom.h"
 #include "platform/CommandLine.h"
 #include "platform/Clock.h"
@@ -103,6 +104,7 @@ void MivoAppBase::OpenReporterWindow(int width, int height)
 
 MivoAppBase::~MivoAppBase()
 {
+    SetStgDeletePrompt(nullptr);
     MivoAppBase::Shutdown();
     ConfirmHardwareAcceleration();
     SaveDemo();
@@ -195,6 +197,11 @@ void MivoAppBase::Init()
     CreateMainWindow();
     ReadDemoDisplayMode();
 
+    // The storage library asks through the application's message box when a file or
+    // folder it deletes cannot be removed.
+    SetStgDeletePrompt([this](const std::string& text, const std::string& caption) {
+        return MessageBoxPopup(text, caption, MB_RETRYCANCEL) == IDRETRY;
+    });
     if (!mSoundManager)
         mSoundManager = new DSoundManager(mNoSoundNeeded ? 0 : mMainWindow, mWantFMod);
     SetSfxVolume(mSfxVolume);

@@ -76,11 +76,14 @@ class WidgetManager;
 
 using platform::WindowHandle;
 
-// Message box flags and results.
+// Message box flags and results; the low four bits of the flags choose the buttons.
 constexpr uint32_t MB_OK = 0x0;
 constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_RETRYCANCEL = 0x5;
 constexpr uint32_t MB_ICONERROR = 0x10;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
@@ -327,8 +330,8 @@ public:
     // and afterwards the time spent in it is dropped and no key or button counts as held.
     virtual void EnterModalPopup();
     virtual void LeaveModalPopup();
-    // Shows a system message box (`MB_*` flags) and returns IDOK, IDYES or IDNO; in
-    // screensaver mode the text is only logged and the result is IDOK.
+    // Shows a system message box (`MB_*` flags) and returns IDOK, IDYES, IDNO, IDRETRY or
+    // IDCANCEL; in screensaver mode the text is only logged and the result is IDOK.
     virtual int MessageBoxPopup(const std::wstring& text, const std::wstring& caption, uint32_t flags);
     virtual int MessageBoxPopup(const std::string& text, const std::string& caption, uint32_t flags);
     // Shows `text` in a box captioned by the string "FATAL_ERROR" unless shut down; the wide

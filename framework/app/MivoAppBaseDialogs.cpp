@@ -150,14 +150,24 @@ int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& cap
 int MivoAppBase::ShowSystemBox(const std::string& text, const std::string& caption, uint32_t flags)
 {
     EnterModalPopup();
-    bool yesNo = (flags & MB_YESNO) != 0;
-    auto result = mWindows.ShowMessageBox(mMainWindow, caption, text,
-                                          yesNo ? WindowSystem::BoxButtons::YesNo : WindowSystem::BoxButtons::Ok,
-                                          (flags & MB_ICONERROR) != 0);
+    uint32_t kind = flags & 0xF;
+    auto buttons = kind == MB_YESNO         ? WindowSystem::BoxButtons::YesNo
+                   : kind == MB_RETRYCANCEL ? WindowSystem::BoxButtons::RetryCancel
+                                            : WindowSystem::BoxButtons::Ok;
+    auto result = mWindows.ShowMessageBox(mMainWindow, caption, text, buttons, (flags & MB_ICONERROR) != 0);
     LeaveModalPopup();
-    if (result == WindowSystem::BoxResult::Yes)
+    switch (result) {
+    case WindowSystem::BoxResult::Yes:
         return IDYES;
-    return result == WindowSystem::BoxResult::No ? IDNO : IDOK;
+    case WindowSystem::BoxResult::No:
+        return IDNO;
+    case WindowSystem::BoxResult::Retry:
+        return IDRETRY;
+    case WindowSystem::BoxResult::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
 }
 
 void MivoAppBase::FatalErrorPopup(const std::wstring& text)

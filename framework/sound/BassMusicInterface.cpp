@@ -1,6 +1,7 @@
 #include "framework/sound/BassMusicInterface.h"
 
-#include "framework/resources/PakInterface.h"
+#include "framework/sound/ModuleMusicSource.h"
+#include "framework/sound/PcmDecoder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,15 +26,20 @@ double Hundredths(double volume)
     return static_cast<int>(volume * 100) / 100.0;
 }
 
+// Amplification is kept as a level of 0..100 of which 50 is the module's own level.
+constexpr int kOwnAmplification = 50;
+
 std::unique_ptr<MusicSource> OpenStreamSource(const std::string& name, const std::string& extension)
 {
-    if (extension == "ogg")
-        return OggMusicSource::Open(name);
-    platform::PcmFormat format;
-    std::vector<uint8_t> pcm;
-    if (extension == "wav" && ReadWavPcm(name, format, pcm))
+    if (extension == "wav") {
+        platform::PcmFormat format;
+        std::vector<uint8_t> pcm;
+        if (!ReadWavPcm(name, format, pcm))
+            return nullptr;
         return std::make_unique<MemoryMusicSource>(format, std::move(pcm));
-    return nullptr; // ".mp3" has no decoder here
+    }
+    std::unique_ptr<PcmDecoder> decoder = MakeDecoderFor(name);
+    return decoder->Open(name) ? std::move(decoder) : nullptr;
 }
 
 } // namespace
@@ -45,10 +51,7 @@ bool BassMusicInterface::LoadSong(int id, const std::string& fileName)
     std::string extension = Extension(fileName);
     if (extension == "wav" || extension == "ogg" || extension == "mp3")
         return AddSong(id, OpenStreamSource(fileName, extension), false);
-    // A tracker module: the file is found, but there is no module player to load it into.
-    if (PakFileHandle* file = OpenPakFile(fileName, "rb"))
-        ClosePakFile(file);
-    return false;
+    return AddSong(id, ModuleMusicSource::Open(fileName), false, true);
 }
 
 void BassMusicInterface::ApplyVolume(Song& song)
@@ -83,7 +86,8 @@ void BassMusicInterface::FadeInSong(int id, int offset, double speed, bool noLoo
     song->stopWhenSilent = noLoop;
     song->stream->Stop();
     ApplyVolume(*song);
-    StartStream(*song, offset, noLoop);
+    // A module asked for no position starts again from its beginning.
+    StartStream(*song, song->module && offset == -1 ? 0 : offset, noLoop);
 }
 
 void BassMusicInterface::StopSong(int id)
@@ -143,7 +147,8 @@ void BassMusicInterface::FadeOutSong(int id, bool stopWhenSilent, double speed)
     Song* song = Find(id);
     if (!song)
         return;
-    if (song->volume != 0)
+    // A song still silent because its fade-in has not had an update yet fades out too.
+    if (song->volume != 0 || song->volumeStep > 0)
         song->volumeStep = -speed;
     song->stopWhenSilent = stopWhenSilent;
 }
@@ -177,6 +182,15 @@ bool BassMusicInterface::IsSongPlaying(int id)
 {
     Song* song = Find(id);
     return song && song->stream->IsPlaying();
+}
+
+void BassMusicInterface::SetSongAmplification(int id, double amplification)
+{
+    Song* song = Find(id);
+    if (!song || !song->module)
+        return; // streams have no amplification
+    int level = std::clamp(static_cast<int>(amplification * 100), 0, 100);
+    song->stream->SetAmplification(static_cast<double>(level) / kOwnAmplification);
 }
 
 void BassMusicInterface::SetVolume(double volume)

@@ -1,7 +1,8 @@
 #pragma once
-// The music back end that streams songs from their files: ".wav" and ".ogg" songs play as
-// streams; any other extension names a tracker module, which this build cannot play (such a
-// load fails, as does ".mp3").
+// The music back end that streams songs from their files: ".wav", ".ogg" and ".mp3" songs
+// (any letter case) play as streams, whose offsets are byte positions; any other extension
+// names a tracker module, whose offsets are order numbers and whose amplification
+// (0..1, 0.5 its own level) can be set.
 //
 // Owned by the application, which makes it on its main window. Threads: main thread only.
 
@@ -32,6 +33,7 @@ public:
     void SetSongVolumeCap(int id, double volume) override;
     bool IsSongPlaying(int id) override;
     void SetVolume(double volume) override;
+    void SetSongAmplification(int id, double amplification) override;
 
 private:
     void ApplyVolume(Song& song) override;

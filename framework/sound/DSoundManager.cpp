@@ -3,6 +3,7 @@
 #include "framework/common/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Debug.h"
+#include "platform/SoundMixer.h"
 #include "platform/SoundSystem.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@ namespace {
 constexpr uint32_t kOutputRate = 44100;
 constexpr uint16_t kOutputChannels = 2;
 constexpr uint32_t kReleasePassMs = 1000;
-
-// The machine-wide master volume. The platform has no system mixer to drive, so the value
-// is kept for the process, shared by every manager as a system setting would be.
-double gMasterVolume = 1.0;
 
 bool IsRelativeName(const std::string& name)
 {
@@ -69,9 +66,11 @@ bool DSoundManager::LoadSound(unsigned id, const std::string& name)
     }
     if (LoadWavFile(id, name + ".wav"))
         return true;
-    if (decodeCompressed && LoadOggFile(id, name + ".ogg")) {
-        WriteCachedWav(id, cachePath, name + ".ogg");
-        return true;
+    for (const char* extension : {".mp3", ".ogg"}) {
+        if (decodeCompressed && LoadCompressedFile(id, name + extension)) {
+            WriteCachedWav(id, cachePath, name + extension);
+            return true;
+        }
     }
     if (LoadAuFile(id, name + ".au")) {
         WriteCachedWav(id, cachePath, name + ".au");
@@ -173,13 +172,15 @@ void DSoundManager::FreeAllPlaybacks()
 
 double DSoundManager::GetMasterVolume()
 {
-    return gMasterVolume;
+    return platform::SoundMixer::Instance().GetMasterVolume();
 }
 
 void DSoundManager::SetMasterVolume(double newVolume)
 {
-    // Stored as the 16-bit mixer step a system mixer would keep.
-    gMasterVolume = static_cast<uint16_t>(std::clamp(newVolume, 0.0, 1.0) * 65535) / 65535.0;
+    // The program's own output stands in for the system mixer, in the 16-bit steps a
+    // mixer control keeps.
+    double step = static_cast<uint16_t>(std::clamp(newVolume, 0.0, 1.0) * 65535) / 65535.0;
+    platform::SoundMixer::Instance().SetMasterVolume(step);
 }
 
 void DSoundManager::AttachWindow(uintptr_t, bool)

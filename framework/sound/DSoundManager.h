@@ -2,10 +2,11 @@
 // The sound manager on the platform's sound-buffer service.
 //
 // Each of the 256 ids holds one static buffer loaded from a WAV file, a Sun ".au" file or,
-// with the decode flag, an Ogg Vorbis file. Decoded sounds are written to a cache of WAV
-// files below the user data folder ("cached\" + name + ".wav") that records the source file
-// and its modification time, so later starts read the cache instead of decoding again; the
-// cached PCM is XOR-scrambled with a one-byte key stored in the file.
+// with the decode flag, an MP3 or Ogg Vorbis file. Decoded sounds are written to a cache
+// of WAV files below the user data folder ("cached\" + name + ".wav") that records the
+// source file and its modification time, so later starts read the cache instead of
+// decoding again; the cached PCM is XOR-scrambled with a one-byte key stored in the file.
+// The manager's buffers are one sub-mix of the program's audio output.
 //
 // Made by the application's start-up with its main window (0 when sound is off: every load
 // then succeeds without loading and playbacks play nothing) and owned by it. It owns the
@@ -32,7 +33,8 @@ public:
     // The key every cache file written by this program is scrambled with.
     static constexpr uint8_t kCacheKey = 0x5A;
 
-    // `window` 0 leaves the manager inert; `decodeCompressed` also loads ".ogg" sounds.
+    // `window` 0 leaves the manager inert; `decodeCompressed` also loads ".mp3" and ".ogg"
+    // sounds.
     DSoundManager(uintptr_t window, bool decodeCompressed);
     ~DSoundManager() override;
 
@@ -60,7 +62,8 @@ public:
     // file is missing, malformed or stale (a cache whose source has changed).
     bool LoadWavFile(unsigned id, const std::string& path);
     bool LoadAuFile(unsigned id, const std::string& path);
-    bool LoadOggFile(unsigned id, const std::string& path);
+    // MP3 (".mp3") or Ogg Vorbis (any other name), only when made with `decodeCompressed`.
+    bool LoadCompressedFile(unsigned id, const std::string& path);
     // Writes the id's buffer as a cache file recording `sourceName` and its write time.
     bool WriteCachedWav(unsigned id, const std::string& cachePath, const std::string& sourceName);
 

@@ -1,10 +1,10 @@
-// The sound manager's file formats: plain and cached WAV files, Sun ".au" files, Ogg Vorbis
-// decoding, and writing the cache.
+// The sound manager's file formats: plain and cached WAV files, Sun ".au" files, MP3 and
+// Ogg Vorbis decoding, and writing the cache.
 
 #include "framework/sound/DSoundManager.h"
 
 #include "framework/resources/PakInterface.h"
-#include "framework/sound/OggPcmReader.h"
+#include "framework/sound/PcmDecoder.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundSystem.h"
@@ -253,20 +253,17 @@ bool DSoundManager::LoadAuFile(unsigned id, const std::string& path)
     });
 }
 
-bool DSoundManager::LoadOggFile(unsigned id, const std::string& path)
+bool DSoundManager::LoadCompressedFile(unsigned id, const std::string& path)
 {
     if (id >= kMaxSounds || !system || !decodeCompressed)
         return false;
-    OggPcmReader reader;
-    if (!reader.Open(path))
+    platform::PcmFormat format;
+    std::vector<uint8_t> pcm;
+    if (!DecodeWhole(*MakeDecoderFor(path), path, kMaxSoundBytes, format, pcm))
         return false;
-    uint64_t total = reader.TotalBytes();
-    if (total == 0 || total > kMaxSoundBytes)
-        return false;
-    return MakeBuffer(id, reader.Format(), static_cast<uint32_t>(total), [&](uint8_t* bytes, uint32_t size) {
-        uint32_t done = reader.Read(bytes, size);
-        std::memset(bytes + done, 0, size - done); // a stream shorter than its index says ends in silence
-        return done > 0;
+    return MakeBuffer(id, format, static_cast<uint32_t>(pcm.size()), [&](uint8_t* bytes, uint32_t size) {
+        std::memcpy(bytes, pcm.data(), size);
+        return true;
     });
 }
 

@@ -1,13 +1,20 @@
 #include "framework/sound/FModMusicInterface.h"
 
 #include "framework/common/Paths.h"
+#include "framework/sound/ModuleMusicSource.h"
+#include "framework/sound/PcmDecoder.h"
 #include "platform/File.h"
+
+#include <algorithm>
 
 namespace Mivo {
 
 namespace {
 
+// Samples take volumes of 0..255, modules 0..256; songs are given at most 100 of either.
 constexpr double kFullSampleVolume = 255;
+constexpr double kFullModuleVolume = 256;
+constexpr int kModuleVolumeScale = 100;
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
@@ -54,10 +61,9 @@ bool SameFormat(const platform::PcmFormat& a, const platform::PcmFormat& b)
 
 FModMusicInterface::FModMusicInterface(uintptr_t) {}
 
-bool FModMusicInterface::LoadSong(int id, const std::string&)
+bool FModMusicInterface::LoadSong(int id, const std::string& fileName)
 {
-    RemoveSong(id); // no module player: the id is left empty
-    return false;
+    return AddSong(id, ModuleMusicSource::Open(fileName), false, true);
 }
 
 bool FModMusicInterface::DecodeToCache(const std::string& name, platform::PcmFormat& format, std::vector<uint8_t>& pcm)
@@ -66,10 +72,14 @@ bool FModMusicInterface::DecodeToCache(const std::string& name, platform::PcmFor
     MakeAllDirectories(GetFileDir(cachePath));
     if (ReadWavPcm(cachePath, format, pcm))
         return true;
-    if (!ReadOggPcm(name + ".ogg", format, pcm))
-        return false;
-    WritePlainWav(cachePath, format, pcm); // a failed cache only costs decoding again
-    return true;
+    for (const char* extension : {".ogg", ".mp3"}) {
+        std::string path = name + extension;
+        if (DecodeWhole(*MakeDecoderFor(path), path, kMaxSongBytes, format, pcm)) {
+            WritePlainWav(cachePath, format, pcm); // a failed cache only costs decoding again
+            return true;
+        }
+    }
+    return false;
 }
 
 bool FModMusicInterface::LoadSongSample(int id, const std::string& fileName, bool loop)
@@ -99,8 +109,13 @@ bool FModMusicInterface::LoadSongWithIntro(int id, const std::string& introName,
 
 void FModMusicInterface::ApplyVolume(Song& song)
 {
-    int level = static_cast<int>(sampleVolumeScale * globalVolume * song.volume);
-    song.stream->SetVolume(level / kFullSampleVolume);
+    if (song.module) {
+        int level = static_cast<int>(kModuleVolumeScale * globalVolume * song.volume);
+        song.stream->SetVolume(level / kFullModuleVolume);
+    } else {
+        int level = static_cast<int>(sampleVolumeScale * globalVolume * song.volume);
+        song.stream->SetVolume(level / kFullSampleVolume);
+    }
 }
 
 void FModMusicInterface::StartSample(Song& song)
@@ -108,26 +123,40 @@ void FModMusicInterface::StartSample(Song& song)
     song.stream->Play(0, song.loops);
 }
 
-void FModMusicInterface::PlaySong(int id, int, bool)
+void FModMusicInterface::PlaySong(int id, int offset, bool noLoop)
 {
     Song* song = Find(id);
     if (!song)
         return;
     song->volume = song->volumeCap;
     song->volumeStep = 0;
-    StartSample(*song);
     ApplyVolume(*song);
+    // A module starts at its first order unless another one is asked for.
+    if (song->module)
+        song->stream->Play(std::max(offset, 0), !noLoop);
+    else
+        StartSample(*song);
 }
 
-void FModMusicInterface::FadeInSong(int id, int, double speed, bool)
+void FModMusicInterface::FadeInSong(int id, int offset, double speed, bool noLoop)
 {
     Song* song = Find(id);
     if (!song)
         return;
     song->volumeStep = speed;
-    if (!song->stream->IsPlaying())
-        StartSample(*song);
     ApplyVolume(*song);
+    if (!song->module) {
+        if (!song->stream->IsPlaying())
+            StartSample(*song);
+        return;
+    }
+    // A playing module keeps its place unless an order is asked for.
+    if (!song->stream->IsPlaying())
+        song->stream->Play(std::max(offset, 0), !noLoop);
+    else if (offset != -1)
+        song->stream->Play(offset, !noLoop);
+    else
+        song->stream->SetLooping(!noLoop);
 }
 
 void FModMusicInterface::StopSong(int id)

@@ -1,14 +1,16 @@
 #pragma once
-// The music back end that plays songs as decoded samples: `LoadSongSample` decodes an Ogg
-// song once into a WAV file below the user data folder ("cached\" + name + ".wav") and reads
-// that file on later starts; `LoadSongWithIntro` joins an intro and a looped part into one
-// sample that plays the intro once. `LoadSong` loads tracker modules, which this build
-// cannot play: it always fails.
+// The music back end that plays tracker modules and decoded samples. `LoadSong` loads a
+// module (MOD, S3M, XM, IT and the other formats libopenmpt reads), played from the order
+// its offset names and once or looping as its no-loop flag says. `LoadSongSample` decodes
+// an Ogg (or, when there is none, an MP3) song once into a WAV file below the user data
+// folder ("cached\" + name + ".wav") and reads that file on later starts;
+// `LoadSongWithIntro` joins an intro and a looped part into one sample that plays the
+// intro once.
 //
 // A sample always starts from its beginning and loops as its load asked: the offset and
 // no-loop arguments of `PlaySong` and `FadeInSong` are not used. Sample volumes use a
-// 0..255 scale of which songs get at most 100. Owned by the application. Threads: main
-// thread only.
+// 0..255 scale and module volumes 0..256, of which songs get at most 100. Songs are not
+// unloaded and have no amplification. Owned by the application. Threads: main thread only.
 
 #include "framework/sound/StreamingMusicInterface.h"
 
@@ -40,7 +42,8 @@ public:
     virtual bool LoadSongSample(int id, const std::string& fileName, bool loop);
 
     // The PCM of song `name` (without extension): from the cache when it is there, else
-    // decoded from name + ".ogg" and written to the cache. False when neither can be read.
+    // decoded from name + ".ogg" (or name + ".mp3") and written to the cache. False when
+    // none can be read.
     bool DecodeToCache(const std::string& name, platform::PcmFormat& format, std::vector<uint8_t>& pcm);
 
 private:

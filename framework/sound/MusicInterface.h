@@ -6,7 +6,7 @@
 // operation does nothing. The application picks a back end at start-up and calls
 // `UpdateFades` once per logic update, so a fade speed is a volume change per update.
 // Volumes are 0..1; an offset of -1 keeps a song's position, any other offset is a byte
-// position in the decoded song.
+// position in a decoded song or an order number in a tracker module.
 //
 // Ownership: the application owns its back end. Threads: main thread only.
 
@@ -53,6 +53,7 @@ public:
     }
     // The global music volume.
     virtual void SetVolume(double volume) { (void)volume; }
+    // A tracker module's amplification; other songs have none.
     virtual void SetSongAmplification(int id, double amplification) { (void)id, (void)amplification; }
     // One fade step of every song.
     virtual void UpdateFades() {}

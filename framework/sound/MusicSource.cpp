@@ -11,25 +11,6 @@ namespace Mivo {
 
 namespace {
 
-// Largest song held in memory: ten minutes of 44.1 kHz stereo.
-constexpr uint64_t kMaxSongBytes = 10ull * 60 * 44100 * 4;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    PakFileHandle* file = OpenPakFile(path, "rb");
-    if (!file)
-        return false;
-    bool ok = SeekPakFile(file, 0, SEEK_END) == 0;
-    int64_t size = ok ? TellPakFile(file) : -1;
-    ok = size >= 0 && static_cast<uint64_t>(size) <= kMaxSongBytes + 4096 && SeekPakFile(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = ReadPakFile(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    ClosePakFile(file);
-    return ok;
-}
-
 bool IsPlayable(const platform::PcmFormat& format)
 {
     return (format.channels == 1 || format.channels == 2) && (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
@@ -61,21 +42,26 @@ bool MemoryMusicSource::Seek(uint64_t to)
     return true;
 }
 
-std::unique_ptr<OggMusicSource> OggMusicSource::Open(const std::string& path)
+bool ReadSongFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    auto source = std::unique_ptr<OggMusicSource>(new OggMusicSource());
-    return source->reader.Open(path) ? std::move(source) : nullptr;
-}
-
-bool OggMusicSource::Seek(uint64_t position)
-{
-    return reader.Seek(position);
+    PakFileHandle* file = OpenPakFile(path, "rb");
+    if (!file)
+        return false;
+    bool ok = SeekPakFile(file, 0, SEEK_END) == 0;
+    int64_t size = ok ? TellPakFile(file) : -1;
+    ok = size >= 0 && static_cast<uint64_t>(size) <= kMaxSongBytes + 4096 && SeekPakFile(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = ReadPakFile(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    ClosePakFile(file);
+    return ok;
 }
 
 bool ReadWavPcm(const std::string& path, platform::PcmFormat& format, std::vector<uint8_t>& pcm)
 {
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(path, file))
+    if (!ReadSongFile(path, file))
         return false;
     try {
         Sound::WaveWavFile_t wave;
@@ -93,20 +79,6 @@ bool ReadWavPcm(const std::string& path, platform::PcmFormat& format, std::vecto
     } catch (const err_e&) {
         return false; // the reader reports a malformed file by throwing
     }
-}
-
-bool ReadOggPcm(const std::string& path, platform::PcmFormat& format, std::vector<uint8_t>& pcm)
-{
-    OggPcmReader reader;
-    if (!reader.Open(path))
-        return false;
-    format = reader.Format();
-    uint64_t total = reader.TotalBytes();
-    if (total == 0 || total > kMaxSongBytes)
-        return false;
-    pcm.resize(static_cast<size_t>(total));
-    pcm.resize(reader.Read(pcm.data(), static_cast<uint32_t>(total)));
-    return !pcm.empty();
 }
 
 } // namespace Mivo

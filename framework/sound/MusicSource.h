@@ -1,11 +1,12 @@
 #pragma once
-// Where a playing song's PCM comes from: a file decoded while it plays (Ogg Vorbis), or
-// PCM held in memory (WAV songs and pre-decoded samples) with an optional loop start so that
-// an intro plays once before the looped part.
+// Where a playing song's PCM comes from: a compressed file decoded while it plays (Ogg
+// Vorbis, MP3: framework/sound/PcmDecoder.h), PCM held in memory (WAV songs and decoded
+// samples, with an optional loop start so that an intro plays once before the looped
+// part), or a tracker module rendered as it plays (framework/sound/ModuleMusicSource.h).
 //
-// A source is read by its stream's refill thread only; one thread at a time.
+// A source is read by its stream's refill thread and set up by the main thread, one at a
+// time (the stream's lock, framework/sound/MusicStream.h).
 
-#include "framework/sound/OggPcmReader.h"
 #include "platform/SoundSystem.h"
 
 #include <cstdint>
@@ -21,10 +22,16 @@ public:
     virtual const platform::PcmFormat& Format() const = 0;
     // Up to `bytes` bytes of whole frames; 0 at the end.
     virtual uint32_t Read(uint8_t* destination, uint32_t bytes) = 0;
-    // Moves to a byte position from the start (rounded down to a frame); false past the end.
+    // Moves to a position in the song's own unit: a byte position from the start for PCM
+    // (rounded down to a frame), an order number for a module. False when there is none.
     virtual bool Seek(uint64_t position) = 0;
     // Where a loop starts again, in bytes.
     virtual uint64_t LoopStart() const { return 0; }
+    // A source that loops by itself (a module, with its own restart position) is told
+    // whether to; the stream loops the others by seeking to LoopStart.
+    virtual void SetLooping(bool loop) { (void)loop; }
+    // A module's amplification as a factor of its own level (1 unchanged); others ignore it.
+    virtual void SetAmplification(double factor) { (void)factor; }
 };
 
 // PCM in memory.
@@ -43,23 +50,14 @@ private:
     uint64_t position = 0;
 };
 
-// An Ogg Vorbis file decoded as it plays.
-class OggMusicSource final : public MusicSource {
-public:
-    // Null when the file is missing or not Ogg Vorbis.
-    static std::unique_ptr<OggMusicSource> Open(const std::string& path);
-    const platform::PcmFormat& Format() const override { return reader.Format(); }
-    uint32_t Read(uint8_t* destination, uint32_t bytes) override { return reader.Read(destination, bytes); }
-    bool Seek(uint64_t position) override;
+// The largest song file or decoded song held in memory: ten minutes of 44.1 kHz stereo.
+constexpr uint64_t kMaxSongBytes = 10ull * 60 * 44100 * 4;
 
-private:
-    OggPcmReader reader;
-};
-
+// The bytes of a file read through the pack-file layer; false when it is missing or longer
+// than kMaxSongBytes.
+bool ReadSongFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The PCM of a WAV file read through the pack-file layer; false when it is missing, not
 // PCM or not 8/16-bit mono/stereo.
 bool ReadWavPcm(const std::string& path, platform::PcmFormat& format, std::vector<uint8_t>& pcm);
-// The whole PCM of an Ogg Vorbis file; false when it cannot be decoded.
-bool ReadOggPcm(const std::string& path, platform::PcmFormat& format, std::vector<uint8_t>& pcm);
 
 } // namespace Mivo

@@ -75,6 +75,7 @@ void MusicStream::Play(int64_t position, bool loop)
     std::lock_guard lock(mutex);
     buffer->Stop();
     looping = loop;
+    source->SetLooping(loop);
     paused = false;
     if (position >= 0 || !started) {
         if (!source->Seek(static_cast<uint64_t>(std::max<int64_t>(position, 0))))
@@ -87,6 +88,19 @@ void MusicStream::Play(int64_t position, bool loop)
     }
     started = true;
     buffer->Play(true);
+}
+
+void MusicStream::SetLooping(bool loop)
+{
+    std::lock_guard lock(mutex);
+    looping = loop;
+    source->SetLooping(loop);
+}
+
+void MusicStream::SetAmplification(double factor)
+{
+    std::lock_guard lock(mutex);
+    source->SetAmplification(factor);
 }
 
 void MusicStream::Stop()
@@ -150,8 +164,11 @@ void MusicStream::Pump()
         Halt();
         return;
     }
-    // The bytes between the last write and the cursor have been heard and can be replaced.
-    Fill(writeOffset, (cursor + size - writeOffset) % size);
+    // The bytes between the last write and the cursor have been heard and can be replaced,
+    // all but the frame just before the cursor, which the mixer's interpolation still reads.
+    uint32_t heard = (cursor + size - writeOffset) % size;
+    uint32_t frame = buffer->Format().BlockAlign();
+    Fill(writeOffset, heard > frame ? heard - frame : 0);
 }
 
 } // namespace Mivo

@@ -2,8 +2,8 @@
 // One song playing on a streaming voice: a looping ring buffer of the sound-buffer service
 // that `Pump` keeps filled from the song's source ahead of the play cursor.
 //
-// A song that loops starts again at its source's loop start when the source ends; one that
-// does not stops once the last byte has been heard. Every operation takes the stream's own
+// A song that loops starts again at its source's loop start when the source ends (a module
+// loops by itself); one that does not stops once the last byte has been heard. Every operation takes the stream's own
 // lock, so the main thread and the refill thread may both call it. `Pump` must run more often than
 // the ring's length (half a second) for the song to play without gaps.
 
@@ -21,8 +21,11 @@ public:
     // Null when the voice cannot be made for the source's format.
     static std::unique_ptr<MusicStream> Create(platform::SoundSystem& system, std::unique_ptr<MusicSource> source);
 
-    // Starts playing: from `position` (bytes) when it is not -1, else from where the song is.
+    // Starts playing: from `position` (in the source's unit: bytes, or a module's order)
+    // when it is not -1, else from where the song is.
     void Play(int64_t position, bool loop);
+    // Changes whether the song loops without moving it.
+    void SetLooping(bool loop);
     void Stop();
     void Pause();
     void Resume();
@@ -30,6 +33,9 @@ public:
     bool IsPaused() const { return paused; }
     // Volume as linear amplitude 0..1.
     void SetVolume(double amplitude);
+    // A module's amplification (MusicSource::SetAmplification); heard once the ring has
+    // played what it already holds.
+    void SetAmplification(double factor);
     // Refills the ring up to the play cursor and stops a finished song.
     void Pump();
 

@@ -33,8 +33,9 @@ public:
         (void)name;
         return -1;
     }
-    // Loads `name` (without extension: the cache, ".wav", ".ogg", ".au" are tried) into
-    // `id`, releasing what it held; false for an id above 255 or when no file can be read.
+    // Loads `name` (without extension: the cache, ".wav", ".mp3", ".ogg", ".au" are tried)
+    // into `id`, releasing what it held; false for an id above 255 or when no file can be
+    // read.
     virtual bool LoadSound(unsigned id, const std::string& name)
     {
         (void)id;
@@ -68,7 +69,7 @@ public:
     virtual void FreeAllSounds() {}
     // Deletes every channel's instance.
     virtual void FreeAllPlaybacks() {}
-    // The machine's master output volume, 0..1.
+    // The master volume of the program's whole output, 0..1.
     virtual double GetMasterVolume() { return 1.0; }
     virtual void SetMasterVolume(double volume) { (void)volume; }
     // Binds the output to a new main window after a display-mode change.

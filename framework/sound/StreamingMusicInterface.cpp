@@ -64,7 +64,7 @@ StreamingMusicInterface::Song* StreamingMusicInterface::Find(int id)
     return it == songs.end() ? nullptr : &it->second;
 }
 
-bool StreamingMusicInterface::AddSong(int id, std::unique_ptr<MusicSource> source, bool loops)
+bool StreamingMusicInterface::AddSong(int id, std::unique_ptr<MusicSource> source, bool loops, bool module)
 {
     RemoveSong(id);
     if (!system || !source)
@@ -75,6 +75,7 @@ bool StreamingMusicInterface::AddSong(int id, std::unique_ptr<MusicSource> sourc
     Song& song = songs[id];
     song.stream = stream;
     song.loops = loops;
+    song.module = module;
     std::lock_guard lock(liveMutex);
     live.push_back(stream);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// What the two music back ends share: songs on streaming voices of a sound-buffer system of
-// their own, a refill thread that keeps every playing voice fed, and the fade step.
+// What the two music back ends share: songs on streaming voices of a sound system of their
+// own (one sub-mix of the program's audio output), a refill thread that keeps every playing
+// voice fed, and the fade step.
 //
 // A back end derives from it and gives each operation its own rules; a song record holds
 // the fade state that `UpdateFades` advances. Without an audio device every load fails.
@@ -37,14 +38,15 @@ protected:
         double volumeCap = 1.0;
         bool stopWhenSilent = false;
         bool loops = false; // the song's own loop setting, for back ends that keep one
+        bool module = false; // a tracker module: positions are orders
     };
 
     StreamingMusicInterface();
 
     Song* Find(int id);
     // Replaces whatever song `id` held with one playing `source`; false when no voice can
-    // be made for it.
-    bool AddSong(int id, std::unique_ptr<MusicSource> source, bool loops);
+    // be made for it (or there is no source: the id is then left empty).
+    bool AddSong(int id, std::unique_ptr<MusicSource> source, bool loops, bool module = false);
     void RemoveSong(int id);
     void RemoveAllSongs();
     // Gives the song's voice the volume its back end derives from the song and the global

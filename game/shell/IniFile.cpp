@@ -90,10 +90,7 @@ const IniEntry* IniSection::Find(const std::string& key) const
 int IniSection::GetInt(const std::string& key, int def) const
 {
     const IniEntry* entry = Find(key);
-    if (!entry)
-        return def;
-    long long value = std::strtoll(entry->value.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return entry ? ParseIniInt(entry->value) : def;
 }
 
 float IniSection::GetFloat(const std::string& key, float def) const
@@ -143,13 +140,14 @@ bool IniFile::Load(const std::string& path, bool clear)
     PakFilePtr file(OpenPakFile(path, "rb"));
     if (!file)
         return false;
-    SeekPakFile(file.get(), 0, SEEK_END);
-    int64_t size = std::max<int64_t>(TellPakFile(file.get()), 0);
-    SeekPakFile(file.get(), 0, SEEK_SET);
-    std::vector<char> bytes(static_cast<size_t>(size));
-    size_t got = ReadPakFile(bytes.data(), 1, bytes.size(), file.get());
+    // Read to the end rather than trusting the reported size: a folder opens too, and
+    // reports a size no memory holds while it has no bytes to read.
+    std::vector<char> bytes;
+    char chunk[4096];
+    for (size_t got; (got = ReadPakFile(chunk, 1, sizeof chunk, file.get())) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     file.reset();
-    Parse(bytes.data(), got, clear);
+    Parse(bytes.data(), bytes.size(), clear);
     return true;
 }
 
@@ -208,6 +206,18 @@ void IniFile::Save(const std::string& path) const
                 WriteText(file, entry.comment + key + "=" + entry.value + "\r\n");
     }
     std::fclose(file);
+}
+
+int ParseIniInt(const std::string& text)
+{
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+IniFile& GetSettingsFile()
+{
+    static IniFile settings;
+    return settings;
 }
 
 } // namespace Mivo

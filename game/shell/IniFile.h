@@ -98,4 +98,11 @@ private:
     Sections mSections;
 };
 
+// The text as a decimal int, as `IniSection::GetInt` reads a value.
+int ParseIniInt(const std::string& text);
+
+// The game's settings, "data/settings.txt": one file for the whole process, read at start-up
+// before the loading thread starts and only read afterwards.
+IniFile& GetSettingsFile();
+
 } // namespace Mivo

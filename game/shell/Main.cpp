@@ -1,21 +1,13 @@
-// The program's entry: the program folder becomes the working folder, then the application
-// object is made, initialised, shows the test frame, runs and is deleted.
-#include "framework/app/MivoAppBase.h"
-#include "framework/graphics/DDInterface.h"
-#include "framework/graphics/Graphics.h"
-#include "game/shell/TestFrame.h"
+// The program's entry: the program folder becomes the working folder, then the game's
+// application object is made, initialised, run and deleted.
+#include "game/shell/GameApp.h"
 #include "platform/FileSystem.h"
 
 int main()
 {
     platform::SetWorkingFolder(platform::ProgramFolder());
-    auto* app = new Mivo::MivoAppBase();
+    auto* app = new Mivo::GameApp();
     app->Init();
-    if (Mivo::DDInterface* display = app->mDDInterface; display && display->GetScreenImage()) {
-        Mivo::Graphics g(display->GetScreenImage());
-        Mivo::DrawTestFrame(g, display->mWidth, display->mHeight);
-        display->Redraw(nullptr);
-    }
     app->Start();
     delete app;
     return 0;

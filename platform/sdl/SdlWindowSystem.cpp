@@ -507,9 +507,15 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std:
 {
     std::string captionText(caption);
     std::string bodyText(text);
-    SDL_MessageBoxButtonData okButton{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"};
-    SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 2, "Yes"},
-                                         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "No"}};
+    // Each button's id is the result it gives.
+    static const SDL_MessageBoxButtonData kOk[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(BoxResult::Ok), "OK"}};
+    static const SDL_MessageBoxButtonData kYesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxResult::Yes), "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(BoxResult::No), "No"}};
+    static const SDL_MessageBoxButtonData kRetryCancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxResult::Retry), "Retry"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(BoxResult::Cancel), "Cancel"}};
     SDL_MessageBoxData data{};
     data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // With its owner as parent the box stays above a full-screen window.
@@ -517,11 +523,13 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std:
     data.title = captionText.c_str();
     data.message = bodyText.c_str();
     data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
-    data.buttons = buttons == BoxButtons::Ok ? &okButton : yesNo;
-    int pressed = 0;
+    data.buttons = buttons == BoxButtons::Ok ? kOk : buttons == BoxButtons::YesNo ? kYesNo : kRetryCancel;
+    int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
         return WindowSystem::ShowMessageBox(owner, caption, text, buttons, error);
-    return pressed == 2 ? BoxResult::Yes : pressed == 3 ? BoxResult::No : BoxResult::Ok;
+    if (pressed < 0) // closed without a button
+        return UnansweredBox(buttons);
+    return static_cast<BoxResult>(pressed);
 }
 
 // Latin-1 to UTF-8 and back: every Latin-1 character is one code point.

@@ -87,7 +87,7 @@ WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(WindowHandle owner, std
 {
     mBoxes.push_back({owner, std::string(caption), std::string(text), buttons, error});
     if (mBoxAnswers.empty())
-        return buttons == BoxButtons::YesNo ? BoxResult::No : BoxResult::Ok;
+        return UnansweredBox(buttons);
     BoxResult answer = mBoxAnswers.front();
     mBoxAnswers.erase(mBoxAnswers.begin());
     return answer;

@@ -67,7 +67,7 @@ public:
     static constexpr CursorHandle kSystemCursorBase = 0x5C000;
     CursorHandle mShownCursor = 0; // the cursor last set; 0 hidden
     std::vector<ShownBox> mBoxes;
-    std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No when empty
+    std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No / Cancel when empty
     int mRaised = 0;
     bool mScreenSaverKnown = false; // the desktop tells nothing about its screen saver
     ScreenSaverInfo mScreenSaver;

@@ -13,6 +13,13 @@
 #include <functional>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of the heap (its allocator replaces malloc's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace soundtest;
@@ -138,21 +145,34 @@ TEST_F(SoundTest, FadedStopTakesFifteenTicksThenLeavesTheList)
     EXPECT_EQ(Find(hum), nullptr);
 }
 
+// The volume a sound's buffer had when it ended, read by its end callback (which runs
+// under the device's lock, before the finished sound gives its buffer up).
+int32_t gVolumeAtEnd = 1;
+int RecordVolumeAtEnd(int handle, int32_t)
+{
+    gVolumeAtEnd = Sound::GetDevice()->FindByHandle(handle)->Buffer()->GetVolume();
+    return 0;
+}
+
 TEST_F(SoundTest, FadeOutStepsAndFadeInRemainder)
 {
     StandardSet();
-    int hum = Sound::Play("hum");
+    Sound::SoundDescr_t* humDescr = Sound::GetDescrList()->Find("hum");
+    humDescr->LoadWave();
+    int hum = Device().CreateStaticSound(humDescr, RecordVolumeAtEnd, 0)->Handle();
+    Device().PlayByHandle(hum, 0);
     Sound::Stop(hum, 1000, false);
-    for (int step = 1; step <= 50; ++step) {
+    for (int step = 1; step < 50; ++step) {
         Tick();
-        if (step < 50) {
-            ASSERT_EQ(Volume(hum), -180 * step);
-        }
+        ASSERT_EQ(Volume(hum), -180 * step);
     }
-    EXPECT_EQ(Volume(hum), -9000);
+    Tick();
+    EXPECT_EQ(gVolumeAtEnd, -9000);
     EXPECT_FALSE(Sound::IsPlaying(hum));
-    ASSERT_NE(Find(hum), nullptr); // not freed: it stays, finished, without a wait slot
+    ASSERT_NE(Find(hum), nullptr); // not freed: its record stays, without buffer or wait slot
     EXPECT_TRUE(Find(hum)->Finished());
+    EXPECT_EQ(Find(hum)->Buffer(), nullptr);
+    EXPECT_NO_THROW(Sound::Stop(hum, 50, false));
 
     Descr("soft", "WaveName=hum\nGroup=Effect\nIsLoop=1\nVolume=-1001\n");
     Sound::Shutdown();
@@ -220,6 +240,7 @@ TEST_F(SoundTest, StaticSoundsEndWithTheirBuffer)
     for (int handle : freed)
         EXPECT_EQ(Find(handle), nullptr);
     ASSERT_NE(Find(kept), nullptr);
+    EXPECT_EQ(Find(kept)->Buffer(), nullptr) << "a finished sound gives its buffer up";
     EXPECT_EQ(Device().WaitedNotifications(), 0); // the finished sound takes no slot
 }
 
@@ -411,17 +432,66 @@ TEST_F(SoundTest, AStreamThatCannotBeReadEndsAndTheMixerGoesOn)
 
 TEST_F(SoundTest, AFailedInitCanBeShutDown)
 {
-    Wave("broken.ogg", "OggS but not really");
-    Descr("broken", "WaveName=broken\nGroup=Effect\nLoadOnStart=1\n");
-    EXPECT_THROW(Sound::Init(nullptr, true), errSnd_e);
+    FailingStorage failing;
+    stgtest::WriteAll(failing, "click", "WaveName=click\nGroup=Effect\n");
+    failing.failAfter = 0;
+    Sound::SetDescrStorage(&failing);
+    EXPECT_THROW(Sound::Init(nullptr, true), errStg_e);
     EXPECT_FALSE(Sound::IsEnabled());
     Sound::Shutdown();
     EXPECT_EQ(Sound::GetDescrList(), nullptr);
+    EXPECT_EQ(Sound::Play("click"), 0);
+}
+
+TEST_F(SoundTest, ACorruptLoadOnStartWaveIsLoggedAndSkipped)
+{
+    Wave("broken.ogg", "OggS but not really");
+    Wave("click.wav", Wav16(Ramp(2205, 1), 1, 22050));
+    Descr("broken", "WaveName=broken\nGroup=Effect\nLoadOnStart=1\n");
+    Descr("click", "WaveName=click\nGroup=Effect\nLoadOnStart=1\n");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Sound::Init(nullptr, true));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"broken\""), std::string::npos) << log;
+    EXPECT_TRUE(Sound::IsEnabled());
+    EXPECT_EQ(Sound::GetDescrList()->Find("broken")->waveData, nullptr);
     EXPECT_EQ(Sound::Play("broken"), 0);
+    EXPECT_GT(Sound::Play("click"), 0);
+}
+
+// Bytes the process holds on its heap now.
+size_t HeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+TEST_F(SoundTest, TwoThousandPlaysKeepTheHeapBounded)
+{
+    Wave("second.wav", Wav16(Ramp(22050, 2), 2, 22050)); // one second
+    Descr("second", "WaveName=second\nGroup=Effect\n");
+    Sound::Init(nullptr, true);
+    auto playOnce = [&] {
+        int handle = Sound::Play("second");
+        ASSERT_GT(handle, 0);
+        Advance(1020);
+        ASSERT_FALSE(Sound::IsPlaying(handle));
+    };
+    for (int play = 0; play < 20; ++play)
+        playOnce(); // buffers and lists reach their working sizes
+    size_t before = HeapBytes();
+    for (int play = 0; play < 2000; ++play)
+        playOnce();
+    EXPECT_LT(HeapBytes(), before + (4u << 20)) << "each play holding its second of sound would take 176 MB";
 }
 
 TEST(SoundDeviceTest, PlaysOnTheRealOutputWithItsMixerThread)
 {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     stgtest::StgPtr descrs(OpenStorageByPath("", 0));
     stgtest::StgPtr waves(OpenStorageByPath("", 0));
     stgtest::WriteAll(*waves, "tone.wav", Wav16(Ramp(22050, 2), 2, 22050));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 namespace {
@@ -122,6 +123,57 @@ TEST_F(SoundSystemTest, ThreeDimensionalAttenuationAndSide)
 
     auto plain = Buffer(4, 0);
     EXPECT_FALSE(plain->Set3DParams(placed));
+}
+
+// How far below a tone of `hz` everything else in `x` lies, in dB: the tone is the
+// least-squares fit of a sine and a cosine at that frequency, the rest what the fit leaves.
+double ToneAboveRestDb(const std::vector<double>& x, double hz, double rate)
+{
+    double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        double phase = 2 * std::numbers::pi * hz * double(i) / rate;
+        double s = std::sin(phase), c = std::cos(phase);
+        ss += s * s, cc += c * c, sc += s * c, xs += x[i] * s, xc += x[i] * c;
+    }
+    double det = ss * cc - sc * sc;
+    double a = (xs * cc - xc * sc) / det, b = (xc * ss - xs * sc) / det;
+    double tone = 0, rest = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        double phase = 2 * std::numbers::pi * hz * double(i) / rate;
+        double fit = a * std::sin(phase) + b * std::cos(phase);
+        tone += fit * fit;
+        rest += (x[i] - fit) * (x[i] - fit);
+    }
+    return 10 * std::log10(tone / rest);
+}
+
+// A 1 kHz sine at one rate played through a device at another: whatever the ratio of the
+// rates, interpolation keeps everything but the tone at least 40 dB below it.
+TEST(SoundResampling, ASinePlaysCleanlyAtEveryRatio)
+{
+    struct Case {
+        uint32_t sourceRate, deviceRate;
+    };
+    for (Case c : {Case{44100, 22050}, {22050, 44100}, {44100, 48000}, {32000, 22050}, {11025, 44100}}) {
+        auto system = SoundSystem::CreateUnattached(c.deviceRate, 2);
+        PcmFormat format{1, c.sourceRate, 16};
+        auto buffer = system->CreateBuffer(format, c.sourceRate * 2, 0); // one second: 1000 whole periods
+        uint8_t *part1, *part2;
+        uint32_t size1, size2;
+        ASSERT_TRUE(buffer->Lock(0, buffer->Bytes(), part1, size1, part2, size2));
+        for (uint32_t i = 0; i < c.sourceRate; ++i) {
+            auto sample = static_cast<int16_t>(std::lrint(16000 * std::sin(2 * std::numbers::pi * 1000 * i / c.sourceRate)));
+            part1[2 * i] = uint8_t(sample), part1[2 * i + 1] = uint8_t(uint16_t(sample) >> 8);
+        }
+        buffer->Unlock();
+        buffer->Play(true);
+        std::vector<int16_t> out(size_t(c.deviceRate) * 2);
+        system->Mix(out.data(), c.deviceRate);
+        std::vector<double> left;
+        for (size_t i = 0; i < out.size(); i += 2)
+            left.push_back(out[i]);
+        EXPECT_GE(ToneAboveRestDb(left, 1000, c.deviceRate), 40.0) << c.sourceRate << " Hz on " << c.deviceRate;
+    }
 }
 
 } // namespace

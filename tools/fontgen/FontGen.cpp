@@ -6,8 +6,8 @@
 //
 // usage: mivo-fontgen <output folder>   writes fixture.png and fixture.txt there
 
-#include "framework/images/ImageLib.h"
 #include "platform/SystemFont.h"
+#include "tools/fontgen/GlyphSheet.h"
 
 #include <cstdio>
 #include <fstream>
@@ -17,75 +17,37 @@
 
 namespace {
 
+using Mivo::FontGen::GlyphSheet;
+using Mivo::FontGen::QuotedChar;
+
 constexpr int kPixelHeight = 12;
-constexpr int kFirstChar = 32;
-constexpr int kLastChar = 126;
+constexpr unsigned kFirstChar = 32;
+constexpr unsigned kLastChar = 126;
 // Room left of the pen and right of the advance, so that overhanging ink is kept.
 constexpr int kMargin = 1;
 
-struct Glyph {
-    int cellWidth;
-    int advance;
-};
-
-// How a character is written as a quoted text of the description language.
-std::string QuotedChar(char ch)
-{
-    if (ch == '\'')
-        return "\"'\"";
-    if (ch == '\\')
-        return "'\\\\'";
-    return std::string("'") + ch + "'";
-}
-
-void RenderRow(platform::SystemFont& font, std::vector<Glyph>& glyphs, Mivo::ImageLib::Image& image)
-{
-    int total = 0;
-    for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
-        int advance = font.MeasureText(std::wstring(1, wchar_t(ch)));
-        glyphs.push_back({advance + 2 * kMargin, advance});
-        total += advance + 2 * kMargin;
-    }
-    image.mWidth = total;
-    image.mHeight = font.GetHeight();
-    image.mBits = new uint32_t[size_t(total) * image.mHeight];
-    // Opaque black, so that the red channel after drawing white is the coverage.
-    std::fill(image.mBits, image.mBits + size_t(total) * image.mHeight, 0xFF000000u);
-    platform::SystemFontTarget target{image.mBits, image.mWidth, image.mHeight, image.mWidth};
-    int left = 0;
-    for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
-        const Glyph& glyph = glyphs[ch - kFirstChar];
-        platform::SystemFontClip clip{left, 0, left + glyph.cellWidth, image.mHeight};
-        font.DrawText(target, clip, left + kMargin, 0, std::wstring(1, wchar_t(ch)), 255, 255, 255);
-        left += glyph.cellWidth;
-    }
-    for (size_t i = 0; i < size_t(total) * image.mHeight; ++i)
-        image.mBits[i] = ((image.mBits[i] >> 16) & 0xFF) << 24 | 0x00FFFFFFu;
-}
-
-std::string Description(const platform::SystemFont& font, const std::vector<Glyph>& glyphs)
+std::string Description(const GlyphSheet& sheet)
 {
     std::ostringstream chars, cells, widths, offsets;
-    for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
-        const Glyph& glyph = glyphs[ch - kFirstChar];
-        const char* sep = ch == kFirstChar ? "" : " ";
-        chars << sep << QuotedChar(char(ch));
-        cells << sep << glyph.cellWidth;
-        widths << sep << glyph.advance;
+    for (size_t i = 0; i < sheet.cells.size(); ++i) {
+        const char* sep = i == 0 ? "" : " ";
+        chars << sep << QuotedChar(sheet.cells[i].code);
+        cells << sep << sheet.cells[i].width;
+        widths << sep << sheet.cells[i].advance;
         offsets << sep << "(" << -kMargin << " 0)";
     }
     std::ostringstream out;
     out << "# Fixture font made by mivo-fontgen: do not edit, run the tool again.\n"
         << "SetDefaultPointSize " << kPixelHeight << ";\n"
         << "Define Chars (" << chars.str() << ");\n"
-        << "CreateHorzSpanRectList Cells (0 0 0 " << font.GetHeight() << ") (" << cells.str() << ");\n"
+        << "CreateHorzSpanRectList Cells (0 0 0 " << sheet.lineHeight << ") (" << cells.str() << ");\n"
         << "\n# The glyphs.\n"
         << "CreateLayer Main;\n"
         << "LayerSetImage Main 'fixture.png';\n"
         << "LayerSetImageMap Main Chars Cells;\n"
         << "LayerSetCharOffsets Main Chars (" << offsets.str() << ");\n"
         << "LayerSetCharWidths Main Chars (" << widths.str() << ");\n"
-        << "LayerSetAscent Main " << font.GetAscent() << ";\n"
+        << "LayerSetAscent Main " << sheet.ascent << ";\n"
         << "LayerSetAscentPadding Main 2;\n"
         << "LayerSetLineSpacingOffset Main 1;\n"
         << "LayerSetPointSize Main " << kPixelHeight << ";\n"
@@ -126,13 +88,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no system face for the fixture font\n");
         return 1;
     }
-    std::vector<Glyph> glyphs;
-    Mivo::ImageLib::Image image;
-    RenderRow(*font, glyphs, image);
-    if (!Mivo::ImageLib::WritePngImage(folder + "fixture.png", image)) {
+    std::vector<unsigned> codes;
+    for (unsigned code = kFirstChar; code <= kLastChar; ++code)
+        codes.push_back(code);
+    GlyphSheet sheet = Mivo::FontGen::RenderGlyphSheet(*font, codes, kMargin, 0, 0);
+    if (!Mivo::ImageLib::WritePngImage(folder + "fixture.png", *sheet.picture)) {
         std::fprintf(stderr, "cannot write %sfixture.png\n", folder.c_str());
         return 1;
     }
-    std::ofstream(folder + "fixture.txt", std::ios::binary) << Description(*font, glyphs);
+    std::ofstream(folder + "fixture.txt", std::ios::binary) << Description(sheet);
     return 0;
 }

@@ -228,8 +228,8 @@ bool CrashReportWindows::AskUserText(std::string& userText)
 bool CrashReportWindows::AskRetry()
 {
     return platform::ActiveWindowSystem().ShowMessageBox(0, "Connection Failed", "Failed to connect to server.",
-                                                         platform::WindowSystem::BoxButtons::YesNo, true) ==
-           platform::WindowSystem::BoxResult::Yes;
+                                                         platform::WindowSystem::BoxButtons::RetryCancel, true) ==
+           platform::WindowSystem::BoxResult::Retry;
 }
 
 // -- Set-up --

@@ -1,5 +1,5 @@
 // Sound files as the content may ship them: each input is read as a WAV (plain or cached),
-// a Sun audio file, an Ogg Vorbis sound and a WAV song.
+// a Sun audio file, an Ogg Vorbis sound, an MP3 sound and a WAV song.
 
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicSource.h"
@@ -19,10 +19,12 @@ struct Setup {
         platform::SetActiveAudioOutput(&output);
         manager = std::make_unique<Mivo::DSoundManager>(1, true);
         path = (std::filesystem::temp_directory_path() / "mivo-sound-fuzz.bin").string();
+        mp3Path = (std::filesystem::temp_directory_path() / "mivo-sound-fuzz.mp3").string();
     }
     platform::TestAudioOutput output;
     std::unique_ptr<Mivo::DSoundManager> manager;
     std::string path;
+    std::string mp3Path;
 };
 
 } // namespace
@@ -30,13 +32,14 @@ struct Setup {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Setup setup;
-    {
-        std::ofstream out(setup.path, std::ios::binary | std::ios::trunc);
+    for (const std::string& path : {setup.path, setup.mp3Path}) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     setup.manager->LoadWavFile(0, setup.path);
     setup.manager->LoadAuFile(1, setup.path);
-    setup.manager->LoadOggFile(2, setup.path);
+    setup.manager->LoadCompressedFile(2, setup.path);
+    setup.manager->LoadCompressedFile(3, setup.mp3Path);
     platform::PcmFormat format;
     std::vector<uint8_t> pcm;
     Mivo::ReadWavPcm(setup.path, format, pcm);

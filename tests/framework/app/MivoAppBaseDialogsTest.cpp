@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "framework/widgets/Dialog.h"
+#include "library/Stg_t.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -162,6 +163,23 @@ TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgram)
     ASSERT_EQ(mApp.mFatalTexts.size(), 1u);
     EXPECT_FALSE(mApp.mFatalTexts[0].empty());
     EXPECT_EQ(mWindows.mBoxes.back().caption, "FATAL ERROR");
+}
+
+// The storage library's delete prompt is the application's Retry/Cancel box while the
+// application lives.
+TEST_F(AppTest, AFailedStorageDeleteAsksRetryOrCancel)
+{
+    auto app = MakeApp();
+    mWindows.mBoxAnswers = {platform::WindowSystem::BoxResult::Retry};
+    EXPECT_TRUE(AskStgDeleteRetry("/tmp/stuck.txt", "Cannot delete file"));
+    EXPECT_FALSE(AskStgDeleteRetry("/tmp/stuck", "Cannot delete Directory")) << "an unanswered box cancels";
+    ASSERT_EQ(mWindows.mBoxes.size(), 2u);
+    EXPECT_EQ(mWindows.mBoxes[0].caption, "Cannot delete file");
+    EXPECT_EQ(mWindows.mBoxes[0].text, "/tmp/stuck.txt");
+    EXPECT_EQ(mWindows.mBoxes[1].buttons, platform::WindowSystem::BoxButtons::RetryCancel);
+    app.reset();
+    EXPECT_FALSE(AskStgDeleteRetry("/tmp/stuck.txt", "Cannot delete file"));
+    EXPECT_EQ(mWindows.mBoxes.size(), 2u) << "no prompt without the application";
 }
 
 } // namespace

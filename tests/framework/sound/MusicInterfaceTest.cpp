@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Mivo {
 namespace {
@@ -41,6 +44,47 @@ protected:
             output.Advance(10);
             music.PumpStreams();
         }
+    }
+    // The loudness (root mean square of the samples) of the next `ms` milliseconds.
+    template <typename Backend>
+    double Loudness(Backend& music, uint32_t ms)
+    {
+        output.capture = true;
+        size_t before = output.Captured().size();
+        Run(music, ms);
+        const std::vector<int16_t>& heard = output.Captured();
+        double sum = 0;
+        for (size_t i = before; i < heard.size(); ++i)
+            sum += double(heard[i]) * heard[i];
+        return heard.size() > before ? std::sqrt(sum / double(heard.size() - before)) : 0;
+    }
+    // The module of the fixture as "music/song.mod" and the committed MP3 as
+    // "music/tone.mp3": one second of a 1 kHz tone whose second half is a quarter as loud.
+    void WriteSongs()
+    {
+        files.Write("music/song.mod", Mod());
+        std::ifstream mp3(std::string(MIVO_TEST_DATA_DIR) + "/sound/tone.mp3", std::ios::binary);
+        files.Write("music/tone.mp3", std::string(std::istreambuf_iterator<char>(mp3), {}));
+    }
+    // Plays song `id` once: heard, then silent and stopped once its `ms` have passed.
+    template <typename Backend>
+    void ExpectPlaysOnce(Backend& music, int id, uint32_t ms)
+    {
+        EXPECT_GT(Loudness(music, 200), 500) << "song " << id;
+        Run(music, ms + 600);
+        EXPECT_FALSE(music.IsSongPlaying(id)) << "song " << id;
+        EXPECT_EQ(Loudness(music, 100), 0) << "song " << id;
+    }
+    // Plays song `id` looping: still heard long after its `ms`, silent once stopped.
+    template <typename Backend>
+    void ExpectLoopsUntilStopped(Backend& music, int id, uint32_t ms)
+    {
+        Run(music, 2 * ms + 600);
+        EXPECT_TRUE(music.IsSongPlaying(id)) << "song " << id;
+        EXPECT_GT(Loudness(music, 100), 500) << "song " << id;
+        music.StopSong(id);
+        EXPECT_FALSE(music.IsSongPlaying(id)) << "song " << id;
+        EXPECT_EQ(Loudness(music, 100), 0) << "song " << id;
     }
     // Updates until the song stops; the number of updates, or -1 after `limit`.
     static int UpdatesUntilStopped(MusicInterface& music, int id, int limit)
@@ -158,13 +202,16 @@ TEST_F(MusicTest, StreamLoadsFollowTheExtension)
     files.Write("music/c.OGG", Ogg(4410, 2, 44100));
     files.Write("music/d.xm", "a module");
     files.Write("music/e.mp3", "an mp3");
+    WriteSongs();
+    files.Write("music/song.MP3", files.Read("music/tone.mp3"));
     BassMusicInterface bass(1);
     struct Case {
         const char* name;
         bool loads;
     };
     for (Case c : {Case{"music/a.wav", true}, {"music/c.OGG", true}, {"music/d.xm", false}, {"music/e.mp3", false},
-                   {"music/missing.ogg", false}, {"music/missing.it", false}})
+                   {"music/missing.ogg", false}, {"music/missing.it", false}, {"music/song.mod", true},
+                   {"music/song.MP3", true}, {"music/tone.mp3", true}})
         EXPECT_EQ(bass.LoadSong(1, c.name), c.loads) << c.name;
 }
 
@@ -214,6 +261,94 @@ TEST_F(MusicTest, AnIntroPlaysOnceBeforeTheLoop)
     ASSERT_GT(heard.size(), 2u * 44100 / 5);
     EXPECT_GT(heard[100], 0);
     EXPECT_TRUE(std::all_of(heard.begin() + 2 * 44100 / 20, heard.end(), [](int16_t s) { return s < 0; }));
+}
+
+constexpr uint32_t kModuleMs = 480;
+constexpr uint32_t kMp3Ms = 1000;
+
+TEST_F(MusicTest, ModulesAndMp3sPlayLoopAndStopStreamed)
+{
+    WriteSongs();
+    BassMusicInterface bass(1);
+    ASSERT_TRUE(bass.LoadSong(0, "music/song.mod"));
+    ASSERT_TRUE(bass.LoadSong(1, "music/tone.mp3"));
+    for (auto [id, ms] : {std::pair{0, kModuleMs}, {1, kMp3Ms}}) {
+        bass.PlaySong(id, 0, true);
+        ExpectPlaysOnce(bass, id, ms);
+        bass.PlaySong(id, 0, false);
+        ExpectLoopsUntilStopped(bass, id, ms);
+    }
+}
+
+TEST_F(MusicTest, ModulesAndMp3SamplesPlayLoopAndStop)
+{
+    WriteSongs();
+    FModMusicInterface fmod(1);
+    ASSERT_TRUE(fmod.LoadSong(0, "music/song.mod"));
+    ASSERT_TRUE(fmod.LoadSongSample(1, "music/tone", false)) << "decoded from the MP3 when there is no Ogg";
+    ASSERT_TRUE(fmod.LoadSongSample(2, "music/tone", true));
+    EXPECT_TRUE(files.Exists("user/cached/tone.wav"));
+    fmod.PlaySong(0, 0, true);
+    ExpectPlaysOnce(fmod, 0, kModuleMs);
+    fmod.PlaySong(0, 0, false);
+    ExpectLoopsUntilStopped(fmod, 0, kModuleMs);
+    fmod.PlaySong(1, 0, false);
+    ExpectPlaysOnce(fmod, 1, kMp3Ms);
+    fmod.PlaySong(2, 0, true);
+    ExpectLoopsUntilStopped(fmod, 2, kMp3Ms);
+}
+
+// Order 1 of the module and the second half of the MP3 are a quarter as loud as their starts.
+TEST_F(MusicTest, ThePositionChangesWhatIsHeard)
+{
+    WriteSongs();
+    BassMusicInterface bass(1);
+    ASSERT_TRUE(bass.LoadSong(0, "music/song.mod"));
+    ASSERT_TRUE(bass.LoadSong(1, "music/tone.mp3"));
+    FModMusicInterface fmod(1);
+    ASSERT_TRUE(fmod.LoadSong(0, "music/song.mod"));
+    struct Case {
+        MusicInterface* music;
+        StreamingMusicInterface* streams;
+        int id, later;
+    };
+    for (Case c : {Case{&bass, &bass, 0, 1}, {&bass, &bass, 1, 44100 * 2 * 6 / 10}, {&fmod, &fmod, 0, 1}}) {
+        c.music->PlaySong(c.id, 0, true);
+        double start = Loudness(*c.streams, 200);
+        c.music->StopSong(c.id);
+        c.music->PlaySong(c.id, c.later, true);
+        double later = Loudness(*c.streams, 200);
+        c.music->StopSong(c.id);
+        EXPECT_NEAR(later / start, 0.25, 0.05) << "song " << c.id << " at " << c.later;
+    }
+}
+
+TEST_F(MusicTest, AmplificationScalesAModuleOnly)
+{
+    WriteSongs();
+    BassMusicInterface bass(1);
+    ASSERT_TRUE(bass.LoadSong(0, "music/song.mod"));
+    ASSERT_TRUE(bass.LoadSong(1, "music/tone.mp3"));
+    for (int id : {0, 1}) {
+        bass.SetSongAmplification(id, 0.25);
+        bass.PlaySong(id, 0, true);
+        double quarter = Loudness(bass, 200);
+        bass.SetSongAmplification(id, 0.5);
+        bass.PlaySong(id, 0, true);
+        double half = Loudness(bass, 200);
+        EXPECT_NEAR(half / quarter, id == 0 ? 2.0 : 1.0, 0.05) << "song " << id;
+    }
+}
+
+TEST_F(MusicTest, AFadeOutRightAfterAFadeInIsHonoured)
+{
+    files.Write("music/a.wav", Constant(1000, 1000));
+    Probe<BassMusicInterface> bass;
+    ASSERT_TRUE(bass.LoadSong(0, "music/a.wav"));
+    bass.FadeInSong(0, 0, 0.002, false);
+    bass.FadeOutSong(0, true, 0.02);
+    EXPECT_EQ(UpdatesUntilStopped(bass, 0, 10), 1);
+    EXPECT_EQ(bass.Volume(0), 0);
 }
 
 TEST(NullMusic, LoadsNothingAndPlaysNothing)

@@ -158,5 +158,15 @@ TEST_F(IniFileDiskTest, LoadReadsPacksAndKeepsTheModelWhenMissing)
     EXPECT_EQ(Dump(ini), "[Pack] v=1");
 }
 
+TEST_F(IniFileDiskTest, AFolderNamedAsAFileReadsAsNothing)
+{
+    std::filesystem::create_directories("data/sheets");
+    WriteFile("data/a.txt", "[A]\r\nk=1\r\n");
+    IniFile ini;
+    ASSERT_TRUE(ini.Load("data/a.txt"));
+    ini.Load("data/sheets"); // opens, but holds no bytes: no allocation of its reported size
+    EXPECT_EQ(Dump(ini), "[A] k=1");
+}
+
 } // namespace
 } // namespace Mivo

@@ -1,0 +1,24 @@
+// Reads the input as "data/Trajectories.dat", looks every path up by name and flies a path
+// sprite along each, in both walking modes.
+
+#include "game/effects/PathAnimSprite.h"
+#include "game/effects/TrajectorySet.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Mivo::TrajectorySet set;
+    set.Parse(data, size, true);
+    for (size_t i = 0; i < set.GetPathCount() && i < 64; ++i) {
+        const Mivo::TrajectoryPath* path = set.GetPath(i);
+        set.FindPath(path->mName);
+        for (bool exact : {false, true}) {
+            Mivo::PathAnimSprite sprite(path->mTotalLength, path, exact);
+            sprite.Restart();
+            for (int frame = 0; frame < 12 && !sprite.IsAtEnd(); ++frame)
+                sprite.UpdateSmooth(10);
+        }
+    }
+    return 0;
+}

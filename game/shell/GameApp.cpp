@@ -1,0 +1,215 @@
+// Construction and destruction of the game's application object, its hooks into the
+// application's life and the sound and music services of the screens.
+#include "game/shell/GameApp.h"
+
+#include "framework/app/MivoAppResourceHost.h"
+#include "framework/common/Strings.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/raster/Rasterizer.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/GameResourceManager.h"
+#include "game/shell/ResourceId.h"
+#include "game/shell/StandInScreens.h"
+#include "game/shell/Termins.h"
+#include "game/shell/TestFrame.h"
+#include "library/Sound.h"
+#include "library/Stg_t.h"
+#include "platform/FileSystem.h"
+
+namespace Mivo {
+
+GameApp* gGameApp = nullptr;
+
+namespace {
+// Music nudge: the music level is raised and restored on these update boundaries.
+constexpr int kNudgePeriod = 25;
+constexpr double kMusicFadeOutSpeed = 0.02;
+
+template <typename T>
+void DeleteAndClear(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+} // namespace
+
+int StageToRestaurant(int stage)
+{
+    if (stage >= 0 && stage < 15)
+        return stage / 5;
+    return stage;
+}
+
+GameApp::GameApp()
+{
+    gGameApp = this;
+    mMusicVolume = 0.4;
+    mSfxVolume = 0.85;
+    mColorDepth = 32;
+    mAutoEnable3D = true;
+    mRefreshRateMode = true;
+    mWaitForVSync = true;
+    mSleepPacedVSync = false;
+    mIsWindowed = false;
+    mAutoStartLoadingThread = false; // the start-up sequence starts it itself
+    mCompanyName = "Zendaro";
+    mProductName = "Orvelle";
+    mRegKey = "Orvelle";
+    mProductVersion = "1.0";
+    mTitle = StringToWString(mProductName + " - " + mProductVersion);
+    mWidth = 1024;
+    mHeight = 768;
+
+    InitRasterizerTable();
+    platform::SetWorkingFolder(platform::ProgramFolder());
+    mSoundDescrStorage = OpenStorage(platform::ProgramFolder() + "sounddescr", 0);
+    mSoundWaveStorage = OpenStorage(platform::ProgramFolder() + "sounds", 0);
+    mGameResourceManager = new GameResourceManager(this, mResourceHost.get());
+}
+
+// The game frees its objects in a fixed order: the main menu, the comics, the title and the
+// board; the image cache, followed by the cached image sheets, the stage list and the
+// trajectories once those exist; the room, reward, game-over, map and logos screens; the
+// reward counters; the profile list (once it exists) and the dictionary.
+GameApp::~GameApp()
+{
+    // The game's shut-down hook detaches the screens before any of them goes, and the
+    // loading thread may still be making them.
+    Shutdown();
+    JoinLoadingThread();
+    mNewScreen = mOldScreen = nullptr;
+    DeleteAndClear(mMainMenuScreen);
+    DeleteAndClear(mComixScreen);
+    DeleteAndClear(mComix2Screen);
+    DeleteAndClear(mComix3Screen);
+    DeleteAndClear(mTitleScreen);
+    DeleteAndClear(mBoardScreen);
+    DeleteAndClear(mGameResourceManager);
+    DeleteAndClear(mRoomDialog);
+    DeleteAndClear(mRewardDialog);
+    DeleteAndClear(mGameOverDialog);
+    DeleteAndClear(mMapScreen);
+    DeleteAndClear(mLogosScreen);
+    for (auto& counter : mRewardCounters)
+        counter.reset();
+    Termins::Destroy();
+    ReleaseSoundStorages();
+    gGameApp = nullptr;
+}
+
+void GameApp::ReleaseSoundStorages()
+{
+    if (Sound::GetDescrStorage() == mSoundDescrStorage)
+        Sound::SetDescrStorage(nullptr);
+    if (Sound::GetWaveStorage() == mSoundWaveStorage)
+        Sound::SetWaveStorage(nullptr);
+    for (Stg_t** storage : {&mSoundDescrStorage, &mSoundWaveStorage}) {
+        if (*storage)
+            (*storage)->Release();
+        *storage = nullptr;
+    }
+}
+
+void GameApp::RunUpdates()
+{
+    StepMusicNudge();
+    MivoAppBase::RunUpdates();
+}
+
+void GameApp::StepMusicNudge()
+{
+    if (mUpdateCount % kNudgePeriod != 0 || mNudgeCountdown <= 0)
+        return;
+    if (--mNudgeCountdown == 0)
+        Sound::SetGroupVolume(Sound::Music, mSavedMusicLevel);
+    else
+        Sound::SetGroupVolume(Sound::Music, Sound::GetGroupVolume(Sound::Music) + mNudgeStep);
+    mNudgeStep = -mNudgeStep;
+}
+
+void GameApp::OnInitDone()
+{
+    DDImage* screen = mDDInterface ? mDDInterface->GetScreenImage() : nullptr;
+    if (!screen)
+        return;
+    Graphics g(screen);
+    DrawTestFrame(g, mDDInterface->mWidth, mDDInterface->mHeight);
+    mDDInterface->Redraw(nullptr);
+}
+
+void GameApp::OnShutdown()
+{
+    Sound::Shutdown();
+    mWidgetManager->RemoveAllChildren(false, false);
+}
+
+Dialog* GameApp::MakeDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
+                            const std::wstring& footer, int buttonMode)
+{
+    auto* dialog = new Dialog(Res::IMAGE_DIALOG_BOX, Res::IMAGE_DIALOG_BUTTON, dialogId, isModal, header, lines, footer,
+                              buttonMode);
+    // Before the "Init" group is extracted the dialog keeps its own system fonts.
+    if (Res::FONT_DEFAULT) {
+        dialog->SetButtonsFont(Res::FONT_DEFAULT);
+        dialog->SetBodyFont(Res::FONT_DEFAULT);
+        dialog->SetTitleFont(Res::FONT_DEFAULT);
+    }
+    dialog->SetColor(0, Color::Black);
+    dialog->SetColor(1, Color::Black);
+    dialog->mSpaceAfterHeader = 30;
+    dialog->Resize(100, 100, 300, 250);
+    return dialog;
+}
+
+void GameApp::PlaySoundId(int id) { (void)id; }
+
+void GameApp::ChangeDisplayMode(bool windowed, bool is3D, bool force)
+{
+    if (mFullScreenForced)
+        windowed = false;
+    mRefreshRateMode = mWaitForVSync = mFullScreenForced || !windowed;
+    MivoAppBase::ChangeDisplayMode(windowed, is3D, force);
+}
+
+void GameApp::OnActivated()
+{
+    if (!Sound::IsEnabled())
+        return;
+    Sound::SetGroupVolume(Sound::Effect, int(mSfxVolume * 100));
+    mSavedMusicLevel = Sound::GetGroupVolume(Sound::Music);
+    if (mSavedMusicLevel > 0) {
+        mNudgeStep = 1;
+        mNudgeCountdown = 2;
+    }
+}
+
+void GameApp::OnDeactivated()
+{
+    if (mBoardScreen && mBoardScreen->mVisible)
+        mBoardScreen->SetShaded(true);
+}
+
+void GameApp::OnDialogButtonClicked(int dialogId, int buttonId)
+{
+    (void)buttonId;
+    CloseDialog(dialogId);
+}
+
+int GameApp::PlaySoundByName(const std::string& name, bool useBase)
+{
+    return useBase ? Sound::PlayWave("base", name.c_str()) : Sound::Play(name.c_str());
+}
+
+void GameApp::FadeOutMusic()
+{
+    if (mMusicInterface)
+        mMusicInterface->FadeOutSong(0, true, kMusicFadeOutSpeed);
+}
+
+void GameApp::FreeTitleScreenResources() { mResourceManager->FreeGroup("TitleScreen"); }
+
+} // namespace Mivo

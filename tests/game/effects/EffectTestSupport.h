@@ -1,0 +1,121 @@
+#pragma once
+// What the effect tests share: a destination image that logs every blit and fill it is asked
+// for, plain source pictures of a given size, the 3D mode switched on for a scope, and INI
+// text turned into sections.
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Rect.h"
+#include "framework/images/Image.h"
+#include "framework/images/ImageRegistry.h"
+#include "game/effects/AnimSprite.h"
+#include "game/shell/IniFile.h"
+
+#include <string>
+#include <vector>
+
+namespace Mivo::test {
+
+struct DrawCall {
+    std::string op;
+    float x = 0, y = 0;
+    Rect src;
+    Rect dest;
+    Color color;
+    int mode = 0;
+
+    // "BlitAt 10,20 src 0,0,32,32"
+    std::string Shape() const
+    {
+        return op + " " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " src " +
+               std::to_string(src.mX) + "," + std::to_string(src.mY) + "," + std::to_string(src.mWidth) + "," +
+               std::to_string(src.mHeight);
+    }
+};
+
+class RecordingImage : public Image {
+public:
+    RecordingImage(int width = 1024, int height = 768)
+    {
+        mWidth = width;
+        mHeight = height;
+    }
+
+    void BlitAt(Image*, int x, int y, const Rect& src, const Color& color, int mode) override
+    {
+        calls.push_back({"BlitAt", float(x), float(y), src, {}, color, mode});
+    }
+    void BlitAtSubpixel(Image*, float x, float y, const Rect& src, const Rect&, const Color& color,
+                        int mode) override
+    {
+        calls.push_back({"BlitAtSubpixel", x, y, src, {}, color, mode});
+    }
+    void BlitStretched(Image*, const Rect& dest, const Rect& src, const Rect&, const Color& color, int mode,
+                       bool) override
+    {
+        calls.push_back({"BlitStretched", float(dest.mX), float(dest.mY), src, dest, color, mode});
+    }
+    void BlitRotated(Image*, float x, float y, const Rect& src, const Rect&, const Color& color, int mode, double,
+                     float, float) override
+    {
+        calls.push_back({"BlitRotated", x, y, src, {}, color, mode});
+    }
+    void BlitTransformed(Image*, float x, float y, const Matrix3x3&, const Rect&, const Color& color, int mode,
+                         const Rect& src, bool) override
+    {
+        calls.push_back({"BlitTransformed", x, y, src, {}, color, mode});
+    }
+    void FillRectangle(const Rect& rect, const Color& color, int mode) override
+    {
+        calls.push_back({"Fill", float(rect.mX), float(rect.mY), {}, rect, color, mode});
+    }
+
+    std::vector<DrawCall> calls;
+};
+
+class PlainImage : public Image {
+public:
+    PlainImage(int width, int height, int columns = 1, int rows = 1)
+    {
+        mWidth = width;
+        mHeight = height;
+        mColumns = columns;
+        mRows = rows;
+    }
+};
+
+// The 3D mode as the application reports it, for the life of the object. Memory images made
+// meanwhile register with it, so they must not outlive it.
+class ScopedHardwareRendering : public ImageRegistry {
+public:
+    ScopedHardwareRendering() { SetGlobal(this); }
+    ~ScopedHardwareRendering() override { SetGlobal(nullptr); }
+    bool IsHardwareRendering() const override { return true; }
+};
+
+// INI text with its lines joined by CR LF.
+inline IniFile ParseIni(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    IniFile file;
+    file.Parse(text.data(), text.size());
+    return file;
+}
+
+// A file whose section "Main" holds `keys`.
+inline IniFile MainSection(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> lines = {"[Main]"};
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    return ParseIni(lines);
+}
+
+// The sprite parsed from a "Main" section of `keys`, without a sheet section.
+inline void ParseAnimKeys(AnimSprite& sprite, const std::vector<std::string>& keys)
+{
+    IniFile file = MainSection(keys);
+    sprite.ParseAnim(file.GetSection("Main"), file.GetSection("NoSheet"), "test.anim");
+}
+
+} // namespace Mivo::test

@@ -1,0 +1,260 @@
+#pragma once
+// The game, headless, for tests: the real `GameApp` on the test window system, a virtual
+// clock, the in-memory test display and the test audio output, with its settings, user data
+// and single-instance lock in a temporary folder of its own.
+//
+// [X] the real main loop: step by step (`RunUpdates`) or whole (`Start`, ended by a script
+//     action that shuts the game down)
+// [X] a script of input (move, press, release, key, text) and actions at given updates;
+//     input goes through the window procedure and the application's input queue like a
+//     player's, and reaches the widgets in the update it is given for
+// [X] the presented frame as a picture, compared with golden PNGs (GoldenImage.h)
+// [X] a content folder (loose files or a main.pak) that becomes the working folder and
+//     holds the sound library's storages; without one, nothing of the build's content is
+//     seen
+// [ ] 3D: off unless a test switches automatic 3D back on before `StartGame`
+// [ ] the sound mixer thread: the sound library's work is pumped by hand (silent)
+
+#include "framework/common/Paths.h"
+#include "framework/images/MemoryImage.h"
+#include "game/shell/GameApp.h"
+#include "library/SoundDevice_t.h"
+#include "library/Stg_t.h"
+#include "platform/AudioOutput.h"
+#include "platform/CommandLine.h"
+#include "platform/DisplaySurface.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/test/TestAudioOutput.h"
+#include "platform/test/TestDisplay.h"
+#include "platform/test/TestWindowSystem.h"
+#include "platform/test/VirtualClock.h"
+#include "tests/support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Mivo::test {
+
+struct GameExitCalled {
+    int code;
+};
+
+class TestGameApp;
+
+// Input and actions by update: what is due at update n runs at the start of update n,
+// before the widgets update. Input is handed to the main window's procedure and the
+// application's input queue is emptied at once, so the widgets see it in that update (the
+// main loop alone would hand it on only once the updates of a frame have run).
+class GameScript {
+public:
+    using Action = std::function<void(TestGameApp&)>;
+
+    GameScript& At(int update, Action action)
+    {
+        mActions.emplace(update, std::move(action));
+        return *this;
+    }
+    GameScript& Move(int update, int x, int y) { return Post(update, platform::WM_MOUSEMOVE, 0, Point(x, y)); }
+    GameScript& Press(int update, int x, int y)
+    {
+        return Post(update, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, Point(x, y));
+    }
+    GameScript& Release(int update, int x, int y) { return Post(update, platform::WM_LBUTTONUP, 0, Point(x, y)); }
+    // A key pressed and released.
+    GameScript& Key(int update, int virtualKey)
+    {
+        Post(update, platform::WM_KEYDOWN, uint64_t(virtualKey), 1);
+        return Post(update, platform::WM_KEYUP, uint64_t(virtualKey), 1);
+    }
+    // Typed characters, one message each.
+    GameScript& Text(int update, const std::wstring& text)
+    {
+        for (wchar_t c : text)
+            Post(update, platform::WM_CHAR, uint64_t(c), 1);
+        return *this;
+    }
+
+    // Runs, in the order they were added, the entries due at `update` or earlier.
+    inline void RunDue(TestGameApp& app, int update);
+
+private:
+    static int64_t Point(int x, int y) { return int64_t(uint16_t(x)) | int64_t(uint16_t(y)) << 16; }
+    inline GameScript& Post(int update, uint32_t message, uint64_t wParam, int64_t lParam);
+
+    std::multimap<int, Action> mActions;
+};
+
+// The game with an exit that throws instead of ending the test process and with a script
+// run at every update.
+class TestGameApp : public GameApp {
+public:
+    TestGameApp(platform::VirtualClock& clock) : mClock(clock) {}
+
+    void ExitProgram(int code) override { throw GameExitCalled{code}; }
+    void RunUpdates() override
+    {
+        mScript.RunDue(*this, mUpdateCount);
+        GameApp::RunUpdates();
+    }
+
+    // Every loop step costs a little real time, as it does on a machine: a loop that waits
+    // for less than a millisecond spins, and without this its clock would stand still.
+    bool StepMainLoop(bool* updated = nullptr) override
+    {
+        bool result = GameApp::StepMainLoop(updated);
+        mClock.AdvanceMicros(20);
+        return result;
+    }
+    // Runs loop steps until `count` more logic updates have run (or the game shut down).
+    void RunUpdates(int count)
+    {
+        const int target = mUpdateCount + count;
+        while (mUpdateCount < target && !mShutdown)
+            StepMainLoop();
+    }
+
+    platform::VirtualClock& mClock;
+    GameScript mScript;
+};
+
+void GameScript::RunDue(TestGameApp& app, int update)
+{
+    while (!mActions.empty() && mActions.begin()->first <= update) {
+        Action action = std::move(mActions.begin()->second);
+        mActions.erase(mActions.begin());
+        action(app);
+    }
+}
+
+GameScript& GameScript::Post(int update, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    return At(update, [=](TestGameApp& app) {
+        MivoAppBase::WindowProc(app.mMainWindow, message, wParam, lParam);
+        app.ProcessQueuedMessages(false);
+    });
+}
+
+class GameFixture : public ::testing::Test {
+protected:
+    GameFixture()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("mivo-game-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(mFolder);
+        for (const char* sub : {"run", "data", "config", "settings", "program"})
+            std::filesystem::create_directories(mFolder / sub);
+        SetEnv("XDG_RUNTIME_DIR", "run");
+        SetEnv("XDG_DATA_HOME", "data");
+        SetEnv("XDG_CONFIG_HOME", "config");
+        platform::SetSettingsRoot((mFolder / "settings").string());
+        // Init reads the process's arguments, which here are the test runner's.
+        platform::SetProcessArguments({"mivo_test"});
+        platform::SetActiveWindowSystem(&mWindows);
+        platform::SetActiveDisplayBackend(&mScreen);
+        platform::SetActiveAudioOutput(&mAudio);
+        Sound::SoundDevice_t::SetManualPump(true);
+        mContentFolder = mFolder / "program";
+        mOldWorkingFolder = std::filesystem::current_path();
+        mOldUserDataFolder = GetUserDataFolder();
+    }
+    ~GameFixture() override
+    {
+        mGame.reset();
+        Sound::SoundDevice_t::SetManualPump(false);
+        platform::SetActiveAudioOutput(nullptr);
+        platform::SetActiveDisplayBackend(nullptr);
+        platform::SetActiveWindowSystem(nullptr);
+        platform::SetSettingsRoot("");
+        SetUserDataFolder(mOldUserDataFolder);
+        std::filesystem::current_path(mOldWorkingFolder);
+        for (const auto& [name, value] : mSavedEnv) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(mFolder, ec);
+    }
+
+    // A content folder to run the game in: its loose files and its "main.pak" are what the
+    // game reads, and its "sounddescr" and "sounds" folders are the sound library's. Call
+    // before `StartGame`.
+    void UseContentFolder(const std::filesystem::path& folder) { mContentFolder = folder; }
+
+    // Makes the game, applies `prepare`, runs `Init` and shows the window. Automatic 3D is
+    // off unless `prepare` turns it on.
+    template <typename Prepare>
+    TestGameApp& StartGame(Prepare prepare)
+    {
+        mGame = std::make_unique<TestGameApp>(*mClock);
+        TestGameApp& game = *mGame;
+        game.mAutoEnable3D = false;
+        game.mStartFolder = mContentFolder.string() + "/";
+        for (auto [storage, name] : {std::pair{&game.mSoundDescrStorage, "sounddescr"}, {&game.mSoundWaveStorage, "sounds"}}) {
+            if (*storage)
+                (*storage)->Release();
+            *storage = OpenStorage((mContentFolder / name).string(), 0);
+        }
+        prepare(game);
+        game.Init();
+        platform::ActiveWindowSystem().ShowWindow(game.mMainWindow, platform::SW_SHOW);
+        return game;
+    }
+    TestGameApp& StartGame()
+    {
+        return StartGame([](TestGameApp&) {});
+    }
+
+    // The last presented frame, opaque.
+    std::unique_ptr<MemoryImage> PresentedFrame()
+    {
+        const int width = mScreen.GetPresentedWidth();
+        const int height = mScreen.GetPresentedHeight();
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | mScreen.GetPresentedPixel(x, y);
+        auto frame = std::make_unique<MemoryImage>();
+        frame->SetPixels(pixels.data(), width, height, true);
+        return frame;
+    }
+    // Compares the last presented frame with a golden picture below tests/data.
+    void ExpectFrameMatches(const std::string& goldenName)
+    {
+        ExpectMatchesGolden(*PresentedFrame(), std::string(MIVO_TEST_DATA_DIR) + "/" + goldenName);
+    }
+
+    platform::InstallVirtualClock mClock;
+    platform::TestWindowSystem mWindows;
+    platform::TestDisplay mScreen;
+    platform::TestAudioOutput mAudio;
+    std::filesystem::path mFolder;
+    std::filesystem::path mContentFolder;
+    std::unique_ptr<TestGameApp> mGame;
+
+private:
+    void SetEnv(const std::string& name, const char* sub)
+    {
+        const char* old = std::getenv(name.c_str());
+        mSavedEnv.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), (mFolder / sub).c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnv;
+    std::filesystem::path mOldWorkingFolder;
+    std::string mOldUserDataFolder;
+};
+
+} // namespace Mivo::test

@@ -1,0 +1,82 @@
+// The checker on the committed content, and on copies of it that each lose one name: it
+// must pass the first and name the file and the name that went missing in each copy.
+
+#include "tools/contentcheck/ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+namespace Mivo::ContentCheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Rewrite(const fs::path& path, const std::string& pattern, const std::string& replacement)
+{
+    std::string text = std::regex_replace(ReadAll(path), std::regex(pattern), replacement);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(ContentCheck, TheCommittedContentHasEveryName)
+{
+    std::vector<Problem> problems = CheckContent(MIVO_CONTENT_DIR, MIVO_REQUIRED_LIST);
+    EXPECT_TRUE(problems.empty()) << FormatProblems(problems);
+}
+
+TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"layout section", [](const fs::path& c) { Rewrite(c / "ui/Title.txt", R"(\[Slider\])", "[Slide]"); },
+         "UI/Title.txt", "Slider"},
+        {"dictionary key", [](const fs::path& c) { Rewrite(c / "data/termins.txt", "\r\nHelpDone=[^\r]*", ""); },
+         "data/termins.txt", "HelpDone"},
+        {"wave", [](const fs::path& c) { fs::remove(c / "sounds/noise/girlnoise2.ogg"); },
+         "sounds/noise/girlnoise2", "noise/girlnoise2"},
+        {"picture", [](const fs::path& c) { fs::remove(c / "images/comix/circle.png"); }, "images/comix/circle",
+         "images/comix/circle"},
+        {"style", [](const fs::path& c) { Rewrite(c / "ui/interf.txt", R"(\[SmallLink\])", "[TinyLink]"); },
+         "ui/main.txt", "SmallLink"},
+        {"line end", [](const fs::path& c) { Rewrite(c / "data/help.txt", "\r\n", "\n"); }, "data/help.txt",
+         "line 1"},
+    };
+    for (const Case& c : cases) {
+        fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::string(c.what));
+        fs::remove_all(copy);
+        fs::copy(MIVO_CONTENT_DIR, copy, fs::copy_options::recursive);
+        c.spoil(copy);
+        std::vector<Problem> problems = CheckContent(copy.string(), MIVO_REQUIRED_LIST);
+        bool named = std::any_of(problems.begin(), problems.end(),
+                                 [&](const Problem& p) { return p.file == c.file && p.name == c.name; });
+        EXPECT_TRUE(named) << c.what << ":\n" << FormatProblems(problems);
+        fs::remove_all(copy);
+    }
+}
+
+TEST(ContentCheck, AnUnreadableListIsAProblem)
+{
+    std::vector<Problem> problems = CheckContent(MIVO_CONTENT_DIR, "/nonexistent/required.txt");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].name, "/nonexistent/required.txt");
+}
+
+} // namespace
+} // namespace Mivo::ContentCheck

@@ -1,0 +1,57 @@
+// The generator is deterministic: two runs write the same files with the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), folder).generic_string()] = bytes.str();
+    }
+    return files;
+}
+
+fs::path RunGenerator(const std::string& name)
+{
+    fs::path folder = fs::temp_directory_path() / ("mivo_contentgen_" + name);
+    fs::remove_all(folder);
+    std::string command = std::string("\"") + MIVO_CONTENTGEN + "\" \"" + folder.string() + "\" \"" +
+                          MIVO_REQUIRED_LIST + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return folder;
+}
+
+TEST(Generator, TwoRunsWriteTheSameBytes)
+{
+    fs::path first = RunGenerator("first"), second = RunGenerator("second");
+    auto a = Snapshot(first), b = Snapshot(second);
+    EXPECT_GT(a.size(), 150u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        auto other = b.find(name);
+        ASSERT_NE(other, b.end()) << name;
+        EXPECT_TRUE(other->second == bytes) << name << " differs between runs";
+    }
+    // Everything it writes is what the committed content holds.
+    for (const auto& [name, bytes] : a)
+        EXPECT_TRUE(fs::exists(fs::path(MIVO_CONTENT_DIR) / name)) << name << " is not committed";
+    fs::remove_all(first);
+    fs::remove_all(second);
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+// The content checker: the required names, then the cross-references the content makes.
+//
+// Index: [Manifest] [Required names] [Cross-references] [Line ends] [Entry]
+
+#include "tools/contentcheck/ContentCheck.h"
+
+#include "tools/contentcheck/ContentTree.h"
+#include "tools/contentcheck/RequiredList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Mivo::ContentCheck {
+
+namespace {
+
+const char* const kManifest = "properties/resources.xml";
+const char* const kDictionary = "data/termins.txt";
+const char* const kStyles = "ui/interf.txt";
+const char* const kSettings = "data/settings.txt";
+
+const std::set<std::string> kWidgetTypes = {"DialogButton", "Button",  "CheckBox",    "RadioButton", "Slider",
+                                            "Link",         "ListBox", "NumberLabel", "Edit"};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::istringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, separator)) {
+        piece.erase(0, piece.find_first_not_of(" \t"));
+        piece.erase(piece.find_last_not_of(" \t") + 1);
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// -- [Manifest] --
+
+struct ManifestEntry {
+    std::string kind; // "Image" or "Font"
+    std::string group;
+    std::string path;
+};
+
+// The value of attribute `name` in one tag's text, or empty.
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return "";
+    size_t start = at + name.size() + 3;
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+// Images and fonts by id; the manifest is the generator's, one element per tag.
+std::map<std::string, ManifestEntry> ReadManifest(const ContentTree& tree)
+{
+    std::map<std::string, ManifestEntry> entries;
+    std::string text;
+    if (!tree.Read(kManifest, &text))
+        return entries;
+    std::string group;
+    for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+        std::string tag = text.substr(open, text.find('>', open) - open);
+        std::string name = tag.substr(1, tag.find_first_of(" />") - 1);
+        if (name == "Resources")
+            group = Attribute(tag, "id");
+        else if (name == "Image" || name == "Font")
+            entries[Attribute(tag, "id")] = {name, group, Attribute(tag, "path")};
+    }
+    return entries;
+}
+
+class Checker {
+public:
+    Checker(const std::string& root) : mTree(root), mManifest(ReadManifest(mTree)) {}
+
+    std::vector<Problem> Run(const std::string& requiredList);
+
+private:
+    void Report(const std::string& file, const std::string& name, const std::string& what)
+    {
+        mProblems.push_back({file, name, what});
+    }
+
+    // -- [Required names] --
+    void Required(const std::string& kind, const std::vector<std::string>& f);
+    void RequireResource(const std::string& id, const std::string& group);
+    void RequireIni(const std::string& file);
+    void RequireLayoutSection(const std::string& file, const std::string& section, bool point);
+    void RequireValue(const std::vector<std::string>& f);
+    void RequireKey(const std::string& file, const std::string& key);
+    void RequireSound(const std::string& name);
+    void RequireWave(const std::string& file, const std::string& name);
+    void RequireSetting(const std::string& section, const std::string& key);
+
+    // -- [Cross-references] --
+    void CrossReferences();
+    void CheckLayout(const std::string& file);
+    void CheckStyles();
+    void CheckPages(const std::string& file, int keyField, int fontField);
+    void CheckLogos();
+    void CheckPlaylists();
+    void CheckDescriptions();
+    void RequireImageRef(const std::string& file, const std::string& name);
+    void RequireFontRef(const std::string& file, const std::string& name);
+
+    // -- [Line ends] --
+    void CheckLineEnds();
+
+    bool IsResource(const std::string& name, const char* kind) const
+    {
+        auto found = mManifest.find(name);
+        return found != mManifest.end() && found->second.kind == kind;
+    }
+
+    ContentTree mTree;
+    std::map<std::string, ManifestEntry> mManifest;
+    std::vector<Problem> mProblems;
+};
+
+// -- [Required names] --
+
+void Checker::Required(const std::string& kind, const std::vector<std::string>& f)
+{
+    auto need = [&](size_t count) {
+        if (f.size() == count)
+            return true;
+        Report("required.txt", kind + " " + (f.empty() ? "" : f[0]), "malformed line");
+        return false;
+    };
+    if (kind == "resource" && need(2))
+        RequireResource(f[0], f[1]);
+    else if (kind == "file" && need(1) && !mTree.Exists(f[0]))
+        Report(f[0], f[0], "missing file");
+    else if (kind == "ini" && need(1))
+        RequireIni(f[0]);
+    else if ((kind == "widget" || kind == "point") && need(2))
+        RequireLayoutSection(f[0], f[1], kind == "point");
+    else if (kind == "value" && need(4))
+        RequireValue(f);
+    else if (kind == "key" && need(1))
+        RequireKey(kDictionary, f[0]);
+    else if (kind == "sound" && need(1))
+        RequireSound(f[0]);
+    else if (kind == "wave" && need(1))
+        RequireWave("sounds/" + f[0], f[0]);
+    else if (kind == "picture" && need(1) && !mTree.HasPicture(f[0]))
+        Report(f[0], f[0], "missing picture");
+    else if (kind == "setting" && need(2))
+        RequireSetting(f[0], f[1]);
+    else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
+             kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
+             kind != "setting")
+        Report("required.txt", kind, "unknown kind");
+}
+
+void Checker::RequireResource(const std::string& id, const std::string& group)
+{
+    auto found = mManifest.find(id);
+    if (found == mManifest.end()) {
+        Report(kManifest, id, "resource not declared");
+        return;
+    }
+    const ManifestEntry& entry = found->second;
+    if (entry.group != group)
+        Report(kManifest, id, "declared in section " + entry.group + ", wanted in " + group);
+    bool present = entry.kind == "Image" ? mTree.HasPicture(entry.path) : mTree.Exists(entry.path);
+    if (!present)
+        Report(entry.path, id, "resource file missing");
+}
+
+void Checker::RequireIni(const std::string& file)
+{
+    IniFile* ini = mTree.Ini(file);
+    if (!ini)
+        Report(file, file, "missing file");
+    else if (ini->SectionCount() == 0)
+        Report(file, file, "no section");
+}
+
+void Checker::RequireLayoutSection(const std::string& file, const std::string& section, bool point)
+{
+    IniFile* ini = mTree.Ini(file);
+    IniSection* found = ini ? ContentTree::FindSection(*ini, section) : nullptr;
+    if (!found) {
+        Report(file, section, point ? "missing point" : "missing widget");
+        return;
+    }
+    std::string type = ContentTree::Value(*found, "Type").value_or("");
+    if (point ? type != "Point" : kWidgetTypes.count(type) == 0)
+        Report(file, section, "Type " + type + " is not a " + (point ? "point" : "widget"));
+}
+
+void Checker::RequireValue(const std::vector<std::string>& f)
+{
+    IniFile* ini = mTree.Ini(f[0]);
+    IniSection* section = ini ? ContentTree::FindSection(*ini, f[1]) : nullptr;
+    std::optional<std::string> value = section ? ContentTree::Value(*section, f[2]) : std::nullopt;
+    if (value != f[3])
+        Report(f[0], f[1] + " " + f[2], "wanted " + f[3] + ", found " + value.value_or("nothing"));
+}
+
+void Checker::RequireKey(const std::string& file, const std::string& key)
+{
+    // The dictionary puts every section's keys into one map, compared byte by byte.
+    IniFile* dictionary = mTree.Ini(kDictionary);
+    if (dictionary)
+        for (auto it = dictionary->FirstSection(); it != dictionary->EndSection(); it = IniFile::NextSection(it))
+            for (auto k = IniFile::SectionOf(it).FirstKey(); k != IniFile::SectionOf(it).EndKey(); k = IniSection::NextKey(k))
+                if (IniSection::KeyName(k) == key)
+                    return;
+    Report(file, key, "dictionary key missing from " + std::string(kDictionary));
+}
+
+void Checker::RequireSound(const std::string& name)
+{
+    std::string file = "sounddescr/" + name, text;
+    if (!mTree.Read(file, &text)) {
+        Report(file, name, "missing sound description");
+        return;
+    }
+    std::string wave, group;
+    for (const std::string& line : Split(text, '\n')) {
+        size_t equals = line.find('=');
+        if (line.empty() || line[0] == ';' || equals == std::string::npos)
+            continue;
+        std::string key = Lower(Split(line.substr(0, equals), '\r')[0]);
+        std::string value = Split(Split(line.substr(equals + 1), '\r')[0], ' ')[0];
+        if (key == "wavename")
+            wave = value;
+        else if (key == "group")
+            group = Lower(value);
+    }
+    static const std::set<std::string> groups = {"dialog", "effect", "world", "music", "interf"};
+    if (groups.count(group) == 0)
+        Report(file, name, "no valid Group");
+    if (wave.empty())
+        Report(file, name, "no WaveName");
+    else
+        RequireWave(file, wave);
+}
+
+void Checker::RequireWave(const std::string& file, const std::string& name)
+{
+    if (!mTree.Exists("sounds/" + name + ".ogg") && !mTree.Exists("sounds/" + name + ".wav"))
+        Report(file, name, "missing wave in sounds/");
+}
+
+void Checker::RequireSetting(const std::string& section, const std::string& key)
+{
+    IniFile* settings = mTree.Ini(kSettings);
+    IniSection* found = settings ? ContentTree::FindSection(*settings, section) : nullptr;
+    if (!found || !found->HasKey(key))
+        Report(kSettings, section + " " + key, "missing setting");
+}
+
+// -- [Cross-references] --
+
+void Checker::RequireImageRef(const std::string& file, const std::string& name)
+{
+    if (!name.empty() && !IsResource(name, "Image") && !mTree.HasPicture(name))
+        Report(file, name, "neither a picture nor an image resource");
+}
+
+void Checker::RequireFontRef(const std::string& file, const std::string& name)
+{
+    if (!name.empty() && !IsResource(name, "Font") && !mTree.Exists(name))
+        Report(file, name, "neither a font resource nor a font file");
+}
+
+void Checker::CheckLayout(const std::string& file)
+{
+    IniFile* layout = mTree.Ini(file);
+    IniFile* styles = mTree.Ini(kStyles);
+    for (auto it = layout->FirstSection(); it != layout->EndSection(); it = IniFile::NextSection(it)) {
+        IniSection& section = IniFile::SectionOf(it);
+        std::string type = ContentTree::Value(section, "Type").value_or("");
+        if (type.empty())
+            continue; // [Main] of a flying window: its Caption is shown as written
+        if (std::string caption = ContentTree::Value(section, "Caption").value_or(""); !caption.empty())
+            RequireKey(file, caption);
+        if (std::string style = ContentTree::Value(section, "Description").value_or(""); !style.empty())
+            if (!styles || !ContentTree::FindSection(*styles, style))
+                Report(file, style, "no such style in " + std::string(kStyles));
+        RequireImageRef(file, ContentTree::Value(section, "Image").value_or(""));
+        RequireFontRef(file, ContentTree::Value(section, "Font").value_or(""));
+    }
+}
+
+void Checker::CheckStyles()
+{
+    IniFile* styles = mTree.Ini(kStyles);
+    if (!styles)
+        return;
+    for (auto it = styles->FirstSection(); it != styles->EndSection(); it = IniFile::NextSection(it)) {
+        IniSection& section = IniFile::SectionOf(it);
+        for (const char* key : {"Image", "OverImage", "DownImage", "DisabledImage", "ImageTrack", "ImageThumb"})
+            RequireImageRef(kStyles, ContentTree::Value(section, key).value_or(""));
+        if (std::string font = ContentTree::Value(section, "Font").value_or(""); !font.empty() && !IsResource(font, "Font"))
+            Report(kStyles, font, "not a font resource");
+    }
+}
+
+// Help pages and comic scripts: "Text%d" lines with a dictionary key and an optional font,
+// "Image%d" lines with a picture in their third field.
+void Checker::CheckPages(const std::string& file, int keyField, int fontField)
+{
+    IniFile* pages = mTree.Ini(file);
+    if (!pages)
+        return;
+    for (auto it = pages->FirstSection(); it != pages->EndSection(); it = IniFile::NextSection(it)) {
+        IniSection& section = IniFile::SectionOf(it);
+        for (auto k = section.FirstKey(); k != section.EndKey(); k = IniSection::NextKey(k)) {
+            std::vector<std::string> fields = Split(IniSection::KeyValue(k), ',');
+            const std::string& key = IniSection::KeyName(k);
+            if (key.rfind("Text", 0) == 0 && int(fields.size()) > keyField) {
+                RequireKey(file, fields[size_t(keyField)]);
+                if (int(fields.size()) > fontField && !IsResource(fields[size_t(fontField)], "Font"))
+                    Report(file, fields[size_t(fontField)], "not a font resource");
+            } else if (key.rfind("Image", 0) == 0 && fields.size() > 2) {
+                RequireImageRef(file, fields[2]);
+            }
+        }
+    }
+}
+
+void Checker::CheckLogos()
+{
+    IniFile* logos = mTree.Ini("logos/logos.txt");
+    if (!logos)
+        return;
+    for (auto it = logos->FirstSection(); it != logos->EndSection(); it = IniFile::NextSection(it))
+        if (std::string image = ContentTree::Value(IniFile::SectionOf(it), "Image").value_or("");
+            !mTree.HasPicture(image))
+            Report("logos/logos.txt", image, "missing picture");
+}
+
+void Checker::CheckPlaylists()
+{
+    const std::string file = "sounds/music/music.txt";
+    IniFile* music = mTree.Ini(file);
+    if (!music)
+        return;
+    for (auto it = music->FirstSection(); it != music->EndSection(); it = IniFile::NextSection(it))
+        for (auto k = IniFile::SectionOf(it).FirstKey(); k != IniFile::SectionOf(it).EndKey(); k = IniSection::NextKey(k))
+            for (const std::string& track : Split(IniSection::KeyValue(k), ','))
+                if (!track.empty() && !mTree.Exists("sounds/music/" + track + ".ogg"))
+                    Report(file, track, "missing track in sounds/music/");
+}
+
+void Checker::CheckDescriptions()
+{
+    for (const std::string& name : mTree.ListFiles())
+        if (Lower(name).rfind("sounddescr/", 0) == 0)
+            RequireSound(name.substr(std::strlen("sounddescr/")));
+}
+
+void Checker::CrossReferences()
+{
+    for (const std::string& name : mTree.ListFiles()) {
+        std::string lower = Lower(name);
+        if (lower.rfind("ui/", 0) == 0 && lower != kStyles && lower.size() > 4 &&
+            lower.compare(lower.size() - 4, 4, ".txt") == 0)
+            CheckLayout(name);
+    }
+    CheckStyles();
+    CheckPages("data/help.txt", 4, 7);
+    for (const char* comic : {"data/comix.txt", "data/comix2.txt", "data/comix3.txt"})
+        CheckPages(comic, 4, 9);
+    CheckLogos();
+    CheckPlaylists();
+    CheckDescriptions();
+}
+
+// -- [Line ends] --
+
+} // namespace
+
+bool IsIniFileName(const std::string& name)
+{
+    for (const char* plain : {"data/recipes/", "data/comments/", "source/"})
+        if (Lower(name).rfind(plain, 0) == 0)
+            return false;
+    std::string lower = Lower(name.substr(name.find_last_of('/') + 1));
+    for (const std::string end : {".txt", ".ini", ".anim", ".spr"})
+        if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
+            return true;
+    static const std::set<std::string> numbered = {"menu.1", "menu.2", "menu.3", "shop.1", "shop.2", "shop.3"};
+    return numbered.count(lower) != 0;
+}
+
+namespace {
+
+// Their lines end in CR LF only: IniFile takes a lone LF or CR for part of a line.
+void Checker::CheckLineEnds()
+{
+    for (const std::string& name : mTree.ListFiles()) {
+        std::string bytes;
+        if (!IsIniFileName(name) || Lower(name).rfind("licences/", 0) == 0 || !mTree.Read(name, &bytes))
+            continue;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bool lone = (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ||
+                        (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+            if (lone) {
+                Report(name, "line " + std::to_string(std::count(bytes.begin(), bytes.begin() + long(i), '\n') + 1),
+                       "line end is not CR LF");
+                break;
+            }
+        }
+    }
+}
+
+// -- [Entry] --
+
+std::vector<Problem> Checker::Run(const std::string& requiredList)
+{
+    std::vector<RequiredName> names;
+    if (!ReadRequiredList(requiredList, &names)) {
+        Report(requiredList, requiredList, "cannot read the list of required names");
+        return mProblems;
+    }
+    for (const RequiredName& name : names)
+        Required(name.kind, name.fields);
+    CrossReferences();
+    CheckLineEnds();
+    return mProblems;
+}
+
+} // namespace
+
+std::vector<Problem> CheckContent(const std::string& root, const std::string& requiredList)
+{
+    return Checker(root).Run(requiredList);
+}
+
+std::string FormatProblems(const std::vector<Problem>& problems)
+{
+    std::string text;
+    for (const Problem& p : problems)
+        text += p.file + ": " + p.name + ": " + p.what + "\n";
+    return text;
+}
+
+} // namespace Mivo::ContentCheck

@@ -1,0 +1,287 @@
+// Stand-ins for the board, bonus and restaurant pictures, and the food, drink and goods
+// icons: badges, cells, glows, bars and lettering in the common palette. The screens that
+// use them reshape them in their own time.
+
+#include "tools/contentgen/ArtKit.h"
+#include "tools/contentgen/Pictures.h"
+#include "tools/contentgen/Stamps.h"
+#include "tools/contentgen/TextArt.h"
+
+#include <cmath>
+
+namespace Mivo::ContentGen {
+
+namespace {
+
+using namespace Palette;
+
+Canvas Icon(char32_t emoji, int size) { return EmojiIcon(emoji, size); }
+
+// A board cell of 50 x 50, darker for deeper layers.
+Canvas Cell(const Rgba& fill, float depth)
+{
+    Canvas cell(50, 50);
+    Shape square = RoundRect(2, 2, 46, 46, 9);
+    cell.Fill(square, Solid(Darker(fill, 0.25f + depth * 0.1f)));
+    cell.Fill(Grow(square, -2), VerticalGradient(2, Darker(fill, 0.08f + depth * 0.1f), 48, Lighter(fill, 0.1f)));
+    return cell;
+}
+
+// `count` cels side by side, each drawn by `cel(index)`.
+Canvas Strip(int count, int size, const std::function<Canvas(int)>& cel)
+{
+    std::vector<Stamp> stamps;
+    for (int i = 0; i < count; ++i)
+        stamps.push_back(Stamp{cel(i), i * size, 0});
+    return Compose(Canvas(count * size, size), stamps);
+}
+
+Canvas Panel(int w, int h, const Rgba& fill, const Rgba& border)
+{
+    Canvas canvas(w, h);
+    ContentGen::Panel(canvas, 6, 4, float(w - 12), float(h - 12), 18, fill, border, 4);
+    return canvas;
+}
+
+Canvas Beam(int w, int h, const Rgba& color)
+{
+    Canvas beam(w, h);
+    bool across = w > h;
+    Mask core = Mask::Of(across ? RoundRect(0, float(h) / 2 - 3, float(w), 6, 3)
+                                : RoundRect(float(w) / 2 - 3, 0, 6, float(h), 3),
+                         w, h);
+    Mask halo = core;
+    halo.Blur(float(across ? h : w) / 5);
+    beam.Fill(halo, Solid(color));
+    beam.Fill(core, Solid(kWhite));
+    return beam;
+}
+
+Canvas Clock(int size)
+{
+    Canvas clock(size, size);
+    float c = float(size) / 2;
+    Shape face = Circle(c, c, c - 4);
+    clock.Shadow(face, 0, 2, 3, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
+    clock.Fill(face, Solid(kChocolate));
+    clock.Fill(Grow(face, -5), RadialGradient(c, c - 8, c, kWhite, kCream));
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 3.14159265f / 6;
+        clock.Fill(Capsule(c + (c - 14) * std::sin(a), c - (c - 14) * std::cos(a), c + (c - 18) * std::sin(a),
+                           c - (c - 18) * std::cos(a), 1.5f),
+                   Solid(kInk));
+    }
+    return clock;
+}
+
+Canvas Postcard(bool enabled)
+{
+    Canvas card(80, 60);
+    ContentGen::Panel(card, 4, 3, 72, 52, 6, kWhite, enabled ? kCaramel : Hex(0xA8A8A8), 3);
+    Canvas picture = Icon(0x1F3DE, 40);
+    if (!enabled)
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                Rgba p = picture.Get(x, y);
+                float grey = (p.r + p.g + p.b) / 3;
+                picture.Set(x, y, Rgba{grey, grey, grey, p.a * 0.6f});
+            }
+    card.Draw(picture, 20, 8);
+    return card;
+}
+
+Canvas Words(const std::wstring& text, int w, int h, int size, const Rgba& top, const Rgba& bottom)
+{
+    return Lettering(text, w, h, size, top, bottom);
+}
+
+void Badges(std::vector<PictureEntry>& t, const std::string& group,
+            std::initializer_list<std::tuple<const char*, const char*, Rgba, char32_t>> rows)
+{
+    for (const auto& [id, path, color, emoji] : rows) {
+        Rgba base = color;
+        char32_t glyph = emoji;
+        t.push_back({id, group, path, [base, glyph] { return Badge(64, base, glyph); }});
+    }
+}
+
+} // namespace
+
+void AddBoardPictures(std::vector<PictureEntry>& t)
+{
+    Badges(t, "Bonuses",
+           {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", kBerry, 0x1F3A8},
+            {"IMAGE_BONUS_HINT", "images/bonus/hint", kGold, 0x1F4A1},
+            {"IMAGE_BONUS_TIMER", "images/bonus/timer", kSky, 0x23F1},
+            {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", kTomato, 0x1F336},
+            {"IMAGE_BONUS_KNIFE", "images/bonus/knife", kTeal, 0x1F52A},
+            {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", kMint, 0x1F500},
+            {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", kCaramel, 0x1F4A5},
+            {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", kCherry, 0x26A1},
+            {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", kGold, 0x1F336},
+            {"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
+    t.push_back({"IMAGE_BONUS_X2", "Bonuses", "images/bonus/x2", [] {
+                     Canvas badge(64, 64);
+                     GlossyFace(badge, Circle(32, 31, 29), kLeaf);
+                     badge.Draw(Words(L"x2", 64, 64, 30, kWhite, kCream), 0, -1);
+                     return badge;
+                 }});
+    t.push_back({"IMAGE_BONUS_KNIFE_CURSOR", "Bonuses", "images/bonus/knifecursor", [] { return Icon(0x1F52A, 48); }});
+    t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});
+    t.push_back({"IMAGE_BONUS_BREAKLINECURH", "Bonuses", "images/bonus/beamh", [] { return Beam(800, 24, kGold); }});
+    t.push_back({"IMAGE_BUBBLE", "Bonuses", "images/bonus/bubble", [] {
+                     Canvas bubble(56, 56);
+                     bubble.Fill(Circle(28, 28, 26), RadialGradient(28, 28, 26, Rgba{1, 1, 1, 0.05f}, WithAlpha(kSky, 0.6f)));
+                     bubble.Fill(Ellipse(19, 17, 7, 4), Solid(Rgba{1, 1, 1, 0.8f}));
+                     return bubble;
+                 }});
+    t.push_back({"IMAGE_SHUFFLE_RINGS", "Bonuses", "images/bonus/rings", [] {
+                     Canvas rings(96, 96);
+                     for (int i = 0; i < 3; ++i)
+                         rings.Fill(Ring(Circle(48, 48, 20.0f + 12 * float(i)), 3), Solid(WithAlpha(kMint, 0.9f - 0.25f * float(i))));
+                     return rings;
+                 }});
+    t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(120, 12, kGold); }});
+    t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext",
+                 [] { return Words(L"Menu", 160, 56, 34, kWhite, kButter); }});
+    t.push_back({"IMAGE_RECOLORARROWS", "Bonuses", "images/bonus/recolorarrows", [] { return Icon(0x1F504, 64); }});
+
+    t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});
+    t.push_back({"IMAGE_DEEP1", "Game", "images/board/deep1", [] { return Cell(kButter, 1); }});
+    t.push_back({"IMAGE_DEEP2", "Game", "images/board/deep2", [] { return Cell(kCaramel, 2); }});
+    t.push_back({"IMAGE_WHITECELL", "Game", "images/board/whitecell", [] { return Cell(kWhite, 0); }});
+    t.push_back({"IMAGE_LINE", "Game", "images/board/line", [] { return Beam(400, 16, kButter); }});
+    t.push_back({"IMAGE_GLOW", "Game", "images/effects/glow", [] { return Glow(64, kButter); }});
+    t.push_back({"IMAGE_SPARKLE", "Game", "images/effects/sparkle", [] { return Sparkle(32, kGold); }});
+    t.push_back({"IMAGE_RANK_DUST", "Game", "images/effects/rankdust", [] { return Sparkle(16, kButter); }});
+    t.push_back({"IMAGE_RATING_BLICK", "Game", "images/effects/ratingblick", [] { return Sparkle(48, kWhite); }});
+    t.push_back({"IMAGE_CELLBLINK", "Game", "images/effects/cellblink", [] { return Glow(50, kWhite); }});
+    t.push_back({"IMAGE_FIREWORK", "Game", "images/effects/firework", [] { return Sparkle(64, kTomato); }});
+    t.push_back({"IMAGE_PLAY_SHINE", "Game", "images/effects/playshine", [] { return Beam(160, 40, kWhite); }});
+    t.push_back({"IMAGE_PARTICLES", "Game", "images/effects/particles",
+                 [] {
+                     const Rgba colors[] = {kGold, kTomato, kMint, kSky};
+                     return Strip(4, 16, [&](int i) { return Sparkle(16, colors[i]); });
+                 },
+                 1, 4});
+    t.push_back({"IMAGE_RESTGLOW1", "Game", "images/map/glow1", [] { return Glow(128, kGold); }});
+    t.push_back({"IMAGE_RESTGLOW2", "Game", "images/map/glow2", [] { return Glow(128, kMint); }});
+    t.push_back({"IMAGE_RESTGLOW3", "Game", "images/map/glow3", [] { return Glow(128, kBerry); }});
+    t.push_back({"IMAGE_MAP_RANK_STARS", "Game", "images/map/rankstars",
+                 [] { return Strip(5, 32, [](int) { return Icon(0x2B50, 32); }); }, 1, 5});
+
+    Badges(t, "Game",
+           {{"IMAGE_RANK", "images/meta/rank", kGold, 0x2B50},
+            {"IMAGE_BUY", "images/meta/buy", kLeaf, 0x1F6D2},
+            {"IMAGE_INROOM", "images/meta/inroom", kTeal, 0x2705},
+            {"IMAGE_SHOPBUTTON", "images/meta/shopbutton", kTomato, 0x1F6CD},
+            {"IMAGE_BUTTON_PLAY", "images/board/play", kLeaf, 0x25B6},
+            {"IMAGE_BUTTON_EXIT", "images/board/exit", kCherry, 0x1F6AA},
+            {"IMAGE_BUTTON_MENU", "images/board/menu", kCaramel, 0x1F4CB},
+            {"IMAGE_MENU_BUTTON", "images/meta/menubutton", kCaramel, 0x1F37D},
+            {"IMAGE_SHOPPREV_BUTTON", "images/meta/shopprev", kTeal, 0x25C0},
+            {"IMAGE_SHOPNEXT_BUTTON", "images/meta/shopnext", kTeal, 0x25B6}});
+    t.push_back({"IMAGE_SMALLRANK", "Game", "images/meta/smallrank", [] { return Icon(0x2B50, 24); }});
+    t.push_back({"IMAGE_POSTTUMB", "Game", "images/meta/postthumb", [] { return Postcard(true); }});
+    t.push_back({"IMAGE_POSTTUMBDISABLED", "Game", "images/meta/postthumboff", [] { return Postcard(false); }});
+    t.push_back({"IMAGE_POSTBACK", "Game", "images/meta/postback", [] { return Panel(96, 96, kWhite, kCaramel); }});
+    t.push_back({"IMAGE_POSTCARD_SHADOW", "Game", "images/meta/postshadow", [] {
+                     Canvas shadow(100, 76);
+                     shadow.Shadow(RoundRect(10, 8, 80, 58, 6), 0, 0, 5, Rgba{0.1f, 0.05f, 0.02f, 0.5f});
+                     return shadow;
+                 }});
+    t.push_back({"IMAGE_TIMER", "Game", "images/board/timer", [] { return Clock(96); }});
+    t.push_back({"IMAGE_TIMER_ARROW", "Game", "images/board/timerarrow", [] {
+                     Canvas hand(12, 44);
+                     hand.Fill(Capsule(6, 6, 6, 38, 3), Solid(kTomato));
+                     return hand;
+                 }});
+    t.push_back({"IMAGE_TIMER_CIRCLE", "Game", "images/board/timercircle", [] {
+                     Canvas ring(96, 96);
+                     ring.Fill(Ring(Circle(48, 48, 42), 7), Solid(WithAlpha(kGold, 0.9f)));
+                     return ring;
+                 }});
+    t.push_back({"IMAGE_ICON_ITEMS", "Game", "images/ui/iconitems",
+                 [] {
+                     const char32_t icons[] = {0x1F381, 0x1F354, 0x1F964};
+                     return Strip(3, 40, [&](int i) { return Icon(icons[i], 40); });
+                 },
+                 1, 3});
+    t.push_back({"IMAGE_ICON_ITEMSBIG", "Game", "images/ui/iconitemsbig",
+                 [] {
+                     const char32_t icons[] = {0x1F381, 0x1F354, 0x1F964};
+                     return Strip(3, 64, [&](int i) { return Icon(icons[i], 64); });
+                 },
+                 1, 3});
+    t.push_back({"IMAGE_ICON_POSTCARD", "Game", "images/ui/iconpostcard", [] { return Icon(0x1F48C, 48); }});
+    t.push_back({"IMAGE_ICON_MONEY", "Game", "images/ui/iconmoney", [] { return Icon(0x1FA99, 48); }});
+    t.push_back({"IMAGE_LIGHTNING", "Game", "images/board/lightning", [] { return Icon(0x26A1, 64); }});
+    t.push_back({"IMAGE_CHAIN", "Game", "images/board/chain", [] { return Icon(0x26D3, 50); }});
+    t.push_back({"IMAGE_CHAIN1", "Game", "images/board/chain1", [] { return Icon(0x26D3, 40); }});
+    t.push_back({"IMAGE_CHAIN2", "Game", "images/board/chain2", [] { return Icon(0x1F512, 40); }});
+    t.push_back({"IMAGE_HINT_VERT", "Game", "images/board/hintvert", [] { return Icon(0x2B07, 50); }});
+    t.push_back({"IMAGE_HINT_HORZ", "Game", "images/board/hinthorz", [] { return Icon(0x27A1, 50); }});
+    t.push_back({"IMAGE_MONEY_PLACE", "Game", "images/ui/moneyplace", [] {
+                     Canvas place = Panel(150, 52, kCream, kGold);
+                     place.Draw(Icon(0x1FA99, 30), 14, 8);
+                     return place;
+                 }});
+
+    const struct {
+        const char* id;
+        const char* path;
+        Rgba border;
+    } panels[] = {{"IMAGE_OUTBOX1", "images/meta/outbox1", kCaramel}, {"IMAGE_INBOX1", "images/meta/inbox1", kButter},
+                  {"IMAGE_OUTBOX2", "images/meta/outbox2", kTeal},    {"IMAGE_INBOX2", "images/meta/inbox2", kButter},
+                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter},
+                  {"IMAGE_MENUBACK", "images/meta/menuback", kCaramel}, {"IMAGE_MENU", "images/meta/menu", kTeal},
+                  {"IMAGE_SHOP1", "images/meta/shop1", kTomato},      {"IMAGE_SHOP2", "images/meta/shop2", kLeaf},
+                  {"IMAGE_SHOP3", "images/meta/shop3", kBerry},       {"IMAGE_REWARD_BACK", "images/meta/rewardback", kGold}};
+    for (const auto& p : panels) {
+        Rgba border = p.border;
+        t.push_back({p.id, "Game", p.path, [border] { return Panel(96, 96, kCream, border); }});
+    }
+
+    const struct {
+        const char* id;
+        const char* path;
+        const wchar_t* text;
+        int w, h, size;
+    } words[] = {{"IMAGE_GO", "images/board/go", L"GO!", 320, 150, 110},
+                 {"IMAGE_NO_MORE_MOVES", "images/board/nomoremoves", L"No more moves", 620, 110, 64},
+                 {"IMAGE_TIME_IS_OVER", "images/board/timeisover", L"Time is up!", 560, 110, 70},
+                 {"IMAGE_LEVEL_COMPLETE", "images/board/levelcomplete", L"Level complete!", 660, 110, 66},
+                 {"IMAGE_PAUSED", "images/board/paused", L"Paused", 400, 110, 76},
+                 {"IMAGE_SECRETPART_TEXT", "images/meta/secretpart", L"A secret piece!", 480, 80, 44},
+                 {"IMAGE_COMBO1_1", "images/board/combo11", L"Combo", 240, 80, 52},
+                 {"IMAGE_COMBO1_2", "images/board/combo12", L"x2", 120, 80, 56},
+                 {"IMAGE_COMBO2_1", "images/board/combo21", L"Super", 240, 80, 52},
+                 {"IMAGE_COMBO2_2", "images/board/combo22", L"x3", 120, 80, 56}};
+    for (const auto& w : words) {
+        auto word = w;
+        t.push_back({word.id, "Game", word.path,
+                     [word] { return Words(word.text, word.w, word.h, word.size, Hex(0xFFF6C8), kGold); }});
+    }
+}
+
+void AddIconPictures(std::vector<PictureEntry>& t)
+{
+    const struct {
+        const char* name;
+        char32_t emoji;
+    } icons[] = {
+        {"food/pizza", 0x1F355},    {"food/burger", 0x1F354},   {"food/cake", 0x1F370},    {"food/croissant", 0x1F950},
+        {"food/sushi", 0x1F363},    {"food/icecream", 0x1F366}, {"food/pasta", 0x1F35D},   {"food/salad", 0x1F957},
+        {"food/cupcake", 0x1F9C1},  {"food/donut", 0x1F369},    {"drink/coffee", 0x2615},  {"drink/tea", 0x1F375},
+        {"drink/juice", 0x1F9C3},   {"drink/soda", 0x1F964},    {"drink/milk", 0x1F95B},   {"drink/wine", 0x1F377},
+        {"drink/cocktail", 0x1F379}, {"drink/lemon", 0x1F34B},  {"goods/flowers", 0x1F490}, {"goods/candle", 0x1F56F},
+        {"goods/plates", 0x1F37D},  {"goods/vase", 0x1F3FA},    {"goods/chair", 0x1FA91},  {"goods/gift", 0x1F381},
+        {"goods/lamp", 0x1F4A1},    {"goods/napkins", 0x1F9FB},
+    };
+    for (const auto& icon : icons) {
+        char32_t emoji = icon.emoji;
+        t.push_back({"", "", std::string("images/icons/") + icon.name, [emoji] { return EmojiIcon(emoji, 64); }});
+    }
+}
+
+} // namespace Mivo::ContentGen

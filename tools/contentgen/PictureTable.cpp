@@ -1,0 +1,17 @@
+// The picture table, assembled from its parts.
+
+#include "tools/contentgen/Pictures.h"
+
+namespace Mivo::ContentGen {
+
+std::vector<PictureEntry> PictureTable()
+{
+    std::vector<PictureEntry> table;
+    AddInterfacePictures(table);
+    AddScenePictures(table);
+    AddBoardPictures(table);
+    AddIconPictures(table);
+    return table;
+}
+
+} // namespace Mivo::ContentGen

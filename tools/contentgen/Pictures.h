@@ -1,0 +1,33 @@
+#pragma once
+// Every picture the generator writes, in one table: where it goes, whether the manifest
+// declares it (and in which section), its cel grid and the function that draws it. Later
+// pictures join the table with one row each.
+
+#include "tools/contentgen/Canvas.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Mivo::ContentGen {
+
+struct PictureEntry {
+    std::string id;    // manifest id; empty for a picture the code reads by path
+    std::string group; // manifest section of an id
+    std::string path;  // below content/, without extension
+    std::function<Canvas()> draw;
+    int rows = 1;
+    int cols = 1;
+    bool jpeg = false; // large opaque pictures are stored as JPEG
+};
+
+// The whole table, in manifest order within each section.
+std::vector<PictureEntry> PictureTable();
+
+// The parts of the table, by the screens that use them.
+void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons, bars, cursors
+void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
+void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
+void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
+
+} // namespace Mivo::ContentGen

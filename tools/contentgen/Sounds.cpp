@@ -1,0 +1,344 @@
+// Sound synthesis: oscillators with envelopes mixed into buffers, then Vorbis encoding.
+//
+// Index: [Encoding] [Instruments] [Interface sounds] [Murmurs] [Music]
+
+#include "tools/contentgen/Sounds.h"
+
+#include "platform/CRandom.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mivo::ContentGen {
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979;
+
+using Buffer = std::vector<float>;
+
+double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// -- [Instruments] --
+
+enum class Wave { Sine, Triangle, Square, Saw };
+
+double Oscillate(Wave wave, double phase)
+{
+    double t = phase - std::floor(phase);
+    switch (wave) {
+    case Wave::Sine: return std::sin(2 * kPi * t);
+    case Wave::Triangle: return 4 * std::abs(t - 0.5) - 1;
+    case Wave::Square: return t < 0.5 ? 0.7 : -0.7;
+    case Wave::Saw: return 2 * t - 1;
+    }
+    return 0;
+}
+
+// One note added into `out` from `start` seconds: attack, then exponential decay; the
+// pitch may glide to `toHz`. A one-pole filter softens the bright waves.
+struct Tone {
+    double hz = 440;
+    double toHz = 0;
+    double length = 0.2;
+    double volume = 0.5;
+    Wave wave = Wave::Sine;
+    double attack = 0.005;
+    double decay = 6;     // how fast it fades, per second
+    double vibrato = 0;   // depth in semitones
+    double smooth = 0.0;  // low-pass amount 0..1
+};
+
+void Add(Buffer& out, double start, const Tone& tone)
+{
+    size_t first = size_t(start * kRate), count = size_t(tone.length * kRate);
+    if (out.size() < first + count)
+        out.resize(first + count, 0.0f);
+    double phase = 0, low = 0;
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / kRate;
+        double glide = tone.toHz > 0 ? tone.hz + (tone.toHz - tone.hz) * t / tone.length : tone.hz;
+        double hz = glide * std::pow(2.0, tone.vibrato * std::sin(2 * kPi * 5.5 * t) / 12);
+        phase += hz / kRate;
+        double envelope = std::min(1.0, t / tone.attack) * std::exp(-tone.decay * t);
+        double release = std::min(1.0, (tone.length - t) / 0.01); // no click at the end
+        double value = Oscillate(tone.wave, phase);
+        low += (value - low) * (1 - tone.smooth);
+        out[first + i] += float(low * envelope * release * tone.volume);
+    }
+}
+
+// Filtered noise with a moving cut-off, for whooshes.
+void AddNoise(Buffer& out, double start, double length, double volume, double fromCut, double toCut)
+{
+    size_t first = size_t(start * kRate), count = size_t(length * kRate);
+    if (out.size() < first + count)
+        out.resize(first + count, 0.0f);
+    double low = 0;
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / double(count);
+        double cut = fromCut + (toCut - fromCut) * t;
+        double white = double(platform::CRand()) / platform::kCRandMax * 2 - 1;
+        low += (white - low) * cut;
+        double envelope = std::sin(kPi * t);
+        out[first + i] += float(low * envelope * volume);
+    }
+}
+
+void Normalise(Buffer& samples, float peak)
+{
+    float largest = 0;
+    for (float s : samples)
+        largest = std::max(largest, std::abs(s));
+    if (largest > 0)
+        for (float& s : samples)
+            s = s * peak / largest;
+}
+
+// -- [Interface sounds] --
+
+Buffer Click()
+{
+    Buffer b;
+    Add(b, 0, {Note(84), Note(72), 0.07, 0.8, Wave::Triangle, 0.001, 40});
+    Add(b, 0, {Note(96), 0, 0.03, 0.3, Wave::Sine, 0.001, 80});
+    return b;
+}
+
+Buffer Blip()
+{
+    Buffer b;
+    Add(b, 0, {Note(91), Note(93), 0.06, 0.4, Wave::Sine, 0.004, 35});
+    return b;
+}
+
+Buffer Whoosh()
+{
+    Buffer b;
+    AddNoise(b, 0, 0.35, 0.9, 0.05, 0.35);
+    return b;
+}
+
+Buffer Chime()
+{
+    Buffer b;
+    int notes[] = {79, 84, 88};
+    for (int i = 0; i < 3; ++i)
+        Add(b, i * 0.07, {Note(notes[i]), 0, 0.6, 0.45, Wave::Sine, 0.003, 5});
+    return b;
+}
+
+Buffer Ring()
+{
+    Buffer b;
+    for (int burst = 0; burst < 2; ++burst)
+        for (int i = 0; i < 10; ++i)
+            Add(b, burst * 0.55 + i * 0.04, {Note(i % 2 ? 88 : 91), 0, 0.04, 0.5, Wave::Square, 0.002, 2, 0, 0.6});
+    return b;
+}
+
+Buffer Arpeggio(const std::vector<int>& notes, double step, Wave wave)
+{
+    Buffer b;
+    for (size_t i = 0; i < notes.size(); ++i)
+        Add(b, double(i) * step, {Note(notes[i]), 0, 0.5, 0.5, wave, 0.003, 5, 0, 0.5});
+    return b;
+}
+
+Buffer Coins()
+{
+    Buffer b;
+    for (int i = 0; i < 6; ++i) {
+        Add(b, i * 0.08, {Note(95), 0, 0.25, 0.35, Wave::Sine, 0.001, 12});
+        Add(b, i * 0.08 + 0.03, {Note(100), 0, 0.25, 0.3, Wave::Sine, 0.001, 12});
+    }
+    return b;
+}
+
+Buffer Wah()
+{
+    Buffer b;
+    Add(b, 0, {Note(67), Note(55), 0.7, 0.6, Wave::Saw, 0.01, 2.5, 0.3, 0.85});
+    Add(b, 0.02, {Note(60), Note(48), 0.7, 0.4, Wave::Triangle, 0.01, 2.5});
+    return b;
+}
+
+// -- [Murmurs] --
+
+// A hummed "mm-hm" in a voice of the given pitch: two syllables with a falling contour.
+Buffer Murmur(int baseNote, int variant)
+{
+    Buffer b;
+    const double contours[3][2] = {{3, -2}, {5, 0}, {-2, 3}};
+    double at = 0;
+    for (int syllable = 0; syllable < 2; ++syllable) {
+        double hz = Note(baseNote) * std::pow(2.0, contours[variant][syllable] / 12);
+        Tone voice{hz, hz * 0.94, 0.28, 0.55, Wave::Saw, 0.03, 3, 0.15, 0.9};
+        Add(b, at, voice);
+        Add(b, at, {hz * 2, hz * 1.88, 0.28, 0.2, Wave::Sine, 0.03, 3});
+        at += 0.32;
+    }
+    return b;
+}
+
+// -- [Music] --
+
+// A loop of `bars` bars of four beats: a bass on each chord's root, soft chord plucks on
+// the off-beats and a melody from the table (-1 rests), one note per half beat.
+struct Song {
+    int tempo;
+    std::vector<std::vector<int>> chords; // one chord (MIDI notes, root first) per bar
+    std::vector<int> melody;
+    Wave lead;
+};
+
+Buffer Compose(const Song& song)
+{
+    Buffer b;
+    const double beat = 60.0 / song.tempo;
+    const size_t total = size_t(song.chords.size() * 4 * beat * kRate);
+    for (size_t bar = 0; bar < song.chords.size(); ++bar) {
+        const std::vector<int>& chord = song.chords[bar];
+        double at = double(bar) * 4 * beat;
+        for (int i = 0; i < 4; ++i) {
+            Add(b, at + i * beat, {Note(chord[0] - 12), 0, beat * 0.95, 0.5, Wave::Triangle, 0.01, 2.5});
+            for (size_t n = 1; n < chord.size(); ++n)
+                Add(b, at + (i + 0.5) * beat, {Note(chord[n]), 0, beat * 0.45, 0.16, Wave::Saw, 0.005, 6, 0, 0.8});
+        }
+    }
+    for (size_t i = 0; i < song.melody.size(); ++i)
+        if (song.melody[i] >= 0)
+            Add(b, double(i) * beat / 2, {Note(song.melody[i]), 0, beat * 0.5, 0.3, song.lead, 0.01, 3, 0.2, 0.6});
+    // Tails that run past the loop's end wrap round to its start.
+    for (size_t i = total; i < b.size(); ++i)
+        b[i - total] += b[i];
+    b.resize(total);
+    return b;
+}
+
+const std::vector<int> kC = {60, 64, 67}, kAm = {57, 60, 64}, kF = {53, 57, 60}, kG = {55, 59, 62};
+const std::vector<int> kD = {62, 66, 69}, kBm = {59, 62, 66}, kEm = {52, 55, 59}, kDm = {50, 53, 57};
+
+std::vector<Song> Songs()
+{
+    return {
+        {112, {kC, kAm, kF, kG}, {72, 76, 79, 76, 74, -1, 72, -1, 69, 72, 76, 72, 74, -1, -1, -1,
+                                  69, 72, 77, 76, 74, 72, 74, -1, 71, 74, 79, 77, 76, -1, 74, -1}, Wave::Square},
+        {96, {kF, kC, kDm, kC}, {77, -1, 76, 74, 72, -1, 74, 76, 74, -1, 72, 69, 72, -1, -1, -1,
+                                 69, 72, 74, 77, 76, -1, 72, -1, 74, 72, 69, 67, 72, -1, -1, -1}, Wave::Triangle},
+        {124, {kD, kBm, kG, kD}, {74, 78, 81, 78, 81, 83, 81, -1, 78, 74, 78, 81, 83, -1, 81, -1,
+                                  79, 78, 76, 74, 76, -1, 78, -1, 74, 78, 81, 86, 85, -1, 81, -1}, Wave::Square},
+        {104, {kAm, kF, kC, kG}, {69, 72, 76, -1, 74, 72, 71, -1, 69, 72, 77, 76, 72, -1, -1, -1,
+                                  76, 79, 76, 72, 74, -1, 71, -1, 72, 74, 76, 74, 71, -1, 67, -1}, Wave::Triangle},
+        {90, {kEm, kC, kG, kD}, {71, -1, 74, 76, 79, -1, 76, -1, 72, 74, 76, -1, 74, -1, 71, -1,
+                                 67, 71, 74, -1, 79, 78, 76, -1, 74, -1, 78, -1, 81, -1, -1, -1}, Wave::Sine},
+        {118, {kG, kEm, kC, kD}, {79, 83, 86, 83, 81, -1, 79, -1, 76, 79, 84, 79, 81, -1, -1, -1,
+                                  76, 79, 83, 79, 84, 83, 81, -1, 78, 81, 86, 84, 83, -1, 81, -1}, Wave::Square},
+    };
+}
+
+// -- [Encoding] --
+
+void AppendPages(ogg_stream_state& stream, std::string& out, bool flush)
+{
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        out.append(reinterpret_cast<char*>(page.header), size_t(page.header_len));
+        out.append(reinterpret_cast<char*>(page.body), size_t(page.body_len));
+    }
+}
+
+} // namespace
+
+std::string EncodeVorbis(const std::vector<float>& samples, int rate, float quality)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, quality);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1); // a fixed serial number keeps the bytes the same every run
+
+    std::string out;
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    AppendPages(stream, out, true);
+
+    const size_t chunk = 1024;
+    for (size_t done = 0;;) {
+        size_t count = std::min(chunk, samples.size() - done);
+        if (count > 0) {
+            float** channels = vorbis_analysis_buffer(&dsp, int(count));
+            std::copy(samples.begin() + long(done), samples.begin() + long(done + count), channels[0]);
+        }
+        vorbis_analysis_wrote(&dsp, int(count)); // a count of 0 ends the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                AppendPages(stream, out, false);
+            }
+        }
+        if (count == 0)
+            break;
+        done += count;
+    }
+    AppendPages(stream, out, true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+std::vector<SoundFile> MakeSounds()
+{
+    platform::CSrand(20240611);
+    struct Named {
+        std::string path;
+        Buffer samples;
+        float quality;
+    };
+    std::vector<Named> waves = {
+        {"sounds/mousedown.ogg", Click(), 0.2f},
+        {"sounds/mouseenter.ogg", Blip(), 0.2f},
+        {"sounds/flywindow.ogg", Whoosh(), 0.2f},
+        {"sounds/tipwindow.ogg", Chime(), 0.2f},
+        {"sounds/cellphone.ogg", Ring(), 0.2f},
+        {"sounds/levelcompletestuffrating.ogg", Arpeggio({72, 76, 79, 84, 88}, 0.09, Wave::Triangle), 0.2f},
+        {"sounds/levelcompletetimebonus.ogg", Coins(), 0.2f},
+        {"sounds/penaltydone.ogg", Wah(), 0.2f},
+    };
+    for (int i = 0; i < 3; ++i) {
+        std::string n = std::to_string(i + 1);
+        waves.push_back({"sounds/noise/auntnoise" + n + ".ogg", Murmur(53 - i, i), 0.1f});
+        waves.push_back({"sounds/noise/girlnoise" + n + ".ogg", Murmur(65 + i, (i + 1) % 3), 0.1f});
+    }
+    const char* tracks[] = {"mainmenu", "shop", "puzzle", "track1", "track2", "track3"};
+    std::vector<Song> songs = Songs();
+    for (size_t i = 0; i < songs.size(); ++i)
+        waves.push_back({std::string("sounds/music/") + tracks[i] + ".ogg", Compose(songs[i]), -0.1f});
+
+    std::vector<SoundFile> files;
+    for (Named& wave : waves) {
+        Normalise(wave.samples, 0.8f);
+        files.push_back({wave.path, EncodeVorbis(wave.samples, kRate, wave.quality)});
+    }
+    return files;
+}
+
+} // namespace Mivo::ContentGen
