@@ -20,10 +20,10 @@ struct V {
     static constexpr int kPixels = 4;
     static constexpr int kCells = 1;
 
-    static U16 As16(Reg v) { return reinterpret_cast<U16&>(v); }
-    static Reg From16(U16 v) { return reinterpret_cast<Reg&>(v); }
-    static U8 As8(Reg v) { return reinterpret_cast<U8&>(v); }
-    static Reg From8(U8 v) { return reinterpret_cast<Reg&>(v); }
+    static U16 As16(Reg v) { return __builtin_bit_cast(U16, v); }
+    static Reg From16(U16 v) { return __builtin_bit_cast(Reg, v); }
+    static U8 As8(Reg v) { return __builtin_bit_cast(U8, v); }
+    static Reg From8(U8 v) { return __builtin_bit_cast(Reg, v); }
 
     // -- Memory --
     static Reg Load(const uint32_t* p)
@@ -70,7 +70,7 @@ struct V {
     static Reg Splat64(uint64_t v)
     {
         const U64 wide = {v, v};
-        return reinterpret_cast<const Reg&>(wide);
+        return __builtin_bit_cast(Reg, wide);
     }
     static Reg And(Reg a, Reg b) { return a & b; }
     static Reg Or(Reg a, Reg b) { return a | b; }
@@ -82,7 +82,7 @@ struct V {
     static Reg WidenLo(Reg v)
     {
         const U8 bytes = As8(v);
-        U16 out;
+        U16 out = {};
         for (int i = 0; i < 8; ++i)
             out[i] = bytes[i];
         return From16(out);
@@ -90,7 +90,7 @@ struct V {
     static Reg WidenHi(Reg v)
     {
         const U8 bytes = As8(v);
-        U16 out;
+        U16 out = {};
         for (int i = 0; i < 8; ++i)
             out[i] = bytes[8 + i];
         return From16(out);
@@ -98,8 +98,8 @@ struct V {
     // Signed 16-bit lanes to bytes, saturated to 0..255.
     static Reg Narrow(Reg lo, Reg hi)
     {
-        const I16 l = reinterpret_cast<I16&>(lo), h = reinterpret_cast<I16&>(hi);
-        U8 out;
+        const I16 l = __builtin_bit_cast(I16, lo), h = __builtin_bit_cast(I16, hi);
+        U8 out = {};
         for (int i = 0; i < 8; ++i) {
             out[i] = uint8_t(l[i] < 0 ? 0 : l[i] > 255 ? 255 : l[i]);
             out[8 + i] = uint8_t(h[i] < 0 ? 0 : h[i] > 255 ? 255 : h[i]);
@@ -109,7 +109,7 @@ struct V {
     static Reg AddSat8(Reg a, Reg b)
     {
         const U8 x = As8(a), y = As8(b);
-        U8 out;
+        U8 out = {};
         for (int i = 0; i < 16; ++i)
             out[i] = uint8_t(x[i] + y[i] > 255 ? 255 : x[i] + y[i]);
         return From8(out);
@@ -120,7 +120,7 @@ struct V {
     static Reg MulHi16(Reg a, Reg b)
     {
         const U16 x = As16(a), y = As16(b);
-        U16 out;
+        U16 out = {};
         for (int i = 0; i < 8; ++i)
             out[i] = uint16_t((uint32_t(x[i]) * y[i]) >> 16);
         return From16(out);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/images/PixelBlendInternal.h"
 
@@ -97,6 +98,18 @@ uint32_t ComposeFiltered(uint32_t red, uint32_t green, uint32_t blue, uint32_t a
     };
     return (newA << 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
 }
+
+} // namespace
+
+uint32_t BlitKernels::ComposeFilteredPixel(uint32_t straight, uint32_t dest)
+{
+    const uint32_t a = straight >> 24;
+    if (a == 0)
+        return dest;
+    return ComposeFiltered((straight >> 16) & 0xFF, (straight >> 8) & 0xFF, straight & 0xFF, a, dest);
+}
+
+namespace {
 
 // Calls put(pixel, texel) for every pixel of `dest` (in `pixels`, rows `stride` apart) with
 // the nearest texel of the source area `from`; samples outside the picture are skipped.

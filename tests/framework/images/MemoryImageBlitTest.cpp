@@ -168,11 +168,16 @@ TEST(MemoryImageBlit, SourceRectangleIsCutToTheSource)
 
 // Random sprites of mixed alpha (runs of each class, so the fast path sees long runs) over
 // random destinations, in every path and source form, against the reference formulas; with
-// the wide kernels where the processor has them, and with the baseline ones.
-class BlitAgainstReference : public ::testing::TestWithParam<std::tuple<int, bool>> {
+// every form of the row kernels this build and processor have.
+class BlitAgainstReference : public ::testing::TestWithParam<std::tuple<int, BlitKernels::KernelLevel>> {
 protected:
-    void SetUp() override { BlitKernels::ForceBaselineKernels(std::get<1>(GetParam())); }
-    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
+    void SetUp() override
+    {
+        if (!BlitKernels::HasKernels(std::get<1>(GetParam())))
+            GTEST_SKIP() << "kernels not available here";
+        BlitKernels::ForceKernels(std::get<1>(GetParam()));
+    }
+    void TearDown() override { BlitKernels::ResetKernels(); }
 };
 
 std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
@@ -249,7 +254,10 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
-                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
+                                            ::testing::Values(BlitKernels::KernelLevel::Portable,
+                                                              BlitKernels::KernelLevel::Sse2,
+                                                              BlitKernels::KernelLevel::Avx2)));
 
 } // namespace
 } // namespace Mivo

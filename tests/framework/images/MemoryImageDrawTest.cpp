@@ -66,10 +66,15 @@ TEST(MemoryImageFill, ExactBlendValues)
 
 // Rows of mostly opaque pixels with scattered other alphas, so both the block path and the
 // pixel-by-pixel fallback run, in the wide and the baseline kernels.
-class FillAgainstReference : public ::testing::TestWithParam<bool> {
+class FillAgainstReference : public ::testing::TestWithParam<BlitKernels::KernelLevel> {
 protected:
-    void SetUp() override { BlitKernels::ForceBaselineKernels(GetParam()); }
-    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
+    void SetUp() override
+    {
+        if (!BlitKernels::HasKernels(GetParam()))
+            GTEST_SKIP() << "kernels not available here";
+        BlitKernels::ForceKernels(GetParam());
+    }
+    void TearDown() override { BlitKernels::ResetKernels(); }
 };
 
 TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
@@ -100,7 +105,9 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference,
+                         ::testing::Values(BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
+                                           BlitKernels::KernelLevel::Avx2));
 
 TEST(MemoryImageFill, TouchesOnlyTheRectangleAndMarksChange)
 {
