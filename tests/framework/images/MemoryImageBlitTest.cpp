@@ -1,6 +1,6 @@
 #include "framework/images/MemoryImage.h"
 
-#include "framework/images/BlitKernelsInternal.h"
+#include "tests/framework/images/KernelFormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -169,16 +169,7 @@ TEST(MemoryImageBlit, SourceRectangleIsCutToTheSource)
 // Random sprites of mixed alpha (runs of each class, so the fast path sees long runs) over
 // random destinations, in every path and source form, against the reference formulas; with
 // every form of the row kernels this build and processor have.
-class BlitAgainstReference : public ::testing::TestWithParam<std::tuple<int, BlitKernels::KernelLevel>> {
-protected:
-    void SetUp() override
-    {
-        if (!BlitKernels::HasKernels(std::get<1>(GetParam())))
-            GTEST_SKIP() << "kernels not available here";
-        BlitKernels::ForceKernels(std::get<1>(GetParam()));
-    }
-    void TearDown() override { BlitKernels::ResetKernels(); }
-};
+using BlitAgainstReference = test::KernelFormTest<std::tuple<int, BlitKernels::KernelLevel>>;
 
 std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
 {
@@ -255,9 +246,7 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
-                                            ::testing::Values(BlitKernels::KernelLevel::Portable,
-                                                              BlitKernels::KernelLevel::Sse2,
-                                                              BlitKernels::KernelLevel::Avx2)));
+                                            test::AllKernelForms()));
 
 } // namespace
 } // namespace Mivo

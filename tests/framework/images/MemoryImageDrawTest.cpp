@@ -1,6 +1,6 @@
 #include "framework/images/MemoryImage.h"
+#include "tests/framework/images/KernelFormTest.h"
 
-#include "framework/images/BlitKernelsInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -66,16 +66,7 @@ TEST(MemoryImageFill, ExactBlendValues)
 
 // Rows of mostly opaque pixels with scattered other alphas, so both the block path and the
 // pixel-by-pixel fallback run, in the wide and the baseline kernels.
-class FillAgainstReference : public ::testing::TestWithParam<BlitKernels::KernelLevel> {
-protected:
-    void SetUp() override
-    {
-        if (!BlitKernels::HasKernels(GetParam()))
-            GTEST_SKIP() << "kernels not available here";
-        BlitKernels::ForceKernels(GetParam());
-    }
-    void TearDown() override { BlitKernels::ResetKernels(); }
-};
+using FillAgainstReference = test::KernelFormTest<>;
 
 TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
 {
@@ -106,8 +97,7 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference,
-                         ::testing::Values(BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
-                                           BlitKernels::KernelLevel::Avx2));
+                         test::AllKernelForms());
 
 TEST(MemoryImageFill, TouchesOnlyTheRectangleAndMarksChange)
 {

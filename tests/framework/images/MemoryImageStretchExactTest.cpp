@@ -6,8 +6,8 @@
 //
 // To print the hashes of a changed table: MIVO_PRINT_STRETCH_HASHES=1 images_tests.
 
-#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
+#include "tests/framework/images/KernelFormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -78,16 +78,7 @@ const StretchCase kCases[] = {
     {"one pixel", Rect(9, 9, 1, 1), Rect(0, 0, 48, 36), kNoClip, Color::White, 0, false, true, 0xf4b790797b3f9640ull, 0x62fbe346b3b071f8ull},
 };
 
-class StretchExact : public ::testing::TestWithParam<BlitKernels::KernelLevel> {
-protected:
-    void SetUp() override
-    {
-        if (!BlitKernels::HasKernels(GetParam()))
-            GTEST_SKIP() << "kernels not available here";
-        BlitKernels::ForceKernels(GetParam());
-    }
-    void TearDown() override { BlitKernels::ResetKernels(); }
-};
+using StretchExact = test::KernelFormTest<>;
 
 TEST_P(StretchExact, EveryCaseKeepsItsBytes)
 {
@@ -116,8 +107,7 @@ TEST_P(StretchExact, EveryCaseKeepsItsBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, StretchExact,
-                         ::testing::Values(BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
-                                           BlitKernels::KernelLevel::Avx2));
+                         test::AllKernelForms());
 
 } // namespace
 } // namespace Mivo
