@@ -1,7 +1,7 @@
 # Every build switch of the project, in one place.
 
 option(MIVO_BUILD_TESTS "Build the unit tests (GoogleTest, run by CTest)" ON)
-option(MIVO_BUILD_BENCH "Build the benchmarks (Google Benchmark)" OFF)
+option(MIVO_BUILD_BENCH "Build the benchmarks (Google Benchmark) without the tests" OFF)
 option(MIVO_BUILD_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(MIVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(MIVO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs under CTest")

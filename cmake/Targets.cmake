@@ -39,10 +39,17 @@ function(mivo_add_test name)
 endfunction()
 
 # mivo_add_benchmark(name SOURCES ... LIBS ...)
+# A Google Benchmark program. Built with the tests too, where CTest runs every case once in
+# smoke mode (bench/support/SideBySide.h) so the programs cannot rot; nothing is timed there.
 function(mivo_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(MIVO_BUILD_TESTS)
+    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
+    set_tests_properties(${name}_smoke PROPERTIES LABELS bench TIMEOUT 300
+      ENVIRONMENT "MIVO_BENCH_SMOKE=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endif()
 endfunction()
 
 # mivo_add_fuzzer(name SOURCES ... LIBS ... [CORPUS dir])

@@ -9,7 +9,7 @@
 
 #include "platform/SoundSystem.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/support/SideBySide.h"
 
 #include <algorithm>
 #include <ctime>
@@ -18,7 +18,8 @@
 namespace {
 
 constexpr uint32_t kOutputRate = 44100;
-constexpr uint32_t kSeconds = 60;
+// One second in smoke mode (CTest), where the program only has to run.
+const uint32_t kSeconds = SideBySide::Smoke() ? 1 : 60;
 constexpr uint32_t kBlock = 1024;
 constexpr int kVoices = 32;
 

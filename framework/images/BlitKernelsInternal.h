@@ -1,46 +1,109 @@
 #pragma once
-// Row kernels of the memory image's blits and fills that have a wider form chosen at run time. The
-// baseline (SSE2 on x86-64, plain C++ elsewhere) lives in MemoryImageBlit.cpp; the AVX2 forms
-// in MemoryImageBlitAvx2.cpp. Every form gives the same bits.
+// Row kernels of the memory image's blits, fills and stretches: every per-pixel loop of
+// those paths is a call of one of these on a whole row (or a run of it), chosen once per
+// draw. The kernels are written once (BlitKernelsBodyInternal.h) against a small vector
+// interface and built three times: with SSE2 (the x86-64 baseline), with AVX2 (its own
+// file, chosen at run time when the processor has it) and with portable C++ vectors (other
+// processors). Every form gives the same bits as the formulas of the drawing code, which the
+// tests check against scalar references.
+//
+// The declarations here are plain data and function pointers, so that the AVX2 file can
+// include this header without compiling any shared inline code for AVX2.
 
-#include "framework/images/PixelBlendInternal.h"
-
+#include <cstddef>
 #include <cstdint>
 
 namespace Mivo::BlitKernels {
 
+// Where a row's texels come from: 32-bit pixels, or palette indices with their colour table.
+struct Texels {
+    const uint32_t* mPixels;
+    const uint8_t* mIndices;
+    const uint32_t* mPalette;
+};
+enum SourceForm { kDirect, kPalette, kSourceForms };
+
+// The three colour cases of the general normal blit: white; grey (three equal channels, not
+// white); any other colour.
+enum TintKind { kTintWhite, kTintGrey, kTintOther, kTintKinds };
+
+// The colour of a normal blit, channels 0..255.
+struct Tint {
+    uint32_t mRed, mGreen, mBlue, mAlpha;
+};
+
 // The four cases of the additive blit: colour white or not, source with or without partial
 // alpha.
 enum class AddKind { White, WhiteAlpha, Tinted, TintedAlpha };
+constexpr int kAddKinds = 4;
 
 // The colour's per-channel weight of a tinted additive blit: channel x alpha / 255.
 struct AddWeights {
     uint32_t mRed, mGreen, mBlue;
 };
 
-// Adds the leading multiple of 8 texels of a row of 32-bit texels onto `dest`; returns how
-// many it did (the caller finishes the rest).
-using AddRowFn = int (*)(const uint32_t* texels, int width, uint32_t* dest, const AddWeights& weights);
+// One destination cell of the enlarging horizontal pass of the area filter: two source
+// columns and their weights (each 0..257, summing to 257).
+struct FilterTap {
+    int32_t mFirst, mSecond;
+    int32_t mFirstWeight, mSecondWeight;
+};
 
-// The AVX2 kernel of `kind`, or null when the processor lacks AVX2 or the baseline is forced.
-AddRowFn GetWideAddRow(AddKind kind);
+// The area filter keeps four 32-bit accumulators per cell, blue, green, red, alpha: the
+// byte order of a pixel.
+constexpr int kCellChannels = 4;
 
-// The fast path of the normal blit for one row of 32-bit texels onto opaque pixels, walking
-// the row's alpha run lengths: transparent runs skipped, opaque runs copied, partial runs
-// blended. Does the whole row.
-using FastRowFn = void (*)(const uint32_t* texels, const uint8_t* runs, int width, uint32_t* dest);
+struct RowKernels {
+    // Normal blit, fast path: texels onto opaque pixels, walking the row's alpha run
+    // lengths: transparent runs skipped, opaque runs copied, partial runs blended.
+    void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
+    // Normal blit, general path: union coverage over any destination alpha.
+    void (*mGeneralRow[kSourceForms][kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
+    // Additive blit: saturating add, destination alpha kept.
+    void (*mAddRow[kSourceForms][kAddKinds])(const Texels& texels, int width, uint32_t* dest,
+                                             const AddWeights& weights);
+    // A colour `rgb` at coverage `alpha` (1..254) blended over a row of any alphas.
+    void (*mFillOverRow)(uint32_t* row, int width, uint32_t rgb, uint32_t alpha);
+    // `count` words of one value.
+    void (*mFillWords)(uint32_t* words, size_t count, uint32_t value);
+    // Nearest stretch, white: texel line[columns[j]] blended over dest[j] as the general
+    // white blit does. Every column lies inside the line.
+    void (*mNearestRow)(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest);
+    // dest[j] = line[columns[j]].
+    void (*mGatherRow)(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest);
+    // Enlarging horizontal filter pass: cells[j] = texel(first) x first weight + texel(second)
+    // x second weight, per channel, for j = 0 .. count - 1.
+    void (*mFilterTaps)(const uint32_t* line, const FilterTap* taps, int count, int32_t* cells);
+    // cells[c] += from[c] x weight over `count` accumulators (weight 0..256).
+    void (*mAddWeightedCells)(int32_t* cells, const int32_t* from, int count, int32_t weight);
+    // The filtered cells (accumulators >> 16 are straight channels and coverage) over a row,
+    // as `ComposeFilteredPixel` does each.
+    void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
+};
 
-// The AVX2 fast row, or null as for `GetWideAddRow`.
-FastRowFn GetWideFastRow();
+// A filtered straight pixel (its alpha the coverage) over a pixel: nothing for coverage 0.
+// Defined with the stretches; the kernels call it where a destination is not opaque.
+uint32_t ComposeFilteredPixel(uint32_t straight, uint32_t dest);
 
-// Fills the leading multiple of 8 pixels of a row with a translucent colour; returns how
-// many it did.
-using FillRowFn = int (*)(uint32_t* row, int width, const Blend::FillWeights& fill);
+enum class KernelLevel { Portable, Sse2, Avx2 };
 
-// The AVX2 fill kernel, or null as for `GetWideAddRow`.
-FillRowFn GetWideFillRow();
+// The kernels of the widest level the processor has, or of the level forced below.
+const RowKernels& Kernels();
 
-// Restricts the blits to the baseline kernels (tests run both forms).
+// Whether this build and processor have the level.
+bool HasKernels(KernelLevel level);
+
+// Restricts the kernels to `level` (tests run every form); back to the widest with
+// `ResetKernels`.
+void ForceKernels(KernelLevel level);
+void ResetKernels();
+
+// Restricts the blits to the baseline kernels (true) or lets them use the widest (false).
 void ForceBaselineKernels(bool force);
+
+// The tables of each level; the AVX2 one is null when the build has none.
+const RowKernels& PortableKernels();
+const RowKernels& Sse2Kernels();
+const RowKernels* Avx2Kernels();
 
 } // namespace Mivo::BlitKernels

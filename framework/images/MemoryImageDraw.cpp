@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Software shape drawing of a memory image: rectangle fills, plain and antialiased lines and
 // coverage spans. Callers clip; the bodies still keep every write inside the image.
@@ -22,35 +19,17 @@ uint32_t PackColor(const Color& c)
     return c.ToInt();
 }
 
-// Blends a fixed colour over one row. The weights depend only on the destination alpha;
-// runs of opaque pixels (the common case) blend several at a time with the one weight of
-// alpha 255, through the widest kernel the processor has.
-void FillRowTranslucent(uint32_t* p, int n, const Blend::FillWeights& fill, BlitKernels::FillRowFn wide)
+// Every pixel of `area` (whose first pixel is `first`, rows `stride` apart) set to `value`:
+// a rectangle as wide as the image is one run of stores.
+void FillWords(uint32_t* first, int stride, const Rect& area, uint32_t value)
 {
-    int i = wide ? wide(p, n, fill) : 0;
-#if defined(__SSE2__)
-    const Blend::OverWeights& opaque = fill.mByDestAlpha[255];
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i share = _mm_set1_epi16(short(opaque.mShare));
-    const __m128i inverse = _mm_set1_epi16(short(256 - opaque.mShare));
-    const __m128i colorTerm = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(fill.mRgb)), zero), share);
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000));
-    const __m128i outAlpha = _mm_set1_epi32(int(opaque.mNewAlpha << 24));
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k)
-                p[i + k] = fill.BlendPixel(p[i + k]);
-            continue;
-        }
-        __m128i lo = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse)), 8);
-        __m128i hi = _mm_srli_epi16(_mm_add_epi16(colorTerm, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                         _mm_or_si128(_mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi)), outAlpha));
+    const auto fill = BlitKernels::Kernels().mFillWords;
+    if (area.mWidth == stride) {
+        fill(first, size_t(area.mWidth) * size_t(area.mHeight), value);
+        return;
     }
-#endif
-    for (; i < n; ++i)
-        p[i] = fill.BlendPixel(p[i]);
+    for (int y = 0; y < area.mHeight; ++y, first += stride)
+        fill(first, size_t(area.mWidth), value);
 }
 
 // The walk of a plain line: Bresenham along the major axis with a floating-point start.
@@ -105,13 +84,12 @@ void MemoryImage::FillRectangle(const Rect& rect, const Color& color, int)
         const uint32_t packed = PackColor(color);
         uint32_t* row = pixels + size_t(area.mY) * size_t(mWidth) + area.mX;
         if (color.GetAlpha() == 255) {
-            for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-                std::fill(row, row + area.mWidth, packed);
+            FillWords(row, mWidth, area, packed);
         } else {
-            const Blend::FillWeights fill(packed, uint32_t(color.GetAlpha()) & 0xFF);
-            const BlitKernels::FillRowFn wide = BlitKernels::GetWideFillRow();
+            const auto fillOver = BlitKernels::Kernels().mFillOverRow;
+            const uint32_t alpha = uint32_t(color.GetAlpha()) & 0xFF;
             for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-                FillRowTranslucent(row, area.mWidth, fill, wide);
+                fillOver(row, area.mWidth, packed & 0xFFFFFF, alpha);
         }
     }
     MarkPixelsChanged();
@@ -121,9 +99,8 @@ void MemoryImage::ClearRectangle(const Rect& rect)
 {
     uint32_t* pixels = GetPixels();
     const Rect area = rect.Intersection(Rect(0, 0, mWidth, mHeight));
-    uint32_t* row = pixels + size_t(area.mY) * size_t(mWidth) + area.mX;
-    for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-        std::fill(row, row + area.mWidth, 0u);
+    if (area.mWidth > 0 && area.mHeight > 0)
+        FillWords(pixels + size_t(area.mY) * size_t(mWidth) + area.mX, mWidth, area, 0);
     MarkPixelsChanged();
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/images/PixelBlendInternal.h"
 
@@ -25,16 +26,13 @@ namespace Mivo {
 
 namespace {
 
+// Laid out as the kernels' cells: four 32-bit accumulators in byte order.
 struct Cell {
     int32_t b = 0, g = 0, r = 0, a = 0;
 
-    void Add(uint32_t texel, int32_t w)
-    {
-        b += int32_t(texel & 0xFF) * w;
-        g += int32_t((texel >> 8) & 0xFF) * w;
-        r += int32_t((texel >> 16) & 0xFF) * w;
-        a += int32_t(texel >> 24) * w;
-    }
+    static int32_t* Accumulators(Cell* cells) { return &cells->b; }
+    static const int32_t* Accumulators(const Cell* cells) { return &cells->b; }
+
     // The same for a weight of 0..257: each channel times the weight stays below 2^16, so
     // red with blue and alpha with green share one multiply.
     void AddSmall(uint32_t texel, uint32_t w)
@@ -46,35 +44,8 @@ struct Cell {
         g += int32_t(ag & 0xFFFF);
         a += int32_t(ag >> 16);
     }
-    void Add(const Cell& c, int32_t w)
-    {
-        b += c.b * w;
-        g += c.g * w;
-        r += c.r * w;
-        a += c.a * w;
-    }
 };
-
-// The general white blend of a texel over a pixel, with straight alpha. An opaque texel
-// always gives alpha 255 and share 255, which needs no division.
-inline uint32_t BlendWhite(uint32_t s, uint32_t d)
-{
-    uint32_t sa = s >> 24;
-    if (sa == 255) {
-        uint32_t rb = (((s & 0xFF0000) * 255 + (d & 0xFF0000)) >> 8) & 0xFF0000;
-        uint32_t g = (((s & 0xFF00) * 255 + (d & 0xFF00)) >> 8) & 0xFF00;
-        uint32_t b = ((s & 0xFF) * 255) >> 8; // blue's destination part (d x 1) >> 8 is 0
-        return 0xFF000000 | rb | g | b;
-    }
-    uint32_t da = d >> 24;
-    uint32_t newA = da + ((255 - da) * sa) / 255;
-    uint32_t l = (sa * 255) / newA; // newA >= sa >= 1
-    uint32_t inv = 256 - l;
-    uint32_t r = ((((s >> 16) & 0xFF) * l + ((d >> 16) & 0xFF) * inv) >> 8) & 0xFF;
-    uint32_t g = ((((s >> 8) & 0xFF) * l + ((d >> 8) & 0xFF) * inv) >> 8) & 0xFF;
-    uint32_t b = ((((s & 0xFF) * l) >> 8) + (((d & 0xFF) * inv) >> 8)) & 0xFF;
-    return (newA << 24) | (r << 16) | (g << 8) | b;
-}
+static_assert(sizeof(Cell) == BlitKernels::kCellChannels * sizeof(int32_t));
 
 // A filtered cell (straight channels and coverage a, each 0..255) over a pixel. Over an
 // opaque pixel the two products round apart. Over any other the cell is composed once: its
@@ -98,29 +69,46 @@ uint32_t ComposeFiltered(uint32_t red, uint32_t green, uint32_t blue, uint32_t a
     return (newA << 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
 }
 
-// Calls put(pixel, texel) for every pixel of `dest` (in `pixels`, rows `stride` apart) with
-// the nearest texel of the source area `from`; samples outside the picture are skipped.
-template <typename Put>
+} // namespace
+
+uint32_t BlitKernels::ComposeFilteredPixel(uint32_t straight, uint32_t dest)
+{
+    const uint32_t a = straight >> 24;
+    if (a == 0)
+        return dest;
+    return ComposeFiltered((straight >> 16) & 0xFF, (straight >> 8) & 0xFF, straight & 0xFF, a, dest);
+}
+
+namespace {
+
+// Runs row(line, columns, count, out) for every row of `dest` (in `pixels`, rows `stride`
+// apart) whose nearest source row lies in the picture, with the source columns of the
+// destination columns that do; the columns grow along the row, so those form one run.
+template <typename RowFn>
 void SampleNearest(const MemoryImage& source, const uint32_t* texels, const Rect& dest, const DoubleRect& from,
-                   uint32_t* pixels, int stride, Put put)
+                   uint32_t* pixels, int stride, RowFn row)
 {
     const double stepX = from.mWidth / dest.mWidth;
     const double stepY = from.mHeight / dest.mHeight;
-    // Source columns once per call; -1 marks a sample outside the picture.
-    std::vector<int> columns(size_t(dest.mWidth));
+    std::vector<int32_t> columns(size_t(dest.mWidth));
+    int first = dest.mWidth, end = 0;
     for (int j = 0; j < dest.mWidth; ++j) {
         const int c = int(from.mX + j * stepX);
-        columns[size_t(j)] = c >= 0 && c < source.mWidth ? c : -1;
+        columns[size_t(j)] = c;
+        if (c >= 0 && c < source.mWidth) {
+            first = std::min(first, j);
+            end = j + 1;
+        }
     }
+    if (first >= end)
+        return;
     for (int i = 0; i < dest.mHeight; ++i) {
-        const int row = int(from.mY + i * stepY);
-        if (row < 0 || row >= source.mHeight)
+        const int sourceRow = int(from.mY + i * stepY);
+        if (sourceRow < 0 || sourceRow >= source.mHeight)
             continue;
-        const uint32_t* line = texels + size_t(row) * size_t(source.mWidth);
+        const uint32_t* line = texels + size_t(sourceRow) * size_t(source.mWidth);
         uint32_t* out = pixels + size_t(dest.mY + i) * size_t(stride) + size_t(dest.mX);
-        for (int j = 0; j < dest.mWidth; ++j)
-            if (columns[size_t(j)] >= 0)
-                put(out[j], line[columns[size_t(j)]]);
+        row(line, columns.data() + first, end - first, out + first);
     }
 }
 
@@ -174,7 +162,7 @@ public:
             const double p = l * (i - 1) + src.mX;
             const int ip = int(p);
             const int o = int((1 - (p - ip)) * 257);
-            mWeights.push_back({std::clamp(ip, 0, lastColumn), std::clamp(ip + 1, 0, lastColumn), o, 257 - o});
+            mTaps.push_back({std::clamp(ip, 0, lastColumn), std::clamp(ip + 1, 0, lastColumn), o, 257 - o});
         }
     }
 
@@ -193,30 +181,27 @@ public:
             }
             return;
         }
-        for (size_t i = 0; i < mWeights.size(); ++i) {
-            const Weights& w = mWeights[i];
-            out[i + 1].Add(line[w.a], w.wa);
-            out[i + 1].Add(line[w.b], w.wb);
-        }
+        BlitKernels::Kernels().mFilterTaps(line, mTaps.data(), int(mTaps.size()), Cell::Accumulators(out + 1));
     }
 
 private:
-    // Shrinking: first cell a and the weights into a and a + 1. Enlarging: the two source
-    // columns a and b and their weights.
+    // Shrinking: per used column, the first cell a and the weights into a and a + 1.
     struct Weights {
         int a, b, wa, wb;
     };
     UsedRange mCols;
     bool mShrinking;
     std::vector<Weights> mWeights;
+    // Enlarging: per destination column, its two source columns and their weights.
+    std::vector<BlitKernels::FilterTap> mTaps;
 };
 
 void AddRow(Cell* to, const Cell* from, int cells, int w)
 {
     if (w == 0)
         return;
-    for (int c = 0; c < cells; ++c)
-        to[c].Add(from[c], w);
+    BlitKernels::Kernels().mAddWeightedCells(Cell::Accumulators(to), Cell::Accumulators(from),
+                                             cells * BlitKernels::kCellChannels, w);
 }
 
 // Both passes into height + 4 rows of cells (destination row i is row i + 1). Shrinking
@@ -302,10 +287,7 @@ void MemoryImage::StretchFast(MemoryImage* source, const Rect& destRect, const D
     uint32_t* dest = GetPixels();
     const uint32_t* pixels = source ? source->GetPixels() : nullptr;
     if (dest && pixels) {
-        SampleNearest(*source, pixels, destRect, srcRect, dest, mWidth, [](uint32_t& out, uint32_t s) {
-            if (s >> 24)
-                out = BlendWhite(s, out);
-        });
+        SampleNearest(*source, pixels, destRect, srcRect, dest, mWidth, BlitKernels::Kernels().mNearestRow);
     }
     MarkPixelsChanged();
 }
@@ -332,16 +314,10 @@ void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, con
                height, vertical);
 
     const int cellsPerRow = width + 4;
+    const auto compose = BlitKernels::Kernels().mComposeFiltered;
     for (int i = 0; i < height; ++i) {
         const Cell* row = &vertical[size_t(i + 1) * cellsPerRow + 1];
-        uint32_t* out = dest + size_t(destRect.mY + i) * mWidth + destRect.mX;
-        for (int j = 0; j < width; ++j) {
-            const uint32_t a = uint32_t(row[j].a >> 16) & 0xFF;
-            if (a == 0)
-                continue;
-            auto channel = [](int32_t acc) { return uint32_t(acc >> 16) & 0xFF; };
-            out[j] = ComposeFiltered(channel(row[j].r), channel(row[j].g), channel(row[j].b), a, out[j]);
-        }
+        compose(Cell::Accumulators(row), width, dest + size_t(destRect.mY + i) * mWidth + destRect.mX);
     }
     MarkPixelsChanged();
 }
@@ -384,7 +360,7 @@ void MemoryImage::DrawStretchedPicture(MemoryImage* source, const Rect& dest, co
     const Rect whole(0, 0, dest.mWidth, dest.mHeight);
     if (fast) {
         SampleNearest(*source, texels, whole, from, picture.GetPixels(), dest.mWidth,
-                      [](uint32_t& out, uint32_t s) { out = s; });
+                      BlitKernels::Kernels().mGatherRow);
         picture.MarkPixelsChanged();
     } else {
         picture.StretchFiltered(source, whole, from, Color::White, DRAWMODE_NORMAL);

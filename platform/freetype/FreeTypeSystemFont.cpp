@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -110,17 +112,48 @@ public:
         int baseline = top + mAscent;
         int pen = x;
         for (wchar_t ch : text) {
-            if (!LoadGlyph(ch, FT_LOAD_RENDER))
+            const RenderedGlyph& glyph = Rendered(ch);
+            if (!glyph.loaded)
                 continue;
-            FT_GlyphSlot slot = mFace->glyph;
-            BlendCoverage(target, box, pen + slot->bitmap_left, baseline - slot->bitmap_top, slot->bitmap, colour);
-            pen += static_cast<int>(slot->advance.x >> 6);
+            BlendCoverage(target, box, pen + glyph.left, baseline - glyph.top, glyph, colour);
+            pen += glyph.advance;
         }
         if (mStyle.underline)
             DrawUnderline(target, box, x, pen, baseline, colour);
     }
 
 private:
+    // A glyph's coverage as FreeType rendered it (one byte a pixel, rows `width` apart), where
+    // it sits against the pen and how far it moves the pen. Kept per font, so each glyph goes
+    // through FreeType once; the colour is applied when the coverage is blended.
+    struct RenderedGlyph {
+        bool loaded = false;
+        int left = 0, top = 0;
+        int width = 0, rows = 0;
+        int advance = 0;
+        std::vector<unsigned char> coverage;
+    };
+
+    const RenderedGlyph& Rendered(wchar_t ch)
+    {
+        auto [it, added] = mRendered.try_emplace(ch);
+        RenderedGlyph& glyph = it->second;
+        if (!added || !LoadGlyph(ch, FT_LOAD_RENDER))
+            return glyph;
+        const FT_GlyphSlot slot = mFace->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph.loaded = true;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = static_cast<int>(bitmap.rows);
+        glyph.advance = static_cast<int>(slot->advance.x >> 6);
+        glyph.coverage.resize(size_t(glyph.width) * size_t(glyph.rows));
+        for (int y = 0; y < glyph.rows; ++y)
+            std::copy_n(bitmap.buffer + y * bitmap.pitch, glyph.width, glyph.coverage.begin() + y * glyph.width);
+        return glyph;
+    }
+
     bool LoadGlyph(wchar_t ch, FT_Int32 flags)
     {
         FT_UInt index = FT_Get_Char_Index(mFace, static_cast<FT_ULong>(ch));
@@ -146,18 +179,16 @@ private:
     }
 
     static void BlendCoverage(const SystemFontTarget& target, const SystemFontClip& box, int left, int top,
-                              const FT_Bitmap& bitmap, uint32_t colour)
+                              const RenderedGlyph& glyph, uint32_t colour)
     {
-        int rows = static_cast<int>(bitmap.rows);
-        int cols = static_cast<int>(bitmap.width);
-        int y0 = std::max(top, box.top), y1 = std::min(top + rows, box.bottom);
-        int x0 = std::max(left, box.left), x1 = std::min(left + cols, box.right);
+        int y0 = std::max(top, box.top), y1 = std::min(top + glyph.rows, box.bottom);
+        int x0 = std::max(left, box.left), x1 = std::min(left + glyph.width, box.right);
         for (int y = y0; y < y1; ++y) {
-            const unsigned char* src = bitmap.buffer + (y - top) * bitmap.pitch - left;
+            const unsigned char* src = glyph.coverage.data() + size_t(y - top) * size_t(glyph.width);
             uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
             for (int px = x0; px < x1; ++px)
-                if (src[px] != 0)
-                    BlendPixel(row + px, colour, src[px]);
+                if (const unsigned char coverage = src[px - left]; coverage != 0)
+                    BlendPixel(row + px, colour, coverage);
         }
     }
 
@@ -178,6 +209,8 @@ private:
     SystemFontStyle mStyle;
     int mAscent = 0;
     int mHeight = 0;
+    // Filled as glyphs are first drawn; looked up only, so its order never matters.
+    std::unordered_map<wchar_t, RenderedGlyph> mRendered;
 };
 
 // Every face name maps to one of two DejaVu families, so text looks the same on every

@@ -65,3 +65,30 @@ TEST(SystemFont, DrawsInsideTheClipAndKeepsAlpha)
     }
     EXPECT_GT(inked, 20);
 }
+
+// A line drawn by a font that never drew before (every glyph rendered by FreeType) and the
+// same line drawn again (glyphs from the font's cache) leave the same bytes, in several
+// colours and clips, over pixels of any alpha.
+TEST(SystemFont, RepeatedDrawsLeaveTheSameBytes)
+{
+    struct Case {
+        int size;
+        int clipLeft, clipRight;
+        uint8_t red, green, blue;
+    } cases[] = {{12, 0, 200, 0, 0, 0}, {16, 0, 200, 255, 255, 255}, {16, 13, 61, 200, 30, 90}};
+    const std::wstring text = L"Quick fox, 1024 jumps! \u00e9\u00fc AaWw";
+    const int width = 200, height = 24;
+    for (const Case& c : cases) {
+        auto font = SystemFont::Create("Arial", c.size, {});
+        ASSERT_NE(font, nullptr);
+        std::vector<uint32_t> under(size_t(width) * height);
+        for (size_t i = 0; i < under.size(); ++i)
+            under[i] = uint32_t(i * 2654435761u);
+        std::vector<uint32_t> first = under, second = under;
+        const platform::SystemFontClip clip{c.clipLeft, 0, c.clipRight, height};
+        font->DrawText({first.data(), width, height, width}, clip, -3, 1, text, c.red, c.green, c.blue);
+        font->DrawText({second.data(), width, height, width}, clip, -3, 1, text, c.red, c.green, c.blue);
+        EXPECT_NE(first, under) << "size " << c.size;
+        EXPECT_EQ(first, second) << "size " << c.size;
+    }
+}

@@ -1,9 +1,7 @@
 // 10,000 sprites per frame through the 3D renderer against the same sprites copied with
 // SDL_RenderCopy directly, both on SDL's software renderer into a 1024 x 768 render target.
-// The ratio (SDL time / our time, so above 1.0 means faster than SDL) is printed at the end.
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,8 @@
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
 #include "platform/Renderer3D.h"
+
+#include "bench/support/SideBySide.h"
 
 namespace Mivo {
 namespace {
@@ -53,7 +53,9 @@ public:
     D3DInterface* mD3D = nullptr;
 };
 
-void OursSprites(benchmark::State& state)
+// The same sprites through our 3D renderer and through SDL_RenderCopy, each onto a target of
+// its own on SDL's software renderer.
+void Sprites(benchmark::State& state)
 {
     std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
     std::unique_ptr<platform::Texture3D> target;
@@ -65,74 +67,47 @@ void OursSprites(benchmark::State& state)
     MemoryImage sprite(&registry);
     const std::vector<uint32_t> pixels = SpritePixels();
     sprite.SetPixels(pixels.data(), kSprite, kSprite, true);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* sdlTarget =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    SDL_SetRenderTarget(renderer, sdlTarget);
+    SDL_Texture* sdlSprite =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(sdlSprite, nullptr, pixels.data(), kSprite * 4);
+    SDL_SetTextureBlendMode(sdlSprite, SDL_BLENDMODE_BLEND);
+
     const auto positions = Positions();
     const Rect all(0, 0, kSprite, kSprite);
-    for (auto _ : state) {
-        for (const auto& [x, y] : positions)
-            d3d.BlitAt(&sprite, float(x), float(y), all, Color::White, DRAWMODE_NORMAL, false);
-        d3d.EndScene();
-    }
+    SideBySide::Run(
+        state, "SDL_RenderCopy", 1, int64_t(kSprites) * kSprite * kSprite,
+        [&](int) {
+            for (const auto& [x, y] : positions)
+                d3d.BlitAt(&sprite, float(x), float(y), all, Color::White, DRAWMODE_NORMAL, false);
+            d3d.EndScene();
+        },
+        [&](int) {
+            for (const auto& [x, y] : positions) {
+                const SDL_Rect dest{x, y, kSprite, kSprite};
+                SDL_RenderCopy(renderer, sdlSprite, nullptr, &dest);
+            }
+            SDL_RenderFlush(renderer);
+        });
+
+    SDL_DestroyTexture(sdlSprite);
+    SDL_DestroyTexture(sdlTarget);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
     d3d.Cleanup();
 }
 
-void SdlSprites(benchmark::State& state)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth,
-                                            kHeight);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_Texture* sprite = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite,
-                                            kSprite);
-    const std::vector<uint32_t> pixels = SpritePixels();
-    SDL_UpdateTexture(sprite, nullptr, pixels.data(), kSprite * 4);
-    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
-    const auto positions = Positions();
-    for (auto _ : state) {
-        for (const auto& [x, y] : positions) {
-            const SDL_Rect dest{x, y, kSprite, kSprite};
-            SDL_RenderCopy(renderer, sprite, nullptr, &dest);
-        }
-        SDL_RenderFlush(renderer);
-    }
-    SDL_DestroyTexture(sprite);
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
-
-BENCHMARK(OursSprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(SdlSprites)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            (run.benchmark_name() == "OursSprites" ? mOurs : mSdl) = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const
-    {
-        if (mOurs > 0 && mSdl > 0)
-            std::printf("\nSDL_RenderCopy time / our time for %d sprites (above 1.0: faster than SDL): %.2fx\n",
-                        kSprites, mSdl / mOurs);
-    }
-
-private:
-    double mOurs = 0;
-    double mSdl = 0;
-};
+BENCHMARK(Sprites)->UseManualTime()->Iterations(SideBySide::Count(10));
 
 } // namespace
 } // namespace Mivo
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Mivo::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return SideBySide::Main(argc, argv);
 }

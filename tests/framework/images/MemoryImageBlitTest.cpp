@@ -1,6 +1,6 @@
 #include "framework/images/MemoryImage.h"
 
-#include "framework/images/BlitKernelsInternal.h"
+#include "tests/framework/images/KernelFormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -168,12 +168,8 @@ TEST(MemoryImageBlit, SourceRectangleIsCutToTheSource)
 
 // Random sprites of mixed alpha (runs of each class, so the fast path sees long runs) over
 // random destinations, in every path and source form, against the reference formulas; with
-// the wide kernels where the processor has them, and with the baseline ones.
-class BlitAgainstReference : public ::testing::TestWithParam<std::tuple<int, bool>> {
-protected:
-    void SetUp() override { BlitKernels::ForceBaselineKernels(std::get<1>(GetParam())); }
-    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
-};
+// every form of the row kernels this build and processor have.
+using BlitAgainstReference = test::KernelFormTest<std::tuple<int, BlitKernels::KernelLevel>>;
 
 std::vector<uint32_t> RandomSprite(std::mt19937& rng, int count, int colours)
 {
@@ -249,7 +245,8 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
-                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
+                                            test::AllKernelForms()));
 
 } // namespace
 } // namespace Mivo

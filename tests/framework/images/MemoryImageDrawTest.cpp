@@ -1,6 +1,6 @@
 #include "framework/images/MemoryImage.h"
+#include "tests/framework/images/KernelFormTest.h"
 
-#include "framework/images/BlitKernelsInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +66,7 @@ TEST(MemoryImageFill, ExactBlendValues)
 
 // Rows of mostly opaque pixels with scattered other alphas, so both the block path and the
 // pixel-by-pixel fallback run, in the wide and the baseline kernels.
-class FillAgainstReference : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { BlitKernels::ForceBaselineKernels(GetParam()); }
-    void TearDown() override { BlitKernels::ForceBaselineKernels(false); }
-};
+using FillAgainstReference = test::KernelFormTest<>;
 
 TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
 {
@@ -100,7 +96,8 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference,
+                         test::AllKernelForms());
 
 TEST(MemoryImageFill, TouchesOnlyTheRectangleAndMarksChange)
 {

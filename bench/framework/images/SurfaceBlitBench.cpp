@@ -1,6 +1,6 @@
-// Surface blits against pixman: 64 x 64 and 256 x 256 sprites with mixed alpha blitted
-// normally (pixman OVER) and additively (pixman ADD) onto 1024 x 768 surfaces of 32 bits
-// (x8r8g8b8) and 16 bits (r5g6b5) at random positions. Ours reads the sprite's native
+// Surface blits against pixman: 64 x 64 and 256 x 256 sprites whose texels each have their
+// own alpha, blitted normally (pixman OVER) and additively (pixman ADD) onto 1024 x 768
+// surfaces of 32 bits (x8r8g8b8) and 16 bits (r5g6b5) at 256 repeatable positions. Ours reads the sprite's native
 // premultiplied copy and run lengths, which a memory image builds once and caches; pixman
 // reads the premultiplied sprite.
 
@@ -8,7 +8,8 @@
 #include "framework/images/MemoryImage.h"
 #include "framework/images/SurfaceBlitters.h"
 
-#include "bench/framework/images/PixmanComparison.h"
+#include "bench/support/Pictures.h"
+#include "bench/support/SideBySide.h"
 
 #include <pixman.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using namespace PixmanComparison;
+using namespace Pictures;
 using Mivo::Color;
 using Mivo::Rect;
 namespace SB = Mivo::SurfaceBlitters;
@@ -57,7 +58,7 @@ void SurfaceBlit(benchmark::State& state, bool additive)
     }
     std::vector<uint8_t> theirs = ours;
 
-    const std::vector<uint32_t> sprite = MakeSprite(size);
+    const std::vector<uint32_t> sprite = MakeSprite(size, size);
     Mivo::MemoryImage image;
     image.SetPixels(sprite.data(), size, size, true);
     SB::Source source;
@@ -83,10 +84,10 @@ void SurfaceBlit(benchmark::State& state, bool additive)
         pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, pixmanSprite.data(), size * 4);
     const pixman_op_t op = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
 
-    const auto positions = Positions(size);
+    const auto positions = Positions(size, size);
     const Rect whole(0, 0, size, size);
-    SideBySide(
-        state, kPositions, int64_t(size) * size,
+    SideBySide::Run(
+        state, additive ? "pixman ADD" : "pixman OVER", size > 64 ? 64 : kPositions, int64_t(size) * size,
         [&](int i) {
             const auto [x, y] = positions[i];
             if (additive)
@@ -105,13 +106,15 @@ void SurfaceBlit(benchmark::State& state, bool additive)
 void SurfaceOver(benchmark::State& state) { SurfaceBlit(state, false); }
 void SurfaceAdd(benchmark::State& state) { SurfaceBlit(state, true); }
 
+const int kIterations = SideBySide::Count(40);
+
 // Arguments: surface kind (0 x8r8g8b8, 1 r5g6b5), sprite size.
-BENCHMARK(SurfaceOver)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(200);
-BENCHMARK(SurfaceAdd)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(200);
+BENCHMARK(SurfaceOver)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfaceAdd)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return PixmanComparison::RunAndReport(argc, argv, "SurfaceOver >= 1.0, SurfaceAdd >= 0.8");
+    return SideBySide::Main(argc, argv);
 }

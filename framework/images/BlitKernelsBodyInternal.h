@@ -1,0 +1,401 @@
+#pragma once
+// The row kernels of BlitKernelsInternal.h, written once against a vector interface `V` and
+// included by one file per instruction set (BlitKernelsPortable.cpp, BlitKernelsSse2.cpp,
+// BlitKernelsAvx2.cpp), each of which defines its `V` first. Everything here has internal
+// linkage, so no code compiled for one instruction set can stand in for another's.
+//
+// `V` holds V::kPixels 32-bit pixels in one register `V::Reg`. Channel arithmetic widens a
+// register into two halves of 16-bit lanes, four lanes per pixel in byte order (blue, green,
+// red, alpha); every operation stays within a pixel's lanes, so the order in which a wide
+// instruction set lays the pixels out inside a register does not matter as long as widening,
+// narrowing and `PixelLanes16` agree.
+//
+// The formulas are those of MemoryImageBlit.cpp, MemoryImageDraw.cpp and
+// MemoryImageStretch.cpp, bit for bit; the comments there give their rounding.
+//
+// Contents: loaders and spans; the fast path; the general path; additive; fills; stretches.
+
+#include "framework/images/BlitKernelsInternal.h"
+
+namespace Mivo::BlitKernels {
+namespace {
+
+using Reg = V::Reg;
+
+inline int MinInt(int a, int b) { return a < b ? a : b; }
+
+// A filter cell's accumulators as a straight pixel: each channel is its accumulator >> 16.
+inline uint32_t CellPixel(const int32_t* cell)
+{
+    uint32_t pixel = 0;
+    for (int c = 0; c < kCellChannels; ++c)
+        pixel |= (uint32_t(cell[c] >> 16) & 0xFF) << (8 * c);
+    return pixel;
+}
+
+// ---- Loaders and spans -----------------------------------------------------------------
+
+struct DirectForm {
+    static Reg Load(const Texels& t, int i) { return V::Load(t.mPixels + i); }
+    static Reg LoadPart(const Texels& t, int i, int n) { return V::LoadPart(t.mPixels + i, n); }
+    static uint32_t At(const Texels& t, int i) { return t.mPixels[i]; }
+};
+
+struct PaletteForm {
+    static Reg Load(const Texels& t, int i) { return V::Lookup(t.mPalette, t.mIndices + i); }
+    static Reg LoadPart(const Texels& t, int i, int n) { return V::LookupPart(t.mPalette, t.mIndices + i, n); }
+    static uint32_t At(const Texels& t, int i) { return t.mPalette[t.mIndices[i]]; }
+};
+
+// dest[i] = blend(texel i, dest[i]) for i in [from, end): whole registers, then one part.
+template <typename Form, typename Blend>
+inline void BlendSpan(const Texels& t, int from, int end, uint32_t* dest, Blend blend)
+{
+    int i = from;
+    for (; i + V::kPixels <= end; i += V::kPixels)
+        V::Store(dest + i, blend(Form::Load(t, i), V::Load(dest + i)));
+    if (i < end) {
+        const int n = end - i;
+        V::StorePart(dest + i, blend(Form::LoadPart(t, i, n), V::LoadPart(dest + i, n)), n);
+    }
+}
+
+template <typename Form>
+inline void CopySpan(const Texels& t, int from, int end, uint32_t* dest)
+{
+    int i = from;
+    for (; i + V::kPixels <= end; i += V::kPixels)
+        V::Store(dest + i, Form::Load(t, i));
+    if (i < end)
+        V::StorePart(dest + i, Form::LoadPart(t, i, end - i), end - i);
+}
+
+// The blue lane of every pixel (16-bit lanes): blue often rounds apart from red and green.
+inline Reg BlueLanes()
+{
+    return V::Splat64(0xFFFF);
+}
+
+// a / 255, truncated, for 0 <= a <= 65025 in 32-bit lanes.
+inline Reg Div255(Reg a)
+{
+    return V::Shr32<8>(V::Add32(V::Add32(a, V::Splat32(1)), V::Shr32<8>(a)));
+}
+
+// Pixels out of two halves of 16-bit channel lanes, with alpha `alpha32` (32-bit lanes).
+inline Reg NarrowWithAlpha(Reg lo, Reg hi, Reg alpha32)
+{
+    return V::Or(V::And(V::Narrow(lo, hi), V::Splat32(0x00FFFFFF)), V::Shl32<24>(alpha32));
+}
+
+// ---- Normal blit, fast path --------------------------------------------------------------
+
+// Partial texels over opaque pixels: red and green round the sum, blue its two products.
+inline Reg OntoOpaqueHalf(Reg s16, Reg d16)
+{
+    const Reg a = V::BroadcastAlpha16(s16);
+    const Reg destTerm = V::Mul16(d16, V::Sub16(V::Splat16(256), a));
+    const Reg srcTerm = V::Mul16(s16, a);
+    const Reg joint = V::Shr16<8>(V::Add16(destTerm, srcTerm));
+    const Reg apart = V::Add16(V::Shr16<8>(destTerm), V::Shr16<8>(srcTerm));
+    return V::Select(BlueLanes(), apart, joint);
+}
+
+inline Reg OntoOpaque(Reg s, Reg d)
+{
+    const Reg lo = OntoOpaqueHalf(V::WidenLo(s), V::WidenLo(d));
+    const Reg hi = OntoOpaqueHalf(V::WidenHi(s), V::WidenHi(d));
+    return V::Or(V::Narrow(lo, hi), V::Splat32(0xFF000000));
+}
+
+template <typename Form>
+void FastRow(const Texels& t, const uint8_t* runs, int width, uint32_t* dest)
+{
+    for (int x = 0; x < width;) {
+        const int end = x + MinInt(runs[x], width - x);
+        const uint32_t alpha = Form::At(t, x) >> 24;
+        if (alpha == 255)
+            CopySpan<Form>(t, x, end, dest);
+        else if (alpha != 0)
+            BlendSpan<Form>(t, x, end, dest, OntoOpaque);
+        x = end;
+    }
+}
+
+// ---- Normal blit, general path ------------------------------------------------------------
+
+// The union alpha and the source's share of it for coverages `m` over alphas `dA` (32-bit
+// lanes): newA = dA + (255 - dA) m / 255, share = 255 m / newA. Over opaque pixels these are
+// 255 and m; otherwise the share is a division, exact in single precision because
+// m <= newA <= 255.
+struct OverWeights {
+    Reg mNewAlpha;
+    Reg mShare;
+};
+
+inline OverWeights OverWeightsFor(Reg m, Reg dA)
+{
+    const Reg opaque = V::Splat32(255);
+    if (V::AllEqual32(dA, opaque))
+        return {opaque, m};
+    const Reg newAlpha = V::Add32(dA, Div255(V::Mul16(V::Sub32(opaque, dA), m)));
+    // A zero union (no coverage over a clear pixel) divides by 1: the share is 0 then.
+    const Reg divisor = V::Sub32(newAlpha, V::Eq32(newAlpha, V::Zero()));
+    const Reg share = V::Truncate(V::Div(V::ToFloat(V::Mul16(m, opaque)), V::ToFloat(divisor)));
+    return {newAlpha, share};
+}
+
+// One half of the general blend in 16-bit lanes; `l` is the share in every lane of its pixel.
+template <int kind>
+inline Reg GeneralHalf(Reg s16, Reg d16, Reg l, const Tint& c)
+{
+    const Reg destTerm = V::Mul16(d16, V::Sub16(V::Splat16(256), l));
+    if constexpr (kind == kTintWhite) {
+        const Reg srcTerm = V::Mul16(s16, l);
+        const Reg joint = V::Shr16<8>(V::Add16(srcTerm, destTerm));
+        const Reg apart = V::Add16(V::Shr16<8>(srcTerm), V::Shr16<8>(destTerm));
+        return V::Select(BlueLanes(), apart, joint);
+    } else if constexpr (kind == kTintGrey) {
+        // Red and blue are tinted before the share, green after it.
+        const Reg tinted = V::Shr16<8>(V::Mul16(s16, V::Splat16(uint16_t(c.mRed))));
+        const Reg srcTerm = V::Mul16(tinted, l);
+        const Reg red = V::Shr16<8>(V::Add16(srcTerm, destTerm));
+        const Reg blue = V::Add16(V::Shr16<8>(srcTerm), V::Shr16<8>(destTerm));
+        const Reg greenTerm = V::MulHi16(V::Mul16(s16, l), V::Splat16(uint16_t(c.mRed << 8)));
+        const Reg green = V::Shr16<8>(V::Add16(greenTerm, destTerm));
+        return V::Select(BlueLanes(), blue, V::Select(V::Splat64(0xFFFF0000), green, red));
+    } else {
+        // (s l c) >> 8 for red and green, (s l c) >> 16 for blue, from one high multiply.
+        const uint64_t weights = uint64_t(c.mRed << 8) << 32 | uint64_t(c.mGreen << 8) << 16 | c.mBlue;
+        const Reg srcTerm = V::MulHi16(V::Mul16(s16, l), V::Splat64(weights));
+        const Reg joint = V::Shr16<8>(V::Add16(srcTerm, destTerm));
+        const Reg apart = V::Add16(srcTerm, V::Shr16<8>(destTerm));
+        return V::Select(BlueLanes(), apart, joint);
+    }
+}
+
+template <int kind>
+inline Reg General(Reg s, Reg d, const Tint& c)
+{
+    const Reg sA = V::Shr32<24>(s);
+    const Reg m = kind == kTintWhite ? sA : Div255(V::Mul16(sA, V::Splat32(c.mAlpha)));
+    const OverWeights w = OverWeightsFor(m, V::Shr32<24>(d));
+    Reg lLo, lHi;
+    V::PixelLanes16(w.mShare, lLo, lHi);
+    const Reg lo = GeneralHalf<kind>(V::WidenLo(s), V::WidenLo(d), lLo, c);
+    const Reg hi = GeneralHalf<kind>(V::WidenHi(s), V::WidenHi(d), lHi, c);
+    return NarrowWithAlpha(lo, hi, w.mNewAlpha);
+}
+
+template <typename Form, int kind>
+void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
+{
+    BlendSpan<Form>(t, 0, width, dest, [&c](Reg s, Reg d) { return General<kind>(s, d, c); });
+}
+
+// ---- Additive blit --------------------------------------------------------------------------
+
+template <AddKind kind>
+inline Reg AddAmountHalf(Reg s16, Reg k)
+{
+    if constexpr (kind == AddKind::WhiteAlpha) {
+        return V::Shr16<8>(V::Mul16(s16, V::BroadcastAlpha16(s16)));
+    } else if constexpr (kind == AddKind::Tinted) {
+        return V::Shr16<8>(V::Mul16(s16, k));
+    } else {
+        // Red and green: (s k sA) >> 16 is the high half of (s k) sA. Blue rounds twice.
+        const Reg a = V::BroadcastAlpha16(s16);
+        const Reg sk = V::Mul16(s16, k);
+        const Reg joint = V::MulHi16(sk, a);
+        const Reg apart = V::Shr16<8>(V::Mul16(V::Shr16<8>(sk), a));
+        return V::Select(BlueLanes(), apart, joint);
+    }
+}
+
+// A saturating byte add is the table lookup T[d + amount]; the alpha byte adds nothing.
+template <AddKind kind>
+inline Reg AddTexels(Reg s, Reg d, Reg k)
+{
+    Reg amount = s;
+    if constexpr (kind != AddKind::White)
+        amount = V::Narrow(AddAmountHalf<kind>(V::WidenLo(s), k), AddAmountHalf<kind>(V::WidenHi(s), k));
+    return V::AddSat8(d, V::And(amount, V::Splat32(0x00FFFFFF)));
+}
+
+template <typename Form, AddKind kind>
+void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
+{
+    const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
+    const Reg alphaMask = V::Splat32(0xFF000000);
+    int i = 0;
+    for (; i + V::kPixels <= width; i += V::kPixels) {
+        const Reg s = Form::Load(t, i);
+        // With alpha weighting, transparent texels add nothing: the store is skipped.
+        if constexpr (kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha)
+            if (V::AllZero(V::And(s, alphaMask)))
+                continue;
+        V::Store(dest + i, AddTexels<kind>(s, V::Load(dest + i), k));
+    }
+    if (i < width) {
+        const int n = width - i;
+        V::StorePart(dest + i, AddTexels<kind>(Form::LoadPart(t, i, n), V::LoadPart(dest + i, n), k), n);
+    }
+}
+
+// ---- Fills ------------------------------------------------------------------------------------
+
+// The translucent fill: the colour at one coverage over every pixel, all three channels
+// rounding their sums.
+inline Reg FillOverHalf(Reg colour16, Reg d16, Reg l)
+{
+    const Reg sum = V::Add16(V::Mul16(colour16, l), V::Mul16(d16, V::Sub16(V::Splat16(256), l)));
+    return V::Shr16<8>(sum);
+}
+
+void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
+{
+    const Reg colour = V::Splat32(rgb);
+    const Reg m = V::Splat32(alpha);
+    auto blend = [&](Reg d) {
+        const OverWeights w = OverWeightsFor(m, V::Shr32<24>(d));
+        Reg lLo, lHi;
+        V::PixelLanes16(w.mShare, lLo, lHi);
+        return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
+                               FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), w.mNewAlpha);
+    };
+    int i = 0;
+    for (; i + V::kPixels <= width; i += V::kPixels)
+        V::Store(row + i, blend(V::Load(row + i)));
+    if (i < width)
+        V::StorePart(row + i, blend(V::LoadPart(row + i, width - i)), width - i);
+}
+
+// Stores on whole registers at aligned addresses, four at a time.
+void FillWords(uint32_t* p, size_t count, uint32_t value)
+{
+    constexpr size_t kRegBytes = sizeof(Reg);
+    for (; count > 0 && reinterpret_cast<uintptr_t>(p) % kRegBytes != 0; --count)
+        *p++ = value;
+    const Reg v = V::Splat32(value);
+    constexpr size_t kBlock = 4 * V::kPixels;
+    for (; count >= kBlock; count -= kBlock, p += kBlock) {
+        V::StoreAligned(p, v);
+        V::StoreAligned(p + V::kPixels, v);
+        V::StoreAligned(p + 2 * V::kPixels, v);
+        V::StoreAligned(p + 3 * V::kPixels, v);
+    }
+    for (; count >= size_t(V::kPixels); count -= V::kPixels, p += V::kPixels)
+        V::StoreAligned(p, v);
+    for (; count > 0; --count)
+        *p++ = value;
+}
+
+// ---- Stretches ------------------------------------------------------------------------------
+
+void NearestRow(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest)
+{
+    int j = 0;
+    for (; j + V::kPixels <= width; j += V::kPixels)
+        V::Store(dest + j, General<kTintWhite>(V::Gather(line, columns + j), V::Load(dest + j), Tint{}));
+    if (j < width) {
+        const int n = width - j;
+        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), V::LoadPart(dest + j, n), Tint{}),
+                     n);
+    }
+}
+
+void GatherRow(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest)
+{
+    int j = 0;
+    for (; j + V::kPixels <= width; j += V::kPixels)
+        V::Store(dest + j, V::Gather(line, columns + j));
+    if (j < width)
+        V::StorePart(dest + j, V::GatherPart(line, columns + j, width - j), width - j);
+}
+
+void FilterTaps(const uint32_t* line, const FilterTap* taps, int count, int32_t* cells)
+{
+    int j = 0;
+    for (; j + V::kCells <= count; j += V::kCells)
+        V::StoreCells(cells + j * kCellChannels, V::TapCells(line, taps + j));
+    for (; j < count; ++j) {
+        const uint32_t first = line[taps[j].mFirst], second = line[taps[j].mSecond];
+        for (int c = 0; c < kCellChannels; ++c)
+            cells[j * kCellChannels + c] = int32_t((first >> (8 * c)) & 0xFF) * taps[j].mFirstWeight +
+                                           int32_t((second >> (8 * c)) & 0xFF) * taps[j].mSecondWeight;
+    }
+}
+
+void AddWeightedCells(int32_t* cells, const int32_t* from, int count, int32_t weight)
+{
+    const Reg w = V::Splat32(uint32_t(weight));
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        uint32_t* to = reinterpret_cast<uint32_t*>(cells + i);
+        V::Store(to, V::Add32(V::Load(to), V::MulLo32(V::Load(reinterpret_cast<const uint32_t*>(from + i)), w)));
+    }
+    for (; i < count; ++i)
+        cells[i] += from[i] * weight;
+}
+
+// The filtered colour over opaque pixels: each channel's two products round apart.
+inline Reg ComposeOpaqueHalf(Reg c16, Reg d16)
+{
+    const Reg a = V::BroadcastAlpha16(c16);
+    return V::Add16(V::Shr16<8>(V::Mul16(d16, V::Sub16(V::Splat16(256), a))),
+                    V::Shr16<8>(V::Mul16(c16, a)));
+}
+
+void ComposeFiltered(const int32_t* cells, int width, uint32_t* dest)
+{
+    const Reg opaque = V::Splat32(0xFF000000);
+    int j = 0;
+    for (; j + V::kPixels <= width; j += V::kPixels) {
+        const Reg d = V::Load(dest + j);
+        if (!V::AllEqual32(V::And(d, opaque), opaque)) {
+            for (int k = j; k < j + V::kPixels; ++k)
+                dest[k] = ComposeFilteredPixel(CellPixel(cells + k * kCellChannels), dest[k]);
+            continue;
+        }
+        const Reg c = V::CellsToPixels(cells + j * kCellChannels);
+        const Reg lo = ComposeOpaqueHalf(V::WidenLo(c), V::WidenLo(d));
+        const Reg hi = ComposeOpaqueHalf(V::WidenHi(c), V::WidenHi(d));
+        V::Store(dest + j, V::Or(V::Narrow(lo, hi), opaque));
+    }
+    for (; j < width; ++j)
+        dest[j] = ComposeFilteredPixel(CellPixel(cells + j * kCellChannels), dest[j]);
+}
+
+// ---- The table ----------------------------------------------------------------------------------
+
+constexpr RowKernels MakeKernels()
+{
+    RowKernels k{};
+    k.mFastRow[kDirect] = FastRow<DirectForm>;
+    k.mFastRow[kPalette] = FastRow<PaletteForm>;
+    k.mGeneralRow[kDirect][kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
+    k.mGeneralRow[kDirect][kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
+    k.mGeneralRow[kDirect][kTintOther] = GeneralRow<DirectForm, kTintOther>;
+    k.mGeneralRow[kPalette][kTintWhite] = GeneralRow<PaletteForm, kTintWhite>;
+    k.mGeneralRow[kPalette][kTintGrey] = GeneralRow<PaletteForm, kTintGrey>;
+    k.mGeneralRow[kPalette][kTintOther] = GeneralRow<PaletteForm, kTintOther>;
+    k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
+    k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
+    k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;
+    k.mAddRow[kDirect][int(AddKind::TintedAlpha)] = AddRow<DirectForm, AddKind::TintedAlpha>;
+    k.mAddRow[kPalette][int(AddKind::White)] = AddRow<PaletteForm, AddKind::White>;
+    k.mAddRow[kPalette][int(AddKind::WhiteAlpha)] = AddRow<PaletteForm, AddKind::WhiteAlpha>;
+    k.mAddRow[kPalette][int(AddKind::Tinted)] = AddRow<PaletteForm, AddKind::Tinted>;
+    k.mAddRow[kPalette][int(AddKind::TintedAlpha)] = AddRow<PaletteForm, AddKind::TintedAlpha>;
+    k.mFillOverRow = FillOverRow;
+    k.mFillWords = FillWords;
+    k.mNearestRow = NearestRow;
+    k.mGatherRow = GatherRow;
+    k.mFilterTaps = FilterTaps;
+    k.mAddWeightedCells = AddWeightedCells;
+    k.mComposeFiltered = ComposeFiltered;
+    return k;
+}
+
+} // namespace
+} // namespace Mivo::BlitKernels

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/) and runs every program that compares this
+# project with an anchor (pixman, FreeType, SDL, a plain loop), then prints one table of all
+# ratios: anchor time / our time, measured side by side in the same run, so above 1.00 means
+# ours is faster. The machine may be busy: the ratios, not the times, are what count.
+#   scripts/bench.sh [program ...]   only the named programs (e.g. blit_bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+programs=(blit_bench stretch_bench fill_bench surface_blit_bench text_bench raster_bench d3d_bench)
+if (($# > 0)); then
+  programs=("$@")
+fi
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIVO_BUILD_TESTS=OFF -DMIVO_BUILD_BENCH=ON >/dev/null
+cmake --build build-bench --target "${programs[@]}"
+
+logs=build-bench/bench-logs
+mkdir -p "$logs"
+table=()
+for program in "${programs[@]}"; do
+  echo "bench: running $program (full output in $logs/$program.txt)" >&2
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build-bench/bin/$program" >"$logs/$program.txt" 2>&1
+  while IFS= read -r line; do
+    table+=("$(printf '%-20s %s' "$program" "${line#ratio  }")")
+  done < <(grep '^ratio  ' "$logs/$program.txt")
+done
+
+echo
+echo "anchor time / our time (above 1.00: ours is faster)"
+printf '%s\n' "${table[@]}"
