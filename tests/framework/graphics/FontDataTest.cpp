@@ -118,6 +118,8 @@ TEST(FontData, ReportsEachFailureWithItsMessages)
          {L"Unable to Dereference \"zz\"", L"Invalid Paramater Type"}, false},
         {"CreateLayer A; LayerSetCharWidths A ('a' 'bc') (1 2);", {L"Invalid Paramater Type"}, false},
         {"x(1);", {L"Unexpected List Start"}, false},
+        {"CreateHorzSpanRectList Cells (0 0 0 15) (2000000000 2000000000);", {L"Number Out of Range"}, false},
+        {"CreateHorzSpanRectList Cells (0 0 0 15) (-2000000000 -2000000000);", {L"Number Out of Range"}, false},
         {"(x) 1;", {L"Missing Command"}, false},
     };
     for (const Case& c : cases) {
