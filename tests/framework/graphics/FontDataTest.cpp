@@ -258,6 +258,8 @@ TEST(FontData, LegacyWidthFiles)
     FontData negative;
     EXPECT_FALSE(negative.LoadLegacyWidths(&picture, folder.Write("neg.txt", "5 12\na -4\n")));
     EXPECT_FALSE(negative.IsLoaded());
+    FontData huge;
+    EXPECT_FALSE(huge.LoadLegacyWidths(&picture, folder.Write("huge.txt", "5 12\na 2000000000\nb 2000000000\n")));
 
     FontData missing;
     EXPECT_FALSE(missing.LoadLegacyWidths(&picture, folder.Write("x", "") + ".absent"));
