@@ -9,15 +9,17 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 # The test programs that start threads or test code that does: the loading thread, the
-# cursor thread, HTTP transfers, sound and music streaming, shared pictures.
+# cursor thread, HTTP transfers, sound and music streaming, shared pictures. (The crash
+# tests stay out: ThreadSanitizer keeps the fatal signals to itself.)
 tsan_targets=(
-  app_demo_tests app_http_tests app_crash_tests app_images_tests common_tests images_tests
-  resources_tests framework_sound_tests platform_tests
+  app_demo_tests app_http_tests app_images_tests common_tests images_tests resources_tests
+  framework_sound_tests platform_tests
 )
 
 build=build
 options=()
 targets=()
+selection=()
 case ${1:-} in
   --sanitize)
     build=build-sanitize
@@ -28,6 +30,8 @@ case ${1:-} in
     flags="-fsanitize=thread -fno-omit-frame-pointer -g -O1"
     options+=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
     targets+=(--target "${tsan_targets[@]}")
+    # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built.
+    selection=(-R '[.]')
     ;;
 esac
 
@@ -36,5 +40,4 @@ cmake --build "$build" "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
-# Test programs that were not built register a placeholder test of their own.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${selection[@]}"

@@ -66,19 +66,7 @@ std::vector<uint8_t> GifHeaderOnly(uint16_t width, uint16_t height)
     return out;
 }
 
-class ImageLibBudget : public ScratchFolder {
-protected:
-    void SetUp() override
-    {
-        ScratchFolder::SetUp();
-        ASSERT_TRUE(LoadJpeg2000Codec());
-    }
-    void TearDown() override
-    {
-        FreeJpeg2000Codec();
-        ScratchFolder::TearDown();
-    }
-};
+class ImageLibBudget : public ScratchFolderWithCodec {};
 
 TEST_F(ImageLibBudget, CraftedHeadersAreRefusedWithTheirReason)
 {
