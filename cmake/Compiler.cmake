@@ -20,4 +20,6 @@ if(MIVO_BUILD_FUZZ)
   endif()
   # Instrument the libraries for coverage; only the fuzz executables link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The fatal signals stay with the sanitizers and libFuzzer, which save the input.
+  add_compile_definitions(MIVO_FUZZING=1)
 endif()

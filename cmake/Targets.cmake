@@ -52,21 +52,28 @@ function(mivo_add_benchmark name)
   endif()
 endfunction()
 
-# mivo_add_fuzzer(name SOURCES ... LIBS ... [CORPUS dir])
+# mivo_add_fuzzer(name SOURCES ... LIBS ... [CORPUS dir] [MALLOC_LIMIT_MB n])
 # A libFuzzer target, registered with CTest to run MIVO_FUZZ_SECONDS from its seed corpus.
+# What it finds is kept in MIVO_FUZZ_CORPUS_DIR/<name>, outside the build, for the next run.
+# MALLOC_LIMIT_MB makes any single allocation above it a finding (the default is the RSS
+# limit).
 function(mivo_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;MALLOC_LIMIT_MB" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(work ${MIVO_FUZZ_CORPUS_DIR}/${name})
   file(MAKE_DIRECTORY ${work})
   set(seeds "")
   if(ARG_CORPUS)
     set(seeds ${ARG_CORPUS})
   endif()
+  set(limits -rss_limit_mb=2048)
+  if(ARG_MALLOC_LIMIT_MB)
+    list(APPEND limits -malloc_limit_mb=${ARG_MALLOC_LIMIT_MB})
+  endif()
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${MIVO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10
+    COMMAND ${name} -max_total_time=${MIVO_FUZZ_SECONDS} ${limits} -timeout=10
             -print_final_stats=1 ${work} ${seeds})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

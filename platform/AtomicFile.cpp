@@ -32,6 +32,19 @@ bool WriteAll(int fd, const char* bytes, size_t length)
     return true;
 }
 
+// The rename is only durable once the folder holding the name is on the disk too. A
+// failure here loses nothing that is not lost anyway, so it is not reported.
+void SyncFolderOf(const std::string& file)
+{
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 bool ReplaceFileContents(std::string_view path, const void* data, size_t length)
@@ -43,8 +56,10 @@ bool ReplaceFileContents(std::string_view path, const void* data, size_t length)
         return false;
     bool written = WriteAll(fd, static_cast<const char*>(data), length) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (written && RenameFile(temporary, target))
+    if (written && RenameFile(temporary, target)) {
+        SyncFolderOf(target);
         return true;
+    }
     RemoveFile(temporary);
     return false;
 }

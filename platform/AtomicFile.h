@@ -2,7 +2,8 @@
 // Whole-file replacement that never leaves a half-written file behind.
 //
 // The bytes go to a temporary file beside the target, are flushed to the disk and then
-// renamed over the target, so a reader sees either the old content or the new one. Used for
+// renamed over the target, whose folder is flushed in turn, so a reader sees either the old
+// content or the new one, also after a power cut. Used for
 // settings and for files the program saves. Thread-safe; two writers of the same file race
 // only in which complete content wins.
 

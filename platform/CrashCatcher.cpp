@@ -226,6 +226,11 @@ void HandleCrash(int signal, siginfo_t* info, void* context)
 
 bool InstallCrashCatcher(const CrashCatcherConfig& config)
 {
+#ifdef MIVO_FUZZING
+    // A fuzzing build leaves the fatal signals to libFuzzer, which saves the input.
+    (void)config;
+    return false;
+#endif
     if (gState.installed)
         RemoveCrashCatcher();
     std::snprintf(gState.recordPath, sizeof gState.recordPath, "%s", config.recordPath.c_str());

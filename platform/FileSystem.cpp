@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -42,6 +44,21 @@ std::string MatchEntry(const std::string& folder, const std::string& name)
     return name;
 }
 
+// $HOME, or without it the home folder of the user's account entry; "" when neither is known.
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return home;
+    std::vector<char> text(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, text.data(), text.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
 std::string HomeSubfolder(const char* variable, const char* fallback)
 {
     const char* value = std::getenv(variable);
@@ -49,8 +66,10 @@ std::string HomeSubfolder(const char* variable, const char* fallback)
     if (value && *value == '/') {
         root = value;
     } else {
-        const char* home = std::getenv("HOME");
-        root = std::string(home && *home ? home : "/tmp") + "/" + fallback;
+        // With no home at all the files stay in the working folder rather than in a folder
+        // other users could prepare.
+        std::string home = HomeFolder();
+        root = (home.empty() ? WorkingFolder() : home + "/") + fallback;
     }
     if (root.back() != '/')
         root += '/';

@@ -46,7 +46,8 @@ std::string WorkingFolder();
 bool SetWorkingFolder(std::string_view path);
 
 // Roots for per-user files: $XDG_DATA_HOME (default ~/.local/share) and
-// $XDG_CONFIG_HOME (default ~/.config), each with a trailing "/".
+// $XDG_CONFIG_HOME (default ~/.config), each with a trailing "/". Without $HOME, "~" is the
+// home folder of the user's account entry, or failing that the working folder.
 std::string DataHome();
 std::string ConfigHome();
 

@@ -3,6 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -191,10 +196,39 @@ std::optional<KeyValues> LoadKey(const std::string& file)
         return std::nullopt;
     KeyValues values;
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
+        // Files edited by hand on other systems may end their lines with CR LF.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         ParseLine(line, values);
+    }
     return values;
 }
+
+// Holds the store's lock file for a read-modify-write, so that two processes changing the
+// same key keep each other's values. Without a lock file (a read-only store) the change
+// goes ahead and fails at the write.
+class ProcessLock {
+public:
+    explicit ProcessLock(const std::string& root)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(root, error);
+        mFd = ::open((root + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        while (mFd >= 0 && ::flock(mFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~ProcessLock()
+    {
+        if (mFd >= 0)
+            ::close(mFd); // releases the lock
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+private:
+    int mFd = -1;
+};
 
 // Writes the whole key beside its file and renames it into place.
 bool SaveKey(const std::string& file, std::string_view key, const KeyValues& values)
@@ -229,6 +263,7 @@ bool WriteSetting(std::string_view key, std::string_view name, const SettingValu
     std::optional<std::string> path = KeyPath(key);
     if (!path)
         return false;
+    ProcessLock processLock(RootLocked());
     std::string file = *path + ".settings";
     KeyValues values = LoadKey(file).value_or(KeyValues{});
     values[std::string(name)] = value;
@@ -257,6 +292,7 @@ bool DeleteSetting(std::string_view key, std::string_view name)
     std::optional<std::string> path = KeyPath(key);
     if (!path)
         return false;
+    ProcessLock processLock(RootLocked());
     std::string file = *path + ".settings";
     std::optional<KeyValues> values = LoadKey(file);
     if (!values)
@@ -274,6 +310,7 @@ bool DeleteSettingsKey(std::string_view key)
     std::optional<std::string> path = KeyPath(key);
     if (!path)
         return false;
+    ProcessLock processLock(RootLocked());
     std::error_code error;
     bool hadFile = std::filesystem::remove(*path + ".settings", error);
     bool hadFolder = std::filesystem::remove_all(*path, error) > 0;

@@ -7,9 +7,12 @@
 // default), so "SOFTWARE\Maker\Game" lives in ".../SOFTWARE/Maker/Game.settings" and its
 // subkeys in the folder ".../SOFTWARE/Maker/Game/". Every change rewrites the key's file
 // through a temporary file and a rename, so a crash never leaves a half-written file.
-// A key name with an empty part, a "." or ".." part or a "/" is refused.
+// Lines may end with LF or CR LF. A key name with an empty part, a "." or ".." part or a
+// "/" is refused.
 //
-// All functions are thread-safe: one lock serialises them within the process.
+// All functions are thread-safe: one lock serialises them within the process, and a lock
+// on the file ".lock" in the root folder serialises changes between processes, so two
+// copies of the program writing the same key keep each other's values.
 
 #include <cstdint>
 #include <string>

@@ -2,19 +2,42 @@
 # Installs what is missing, builds everything with the tests and runs them under CTest.
 #   scripts/test.sh              the normal build in build/
 #   scripts/test.sh --sanitize   the same with AddressSanitizer and UBSan in build-sanitize/
+#   scripts/test.sh --tsan       only the tests whose code runs threads, with ThreadSanitizer
+#                                in build-tsan/; any race it reports fails the run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# The test programs that start threads or test code that does: the loading thread, the
+# cursor thread, HTTP transfers, sound and music streaming, shared pictures. (The crash
+# tests stay out: ThreadSanitizer keeps the fatal signals to itself.)
+tsan_targets=(
+  app_demo_tests app_http_tests app_images_tests common_tests images_tests resources_tests
+  framework_sound_tests platform_tests
+)
+
 build=build
 options=()
-if [[ ${1:-} == --sanitize ]]; then
-  build=build-sanitize
-  options+=(-DMIVO_SANITIZE=ON)
-fi
+targets=()
+selection=()
+case ${1:-} in
+  --sanitize)
+    build=build-sanitize
+    options+=(-DMIVO_SANITIZE=ON)
+    ;;
+  --tsan)
+    build=build-tsan
+    flags="-fsanitize=thread -fno-omit-frame-pointer -g -O1"
+    options+=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
+    targets+=(--target "${tsan_targets[@]}")
+    # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built.
+    selection=(-R '[.]')
+    ;;
+esac
 
 cmake -S . -B "$build" -G Ninja -DMIVO_BUILD_TESTS=ON "${options[@]}" >/dev/null
-cmake --build "$build"
+cmake --build "$build" "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${selection[@]}"

@@ -121,6 +121,8 @@ bool MivoAppBase::LoadDemo(std::string& error)
         error = "Demo file not found: " + mDemoFileName;
         return false;
     }
+    if (!DemoFile::CheckSize(*size, error))
+        return false;
     std::vector<uint8_t> bytes(*size);
     uint32_t read = 0;
     if (!input->Read(bytes.data(), *size, read))

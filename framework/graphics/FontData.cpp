@@ -7,6 +7,7 @@
 #include "platform/Debug.h"
 #include "platform/FileSystem.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace Mivo {
@@ -77,7 +78,8 @@ void FoldLetterCase(FontData& data, const FontLayer::CharPage& page)
 }
 
 // Reads the character entries into page 0. False on a negative width, which would make
-// glyph rectangles run backwards through the picture.
+// glyph rectangles run backwards through the picture, and on widths whose sum leaves the
+// range of int.
 bool ReadLegacyEntries(std::FILE* file, FontLayer::CharPage& page, int pictureHeight)
 {
     int left = 0;
@@ -89,7 +91,7 @@ bool ReadLegacyEntries(std::FILE* file, FontLayer::CharPage& page, int pictureHe
             break;
         if (got < 2)
             width = 0;
-        if (width < 0)
+        if (width < 0 || left > INT_MAX - width)
             return false;
         // The byte is read unsigned so that codes 128..255 index the page, not before it.
         CharData& ch = page[static_cast<unsigned char>(glyph[0])];
@@ -131,7 +133,7 @@ bool FontData::LoadLegacyWidths(Image* image, const std::string& widthsFileName)
     bool ok = spaceWidth >= 0 && ReadLegacyEntries(file, page, layer->mHeight);
     std::fclose(file);
     if (!ok) {
-        platform::DebugOutput("Font width file " + widthsFileName + " holds a negative width\n");
+        platform::DebugOutput("Font width file " + widthsFileName + " holds a negative or too large width\n");
         return false;
     }
     FoldLetterCase(*this, page);

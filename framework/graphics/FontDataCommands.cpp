@@ -10,6 +10,7 @@
 #include "framework/images/MemoryImage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 
 namespace Mivo {
@@ -73,13 +74,17 @@ bool CmdCreateHorzSpanRectList(FontData& data, const Params& p)
         !data.ReadIntListArg(*p[3], &widths))
         return TypeError(data);
     auto list = std::make_unique<ListDataElement>();
+    // Each span starts where the last one ends; an edge past the range of int is an error.
     int x = rect[0];
     for (int width : widths) {
+        const int64_t right = int64_t{x} + width;
+        if (right < INT32_MIN || right > INT32_MAX)
+            return data.Error(L"Number Out of Range");
         auto entry = std::make_unique<ListDataElement>();
         for (int value : {x, rect[1], width, rect[3]})
             entry->mElementVector.push_back(std::make_unique<SingleDataElementW>(std::to_wstring(value)));
         list->mElementVector.push_back(std::move(entry));
-        x += width;
+        x = int(right);
     }
     data.SetDefine(name, std::move(list));
     return true;

@@ -231,7 +231,8 @@ private:
     std::array<uint8_t, kMaxCodes + 1> mStack{};
 };
 
-std::unique_ptr<Image> ReadImage(PakFileHandle* file, const ColourTable& global, int transparent)
+std::unique_ptr<Image> ReadImage(std::string_view path, PakFileHandle* file, const ColourTable& global,
+                                 int transparent)
 {
     std::array<uint8_t, 9> descriptor{};
     if (ReadPakFile(descriptor.data(), descriptor.size(), 1, file) != 1)
@@ -244,7 +245,10 @@ std::unique_ptr<Image> ReadImage(PakFileHandle* file, const ColourTable& global,
     const int minimumCodeSize = ReadByte(file);
     if (minimumCodeSize < 0 || minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
-    auto image = AllocateImage(ReadWord(&descriptor[4]), ReadWord(&descriptor[6]), true);
+    const int width = ReadWord(&descriptor[4]), height = ReadWord(&descriptor[6]);
+    if (!FitsPixelBudget(path, width, height))
+        return nullptr;
+    auto image = AllocateImage(width, height, true);
     if (!image)
         return nullptr;
     PixelCursor cursor(*image, (flags & 0x40) != 0);
@@ -285,7 +289,7 @@ std::unique_ptr<Image> ReadGifImage(std::string_view path)
         if (c == kExtension)
             ReadExtension(file.get(), transparent);
         else if (c == kImage)
-            return ReadImage(file.get(), global, transparent);
+            return ReadImage(path, file.get(), global, transparent);
     }
 }
 

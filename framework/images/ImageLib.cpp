@@ -1,6 +1,7 @@
 // Choosing the reader by name and merging alpha companion files.
 
 #include "framework/images/ImageLibInternal.h"
+#include "platform/Debug.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,20 @@ std::unique_ptr<Image> AllocateImage(int64_t width, int64_t height, bool zeroed)
     image->mWidth = static_cast<int>(width);
     image->mHeight = static_cast<int>(height);
     return image;
+}
+
+void ReportRefused(std::string_view path, const std::string& why)
+{
+    platform::DebugOutput("ImageLib: " + std::string(path) + ": " + why + "\n");
+}
+
+bool FitsPixelBudget(std::string_view path, int64_t width, int64_t height)
+{
+    if (width <= kMaxPixels && height <= kMaxPixels && width * height <= kMaxPixels)
+        return true;
+    ReportRefused(path, std::to_string(width) + " x " + std::to_string(height) + " pixels is over the limit of " +
+                            std::to_string(kMaxPixels));
+    return false;
 }
 
 namespace {

@@ -39,8 +39,13 @@ public:
 // from the companion. The resource manager sets it around each of its image loads.
 inline std::atomic<uint32_t> AlphaColor{0x00FFFFFF};
 
-// Largest picture any reader decodes, in pixels; bigger ones fail before any allocation.
-inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
+// The work and memory budget of one read, checked from the file's header before anything is
+// decoded or allocated: pictures of more pixels (4096 x 4096; 64 MB of pixels), progressive
+// JPEG files of more scans and JPEG 2000 files of more components are refused, each with one
+// line on the standard error stream naming the file.
+inline constexpr int64_t kMaxPixels = int64_t{1} << 24;
+inline constexpr int kMaxJpegScans = 100;
+inline constexpr int kMaxJpeg2000Components = 4; // grey, grey + alpha, RGB, RGBA
 
 // Reads the picture named by `path`. An extension of ".tga", ".jpg", ".png", ".gif", ".j2k"
 // or ".jp2" (any case) picks that reader, which is given the extension in lower case; a

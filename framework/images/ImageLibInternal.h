@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform {
 class J2kCodec;
@@ -17,6 +19,11 @@ namespace Mivo::ImageLib {
 // every pixel or fail). Null when either side is not positive or the picture is larger than
 // `kMaxPixels`.
 std::unique_ptr<Image> AllocateImage(int64_t width, int64_t height, bool zeroed);
+
+// Reports a file the budget refuses: "ImageLib: <path>: <why>" on the standard error stream.
+void ReportRefused(std::string_view path, const std::string& why);
+// True when a picture of `width` x `height` fits `kMaxPixels`; otherwise reports the file.
+bool FitsPixelBudget(std::string_view path, int64_t width, int64_t height);
 
 // Puts `codec` in place of the one `LoadJpeg2000Codec` provides, as if just loaded (its
 // version is checked again at the next read); null releases it. Lets tests try codecs that

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace Mivo::ImageLib {
 namespace {
@@ -101,6 +102,12 @@ std::unique_ptr<Image> ReadJpeg2000Image(std::string_view path)
     if (!decoder)
         return nullptr;
     const platform::J2kInfo info = decoder->GetInfo();
+    if (info.components > kMaxJpeg2000Components) {
+        ReportRefused(path, std::to_string(info.components) + " components");
+        return nullptr;
+    }
+    if (!FitsPixelBudget(path, info.width, info.height))
+        return nullptr;
     auto image = AllocateImage(info.width, info.height, false);
     if (!image || !decoder->Decode(image->mBits, size_t(info.width)))
         return nullptr;

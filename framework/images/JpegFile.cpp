@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <string>
 
 namespace Mivo::ImageLib {
 namespace {
@@ -153,16 +154,52 @@ RowConverter ChooseConverter(const jpeg_decompress_struct& info)
     return nullptr;
 }
 
-bool DecodeJpeg(jpeg_decompress_struct& info, JpegErrorManager& errors, PakFileHandle* file,
+// Stops a progressive file after `kMaxJpegScans` scans: each scan passes over the whole
+// picture, and a file can repeat a scan of a few bytes thousands of times.
+struct JpegScanLimit {
+    jpeg_progress_mgr manager;
+    std::string_view path;
+    JpegErrorManager* errors;
+};
+
+void JpegProgressMonitor(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* limit = reinterpret_cast<JpegScanLimit*>(common->progress);
+    if (info->input_scan_number <= kMaxJpegScans)
+        return;
+    ReportRefused(limit->path, "more than " + std::to_string(kMaxJpegScans) + " scans");
+    std::longjmp(limit->errors->jump, 1);
+}
+
+// The library's own allocations for one picture are held to this; the whole-picture buffer
+// of a progressive file within the pixel budget needs well under it.
+constexpr long kMaxLibraryMemory = 256L << 20;
+
+// The size and the component count are checked before the library allocates for them.
+bool FitsBudget(std::string_view path, const jpeg_decompress_struct& info)
+{
+    if (!FitsPixelBudget(path, info.image_width, info.image_height))
+        return false;
+    if (info.num_components > 4) {
+        ReportRefused(path, std::to_string(info.num_components) + " components");
+        return false;
+    }
+    return true;
+}
+
+bool DecodeJpeg(std::string_view path, jpeg_decompress_struct& info, JpegErrorManager& errors, PakFileHandle* file,
                 std::unique_ptr<Image>& image)
 {
     if (setjmp(errors.jump))
         return false;
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxLibraryMemory;
+    JpegScanLimit limit{{JpegProgressMonitor, 0, 0, 0, 0}, path, &errors};
+    info.progress = &limit.manager;
     SetJpegPakSource(&info, file);
     jpeg_read_header(&info, TRUE);
-    // The size is checked before the library allocates for it.
-    if (int64_t{info.image_width} * info.image_height > kMaxPixels)
+    if (!FitsBudget(path, info))
         return false;
     jpeg_start_decompress(&info);
     RowConverter convert = ChooseConverter(info);
@@ -223,7 +260,7 @@ std::unique_ptr<Image> ReadJpegImage(std::string_view path)
     JpegErrorManager errors;
     info.err = InstallErrorManager(errors);
     std::unique_ptr<Image> image;
-    bool decoded = DecodeJpeg(info, errors, file.get(), image);
+    bool decoded = DecodeJpeg(path, info, errors, file.get(), image);
     jpeg_destroy_decompress(&info);
     return decoded ? std::move(image) : nullptr;
 }

@@ -37,11 +37,13 @@ void RequestArgbRows(png_structp png, png_infop info)
     png_read_update_info(png, info);
 }
 
-bool DecodePng(png_structp png, png_infop info, std::unique_ptr<Image>& image)
+bool DecodePng(std::string_view path, png_structp png, png_infop info, std::unique_ptr<Image>& image)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
+    if (!FitsPixelBudget(path, png_get_image_width(png, info), png_get_image_height(png, info)))
+        return false;
     const int passes = png_set_interlace_handling(png);
     RequestArgbRows(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -94,7 +96,7 @@ std::unique_ptr<Image> ReadPngImage(std::string_view path)
     bool decoded = false;
     if (info) {
         png_set_read_fn(png, file.get(), ReadPngData);
-        decoded = DecodePng(png, info, image);
+        decoded = DecodePng(path, png, info, image);
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
     return decoded ? std::move(image) : nullptr;

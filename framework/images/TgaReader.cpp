@@ -72,6 +72,8 @@ std::unique_ptr<Image> ReadTgaImage(std::string_view path)
     if (header.imageType != kTrueColour || header.pixelDepth != 32 || header.descriptor != kTopFirst32)
         return nullptr;
 
+    if (!FitsPixelBudget(path, header.width, header.height))
+        return nullptr;
     // A file shorter than its header announces fails before anything is allocated.
     const int64_t offset = PixelOffset(header);
     const int64_t bytes = int64_t{header.width} * header.height * 4;

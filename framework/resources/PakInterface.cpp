@@ -1,6 +1,7 @@
 #include "framework/resources/PakInterface.h"
 
 #include "framework/resources/PackFormat.h"
+#include "platform/Debug.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
 
@@ -89,18 +90,40 @@ char* DiskGetS(char* buffer, int size, PakFileHandle* handle)
     return buffer;
 }
 
-// ---- pack entries: read through the mapping, descrambled ----
+// ---- pack entries: read from the pack file, descrambled ----
 
-const uint8_t* EntryBytes(const PakFileHandle* handle)
+// Up to `count` stored bytes of the entry from `position`, as the pack file holds them now;
+// a pack cut short since it was mounted gives fewer, and says so.
+size_t ReadEntry(const PackEntry& entry, int64_t position, uint8_t* to, size_t count)
 {
-    return handle->entry->pack->Data() + handle->entry->offset;
+    size_t got = entry.pack->ReadAt(entry.offset + uint64_t(position), to, count);
+    if (got < count)
+        platform::DebugOutput("PakInterface: the pack holding " + entry.name + " is damaged: it ends early\n");
+    return got;
+}
+
+// The stored byte at the handle's position through its read-ahead window; -1 past the end
+// of the entry or of what its pack still holds.
+int EntryByte(PakFileHandle* handle)
+{
+    const int64_t position = handle->position;
+    if (position >= handle->entry->size)
+        return -1;
+    if (position < handle->aheadStart || position >= handle->aheadStart + int64_t(handle->aheadLength)) {
+        size_t want = size_t(std::min<int64_t>(int64_t(handle->ahead.size()), handle->entry->size - position));
+        handle->aheadStart = position;
+        handle->aheadLength = ReadEntry(*handle->entry, position, handle->ahead.data(), want);
+        if (handle->aheadLength == 0)
+            return -1;
+    }
+    return handle->ahead[size_t(position - handle->aheadStart)];
 }
 
 int EntryGetC(PakFileHandle* handle)
 {
-    const uint8_t* bytes = EntryBytes(handle);
-    while (handle->position < handle->entry->size) {
-        int c = bytes[handle->position++] ^ PackFormat::kScramble;
+    for (int stored; (stored = EntryByte(handle)) >= 0;) {
+        ++handle->position;
+        int c = stored ^ PackFormat::kScramble;
         if (c != kCarriageReturn)
             return c;
     }
@@ -314,10 +337,10 @@ size_t PakInterface::FRead(void* buffer, size_t elementSize, size_t count, PakFi
     size_t left = static_cast<size_t>(handle->entry->size - handle->position);
     // The product cannot overflow when the count fits the bytes left.
     size_t n = count > left / elementSize ? left : elementSize * count;
-    const uint8_t* from = EntryBytes(handle) + handle->position;
     auto* to = static_cast<uint8_t*>(buffer);
+    n = ReadEntry(*handle->entry, handle->position, to, n);
     for (size_t i = 0; i < n; ++i)
-        to[i] = from[i] ^ PackFormat::kScramble;
+        to[i] ^= PackFormat::kScramble;
     handle->position += static_cast<int64_t>(n);
     return n / elementSize;
 }
@@ -353,6 +376,9 @@ char* PakInterface::FGetS(char* buffer, int size, PakFileHandle* handle)
         if (c == '\n')
             break;
     }
+    // Nothing read before the entry's end: its pack was cut short.
+    if (stored == 0 && size > 1)
+        return nullptr;
     buffer[stored] = 0;
     return buffer;
 }

@@ -7,8 +7,9 @@
 // opens the disk file, so files are only ever written to the disk. On the disk a name may use
 // either separator and any letter case.
 //
-// Pack entries are read straight from the read-only mapping of their pack, descrambled byte by
-// byte; reading one never copies the pack. `FGetC` and `FGetS` skip carriage returns of pack
+// Pack entries are read from their pack file at their offset, descrambled byte by byte;
+// reading one never copies the pack. A pack cut short while mounted gives short reads (and
+// one line on the standard error stream per read that came up short), never a fault. `FGetC` and `FGetS` skip carriage returns of pack
 // entries and of disk files opened in text mode ("r", "rt"), so text readers see LF line ends
 // wherever the file comes from; `FRead` delivers the bytes as stored.
 //
@@ -17,6 +18,7 @@
 // Threads: mount packs before other threads read files. After that the entry table does not
 // change and any thread may open and read files; each handle belongs to one caller.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,10 @@ struct PakFileHandle {
     int64_t position = 0;             // read position inside the entry
     std::FILE* file = nullptr;        // null for a pack entry
     bool textMode = false;            // disk file opened with "r" or "rt": skip carriage returns
+    // Pack entries read character by character come through this window of the entry.
+    std::array<uint8_t, 512> ahead{};
+    int64_t aheadStart = 0;
+    size_t aheadLength = 0;
 };
 
 // What a directory search reports for one file.

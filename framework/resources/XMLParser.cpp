@@ -3,6 +3,9 @@
 namespace Mivo {
 namespace {
 
+// The longest path of open elements ("a/b/c"), in characters: far beyond any manifest.
+constexpr size_t kMaxSectionLength = 1024;
+
 bool IsWhiteSpace(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
@@ -124,7 +127,8 @@ bool XMLParser::NextElement(XMLElement* element)
         while (step == Step::More) {
             wchar_t c;
             if (!ReadChar(c)) {
-                if (element->mType != XMLElementType::None)
+                // The input may end only between items, with every element closed.
+                if (!mHasFailed && (element->mType != XMLElementType::None || !mSection.empty()))
                     Fail(L"Unexpected End of File");
                 return false;
             }
@@ -290,6 +294,11 @@ XMLParser::Step XMLParser::EndTag(XMLElement* element, TagState& state)
         if (selfClosing) {
             PushBack(L"</" + element->mValue + L">");
             state.attributeName.clear();
+        }
+        // Every item carries the path, so its length bounds the work per item.
+        if (mSection.size() + 1 + element->mValue.size() > kMaxSectionLength) {
+            Fail(L"Elements Nested Too Deep");
+            return Step::Failed;
         }
         if (!mSection.empty())
             mSection += L'/';

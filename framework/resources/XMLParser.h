@@ -5,6 +5,8 @@
 // an end tag, a run of text or a processing instruction; comments are read and dropped. A
 // self-closing tag comes back as a start tag followed by its end tag. The reader keeps the
 // path of the open elements ("a/b/c") and the line number so that errors can be placed.
+// A path longer than 1024 characters ("Elements Nested Too Deep") and a file that ends with
+// elements still open ("Unexpected End of File") are errors.
 //
 // Files are read through the pack-file layer as 8-bit text, or as UTF-8 or UTF-16 (either
 // byte order) when they start with a byte-order mark. Entities: &lt; &gt; &amp; &quot; &apos;

@@ -7,6 +7,7 @@
 // [ ] e-YCC and CMYK pictures (read as RGB); ICC profiles (the colours are taken as sRGB)
 
 #include "platform/J2kCodec.h"
+#include "platform/openjpeg/J2kHeader.h"
 
 #include <openjpeg.h>
 
@@ -108,12 +109,19 @@ std::array<uint32_t, 3> SyccToRgb(double y, double cb, double cr)
     return {eight(y + 1.402 * cr), eight(y - 0.344136 * cb - 0.714136 * cr), eight(y + 1.772 * cb)};
 }
 
+// The library keeps about a kilobyte of header state per component of every tile, all of it
+// allocated while it reads the header; files that would need more are refused before.
+constexpr uint64_t kMaxTileComponents = 16384;
+
 class OpenJpegDecoder final : public J2kDecoder {
 public:
-    OpenJpegDecoder(J2kStream& stream, Format format) : mFormat(format)
+    OpenJpegDecoder(J2kStream& stream, Format format, const J2kHeader& header) : mFormat(format)
     {
         mState.stream = &stream;
         mState.size = stream.Size();
+        mInfo.width = static_cast<int>(std::min<uint32_t>(header.width, INT32_MAX));
+        mInfo.height = static_cast<int>(std::min<uint32_t>(header.height, INT32_MAX));
+        mInfo.components = static_cast<int>(std::min<uint32_t>(header.components, INT32_MAX));
     }
 
     ~OpenJpegDecoder() override
@@ -126,6 +134,8 @@ public:
             opj_stream_destroy(mStream);
     }
 
+private:
+    // The library's own reading of the header, which allocates for every tile.
     bool ReadHeader()
     {
         mStream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
@@ -145,19 +155,16 @@ public:
         opj_set_default_decoder_parameters(&parameters);
         if (!opj_setup_decoder(mCodec, &parameters) || !opj_read_header(mStream, mCodec, &mImage))
             return false;
-        if (mImage->numcomps == 0 || mImage->x1 <= mImage->x0 || mImage->y1 <= mImage->y0)
-            return false;
-        mInfo.width = static_cast<int>(std::min<OPJ_UINT32>(mImage->x1 - mImage->x0, INT32_MAX));
-        mInfo.height = static_cast<int>(std::min<OPJ_UINT32>(mImage->y1 - mImage->y0, INT32_MAX));
-        mInfo.components = static_cast<int>(mImage->numcomps);
-        return true;
+        // The library reads the same SIZ segment as the check before it did.
+        return mImage->numcomps != 0 && mImage->x1 - mImage->x0 == OPJ_UINT32(mInfo.width) &&
+               mImage->y1 - mImage->y0 == OPJ_UINT32(mInfo.height);
     }
 
     J2kInfo GetInfo() const override { return mInfo; }
 
     bool Decode(uint32_t* pixels, size_t pitch) override
     {
-        if (!opj_decode(mCodec, mStream, mImage) || !opj_end_decompress(mCodec, mStream))
+        if (!ReadHeader() || !opj_decode(mCodec, mStream, mImage) || !opj_end_decompress(mCodec, mStream))
             return false;
         for (OPJ_UINT32 i = 0; i < mImage->numcomps; ++i) {
             const opj_image_comp_t& comp = mImage->comps[i];
@@ -232,10 +239,10 @@ public:
         Format format = DetectFormat(stream);
         if (format == Format::None)
             return nullptr;
-        auto decoder = std::make_unique<OpenJpegDecoder>(stream, format);
-        if (!decoder->ReadHeader())
+        std::optional<J2kHeader> header = ReadJ2kHeader(stream, format == Format::Jp2);
+        if (!header || header->tiles * header->components > kMaxTileComponents)
             return nullptr;
-        return decoder;
+        return std::make_unique<OpenJpegDecoder>(stream, format, *header);
     }
 };
 

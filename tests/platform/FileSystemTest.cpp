@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +69,19 @@ TEST(FileSystem, HomeFoldersFollowXdg)
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(DataHome(), "/tmp/xdgdata/");
     EXPECT_EQ(ConfigHome(), "/home/someone/.config/");
+}
+
+TEST(FileSystem, WithoutHomeTheAccountEntryGivesTheHomeFolder)
+{
+    const char* saved = std::getenv("HOME");
+    const std::string home = saved ? saved : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(ConfigHome(), std::string(entry->pw_dir) + "/.config/");
+    if (saved)
+        setenv("HOME", home.c_str(), 1);
 }
 
 } // namespace

@@ -125,6 +125,47 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsRead)
         EXPECT_FALSE(platform::ReadSetting("SOFTWARE\\Game", name, &read)) << name;
 }
 
+TEST_F(SettingsStoreTest, HandEditsWithCrLfAreReadAndKeptOnTheNextWrite)
+{
+    std::filesystem::create_directories(mRoot + "/SOFTWARE");
+    std::ofstream(mRoot + "/SOFTWARE/Game.settings") << "# edited elsewhere\r\n"
+                                                       "dword \"Width\" 800\r\n"
+                                                       "sz \"Name\" \"Ann\"\r\n";
+    ASSERT_TRUE(platform::WriteSetting("SOFTWARE\\Game", "Height", Dword(600)));
+    SettingValue read;
+    ASSERT_TRUE(platform::ReadSetting("SOFTWARE\\Game", "Width", &read));
+    EXPECT_EQ(read.data, Dword(800).data);
+    ASSERT_TRUE(platform::ReadSetting("SOFTWARE\\Game", "Name", &read));
+    EXPECT_EQ(read.data, Text("Ann").data);
+}
+
+TEST_F(SettingsStoreTest, TwoProcessesWritingOneKeyKeepEachOthersValues)
+{
+    constexpr int kWrites = 20;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < kWrites; ++i)
+                ok = platform::WriteSetting("SOFTWARE\\Game", std::to_string(c) + "-" + std::to_string(i), Dword(i)) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kWrites; ++i) {
+            SettingValue read;
+            EXPECT_TRUE(platform::ReadSetting("SOFTWARE\\Game", std::to_string(c) + "-" + std::to_string(i), &read))
+                << c << "-" << i;
+        }
+}
+
 TEST_F(SettingsStoreTest, AnUnwritableKeyReportsFailureAndKeepsTheOldFile)
 {
     ASSERT_TRUE(platform::WriteSetting("SOFTWARE\\Game", "A", Dword(1)));

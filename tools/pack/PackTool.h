@@ -17,7 +17,10 @@ std::string CreatePack(const std::string& packPath, const std::string& folder);
 std::string ListPack(const std::string& packPath, std::ostream& out);
 
 // Writes every entry below `folder`, creating folders as needed. An entry whose name would
-// leave the folder (a ".." segment) is refused before anything is written.
+// leave the folder (a ".." segment), or whose place below it holds a link (to a file or
+// through a folder) or something that is not a file, is refused before anything is written.
+// When a write fails, the files and folders the extract made are removed again; files it
+// replaced keep their new content.
 std::string ExtractPack(const std::string& packPath, const std::string& folder);
 
 } // namespace Mivo::PackTool

@@ -9,8 +9,10 @@ namespace Mivo {
 
 namespace {
 
-// Announced sizes beyond this are not believed: no reply this program expects comes near.
-constexpr long long kMaxAnnouncedSize = INT32_MAX;
+// No reply this program expects comes near these; a server that sends more is not
+// believed. The header limit holds for all header lines together and for one chunk-size line.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+constexpr long long kMaxAnnouncedSize = 16 * 1024 * 1024;
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -44,7 +46,7 @@ long long ParseChunkSize(const std::string& line)
     return size;
 }
 
-// The decimal value after "Content-Length: "; -1 when it is not a number or too large.
+// The decimal value of a "Content-Length" field; -1 when it is not a number or too large.
 long long ParseContentLength(const std::string& text)
 {
     long long value = 0;
@@ -82,6 +84,7 @@ HTTPResponseParser::Outcome HTTPResponseParser::Feed(const char* bytes, size_t c
     }
     // Drop what has been consumed so a long body does not keep its bytes twice.
     mPending.erase(0, mPendingPos);
+    mScanPos -= std::min(mScanPos, mPendingPos);
     mPendingPos = 0;
     return mOutcome;
 }
@@ -95,11 +98,18 @@ HTTPResponseParser::Outcome HTTPResponseParser::FinishAtClose()
 
 bool HTTPResponseParser::TakeLine(std::string& line)
 {
-    size_t end = mPending.find("\r\n", mPendingPos);
-    if (end == std::string::npos)
+    // The search goes on where the last one stopped, so a line that arrives a byte at a
+    // time is scanned once; a line longer than any header may be is refused.
+    size_t end = mPending.find("\r\n", std::max(mScanPos, mPendingPos));
+    if (end == std::string::npos) {
+        mScanPos = std::max(mPendingPos, mPending.size() - std::min<size_t>(mPending.size(), 1));
+        if (mPending.size() - mPendingPos > kMaxHeaderBytes)
+            Finish(Outcome::Incomplete);
         return false;
+    }
     line.assign(mPending, mPendingPos, end - mPendingPos);
     mPendingPos = end + 2;
+    mScanPos = mPendingPos;
     return true;
 }
 
@@ -108,6 +118,16 @@ bool HTTPResponseParser::StepHeaders()
     std::string line;
     if (!TakeLine(line))
         return false;
+    mHeaderBytes += line.size() + 2;
+    if (mHeaderBytes > kMaxHeaderBytes) {
+        Finish(Outcome::Incomplete);
+        return true;
+    }
+    if (!mStatusSeen) {
+        mStatusSeen = true;
+        HandleStatusLine(line);
+        return true;
+    }
     if (!line.empty()) {
         HandleHeaderLine(line);
         return true;
@@ -122,21 +142,30 @@ bool HTTPResponseParser::StepHeaders()
     return true;
 }
 
+void HTTPResponseParser::HandleStatusLine(const std::string& line)
+{
+    // "HTTP/1.0" or "HTTP/1.1", a space and three digits; anything else is no reply of a
+    // protocol this parser reads.
+    const bool known = StartsWith(line, "HTTP/1.0 ") || StartsWith(line, "HTTP/1.1 ");
+    const std::string code = known && line.size() >= 12 ? line.substr(9, 3) : std::string();
+    if (code == "404")
+        Finish(Outcome::NotFound);
+    else if (code != "200")
+        Finish(Outcome::BadStatus);
+}
+
 void HTTPResponseParser::HandleHeaderLine(const std::string& line)
 {
-    static const char kEncoding[] = "Transfer-Encoding: ";
-    static const char kLength[] = "Content-Length: ";
-    if (StartsWith(line, "HTTP/1.")) {
-        // The code sits at index 9; a line too short to hold it is no "200" either.
-        std::string code = line.size() >= 12 ? line.substr(9, 3) : std::string();
-        if (code == "404")
-            Finish(Outcome::NotFound);
-        else if (code != "200")
-            Finish(Outcome::BadStatus);
-    } else if (StartsWith(line, kEncoding)) {
-        mChunked = line.compare(sizeof kEncoding - 1, std::string::npos, "identity") != 0;
-    } else if (StartsWith(line, kLength)) {
-        mContentLength = ParseContentLength(line.substr(sizeof kLength - 1));
+    // Field names have no letter case; the value is trimmed of the spaces around it.
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return;
+    const std::string name = StringToLower(line.substr(0, colon));
+    const std::string value = Trim(line.substr(colon + 1));
+    if (name == "transfer-encoding") {
+        mChunked = StringToLower(value) != "identity";
+    } else if (name == "content-length") {
+        mContentLength = ParseContentLength(value);
         if (mContentLength < 0)
             Finish(Outcome::Incomplete);
     }
@@ -148,7 +177,7 @@ bool HTTPResponseParser::StepChunkSize()
     if (!TakeLine(line))
         return false;
     long long size = ParseChunkSize(Trim(line));
-    if (size < 0)
+    if (size < 0 || size > kMaxAnnouncedSize - static_cast<long long>(mContent.size()))
         Finish(Outcome::Incomplete);
     else if (size == 0)
         Finish(Outcome::Finished);
@@ -199,6 +228,8 @@ bool HTTPResponseParser::StepCloseBody()
 {
     mContent.append(mPending, mPendingPos, std::string::npos);
     mPendingPos = mPending.size();
+    if (mContent.size() > static_cast<size_t>(kMaxAnnouncedSize))
+        Finish(Outcome::Incomplete);
     return false;
 }
 

@@ -46,6 +46,12 @@ HTTPTransfer::~HTTPTransfer()
     JoinWorker();
 }
 
+void HTTPTransfer::SetTimeouts(int connectMs, int idleMs)
+{
+    mConnectTimeoutMs = connectMs;
+    mIoTimeoutMs = idleMs;
+}
+
 void HTTPTransfer::SetDemoLink(DemoLink* link)
 {
     gDemoLink.store(link);
@@ -232,7 +238,8 @@ bool HTTPTransfer::ConnectSocket()
     }
     if (connected == platform::ConnectResult::InProgress) {
         // A refused connection shows as writable with an error pending on the socket.
-        if (!WaitSocket(false, true) || mStop.load() || !platform::ConnectSucceeded(mSocket)) {
+        if (!WaitSocket(false, true, mConnectTimeoutMs, kConnectFailed) || mStop.load() ||
+            !platform::ConnectSucceeded(mSocket)) {
             Fail(kConnectFailed);
             return false;
         }
@@ -244,7 +251,7 @@ bool HTTPTransfer::SendAll()
 {
     size_t sentTotal = 0;
     while (sentTotal < mRequest.size() && !mStop.load()) {
-        if (!WaitSocket(false, true))
+        if (!WaitSocket(false, true, mIoTimeoutMs, kSendFailed))
             return false;
         if (mStop.load())
             break;
@@ -263,7 +270,7 @@ void HTTPTransfer::ReceiveResponse()
     HTTPResponseParser parser;
     char bytes[kReceiveSize];
     while (!mStop.load() && parser.GetOutcome() == HTTPResponseParser::Outcome::NeedMore) {
-        if (!WaitSocket(true, false) || mStop.load())
+        if (!WaitSocket(true, false, mIoTimeoutMs, kIncomplete) || mStop.load())
             break;
         long received = platform::ReceiveBytes(mSocket, bytes, sizeof bytes);
         if (received == -2)
@@ -281,14 +288,19 @@ void HTTPTransfer::ReceiveResponse()
         mWorkerContent = parser.GetContent();
 }
 
-bool HTTPTransfer::WaitSocket(bool readable, bool writable)
+bool HTTPTransfer::WaitSocket(bool readable, bool writable, int timeoutMs, int timeoutResult)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!mStop.load()) {
         platform::WaitResult waited = platform::WaitSocket(mSocket, readable, writable, kWaitSliceMs);
         if (waited == platform::WaitResult::Ready)
             return true;
         if (waited == platform::WaitResult::Failed) {
             Fail(kSocketFailed);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Fail(timeoutResult);
             return false;
         }
     }

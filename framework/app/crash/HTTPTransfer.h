@@ -8,6 +8,10 @@
 // than 200, 5 aborted, 6 socket failure, 7 unresolvable host, 8 no connection, 9 sending
 // failed, 10 the response ended early or its framing was unreadable. Only IPv4, no TLS.
 //
+// A connection not made within 20 seconds fails with 8; a server silent for 30 seconds
+// while the request goes out gives 9, while the reply comes in 10. The reply's headers and
+// body are bounded (see `HTTPResponseParser`).
+//
 // Demos: while a demo records, each change of the result is written to the demo stream
 // (command 17 with this transfer's id, result and content); while one plays, no
 // connection is made and the result comes from the stream. The stream is reached through
@@ -68,6 +72,9 @@ public:
     HTTPTransfer(const HTTPTransfer&) = delete;
     HTTPTransfer& operator=(const HTTPTransfer&) = delete;
 
+    // Shortens or lengthens the waits above for the next `SendRequest` (tests use it).
+    void SetTimeouts(int connectMs, int idleMs);
+
     // The link every transfer uses for demos; null (the default) means no demo.
     static void SetDemoLink(DemoLink* link);
 
@@ -108,8 +115,9 @@ private:
     bool ConnectSocket();
     bool SendAll();
     void ReceiveResponse();
-    // Waits for the socket as asked until stop is set; false (result 6) on a failure.
-    bool WaitSocket(bool readable, bool writable);
+    // Waits for the socket as asked until stop is set; false on a failure (result 6) or
+    // when `timeoutMs` pass (`timeoutResult`).
+    bool WaitSocket(bool readable, bool writable, int timeoutMs, int timeoutResult);
     void Fail(int result);
     void JoinWorker();
     void RecordResult();
@@ -123,6 +131,8 @@ private:
     std::string mHost;
     int mPort = 80;
     std::string mPath;
+    int mConnectTimeoutMs = 20000;
+    int mIoTimeoutMs = 30000;
     long long mContentLength = 0;
     std::string mContent;
     std::string mWorkerContent; // the worker's body, moved to mContent when it ends

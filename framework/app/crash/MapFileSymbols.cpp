@@ -132,8 +132,11 @@ std::string MapFileSymbols::Resolve(const std::string& text) const
         if (out[p + 4] != ':' || !ReadHex(out, p, 4, section) || !ReadHex(out, p + 5, 8, offset))
             continue;
         std::string replacement = Replacement({section, offset});
-        if (!replacement.empty())
-            out.replace(p, 13, replacement);
+        if (replacement.empty())
+            continue;
+        // The scan goes on after the name: a name holding an address is not resolved again.
+        out.replace(p, 13, replacement);
+        p += replacement.size() - 1;
     }
     return out;
 }

@@ -103,8 +103,18 @@ std::vector<uint8_t> DemoFile::Write() const
     return out;
 }
 
+bool DemoFile::CheckSize(uint64_t bytes, std::string& error)
+{
+    if (bytes <= kMaxFileBytes)
+        return true;
+    error = "This demo file is too large: demo files of 256 MB or more cannot be played.";
+    return false;
+}
+
 bool DemoFile::Read(const uint8_t* bytes, size_t count, const std::string& productVersion, std::string& error)
 {
+    if (!CheckSize(count, error))
+        return false;
     FileReader file(bytes, count);
     if (!file.Has(4) || file.TakeU32() != kMagic || !file.Has(10)) {
         error = kInvalid;

@@ -14,7 +14,8 @@
 //   22+n+m   .. the event stream's bytes
 //
 // Reading checks each length against what is left of the file, so a damaged or hostile
-// file is refused with a message rather than read past its end.
+// file is refused with a message rather than read past its end. Files of 256 MB or more
+// are refused: the event stream counts its bits in an int.
 
 #include "framework/app/demo/DemoBookmark.h"
 
@@ -30,6 +31,8 @@ public:
     static constexpr uint32_t kVersion = 2;
     // Only this many bytes of the product-version text take part in the comparison.
     static constexpr int kMaxVersionText = 255;
+    // The largest file read.
+    static constexpr uint64_t kMaxFileBytes = (uint64_t{256} << 20) - 1;
 
     uint32_t mVersion = kVersion;
     uint32_t mSeed = 0;
@@ -40,6 +43,9 @@ public:
 
     // The whole file, written as version 2.
     std::vector<uint8_t> Write() const;
+    // False with `error` set to the message for the user when a file of `bytes` is too large
+    // to read; callers check before they read the file.
+    static bool CheckSize(uint64_t bytes, std::string& error);
     // Reads `count` bytes of a file made for `productVersion`. False with `error` set to
     // the message for the user when the data is not such a file.
     bool Read(const uint8_t* bytes, size_t count, const std::string& productVersion, std::string& error);

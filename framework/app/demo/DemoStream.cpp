@@ -72,9 +72,17 @@ bool DemoStream::ReadHeader(int updateCount)
 
 bool DemoStream::IsEventDue(int updateCount) const
 {
+    // The main thread asks between updates while the loading thread may be reading a value.
+    std::lock_guard lock(mLock);
     if (updateCount != mPendingStamp)
         return false;
     return !mHeaderNeeded || !AtEnd();
+}
+
+bool DemoStream::AtEnd() const
+{
+    std::lock_guard lock(mLock);
+    return mBuffer.GetBitLength() - mBuffer.GetReadBitPos() < 8;
 }
 
 DemoInputEvent DemoStream::ReadInputEvent()

@@ -66,11 +66,11 @@ public:
     int GetPendingCode() const { return mPendingCode; }
     int GetPendingStamp() const { return mPendingStamp; }
     // True when an event may still come due at `updateCount`, so the replay loop has to run
-    // before the next update. An exhausted stream holds nothing back.
+    // before the next update. An exhausted stream holds nothing back. Takes the lock.
     bool IsEventDue(int updateCount) const;
     // True when no further event can follow: what is left is the padding of the last byte,
-    // which is shorter than any event.
-    bool AtEnd() const { return mBuffer.GetBitLength() - mBuffer.GetReadBitPos() < 8; }
+    // which is shorter than any event. Takes the lock.
+    bool AtEnd() const;
     // The payload of the pending input event, whose header has been read; mouse moves and
     // positions move the tracked mouse position. Value commands and fillers read nothing.
     DemoInputEvent ReadInputEvent();
@@ -92,7 +92,7 @@ private:
     void ReadCommandPayload(DemoInputEvent& event);
 
     Buffer mBuffer;
-    std::recursive_mutex mLock;
+    mutable std::recursive_mutex mLock;
     int mPendingStamp = 0;
     bool mHeaderNeeded = true;
     bool mPendingMouse = false;

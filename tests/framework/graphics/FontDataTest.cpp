@@ -118,6 +118,8 @@ TEST(FontData, ReportsEachFailureWithItsMessages)
          {L"Unable to Dereference \"zz\"", L"Invalid Paramater Type"}, false},
         {"CreateLayer A; LayerSetCharWidths A ('a' 'bc') (1 2);", {L"Invalid Paramater Type"}, false},
         {"x(1);", {L"Unexpected List Start"}, false},
+        {"CreateHorzSpanRectList Cells (0 0 0 15) (2000000000 2000000000);", {L"Number Out of Range"}, false},
+        {"CreateHorzSpanRectList Cells (0 0 0 15) (-2000000000 -2000000000);", {L"Number Out of Range"}, false},
         {"(x) 1;", {L"Missing Command"}, false},
     };
     for (const Case& c : cases) {
@@ -256,6 +258,8 @@ TEST(FontData, LegacyWidthFiles)
     FontData negative;
     EXPECT_FALSE(negative.LoadLegacyWidths(&picture, folder.Write("neg.txt", "5 12\na -4\n")));
     EXPECT_FALSE(negative.IsLoaded());
+    FontData huge;
+    EXPECT_FALSE(huge.LoadLegacyWidths(&picture, folder.Write("huge.txt", "5 12\na 2000000000\nb 2000000000\n")));
 
     FontData missing;
     EXPECT_FALSE(missing.LoadLegacyWidths(&picture, folder.Write("x", "") + ".absent"));

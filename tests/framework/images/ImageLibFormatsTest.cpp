@@ -90,19 +90,7 @@ TEST(ImageLibTga, TopFirst32BitWithIdField)
     EXPECT_EQ(Pixel(*image, 2, 1), 0x01020304u);
 }
 
-class ImageLibJpeg2000 : public ScratchFolder {
-protected:
-    void SetUp() override
-    {
-        ScratchFolder::SetUp();
-        ASSERT_TRUE(LoadJpeg2000Codec());
-    }
-    void TearDown() override
-    {
-        FreeJpeg2000Codec();
-        ScratchFolder::TearDown();
-    }
-};
+class ImageLibJpeg2000 : public ScratchFolderWithCodec {};
 
 TEST_F(ImageLibJpeg2000, CodestreamAndJp2FilesAreOpaque)
 {
@@ -159,18 +147,8 @@ struct Damage {
     bool picture;           // a picture still comes out
 };
 
-class ImageLibDamage : public ScratchFolder {
+class ImageLibDamage : public ScratchFolderWithCodec {
 protected:
-    void SetUp() override
-    {
-        ScratchFolder::SetUp();
-        ASSERT_TRUE(LoadJpeg2000Codec());
-    }
-    void TearDown() override
-    {
-        FreeJpeg2000Codec();
-        ScratchFolder::TearDown();
-    }
     std::unique_ptr<Image> Load(const Damage& d)
     {
         std::vector<uint8_t> bytes = ReadBytes(Fixture(d.fixture));

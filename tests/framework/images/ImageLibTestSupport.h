@@ -86,4 +86,19 @@ protected:
     std::filesystem::path mFolder;
 };
 
+// A scratch folder with the JPEG 2000 codec loaded for the test.
+class ScratchFolderWithCodec : public ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        ASSERT_TRUE(LoadJpeg2000Codec());
+    }
+    void TearDown() override
+    {
+        FreeJpeg2000Codec();
+        ScratchFolder::TearDown();
+    }
+};
+
 } // namespace Mivo::ImageLib::Testing

@@ -191,6 +191,25 @@ TEST_F(PakInterfaceTest, UngetcStepsBackWithoutReplacingTheByte)
     pak_.FClose(file);
 }
 
+TEST_F(PakInterfaceTest, APackCutShortWhileMountedGivesShortReadsNotAFault)
+{
+    // Entries far enough into the pack that the cut leaves whole pages of the old mapping
+    // behind the file's new end.
+    const std::string big(64 * 1024, 'b');
+    Mount({{"a.bin", big}, {"b.txt", "line one\r\n" + big}});
+    const auto size = std::filesystem::file_size("test.pak");
+    std::filesystem::resize_file("test.pak", 16 * 1024);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadAll("a.bin"), big.substr(0, ReadAll("a.bin").size()));
+    EXPECT_LT(ReadAll("a.bin").size(), big.size());
+    EXPECT_EQ(ReadAll("b.txt"), "");
+    EXPECT_TRUE(ReadLines("b.txt", 64).empty());
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("PakInterface: the pack holding b.txt is damaged: it ends early"), std::string::npos);
+    std::filesystem::resize_file("test.pak", size); // the bytes come back as zeros
+    EXPECT_EQ(ReadAll("a.bin").size(), big.size());
+}
+
 TEST_F(PakInterfaceTest, LaterMountShadowsEarlierOne)
 {
     Mount({{"same.txt", "first"}, {"only1.txt", "1"}}, "one.pak");

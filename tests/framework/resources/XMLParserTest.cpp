@@ -76,7 +76,7 @@ TEST_F(XMLParserTest, TagsTextAndInstructions)
         {"<a k=1 k=2/>", "S a{k=2} | E a"},
         {"<?xml version=1.0?><r/>", "P xml| version=1.0 | S r | E r"},
         {"<!-- note --><r/>", "S r | E r"},
-        {"<!--note--><r/>", "S !--note-- | S r | E r"},
+        {"<!--note--><r/></!--note-->", "S !--note-- | S r | E r | E !--note--"},
         {"<a>&amp;lt; &lt;&gt;&quot;&apos;&nbsp;&#65;&bogus; & x</a>", "S a | T &lt; <>\"' && & x | E a"},
         {"<a t=\"&lt;&cr;\"/>", "S a{t=<\n} | E a"},
         {"<a>\"\x01\"</a>", "S a | T \"\x01\" | E a"},
@@ -115,9 +115,22 @@ TEST_F(XMLParserTest, ErrorsCarryTheirTextAndLine)
         {"<a\n", " !Unexpected End of File@2"},
         {"<a>tail", "S a !Unexpected End of File@1"},
         {"<!-- open", " !Unexpected End of File@1"},
+        {"<a>", "S a !Unexpected End of File@1"},
+        {"<a><b/>\n", "S a | S b | E b !Unexpected End of File@2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Parse(c.xml), c.items) << c.xml;
+}
+
+TEST_F(XMLParserTest, DeepNestingStopsAtThePathLimit)
+{
+    std::string deep;
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    const std::string out = Parse(deep);
+    EXPECT_EQ(out.substr(out.find('!')), "!Elements Nested Too Deep@1");
+    EXPECT_EQ(lastSection_.size(), 1021u); // 511 levels of "a/"
+    EXPECT_EQ(Parse("<" + std::string(1025, 'n') + "/>"), " !Elements Nested Too Deep@1");
 }
 
 TEST_F(XMLParserTest, MissingFileFailsWithLineZero)
@@ -188,7 +201,7 @@ TEST_F(XMLParserTest, IllegalUtf8)
     for (const char* bytes : bad) {
         EXPECT_EQ(Parse(std::string("\xEF\xBB\xBF") + bytes), " !Illegal Character@1") << bytes;
         EXPECT_EQ(Parse(std::string("\xEF\xBB\xBF<a>") + bytes), "S a !Illegal Character@1") << bytes;
-        EXPECT_EQ(Parse(std::string("\xEF\xBB\xBF<a>x") + bytes), "S a !Unexpected End of File@1") << bytes;
+        EXPECT_EQ(Parse(std::string("\xEF\xBB\xBF<a>x") + bytes), "S a !Illegal Character@1") << bytes;
     }
 }
 

@@ -85,6 +85,44 @@ TEST_F(PackToolTest, ExtractRefusesNamesThatLeaveTheFolder)
     EXPECT_FALSE(std::filesystem::exists("escape.txt"));
 }
 
+TEST_F(PackToolTest, ExtractRefusesLinksInTheTargetFolder)
+{
+    namespace fs = std::filesystem;
+    WriteFile("outside/victim.txt", "keep");
+    fs::create_directories("out");
+    fs::create_symlink(fs::absolute("outside"), "out/sub");
+    fs::create_symlink(fs::absolute("outside/victim.txt"), "out/file.txt");
+    struct Case {
+        std::vector<PackTool::PackSource> entries;
+        std::string error;
+    } cases[] = {
+        {{{"a.txt", "new"}, {"sub\\victim.txt", "evil"}}, "refusing to write through the link out/sub"},
+        {{{"a.txt", "new"}, {"file.txt", "evil"}}, "refusing to write through the link out/file.txt"},
+    };
+    for (const Case& c : cases) {
+        WritePack("links.pak", c.entries);
+        EXPECT_EQ(PackTool::ExtractPack("links.pak", "out"), c.error);
+        EXPECT_EQ(ReadFile("outside/victim.txt"), "keep");
+        EXPECT_FALSE(fs::exists("out/a.txt"));
+    }
+}
+
+TEST_F(PackToolTest, AFailedExtractRemovesWhatItMade)
+{
+    namespace fs = std::filesystem;
+    WriteFile("out/old.txt", "old");
+    // "x" is written as a file, so the folder "x" of the next entry cannot be made.
+    WritePack("clash.pak", {{"new\\a.txt", "a"}, {"old.txt", "replaced"}, {"x", "file"}, {"x\\y.txt", "b"}});
+    EXPECT_EQ(PackTool::ExtractPack("clash.pak", "out"), "cannot make the folder out/x");
+    EXPECT_FALSE(fs::exists("out/new"));
+    EXPECT_FALSE(fs::exists("out/x"));
+    EXPECT_EQ(ReadFile("out/old.txt"), "replaced");
+    EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+
+    EXPECT_NE(PackTool::ExtractPack("clash.pak", "fresh"), "");
+    EXPECT_FALSE(fs::exists("fresh"));
+}
+
 TEST_F(PackToolTest, BadInputGivesAnError)
 {
     std::ostringstream out;

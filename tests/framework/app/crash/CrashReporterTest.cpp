@@ -91,6 +91,7 @@ TEST(MapFileSymbols, ReplacesLogicalAddressesWithSymbolsAndLines)
     std::istringstream map(" 0001:00001000       _Z5firstv                  00401000 f   a.o\n"
                            " 0001:00002000       _Z6secondi                 00402000 f   a.o\n"
                            " 0002:00000100       plain_data                 00500100     a.o\n"
+                           " 0004:00000010       0001:00001000              00600010     a.o\n"
                            "Line numbers for a.o(src/a.cpp) segment .text\n"
                            "    12 0001:00001200    13 0001:00001230    40 0001:00002000    41 0001:00002010\n");
     MapFileSymbols symbols;
@@ -106,6 +107,7 @@ TEST(MapFileSymbols, ReplacesLogicalAddressesWithSymbolsAndLines)
         {"0001:00000FFF stays", "0001:00000FFF stays"},
         {"0002:00000104", "plain_data+0x4"},
         {"0003:00000104 0001:0000100G", "0003:00000104 0001:0000100G"},
+        {"0004:00000010", "0001:00001000"}, // a name that reads as an address stays
     };
     for (const Case& c : cases)
         EXPECT_EQ(symbols.Resolve(c.text), c.resolved) << c.text;

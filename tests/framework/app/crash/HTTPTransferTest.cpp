@@ -30,6 +30,14 @@ Outcome FeedAll(HTTPResponseParser& parser, const std::string& reply, size_t pie
     return parser.FinishAtClose();
 }
 
+std::string Repeat(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
 TEST(HTTPResponseParser, FramesBodiesAndJudgesStatus)
 {
     const ParseCase cases[] = {
@@ -57,6 +65,21 @@ TEST(HTTPResponseParser, FramesBodiesAndJudgesStatus)
          Outcome::Incomplete, ""},
         {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: -4\r\n\r\n", Outcome::Incomplete, ""},
         {"headers cut off", "HTTP/1.1 200 OK\r\nContent-Le", Outcome::Incomplete, ""},
+        {"names without letter case", "HTTP/1.1 200 OK\r\ncontent-LENGTH:3\r\n\r\nabcdef", Outcome::Finished, "abc"},
+        {"encoding without letter case", "HTTP/1.1 200 OK\r\nTRANSFER-ENCODING:  Chunked \r\n\r\n1\r\nx\r\n0\r\n\r\n",
+         Outcome::Finished, "x"},
+        {"no status line", "Content-Length: 2\r\n\r\nok", Outcome::BadStatus, ""},
+        {"body without headers", "just a body\r\n", Outcome::BadStatus, ""},
+        {"unknown protocol", "ICY 200 OK\r\n\r\nmusic", Outcome::BadStatus, ""},
+        {"unknown version", "HTTP/1.7 200 OK\r\n\r\nok", Outcome::BadStatus, ""},
+        {"status line later is a header", "HTTP/1.1 200 OK\r\nHTTP/1.1 404 No\r\n\r\nok", Outcome::Finished, "ok"},
+        {"headers too long", "HTTP/1.1 200 OK\r\n" + std::string(70000, 'x') + "\r\n\r\n", Outcome::Incomplete, ""},
+        {"many header lines", "HTTP/1.1 200 OK\r\n" + Repeat("X-A: b\r\n", 10000) + "\r\n", Outcome::Incomplete, ""},
+        {"chunk line too long", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1" + std::string(70000, ' '),
+         Outcome::Incomplete, ""},
+        {"length over the body limit", "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\n", Outcome::Incomplete, ""},
+        {"chunk over the body limit", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000001\r\n",
+         Outcome::Incomplete, ""},
         {"nothing at all", "", Outcome::Incomplete, ""},
     };
     for (const ParseCase& c : cases) {
@@ -125,6 +148,26 @@ TEST(HTTPTransfer, AbortEndsASilentRequestQuickly)
     transfer.UpdateStatus();
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kAborted);
     EXPECT_LT(took, std::chrono::seconds(2)); // far below any network time-out, even on a loaded machine
+}
+
+TEST(HTTPResponseParser, CloseDelimitedBodyStopsAtTheLimit)
+{
+    HTTPResponseParser parser;
+    parser.Feed("HTTP/1.0 200 OK\r\n\r\n", 19);
+    const std::string megabyte(1 << 20, 'a');
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(parser.Feed(megabyte.data(), megabyte.size()), Outcome::NeedMore);
+    EXPECT_EQ(parser.Feed("b", 1), Outcome::Incomplete);
+}
+
+TEST(HTTPTransfer, SilentServerTimesOut)
+{
+    LoopbackServer server("", true);
+    HTTPTransfer transfer;
+    transfer.SetTimeouts(1000, 200);
+    transfer.SendRequest(server.Address(), "GET / HTTP/1.0\r\n\r\n");
+    transfer.WaitFinished();
+    EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kIncomplete);
 }
 
 TEST(HTTPTransfer, ResetReturnsToIdleWithANewId)
@@ -230,13 +273,15 @@ TEST_F(HTTPTransferDemo, AddressSplitsIntoSchemeHostPortAndPath)
 
 TEST_F(HTTPTransferDemo, RecordingWritesEveryChangeOfTheResult)
 {
-    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nreply");
+    // The reply is held until "in progress" has been recorded, however fast the worker is.
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nreply", false, true);
     demo.recording = true;
     HTTPTransfer transfer;
     transfer.SendRequest(server.Address(), "GET / HTTP/1.0\r\n\r\n");
     demo.update = 1;
     transfer.UpdateStatus(); // records "in progress"
-    demo.update = 40;        // far enough for filler events
+    server.Release();
+    demo.update = 40; // far enough for filler events
     transfer.WaitFinished();
     ASSERT_EQ(transfer.GetResult(), HTTPTransfer::kFinished);
 

@@ -1,7 +1,7 @@
 #pragma once
 // A one-connection HTTP server on 127.0.0.1 for tests: it accepts one client, reads its
 // request (headers and a Content-Length body), answers with a canned reply and closes,
-// or holds the connection open without answering.
+// or holds the connection open without answering. A held reply waits for `Release`.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -17,9 +18,13 @@ namespace Mivo::test {
 class LoopbackServer {
 public:
     // `reply` is sent after the request; with `silent` nothing is sent and the connection
-    // stays open until the client goes away.
-    explicit LoopbackServer(std::string reply, bool silent = false) : mReply(std::move(reply)), mSilent(silent)
+    // stays open until the client goes away; with `held` the reply waits for `Release`.
+    explicit LoopbackServer(std::string reply, bool silent = false, bool held = false)
+        : mReply(std::move(reply)), mSilent(silent)
     {
+        mReleaseFuture = mRelease.get_future();
+        if (!held)
+            Release();
         mListen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -33,10 +38,19 @@ public:
     }
     ~LoopbackServer()
     {
+        if (!mReleased)
+            Release();
         ::shutdown(mListen, SHUT_RDWR);
         if (mThread.joinable())
             mThread.join();
         ::close(mListen);
+    }
+
+    // Lets a held reply go out.
+    void Release()
+    {
+        mReleased = true;
+        mRelease.set_value();
     }
 
     int Port() const { return mPort; }
@@ -63,6 +77,7 @@ private:
             while (::recv(client, bytes, sizeof bytes, 0) > 0) {
             }
         } else {
+            mReleaseFuture.wait();
             ::send(client, mReply.data(), mReply.size(), MSG_NOSIGNAL);
         }
         ::close(client);
@@ -79,6 +94,9 @@ private:
 
     std::string mReply;
     bool mSilent;
+    bool mReleased = false;
+    std::promise<void> mRelease;
+    std::future<void> mReleaseFuture;
     int mListen = -1;
     int mPort = 0;
     std::string mRequest;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 namespace Mivo {
@@ -72,6 +74,26 @@ TEST(DemoFileTest, ALongVersionTextIsComparedOnItsFirst255Bytes)
     EXPECT_EQ(read.mDemoLength, 3000) << "the fields after the text are found at their places";
     EXPECT_FALSE(read.Read(bytes.data(), bytes.size(), file.mProductVersion, error));
     EXPECT_EQ(error, "This demo file appears to be for '" + std::string(255, 'a') + "'");
+}
+
+TEST(DemoFileTest, FilesOf256MegabytesAreRefusedBeforeTheyAreRead)
+{
+    // A valid file's bytes at the start of a mapping whose untouched rest costs no memory:
+    // the size alone refuses it.
+    const size_t size = size_t(DemoFile::kMaxFileBytes) + 1;
+    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    std::vector<uint8_t> valid = SampleFile().Write();
+    std::memcpy(mapping, valid.data(), valid.size());
+    DemoFile file;
+    std::string error;
+    EXPECT_FALSE(file.Read(static_cast<const uint8_t*>(mapping), size, "1.2.3", error));
+    EXPECT_EQ(error, "This demo file is too large: demo files of 256 MB or more cannot be played.");
+    EXPECT_TRUE(file.mEvents.empty());
+    munmap(mapping, size);
+
+    EXPECT_TRUE(DemoFile::CheckSize(DemoFile::kMaxFileBytes, error));
+    EXPECT_FALSE(DemoFile::CheckSize(uint64_t{5} << 30, error));
 }
 
 TEST(DemoFileTest, DamagedFilesAreRefusedWithTheirMessage)
