@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/CrashCatcher.h"
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
@@ -106,7 +107,10 @@ bool SingleInstance::Listen(std::function<void()> onNotified)
     }
     mListenFd = fd;
     mOnNotified = std::move(onNotified);
-    mListener = std::thread([this] { ListenLoop(); });
+    mListener = std::thread([this] {
+        PrepareThreadForCrashes();
+        ListenLoop();
+    });
     return true;
 }
 
