@@ -202,4 +202,35 @@ bool WriteNewPrivateFile(std::string_view path, std::string_view bytes)
     return close(fd) == 0 && ok;
 }
 
+bool IsPrivateFolder(std::string_view path)
+{
+    struct stat st;
+    return lstat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool ReadOwnFile(std::string_view path, uint64_t limit, std::string& bytes)
+{
+    bytes.clear();
+    // O_NONBLOCK: opening a planted pipe must not wait for a writer.
+    int fd = open(std::string(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+                static_cast<uint64_t>(st.st_size) <= limit;
+    if (fits) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        ssize_t got = 0;
+        while (done < bytes.size() && (got = read(fd, bytes.data() + done, bytes.size() - done)) > 0)
+            done += static_cast<size_t>(got);
+        fits = done == bytes.size();
+        if (!fits)
+            bytes.clear();
+    }
+    close(fd);
+    return fits;
+}
+
 } // namespace platform

@@ -58,5 +58,11 @@ std::string MakePrivateFolder(std::string_view prefix);
 // name exists already, also as a symbolic link, so nothing planted there is followed or
 // overwritten.
 bool WriteNewPrivateFile(std::string_view path, std::string_view bytes);
+// True when `path` is a folder (not a link to one) of this user that nobody else may enter.
+bool IsPrivateFolder(std::string_view path);
+// Reads a whole regular file of this user into `bytes`. Refuses (false, `bytes` empty) a
+// symbolic link, anything but a regular file, another user's file, and a file over
+// `limit` bytes, before reading any of it.
+bool ReadOwnFile(std::string_view path, uint64_t limit, std::string& bytes);
 
 } // namespace platform
