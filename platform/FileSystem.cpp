@@ -173,12 +173,30 @@ std::string DataHome() { return HomeSubfolder("XDG_DATA_HOME", ".local/share"); 
 
 std::string ConfigHome() { return HomeSubfolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string MakePrivateFolder(std::string_view prefix)
+std::string RuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime == '/' && IsDirectory(runtime) ? std::string(runtime) + "/" : DataHome();
+    if (runtime && *runtime == '/' && IsDirectory(runtime))
+        return std::string(runtime) + "/";
+    // Without one (a fresh account, a session without a login manager) a folder of our own
+    // stands in; one that someone else made, or that others may enter, is never used.
+    std::string data = DataHome();
     std::error_code error;
-    std::filesystem::create_directories(base, error);
+    fs::create_directories(data, error);
+    std::string fallbacks[] = {data + "mivo-runtime", "/tmp/mivo-runtime-" + std::to_string(getuid())};
+    for (const std::string& folder : fallbacks) {
+        mkdir(folder.c_str(), 0700);
+        if (IsPrivateFolder(folder))
+            return folder + "/";
+    }
+    return {};
+}
+
+std::string MakePrivateFolder(std::string_view prefix)
+{
+    std::string base = RuntimeFolder();
+    if (base.empty())
+        return {};
     std::string name = base + std::string(prefix) + "XXXXXX";
     if (mkdtemp(name.data()) == nullptr) // mode 0700
         return {};
