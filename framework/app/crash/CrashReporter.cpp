@@ -83,7 +83,8 @@ bool TakeText(std::string_view& in, std::string& text)
 // A form field's name goes between double quotes in a header line of the upload.
 bool IsPlainFieldName(const std::string& name)
 {
-    return !name.empty() && name.size() <= kMaxFieldName && name.find_first_of(std::string("\"\r\n\0", 4)) == std::string::npos;
+    return !name.empty() && name.size() <= kMaxFieldName &&
+           name.find_first_of(std::string("\"\r\n\0", 4)) == std::string::npos;
 }
 
 // The field count: decimal digits only, at most kMaxHandOverFields.
@@ -95,7 +96,7 @@ bool TakeCount(const std::string& text, long& count)
     return count <= kMaxHandOverFields;
 }
 
-// -- In the forked copy of the crashed process --
+// -- In the copy of the crashed process --
 
 // What may block on a lock or a display connection that the crashed process left behind
 // (the clipboard, hiding the window) comes last, after everything else is on disk: should
@@ -115,6 +116,9 @@ void CollectReport(const platform::CrashRecord& record)
         std::string other = source->GetCrashReportText();
         if (!other.empty())
             report.attachmentPath = other;
+        // The reporter takes only absolute demo paths.
+        if (!report.attachmentPath.empty() && report.attachmentPath[0] != '/')
+            report.attachmentPath = platform::WorkingFolder() + report.attachmentPath;
         upload.product = source->GetProductName();
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);

@@ -15,7 +15,8 @@
 //      windows and runs the upload. Should step 2 not finish in time, the reporter builds
 //      the report itself without the application's part.
 // The record and the collected report pass through a folder that only this user may enter,
-// made when the catcher is installed and removed by the reporter. The crashed process ends
+// made when the catcher is installed and removed by the reporter, which bounds and checks
+// every field it reads there and attaches only a demo file, read once the player sends. The crashed process ends
 // once the reporter has, or after a bounded wait. Nothing is sent unless the player asks
 // for it and a report server is configured.
 //
