@@ -3,6 +3,7 @@
 #include "library/Timer_t.h"
 #include "library/errSnd_e.h"
 #include "platform/Clock.h"
+#include "platform/CrashCatcher.h"
 #include "platform/Debug.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void SoundDevice_t::Shutdown()
 
 void SoundDevice_t::ThreadLoop()
 {
+    platform::PrepareThreadForCrashes();
     MixerTimer().inner->Start();
     uint32_t nextTick = platform::GetTickCount() + kTickMs;
     for (;;) {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -46,7 +47,55 @@ struct CatcherState {
 CatcherState gState;
 volatile sig_atomic_t gCrashing = 0;
 volatile sig_atomic_t gReporterEnabled = 0;
-alignas(16) char gAlternateStack[128 * 1024];
+constexpr size_t kAlternateStackSize = 128 * 1024;
+alignas(16) char gAlternateStack[kAlternateStackSize];
+
+// The alternate signal stack of a thread other than the installing one, mapped with a
+// guard page below it and given back when the thread ends.
+class ThreadSignalStack {
+public:
+    ThreadSignalStack()
+    {
+        stack_t current{};
+        if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+            return; // the thread has one already (set by the catcher or a sanitizer)
+        size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void* mapped = mmap(nullptr, kAlternateStackSize + page, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        mprotect(mapped, page, PROT_NONE);
+        stack_t stack{};
+        stack.ss_sp = static_cast<char*>(mapped) + page;
+        stack.ss_size = kAlternateStackSize;
+        if (sigaltstack(&stack, nullptr) != 0) {
+            munmap(mapped, kAlternateStackSize + page);
+            return;
+        }
+        mMapped = mapped;
+        mMappedSize = kAlternateStackSize + page;
+    }
+    ~ThreadSignalStack()
+    {
+        if (mMapped == nullptr)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        munmap(mMapped, mMappedSize);
+    }
+    ThreadSignalStack(const ThreadSignalStack&) = delete;
+    ThreadSignalStack& operator=(const ThreadSignalStack&) = delete;
+    bool Ready() const
+    {
+        stack_t current{};
+        return sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
+    }
+
+private:
+    void* mMapped = nullptr;
+    size_t mMappedSize = 0;
+};
 
 uint32_t CodeForSignal(int signal, int code, uint64_t faultAddress, uint64_t stackPointer)
 {
@@ -160,11 +209,20 @@ void WaitChild(pid_t child, int timeoutMs, bool kill = true)
     waitpid(child, nullptr, 0);
 }
 
+// fork() takes the allocator's and stdio's locks to hand the child a consistent heap; after
+// heap corruption the crashed thread may hold one of them, and the handler would wait for
+// ever. _Fork takes no lock and runs no fork handlers, so it is safe in a signal handler.
+// The collector's copy may still find a lock taken; its time limit covers that.
+pid_t ForkWithoutLocks()
+{
+    return _Fork();
+}
+
 void RunCollector(const CrashRecord& record)
 {
     if (gState.collect == nullptr)
         return;
-    pid_t child = fork();
+    pid_t child = ForkWithoutLocks();
     if (child == 0) {
         gState.collect(record);
         _exit(0);
@@ -181,7 +239,7 @@ void RunReporter()
         rmdir(gState.recordFolder);
         return;
     }
-    pid_t child = fork();
+    pid_t child = ForkWithoutLocks();
     if (child == 0) {
         char* argv[] = {gState.programPath, gState.reporterArgument, nullptr};
         execve(gState.programPath, argv, environ);
@@ -263,6 +321,12 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
         sigaction(kSignals[i], &action, &gState.previous[i]);
     gState.installed = true;
     return true;
+}
+
+bool PrepareThreadForCrashes()
+{
+    thread_local ThreadSignalStack stack;
+    return stack.Ready();
 }
 
 void EnableCrashReporterProcess(bool enabled)

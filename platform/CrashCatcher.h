@@ -1,12 +1,13 @@
 #pragma once
 // Crash catching, standing in for the system's unhandled-exception filter.
 //
-// `InstallCrashCatcher` puts handlers for the fatal signals on an alternate stack. When one
-// arrives, the handler does only async-signal-safe work: it captures a `CrashRecord`
+// `InstallCrashCatcher` puts handlers for the fatal signals on an alternate stack (every
+// further thread gets its own through `PrepareThreadForCrashes`). When a signal arrives,
+// the handler does only async-signal-safe work: it captures a `CrashRecord`
 // (exception code, addresses, registers, the return addresses of the stack) and writes it
-// to the record file. Then, outside the crashed context, it runs the optional collect
-// function in a forked copy of the process (bounded by a time limit, so a lock held at the
-// crash cannot hang it), starts the program again as the reporter process with the
+// to the record file. Then it runs the optional collect function in a copy of the process
+// made without taking any lock (bounded by a time limit, so a lock held at the crash cannot
+// hang it), starts the program again (copy, then execve) as the reporter process with the
 // configured reporter argument when the reporter is enabled, waits for that process (again
 // for a bounded time; the reporter lives on after that) and ends with the signal's default
 // action.
@@ -52,6 +53,11 @@ struct CrashCatcherConfig {
 bool InstallCrashCatcher(const CrashCatcherConfig& config);
 // Puts back the handlers that were there before.
 void RemoveCrashCatcher();
+// Gives the calling thread an alternate signal stack of its own, so that the handler can
+// still run when the thread's stack runs out; the stack is freed when the thread ends.
+// Every thread the program starts calls this first thing (the installing thread has the
+// catcher's). Further calls do nothing; false when the thread has no alternate stack.
+bool PrepareThreadForCrashes();
 // Only a program that can be a reporter starts one (off until enabled); any thread.
 void EnableCrashReporterProcess(bool enabled);
 bool IsCrashReporterProcessEnabled();

@@ -192,12 +192,30 @@ std::string DataHome() { return HomeSubfolder("XDG_DATA_HOME", ".local/share"); 
 
 std::string ConfigHome() { return HomeSubfolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string MakePrivateFolder(std::string_view prefix)
+std::string RuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime == '/' && IsDirectory(runtime) ? std::string(runtime) + "/" : DataHome();
+    if (runtime && *runtime == '/' && IsDirectory(runtime))
+        return std::string(runtime) + "/";
+    // Without one (a fresh account, a session without a login manager) a folder of our own
+    // stands in; one that someone else made, or that others may enter, is never used.
+    std::string data = DataHome();
     std::error_code error;
-    std::filesystem::create_directories(base, error);
+    fs::create_directories(data, error);
+    std::string fallbacks[] = {data + "mivo-runtime", "/tmp/mivo-runtime-" + std::to_string(getuid())};
+    for (const std::string& folder : fallbacks) {
+        mkdir(folder.c_str(), 0700);
+        if (IsPrivateFolder(folder))
+            return folder + "/";
+    }
+    return {};
+}
+
+std::string MakePrivateFolder(std::string_view prefix)
+{
+    std::string base = RuntimeFolder();
+    if (base.empty())
+        return {};
     std::string name = base + std::string(prefix) + "XXXXXX";
     if (mkdtemp(name.data()) == nullptr) // mode 0700
         return {};
@@ -219,6 +237,37 @@ bool WriteNewPrivateFile(std::string_view path, std::string_view bytes)
     }
     bool ok = done == bytes.size();
     return close(fd) == 0 && ok;
+}
+
+bool IsPrivateFolder(std::string_view path)
+{
+    struct stat st;
+    return lstat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool ReadOwnFile(std::string_view path, uint64_t limit, std::string& bytes)
+{
+    bytes.clear();
+    // O_NONBLOCK: opening a planted pipe must not wait for a writer.
+    int fd = open(std::string(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+                static_cast<uint64_t>(st.st_size) <= limit;
+    if (fits) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        ssize_t got = 0;
+        while (done < bytes.size() && (got = read(fd, bytes.data() + done, bytes.size() - done)) > 0)
+            done += static_cast<size_t>(got);
+        fits = done == bytes.size();
+        if (!fits)
+            bytes.clear();
+    }
+    close(fd);
+    return fits;
 }
 
 } // namespace platform

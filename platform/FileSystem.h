@@ -51,13 +51,23 @@ bool SetWorkingFolder(std::string_view path);
 std::string DataHome();
 std::string ConfigHome();
 
+// The user's runtime folder, with a trailing "/": $XDG_RUNTIME_DIR when it names a folder;
+// otherwise "mivo-runtime" in the data root, else
+// "/tmp/mivo-runtime-<uid>", each made for this user alone when missing and used only when
+// private. "" when there is none.
+std::string RuntimeFolder();
 // A new folder that only this user may enter, named `prefix` + six random characters, in
-// the user's runtime folder ($XDG_RUNTIME_DIR) or, without one, in the data root (made
-// first when missing). "" when none can be made.
+// the runtime folder. "" when none can be made.
 std::string MakePrivateFolder(std::string_view prefix);
 // Creates `path` for this user alone and writes `bytes` to it. Refuses (false) when the
 // name exists already, also as a symbolic link, so nothing planted there is followed or
 // overwritten.
 bool WriteNewPrivateFile(std::string_view path, std::string_view bytes);
+// True when `path` is a folder (not a link to one) of this user that nobody else may enter.
+bool IsPrivateFolder(std::string_view path);
+// Reads a whole regular file of this user into `bytes`. Refuses (false, `bytes` empty) a
+// symbolic link, anything but a regular file, another user's file, and a file over
+// `limit` bytes, before reading any of it.
+bool ReadOwnFile(std::string_view path, uint64_t limit, std::string& bytes);
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/CrashCatcher.h"
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@
 
 namespace platform {
 namespace {
+
+constexpr int kClientTimeoutMs = 1000;
 
 std::string SafeName(std::string_view name)
 {
@@ -27,14 +32,16 @@ std::string SafeName(std::string_view name)
     return out.empty() ? "_" : out;
 }
 
-std::string RuntimeFolder()
+// Waits until `fd` can be read, `stop` is written or `timeoutMs` passes (-1: no limit);
+// true only for `fd`.
+bool WaitReadable(int fd, int stop, int timeoutMs)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && IsDirectory(runtime))
-        return std::string(runtime) + "/";
-    std::string data = DataHome();
-    MakeDirectory(data);
-    return data;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+    int ready = 0;
+    do
+        ready = poll(fds, 2, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address)
@@ -51,10 +58,13 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 
 SingleInstance::SingleInstance(std::string_view name)
 {
-    std::string base = RuntimeFolder() + SafeName(name);
+    std::string folder = RuntimeFolder();
+    if (folder.empty())
+        return; // nowhere to keep a lock: behave as the only instance
+    std::string base = folder + SafeName(name);
     mLockPath = base + ".lock";
     mSocketPath = base + ".sock";
-    mLockFd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    mLockFd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (mLockFd < 0)
         return; // no lock possible: behave as the only instance
     if (flock(mLockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
@@ -64,10 +74,16 @@ SingleInstance::SingleInstance(std::string_view name)
 SingleInstance::~SingleInstance()
 {
     if (mListenFd >= 0) {
-        shutdown(mListenFd, SHUT_RDWR); // wakes the blocked accept
+        // Every wait of the listener also watches the stop pipe, so the join never waits
+        // on a blocked thread, whatever a client does.
+        char stop = 1;
+        while (write(mStopPipe[1], &stop, 1) < 0 && errno == EINTR) {
+        }
         if (mListener.joinable())
             mListener.join();
         close(mListenFd);
+        close(mStopPipe[0]);
+        close(mStopPipe[1]);
         unlink(mSocketPath.c_str());
     }
     if (mLockFd >= 0)
@@ -82,6 +98,9 @@ bool SingleInstance::NotifyFirst() const
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+    // A first instance that no longer accepts must not hold this one up.
+    timeval limit{kClientTimeoutMs / 1000, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     bool sent = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
                 write(fd, "N", 1) == 1;
     close(fd);
@@ -100,27 +119,31 @@ bool SingleInstance::Listen(std::function<void()> onNotified)
     mode_t old = umask(0077);    // only this user may connect
     bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     umask(old);
-    if (!bound || listen(fd, 4) != 0) {
+    if (!bound || listen(fd, 4) != 0 || pipe2(mStopPipe, O_CLOEXEC) != 0) {
         close(fd);
         return false;
     }
     mListenFd = fd;
     mOnNotified = std::move(onNotified);
-    mListener = std::thread([this] { ListenLoop(); });
+    mListener = std::thread([this] {
+        PrepareThreadForCrashes();
+        ListenLoop();
+    });
     return true;
 }
 
 void SingleInstance::ListenLoop()
 {
-    for (;;) {
+    while (WaitReadable(mListenFd, mStopPipe[0], -1)) {
         int client = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN)
                 continue;
-            return; // shut down by the destructor
+            return;
         }
+        // A client that connects and says nothing is given up on after the time limit.
         char byte = 0;
-        bool notified = read(client, &byte, 1) == 1;
+        bool notified = WaitReadable(client, mStopPipe[0], kClientTimeoutMs) && read(client, &byte, 1) == 1;
         close(client);
         if (notified && mOnNotified)
             mOnNotified();

@@ -1,8 +1,9 @@
 #pragma once
 // The guard that keeps one copy of the program running per user: a lock file plus a local
-// socket beside it, both in the user's runtime folder ($XDG_RUNTIME_DIR, else the data
-// folder). The first instance holds the lock and listens; a later one finds the lock taken,
-// tells the first through the socket, and ends.
+// socket beside it, both in the user's runtime folder (`platform::RuntimeFolder`: never one
+// shared with other users). The first instance holds the lock and listens; a later one
+// finds the lock taken, tells the first through the socket, and ends. A client that says
+// nothing is dropped after a second, and never delays the end of the first instance.
 //
 // Ownership: the object holds the lock and the listening socket until it is destroyed; the
 // lock also ends with the process, so a crashed instance never blocks the next one.
@@ -43,6 +44,7 @@ private:
     std::string mSocketPath;
     int mLockFd = -1;
     int mListenFd = -1;
+    int mStopPipe[2] = {-1, -1}; // written once to end the listener
     bool mAlreadyRunning = false;
     std::function<void()> mOnNotified;
     std::thread mListener;

@@ -286,11 +286,14 @@ public:
     // false on any failure, which leaves an old file as it was.
     bool WriteBytesToFile(const std::string& fileName, const void* data, size_t length);
     bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
-    // Reads the process's own arguments (once); an unknown option ends the program.
+    // Reads the process's own arguments (once), each argument one option whatever quotes or
+    // blanks it holds; an unknown option ends the program.
     virtual void ParseCommandLine();
     // Splits the argument text into name=value options (see the grammar in the source).
     virtual void SplitCommandLine(const std::string& text);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    // "Invalid command line parameter: " + name, then the program ends with exit code 1.
+    void RefuseCommandLineOption(const std::string& name);
     // 8-bit text to and from the system clipboard; nothing is copied while a demo plays.
     virtual void CopyToClipboard(const std::string& text);
     virtual std::string ReadClipboardText();

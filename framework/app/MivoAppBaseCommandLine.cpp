@@ -1,5 +1,6 @@
-// The command line: options of the form -name or -name=value, separated by blanks, with
-// double quotes around parts that hold blanks.
+// The command line: options of the form -name or -name=value, one per argument; an argument
+// text given as one line separates them by blanks, with double quotes around parts that
+// hold blanks.
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/crash/CrashReporter.h"
@@ -9,25 +10,58 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace Mivo {
 
 namespace {
 
-// The arguments joined back into one line the way a shell would have received them, so
-// that an argument holding blanks stays one token.
-std::string JoinArguments(const std::vector<std::string>& arguments)
+// One argument as one option, by the same rules as the argument text but with its blanks
+// kept: the system already separated the arguments, and joining them into a line to split
+// again would let quotes inside one argument start another option. Quotes are dropped; the
+// first '=' starts the value and every '=' is dropped. An argument without a name (one
+// beginning with '=') is itself the name, which no option has.
+std::pair<std::string, std::string> SplitArgument(const std::string& argument)
 {
-    std::string line;
-    for (const std::string& argument : arguments) {
-        if (!line.empty())
-            line.push_back(' ');
-        bool quote = argument.find(' ') != std::string::npos || argument.empty();
-        line += quote ? "\"" + argument + "\"" : argument;
+    std::string name;
+    std::string value;
+    bool inValue = false;
+    for (char c : argument) {
+        if (c == '"')
+            continue;
+        if (c == '=')
+            inValue = true;
+        else
+            (inValue ? value : name).push_back(c);
     }
-    return line;
+    if (name.empty())
+        return {argument, ""};
+    return {name, value};
+}
+
+// The option's number the way the C library's atoi reads it (leading blanks, a sign, then
+// digits; no digits is 0), but refused (false) when it does not fit an int.
+bool ReadOptionNumber(const std::string& value, int64_t& number)
+{
+    size_t at = value.find_first_not_of(" \t");
+    if (at == std::string::npos) {
+        number = 0;
+        return true;
+    }
+    bool negative = value[at] == '-';
+    if (value[at] == '-' || value[at] == '+')
+        ++at;
+    int64_t magnitude = 0;
+    for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at) {
+        magnitude = magnitude * 10 + (value[at] - '0');
+        if (magnitude > int64_t{INT32_MAX} + 1)
+            return false;
+    }
+    number = negative ? -magnitude : magnitude;
+    return number >= INT32_MIN && number <= INT32_MAX;
 }
 
 // A name with a drive ("C:\...") or, on this system, one starting at the root is absolute.
@@ -80,16 +114,13 @@ std::string MivoAppBase::WithUserDataFolder(const std::string& name)
 void MivoAppBase::ParseCommandLine()
 {
     mCommandLineParsed = true;
-    std::string line = JoinArguments(platform::ProcessArguments());
-    size_t pos = 0;
-    if (!line.empty() && line[0] == '"') {
-        pos = line.find('"', 1);
-        if (pos == std::string::npos)
-            return;
+    std::vector<std::string> arguments = platform::ProcessArguments();
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].empty())
+            continue;
+        auto [name, value] = SplitArgument(arguments[i]);
+        ApplyCommandLineOption(name, value);
     }
-    size_t blank = line.find(' ', pos);
-    if (blank != std::string::npos)
-        SplitCommandLine(line.substr(blank + 1));
 }
 
 void MivoAppBase::SplitCommandLine(const std::string& text)
@@ -130,18 +161,23 @@ void MivoAppBase::ApplyCommandLineOption(const std::string& name, const std::str
         mRecording = true;
         mPlaying = false;
     } else if (name == "-recnum") {
-        int keep = std::atoi(value.c_str());
+        int64_t keep = 0;
+        if (!ReadOptionNumber(value, keep))
+            return RefuseCommandLineOption(name);
         if (keep <= 0)
             keep = 5;
         std::string base = WithUserDataFolder(mDemoPrefix);
-        mDemoFileName = base + std::to_string(FindLastDemoNumber(base, keep, true) + 1) + ".dmo";
+        mDemoFileName = base + std::to_string(FindLastDemoNumber(base, int(keep), true) + 1) + ".dmo";
         mRecording = true;
         mPlaying = false;
     } else if (name == "-playnum") {
         // The numbered demos live where "-recnum" puts them: below the user data folder.
-        int back = std::max(std::atoi(value.c_str()) - 1, 0);
+        int64_t count = 0;
+        if (!ReadOptionNumber(value, count))
+            return RefuseCommandLineOption(name);
+        int64_t back = std::max<int64_t>(count - 1, 0);
         std::string base = WithUserDataFolder(mDemoPrefix);
-        mDemoFileName = base + std::to_string(FindLastDemoNumber(base, back, false) - back) + ".dmo";
+        mDemoFileName = base + std::to_string(FindLastDemoNumber(base, int(back), false) - back) + ".dmo";
         mPlaying = true;
         mRecording = false;
     } else if (name == "-demofile") {
@@ -153,10 +189,16 @@ void MivoAppBase::ApplyCommandLineOption(const std::string& name, const std::str
     } else if (name == "-changedir") {
         mStartFolder = value;
     } else {
-        FatalErrorPopup(
-            WStringToString(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ")) + name);
-        ExitProgram(0);
+        RefuseCommandLineOption(name);
     }
+}
+
+// A run started wrongly is a failed run: the exit code says so to whatever started it.
+void MivoAppBase::RefuseCommandLineOption(const std::string& name)
+{
+    FatalErrorPopup(WStringToString(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ")) +
+                    name);
+    ExitProgram(1);
 }
 
 } // namespace Mivo

@@ -7,6 +7,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/images/MemoryImage.h"
 #include "platform/Clock.h"
+#include "platform/CrashCatcher.h"
 
 #include <chrono>
 #include <thread>
@@ -121,6 +122,7 @@ void MivoAppBase::StopCursorThread()
 
 void MivoAppBase::CursorThreadEntry(MivoAppBase* app)
 {
+    platform::PrepareThreadForCrashes();
     app->CursorThreadProc();
 }
 

@@ -16,7 +16,6 @@
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -172,18 +171,11 @@ void MivoAppBase::LoadSettings()
 // host-and-port token is ignored, so it can never add lines to the request.
 void MivoAppBase::LoadCrashReportServer()
 {
-    constexpr size_t kMaxAddress = 255;
     platform::SettingValue stored;
     if (!platform::ReadSetting(RegistryKeyPath(), "CrashReportServer", &stored) ||
-        stored.type != platform::kSettingString || stored.data.empty() || stored.data.size() > kMaxAddress)
+        stored.type != platform::kSettingString || stored.data.empty())
         return;
-    std::string address(stored.data.begin(), stored.data.end());
-    bool plain = std::all_of(address.begin(), address.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '/' ||
-               c == '[' || c == ']' || c == '_';
-    });
-    if (plain)
-        SetCrashReportServer(address);
+    SetCrashReportServer(std::string(stored.data.begin(), stored.data.end()));
 }
 
 void MivoAppBase::SaveSettings()

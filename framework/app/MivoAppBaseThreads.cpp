@@ -9,6 +9,7 @@
 #include "framework/sound/SoundInstance.h"
 #include "framework/widgets/Widget.h"
 #include "platform/Clock.h"
+#include "platform/CrashCatcher.h"
 #include "platform/Debug.h"
 #include "platform/System.h"
 
@@ -39,6 +40,7 @@ void MivoAppBase::LaunchLoadingThread()
 
 void MivoAppBase::LoadingThreadMain(MivoAppBase* app)
 {
+    platform::PrepareThreadForCrashes();
     // Loading yields to the main thread, which keeps the screen alive meanwhile.
     platform::LowerCurrentThreadPriority();
     app->RunLoadingTasks();

@@ -1,5 +1,7 @@
 #include "framework/sound/StreamingMusicInterface.h"
 
+#include "platform/CrashCatcher.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -36,6 +38,7 @@ StreamingMusicInterface::~StreamingMusicInterface()
 
 void StreamingMusicInterface::RefillLoop()
 {
+    platform::PrepareThreadForCrashes();
     std::unique_lock lock(liveMutex);
     while (!quit) {
         wake.wait_for(lock, kRefillPeriod);

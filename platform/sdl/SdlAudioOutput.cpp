@@ -6,6 +6,7 @@
 // [ ] device changes while running
 
 #include "platform/AudioOutput.h"
+#include "platform/CrashCatcher.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,7 @@ public:
 private:
     static void Callback(void* self, Uint8* stream, int bytes)
     {
+        PrepareThreadForCrashes(); // SDL's audio thread is started by SDL, so it is done here
         auto* me = static_cast<SdlAudioStream*>(self);
         me->pull(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes) / (2u * me->channels));
     }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -44,6 +48,90 @@ TEST(CrashCatcher, ReadsOnlyWholeRecords)
     EXPECT_FALSE(ReadCrashRecord(path, read)) << "cut short";
     std::filesystem::remove(path);
     EXPECT_FALSE(ReadCrashRecord(path, read)) << "missing";
+}
+
+volatile bool gStopRecursing = false;
+
+int RunOutOfStack(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (gStopRecursing)
+        return 0;
+    return RunOutOfStack(depth + 1) + frame[0];
+}
+
+// The collector runs in a copy of the crashed process; it leaves the code it saw behind.
+std::string gSeenCodePath;
+void LeaveCode(const CrashRecord& record)
+{
+    std::ofstream(gSeenCodePath) << std::hex << record.code;
+}
+
+// A crash in a forked child of the test, with the catcher's collector noting the code.
+class CrashInChild : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::testing::FLAGS_gtest_death_test_style = "fast";
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("crash-child-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+        gSeenCodePath = (mFolder / "code").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    // In the child: installs the catcher; a hang ends in SIGALRM, which fails the test.
+    void Install()
+    {
+        CrashCatcherConfig config;
+        config.recordPath = (mFolder / "record").string();
+        config.collect = LeaveCode;
+        InstallCrashCatcher(config);
+        alarm(2);
+    }
+    uint32_t SeenCode()
+    {
+        std::ifstream seen(gSeenCodePath);
+        uint32_t code = 0;
+        seen >> std::hex >> code;
+        return code;
+    }
+    std::filesystem::path mFolder;
+};
+
+TEST_F(CrashInChild, StackOverflowOnAnyThreadIsReported)
+{
+    EXPECT_EXIT(
+        {
+            Install();
+            std::thread worker([] {
+                PrepareThreadForCrashes();
+                RunOutOfStack(0);
+            });
+            worker.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(SeenCode(), kCodeStackOverflow) << "the handler ran on the worker's own signal stack";
+}
+
+// A fault while the crashed thread holds a lock that copying the process would take (as
+// the allocator's after heap corruption) must still be reported, not hang.
+std::mutex gHeldAtCrash;
+
+TEST_F(CrashInChild, AFaultWhileHoldingAForkLockIsStillReported)
+{
+    EXPECT_EXIT(
+        {
+            pthread_atfork([] { gHeldAtCrash.lock(); }, nullptr, nullptr);
+            Install();
+            gHeldAtCrash.lock();
+            volatile uintptr_t nowhere = 16;
+            *reinterpret_cast<volatile int*>(nowhere) = 0;
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(SeenCode(), kCodeAccessViolation);
 }
 
 TEST(Socket, ResolvesDottedAddressesWithoutALookup)

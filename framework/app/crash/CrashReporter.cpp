@@ -9,11 +9,12 @@
 #include "platform/FileSystem.h"
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <thread>
 
@@ -29,7 +30,10 @@ constexpr int kUploadTimeoutPolls = 90 * kPollsPerSecond;
 // Limits of what the reporter reads from the hand-over folder.
 constexpr uint64_t kMaxHandOverText = 4u << 20;
 constexpr long kMaxHandOverFields = 256;
+constexpr uint64_t kMaxHandOverFile = 8 * kMaxHandOverText;
+constexpr size_t kMaxFieldName = 255;
 constexpr uint64_t kMaxAttachment = 64u << 20;
+constexpr size_t kMaxServer = 255;
 constexpr const char* kRecordName = "/record";
 constexpr const char* kReportName = "/report";
 
@@ -76,65 +80,23 @@ bool TakeText(std::string_view& in, std::string& text)
     return true;
 }
 
-struct CollectedReport {
-    CrashUpload upload;
-    std::string attachmentPath;
-    bool hasApplication = false;
-};
-
-bool SaveCollected(const CollectedReport& report, const std::string& path)
+// A form field's name goes between double quotes in a header line of the upload.
+bool IsPlainFieldName(const std::string& name)
 {
-    std::string out;
-    const CrashUpload& u = report.upload;
-    for (const std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText,
-                                    &report.attachmentPath})
-        PutText(out, *text);
-    PutText(out, report.hasApplication ? "1" : "0");
-    PutText(out, std::to_string(u.fields.size()));
-    for (const auto& [name, value] : u.fields) {
-        PutText(out, name);
-        PutText(out, value);
-    }
-    return platform::WriteNewPrivateFile(path, out);
+    return !name.empty() && name.size() <= kMaxFieldName &&
+           name.find_first_of(std::string("\"\r\n\0", 4)) == std::string::npos;
 }
 
-std::string ReadWholeFile(const std::string& path, uint64_t limit)
+// The field count: decimal digits only, at most kMaxHandOverFields.
+bool TakeCount(const std::string& text, long& count)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, size_t(in.gcount()));
-        if (bytes.size() > limit)
-            return {};
-    }
-    return bytes;
-}
-
-bool LoadCollected(const std::string& path, CollectedReport& report)
-{
-    std::string bytes = ReadWholeFile(path, kMaxHandOverText * 8);
-    std::string_view in(bytes);
-    CrashUpload& u = report.upload;
-    std::string flag, count;
-    for (std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText, &report.attachmentPath,
-                              &flag, &count})
-        if (!TakeText(in, *text))
-            return false;
-    report.hasApplication = flag == "1";
-    long fields = std::atol(count.c_str());
-    if (fields < 0 || fields > kMaxHandOverFields)
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    for (long n = 0; n < fields; ++n) {
-        std::string name, value;
-        if (!TakeText(in, name) || !TakeText(in, value))
-            return false;
-        u.fields[name] = value;
-    }
-    return true;
+    count = std::atol(text.c_str());
+    return count <= kMaxHandOverFields;
 }
 
-// -- In the forked copy of the crashed process --
+// -- In the copy of the crashed process --
 
 // What may block on a lock or a display connection that the crashed process left behind
 // (the clipboard, hiding the window) comes last, after everything else is on disk: should
@@ -142,7 +104,7 @@ bool LoadCollected(const std::string& path, CollectedReport& report)
 void CollectReport(const platform::CrashRecord& record)
 {
     CrashReportSource* source = State().source;
-    CollectedReport report;
+    CrashHandOver report;
     CrashUpload& upload = report.upload;
     upload.errorText = BuildCrashReportText(record, true, source != nullptr ? source->GetDebugInfo() : "");
     WriteCrashFile(upload.errorText);
@@ -154,13 +116,16 @@ void CollectReport(const platform::CrashRecord& record)
         std::string other = source->GetCrashReportText();
         if (!other.empty())
             report.attachmentPath = other;
+        // The reporter takes only absolute demo paths.
+        if (!report.attachmentPath.empty() && report.attachmentPath[0] != '/')
+            report.attachmentPath = platform::WorkingFolder() + report.attachmentPath;
         upload.product = source->GetProductName();
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);
     }
     // Only a reporter reads the collected report; without one the record is removed too.
     if (platform::IsCrashReporterProcessEnabled())
-        SaveCollected(report, State().folder + kReportName);
+        SaveCrashHandOver(report, State().folder + kReportName);
     if (source != nullptr) {
         source->CopyToClipboard(upload.errorText);
         source->HideApp();
@@ -198,6 +163,69 @@ struct CrashFilterInstaller {
 CrashFilterInstaller gCrashFilterInstaller;
 
 } // namespace
+
+// -- Hand-over --
+
+bool IsValidReportServer(const std::string& server)
+{
+    return !server.empty() && server.size() <= kMaxServer &&
+           std::all_of(server.begin(), server.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '/' ||
+                      c == '[' || c == ']' || c == '_';
+           });
+}
+
+bool IsDemoAttachmentPath(const std::string& path)
+{
+    constexpr std::string_view kDemo = ".dmo";
+    return path.size() > kDemo.size() && path.size() <= 4096 && path[0] == '/' &&
+           path.compare(path.size() - kDemo.size(), kDemo.size(), kDemo) == 0 && path.find('\0') == std::string::npos;
+}
+
+std::string EncodeCrashHandOver(const CrashHandOver& report)
+{
+    std::string out;
+    const CrashUpload& u = report.upload;
+    for (const std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText,
+                                    &report.attachmentPath})
+        PutText(out, *text);
+    PutText(out, report.hasApplication ? "1" : "0");
+    PutText(out, std::to_string(u.fields.size()));
+    for (const auto& [name, value] : u.fields) {
+        PutText(out, name);
+        PutText(out, value);
+    }
+    return out;
+}
+
+bool DecodeCrashHandOver(std::string_view in, CrashHandOver& report)
+{
+    report = CrashHandOver();
+    CrashUpload& u = report.upload;
+    std::string flag, count;
+    for (std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText, &report.attachmentPath,
+                              &flag, &count})
+        if (!TakeText(in, *text))
+            return false;
+    long fields = 0;
+    if ((!u.server.empty() && !IsValidReportServer(u.server)) ||
+        (!report.attachmentPath.empty() && !IsDemoAttachmentPath(report.attachmentPath)) ||
+        (flag != "0" && flag != "1") || !TakeCount(count, fields))
+        return false;
+    report.hasApplication = flag == "1";
+    for (long n = 0; n < fields; ++n) {
+        std::string name, value;
+        if (!TakeText(in, name) || !TakeText(in, value) || !IsPlainFieldName(name))
+            return false;
+        u.fields[name] = value;
+    }
+    return in.empty();
+}
+
+bool SaveCrashHandOver(const CrashHandOver& report, const std::string& path)
+{
+    return platform::WriteNewPrivateFile(path, EncodeCrashHandOver(report));
+}
 
 // -- Default windows: the window system's message boxes --
 
@@ -269,20 +297,22 @@ void RestoreCrashFilter()
 
 bool RunCrashReporterProcess(const std::string& folder)
 {
+    // Only the private folder the crashed copy made is trusted with a report.
     platform::CrashRecord record;
-    if (!platform::ReadCrashRecord(folder + kRecordName, record))
+    if (!platform::IsPrivateFolder(folder) || !platform::ReadCrashRecord(folder + kRecordName, record))
         return false;
-    CollectedReport report;
-    if (!LoadCollected(folder + kReportName, report)) {
+    CrashHandOver report;
+    std::string bytes;
+    if (!platform::ReadOwnFile(folder + kReportName, kMaxHandOverFile, bytes) || !DecodeCrashHandOver(bytes, report)) {
         // The copy of the crashed process did not finish: report what the record holds.
-        report = CollectedReport();
+        report = CrashHandOver();
         report.upload.errorText = BuildCrashReportText(record, false, "");
         report.upload.errorTitle = BuildErrorTitle(record);
         WriteCrashFile(report.upload.errorText);
     }
+    // The demo is read only once the player has chosen to send it.
     report.upload.attach = !report.attachmentPath.empty();
-    if (report.upload.attach)
-        report.upload.attachment = ReadWholeFile(report.attachmentPath, kMaxAttachment);
+    report.upload.attachmentPath = report.attachmentPath;
     platform::RemoveFile(folder + kReportName);
     platform::RemoveFile(folder + kRecordName);
     platform::RemoveDirectory(folder);
@@ -300,9 +330,12 @@ void EnableCrashReporterProcess(bool enabled)
     platform::EnableCrashReporterProcess(enabled);
 }
 
-void SetCrashReportServer(const std::string& server)
+bool SetCrashReportServer(const std::string& server)
 {
+    if (!server.empty() && !IsValidReportServer(server))
+        return false;
     State().server = server;
+    return true;
 }
 
 void SetCrashReportWindows(CrashReportWindows* windows)
@@ -330,6 +363,10 @@ void RunCrashReportWindows(const CrashUpload& report, bool canSend)
         return;
     if (upload.userText.size() > kMaxUserText)
         upload.userText.resize(kMaxUserText);
+    // A demo that is gone, swapped for a link or grown past the limit is not sent.
+    if (upload.attach && upload.attachment.empty() && !upload.attachmentPath.empty())
+        upload.attach = IsDemoAttachmentPath(upload.attachmentPath) &&
+                        platform::ReadOwnFile(upload.attachmentPath, kMaxAttachment, upload.attachment);
     while (RunUpload(windows, upload)) {
     }
 }

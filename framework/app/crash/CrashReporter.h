@@ -15,7 +15,8 @@
 //      windows and runs the upload. Should step 2 not finish in time, the reporter builds
 //      the report itself without the application's part.
 // The record and the collected report pass through a folder that only this user may enter,
-// made when the catcher is installed and removed by the reporter. The crashed process ends
+// made when the catcher is installed and removed by the reporter, which bounds and checks
+// every field it reads there and attaches only a demo file, read once the player sends. The crashed process ends
 // once the reporter has, or after a bounded wait. Nothing is sent unless the player asks
 // for it and a report server is configured.
 //
@@ -25,6 +26,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Mivo {
@@ -78,7 +80,31 @@ struct CrashUpload {
     std::string errorText;
     bool attach = false;
     std::string attachment; // the attached file's bytes
+    // When `attachment` is empty: the demo file read (with the checks of
+    // `IsDemoAttachmentPath` and `platform::ReadOwnFile`) once the player chose to send.
+    std::string attachmentPath;
 };
+
+// What the copy of the crashed process hands to the reporter process.
+struct CrashHandOver {
+    CrashUpload upload;         // all but the user text and the attachment
+    std::string attachmentPath; // the demo to attach; "" for none
+    bool hasApplication = false;
+};
+// The hand-over's bytes: each text as a 64-bit length and its bytes.
+std::string EncodeCrashHandOver(const CrashHandOver& report);
+// Reads hand-over bytes back. False, for the reporter to fall back on the bare record, when
+// a text is over 4 MB or cut short, the server is not one plain address, the attachment is
+// not a demo file's path, there are over 256 fields or a field name that could leave its
+// quotes, or bytes follow the end.
+bool DecodeCrashHandOver(std::string_view bytes, CrashHandOver& report);
+// Writes the hand-over to a new file of this user only.
+bool SaveCrashHandOver(const CrashHandOver& report, const std::string& path);
+// A report server: host, optionally ":port" or a leading "//", at most 255 plain characters,
+// so it can never add lines to the request.
+bool IsValidReportServer(const std::string& server);
+// The only files ever attached are the program's demos: an absolute path ending in ".dmo".
+bool IsDemoAttachmentPath(const std::string& path);
 
 // The private switch that starts the program as the reporter: "-crashreport=<folder>".
 constexpr const char* kCrashReportSwitch = "-crashreport";
@@ -90,7 +116,8 @@ std::string FindCrashReportFolder(const std::vector<std::string>& arguments);
 void InstallCrashFilter();
 void RestoreCrashFilter();
 // In the reporter process: reads the hand-over in `folder`, removes it and runs the
-// windows and the upload; false when the folder holds no crash record.
+// windows and the upload; false when the folder is not a private folder of this user or
+// holds no crash record.
 bool RunCrashReporterProcess(const std::string& folder);
 // The application whose part goes into the report; null for none.
 void SetCrashReportSource(CrashReportSource* source);
@@ -98,8 +125,9 @@ void SetCrashReportSource(CrashReportSource* source);
 // enables this; otherwise a crash writes "crash.txt" and starts no reporter.
 void EnableCrashReporterProcess(bool enabled);
 // Host of the report endpoint, optionally with ":" and a port or a leading "//" part;
-// empty (the default) offers no upload.
-void SetCrashReportServer(const std::string& server);
+// empty (the default) offers no upload. False, changing nothing, for an address that is
+// not `IsValidReportServer`.
+bool SetCrashReportServer(const std::string& server);
 // The windows the reporter uses; null restores the message-box ones.
 void SetCrashReportWindows(CrashReportWindows* windows);
 // Faults on purpose, to exercise the reporter.

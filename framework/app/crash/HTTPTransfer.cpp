@@ -2,6 +2,7 @@
 
 #include "framework/app/crash/HTTPResponseParser.h"
 #include "framework/common/Buffer.h"
+#include "platform/CrashCatcher.h"
 #include "platform/Socket.h"
 
 #include <chrono>
@@ -204,6 +205,7 @@ void HTTPTransfer::Fail(int result)
 
 void HTTPTransfer::Run()
 {
+    platform::PrepareThreadForCrashes();
     mWorkerResult = kInProgress;
     mWorkerContent.clear();
     mSocket = platform::CreateTcpSocket();

@@ -232,14 +232,34 @@ TEST_F(SettingsTest, ArgumentTextSplitsIntoOptions)
     }
 }
 
-TEST_F(SettingsTest, AnUnknownOptionIsFatalWithExitCodeZero)
+TEST_F(SettingsTest, EachArgumentIsOneOptionWhateverItHolds)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<std::vector<std::string>, Options> cases[] = {
+        {{"-demofile=my\" -crash \"x.dmo"}, {{"-demofile", "my -crash x.dmo"}}},
+        {{"-play -crash"}, {{"-play -crash", ""}}},
+        {{"-changedir=/my games", "", "-play"}, {{"-changedir", "/my games"}, {"-play", ""}}},
+        {{"=v", "-n"}, {{"=v", ""}, {"-n", ""}}},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        OptionRecorder app(*mClock);
+        std::vector<std::string> line = {"game"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        platform::SetProcessArguments(line);
+        app.ParseCommandLine();
+        EXPECT_EQ(app.mOptions, expected) << arguments[0];
+    }
+    platform::SetProcessArguments({});
+}
+
+TEST_F(SettingsTest, AnUnknownOptionIsFatalWithAFailingExitCode)
 {
     auto app = NewRun();
     try {
         app->SplitCommandLine("-play -foo=bar");
         FAIL() << "no exit";
     } catch (const ExitCalled& exit) {
-        EXPECT_EQ(exit.code, 0);
+        EXPECT_EQ(exit.code, 1);
     }
     ASSERT_EQ(app->mFatalTexts.size(), 1u);
     EXPECT_EQ(app->mFatalTexts[0], "Invalid command line parameter: -foo");
@@ -267,6 +287,32 @@ TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
     EXPECT_FALSE(app->mPlaying);
     EXPECT_FALSE(std::filesystem::exists(data + "mivoapp2.dmo"));
     EXPECT_TRUE(std::filesystem::exists(data + "mivoapp3.dmo"));
+}
+
+TEST_F(SettingsTest, DemoNumbersAreRangeChecked)
+{
+    std::string data = GetUserDataFolder();
+    for (int n : {3, 4, 5})
+        std::ofstream(data + "mivoapp" + std::to_string(n) + ".dmo") << n;
+    const std::pair<const char*, const char*> played[] = {
+        {"-playnum=-2147483648", "mivoapp5.dmo"},
+        {"-playnum=2147483647", "mivoapp-2147483641.dmo"},
+        {"-playnum=2", "mivoapp4.dmo"},
+    };
+    for (const auto& [option, file] : played) {
+        auto app = NewRun();
+        app->SplitCommandLine(option);
+        EXPECT_EQ(app->mDemoFileName, data + file) << option;
+    }
+    for (const char* option : {"-playnum=2147483648", "-recnum=-99999999999999999999"}) {
+        auto app = NewRun();
+        try {
+            app->SplitCommandLine(option);
+            ADD_FAILURE() << "no exit: " << option;
+        } catch (const ExitCalled& exit) {
+            EXPECT_EQ(exit.code, 1) << option;
+        }
+    }
 }
 
 // -- Clipboard and web links --

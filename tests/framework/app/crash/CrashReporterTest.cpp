@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,6 +250,124 @@ TEST_F(CrashWindowsFlow, NoApplicationMeansNoUpload)
     CrashUpload upload = SampleUpload();
     RunCrashReportWindows(upload, false);
     EXPECT_FALSE(windows.offeredSend);
+}
+
+// -- Hand-over from the crashed copy to the reporter --
+
+CrashHandOver SampleHandOver()
+{
+    CrashHandOver report;
+    report.upload = SampleUpload();
+    report.upload.userText.clear();
+    report.attachmentPath = "/home/player/.local/share/Game/3.dmo";
+    report.hasApplication = true;
+    return report;
+}
+
+TEST(CrashHandOver, EveryFieldIsBoundedAndChecked)
+{
+    CrashHandOver read;
+    std::string good = EncodeCrashHandOver(SampleHandOver());
+    ASSERT_TRUE(DecodeCrashHandOver(good, read));
+    EXPECT_EQ(read.upload.server, "reports.invalid:8080");
+    EXPECT_EQ(read.upload.fields.at("level"), "3");
+    EXPECT_EQ(read.attachmentPath, "/home/player/.local/share/Game/3.dmo");
+
+    auto with = [](auto change) {
+        CrashHandOver report = SampleHandOver();
+        change(report);
+        return EncodeCrashHandOver(report);
+    };
+    std::string hugeLength = good;
+    uint64_t claimed = uint64_t{1} << 40;
+    std::memcpy(hugeLength.data(), &claimed, sizeof claimed);
+    const std::pair<const char*, std::string> refused[] = {
+        {"server adding a header", with([](CrashHandOver& r) { r.upload.server = "host\r\nX-Evil: 1"; })},
+        {"server too long", with([](CrashHandOver& r) { r.upload.server = std::string(256, 'a'); })},
+        {"attachment not a demo", with([](CrashHandOver& r) { r.attachmentPath = "/home/player/.ssh/id_rsa"; })},
+        {"relative attachment", with([](CrashHandOver& r) { r.attachmentPath = "../3.dmo"; })},
+        {"field name leaving its quotes", with([](CrashHandOver& r) { r.upload.fields["a\"; x=\"y"] = "1"; })},
+        {"length of a terabyte", hugeLength},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"bytes after the end", good + "x"},
+    };
+    for (const auto& [what, bytes] : refused)
+        EXPECT_FALSE(DecodeCrashHandOver(bytes, read)) << what;
+
+    CrashHandOver many = SampleHandOver();
+    for (int i = 0; i < 257; ++i)
+        many.upload.fields["f" + std::to_string(i)] = "";
+    EXPECT_FALSE(DecodeCrashHandOver(EncodeCrashHandOver(many), read)) << "too many fields";
+}
+
+// A hand-over folder as the crashed copy leaves it, for the reporter process to read.
+class ReporterProcess : public InTempFolder {
+protected:
+    void SetUp() override
+    {
+        InTempFolder::SetUp();
+        SetCrashReportWindows(&windows);
+        handOver = mFolder / "handover";
+        MakeHandOver();
+        std::ofstream(mFolder / "secret.txt") << "SECRET";
+    }
+    void MakeHandOver()
+    {
+        fs::create_directory(handOver);
+        fs::permissions(handOver, fs::perms::owner_all, fs::perm_options::replace);
+        platform::CrashRecord record = RecordAt(0xC0000005);
+        std::ofstream(handOver / "record", std::ios::binary)
+            .write(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    void TearDown() override
+    {
+        SetCrashReportWindows(nullptr);
+        InTempFolder::TearDown();
+    }
+    // Runs the reporter on a hand-over naming `attachment`; the request it sent, if any.
+    std::string Report(const std::string& attachment)
+    {
+        test::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        CrashHandOver report = SampleHandOver();
+        report.upload.server = server.Address();
+        report.attachmentPath = attachment;
+        EXPECT_TRUE(SaveCrashHandOver(report, (handOver / "report").string()));
+        EXPECT_TRUE(RunCrashReporterProcess(handOver.string()));
+        EXPECT_FALSE(fs::exists(handOver)) << "the reporter removes the hand-over";
+        return windows.offeredSend ? server.Request() : "";
+    }
+    ScriptedWindows windows;
+    fs::path handOver;
+};
+
+TEST_F(ReporterProcess, AttachesOnlyTheProgramsOwnDemo)
+{
+    std::ofstream(mFolder / "5.dmo") << "DEMO";
+    std::string request = Report((mFolder / "5.dmo").string());
+    EXPECT_NE(request.find("filename=\"brenlo.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\nDEMO\r\n"),
+              std::string::npos)
+        << request;
+
+    MakeHandOver();
+    fs::create_symlink(mFolder / "secret.txt", mFolder / "6.dmo");
+    request = Report((mFolder / "6.dmo").string());
+    EXPECT_NE(request.find("name=\"errortext\""), std::string::npos) << "sent without the attachment";
+    EXPECT_EQ(request.find("demofile"), std::string::npos) << "a link to another file is not read";
+    EXPECT_EQ(request.find("SECRET"), std::string::npos);
+}
+
+TEST_F(ReporterProcess, AHandOverNamingAnotherFileIsNotTrusted)
+{
+    std::string request = Report((mFolder / "secret.txt").string());
+    EXPECT_EQ(request, "") << "the bare record is reported, with no server to send it to";
+    EXPECT_NE(ReadFile("crash.txt").find("Access Violation"), std::string::npos);
+}
+
+TEST_F(ReporterProcess, OnlyAPrivateFolderIsRead)
+{
+    fs::permissions(handOver, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+    EXPECT_FALSE(RunCrashReporterProcess(handOver.string()));
+    EXPECT_TRUE(fs::exists(handOver / "record")) << "nothing is touched";
 }
 
 // -- A real crash --
