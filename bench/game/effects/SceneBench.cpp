@@ -7,26 +7,18 @@
 //     the same 2,400 transformed draws (each particle and its glow); targets: at most 30 % of
 //     a frame and 1.3x the draws;
 //   - building those 30 scenes from a parsed file and placing them; target: under 1 ms.
-// Batches of ours and of the baseline alternate and the fastest of each counts, so a busy
-// machine slows both alike. The side-by-side cases report `ours_over_baseline` and
-// `frame_share`.
+// The side-by-side cases report `ours_over_baseline` and `frame_share` (SideBySide.h).
 
 #include "game/effects/EffectScene_t.h"
 #include "game/effects/NamedPicture.h"
 #include "game/effects/ParticleSystem_t.h"
 #include "game/shell/IniFile.h"
 
+#include "SideBySide.h"
 #include "framework/common/PlaneTransform.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,55 +27,9 @@
 namespace Mivo {
 namespace {
 
-constexpr int kFrameWidth = 1024;
-constexpr int kFrameHeight = 768;
-constexpr double kFrameSeconds = 1.0 / 60;
+using namespace bench;
+
 constexpr int kSceneCount = 30;
-
-// Four 16 x 16 soft round cells side by side.
-std::unique_ptr<MemoryImage> MakeCells()
-{
-    std::vector<uint32_t> pixels(64 * 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const int dx = x % 16 - 8, dy = y - 8;
-            const uint32_t alpha = uint32_t(std::max(0, 255 - (dx * dx + dy * dy) * 4));
-            pixels[size_t(y) * 64 + x] = alpha << 24 | uint32_t(x * 4 & 0xFF) << 16 | 0x8060;
-        }
-    auto image = std::make_unique<MemoryImage>();
-    image->SetPixels(pixels.data(), 64, 16, true);
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFrame()
-{
-    std::vector<uint32_t> pixels(size_t(kFrameWidth) * kFrameHeight);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    auto frame = std::make_unique<MemoryImage>();
-    frame->SetPixels(pixels.data(), kFrameWidth, kFrameHeight, true);
-    return frame;
-}
-
-template <typename Ours, typename Baseline>
-void SideBySide(benchmark::State& state, Ours ours, Baseline baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    double bestOurs = 1e30, bestBaseline = 1e30;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        baseline();
-        const auto end = Clock::now();
-        const double oursTime = std::chrono::duration<double>(middle - start).count();
-        bestOurs = std::min(bestOurs, oursTime);
-        bestBaseline = std::min(bestBaseline, std::chrono::duration<double>(end - middle).count());
-        state.SetIterationTime(oursTime);
-    }
-    state.counters["ours_over_baseline"] = bestOurs / bestBaseline;
-    state.counters["frame_share"] = bestOurs / kFrameSeconds;
-}
 
 // A system that keeps its 500 particles alive over most of the frame: long lives, a stream
 // well above what dies, slow drift, each particle taking one of the four cells.
@@ -118,7 +64,7 @@ std::unique_ptr<ParticleSystem_t> MakeFullSystem(MemoryImage* cells)
 
 void TwoParticleSystems(benchmark::State& state)
 {
-    const auto cells = MakeCells();
+    const auto cells = MakePicture(64, 16, 4);
     const auto frame = MakeFrame();
     std::unique_ptr<ParticleSystem_t> systems[] = {MakeFullSystem(cells.get()), MakeFullSystem(cells.get())};
     Graphics g(frame.get());
@@ -188,7 +134,7 @@ std::vector<std::unique_ptr<EffectScene_t>> BuildScenes(IniFile& file)
 
 void Scenes(benchmark::State& state)
 {
-    const auto cells = MakeCells();
+    const auto cells = MakePicture(64, 16, 4);
     const auto frame = MakeFrame();
     gCells = cells.get();
     SetResourcePictureLookup(&LookupCells);
@@ -238,7 +184,7 @@ void Scenes(benchmark::State& state)
 
 void BuildThirtyScenes(benchmark::State& state)
 {
-    const auto cells = MakeCells();
+    const auto cells = MakePicture(64, 16, 4);
     gCells = cells.get();
     SetResourcePictureLookup(&LookupCells);
     IniFile file = SceneFile();
