@@ -10,13 +10,9 @@
 #include "game/effects/ImageSheet.h"
 #include "game/effects/TiledAnimSprite.h"
 
+#include "SideBySide.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/images/MemoryImage.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,34 +20,7 @@
 namespace Mivo {
 namespace {
 
-constexpr int kFrameWidth = 1024;
-constexpr int kFrameHeight = 768;
-constexpr double kFrameSeconds = 1.0 / 60;
-
-std::unique_ptr<MemoryImage> MakePicture(int width, int height, int columns)
-{
-    std::vector<uint32_t> pixels(size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int dx = x % 16 - 8, dy = y % 16 - 8;
-            const uint32_t alpha = uint32_t(std::max(0, 255 - (dx * dx + dy * dy) * 4));
-            pixels[size_t(y) * width + x] = alpha << 24 | uint32_t(x * 4 & 0xFF) << 16 | 0x8060;
-        }
-    auto image = std::make_unique<MemoryImage>();
-    image->SetPixels(pixels.data(), width, height, true);
-    image->mColumns = columns;
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFrame()
-{
-    std::vector<uint32_t> pixels(size_t(kFrameWidth) * kFrameHeight);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    auto frame = std::make_unique<MemoryImage>();
-    frame->SetPixels(pixels.data(), kFrameWidth, kFrameHeight, true);
-    return frame;
-}
+using namespace bench;
 
 // A fixed scatter (a linear congruential walk), so every run draws the same frame.
 std::vector<std::pair<float, float>> Positions(int count, int size)
@@ -65,26 +34,6 @@ std::vector<std::pair<float, float>> Positions(int count, int size)
     for (int i = 0; i < count; ++i)
         positions.push_back({next(kFrameWidth - size - 4), next(kFrameHeight - size - 4)});
     return positions;
-}
-
-template <typename Ours, typename Baseline>
-void SideBySide(benchmark::State& state, Ours ours, Baseline baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    double bestOurs = 1e30, bestBaseline = 1e30;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        baseline();
-        const auto end = Clock::now();
-        const double oursTime = std::chrono::duration<double>(middle - start).count();
-        bestOurs = std::min(bestOurs, oursTime);
-        bestBaseline = std::min(bestBaseline, std::chrono::duration<double>(end - middle).count());
-        state.SetIterationTime(oursTime);
-    }
-    state.counters["ours_over_baseline"] = bestOurs / bestBaseline;
-    state.counters["frame_share"] = bestOurs / kFrameSeconds;
 }
 
 void Particles(benchmark::State& state)

@@ -1,15 +1,19 @@
 #pragma once
 // What the effect tests share: a destination image that logs every blit and fill it is asked
-// for, plain source pictures of a given size, the 3D mode switched on for a scope, and INI
-// text turned into sections.
+// for, plain source pictures of a given size, the 3D mode switched on for a scope, an
+// application that reads picture files, and INI text turned into sections.
 
+#include "framework/app/MivoAppBase.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Rect.h"
 #include "framework/images/Image.h"
+#include "framework/images/ImageLib.h"
 #include "framework/images/ImageRegistry.h"
+#include "framework/images/MemoryImage.h"
 #include "game/effects/AnimSprite.h"
 #include "game/shell/IniFile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,10 @@ struct DrawCall {
     Rect dest;
     Color color;
     int mode = 0;
+    // BlitTransformed only: where the source rectangle's centre lands, and the matrix's
+    // linear part (scale x, shear, shear, scale y).
+    float centreX = 0, centreY = 0;
+    float linear[4] = {1, 0, 0, 1};
 
     // "BlitAt 10,20 src 0,0,32,32"
     std::string Shape() const
@@ -59,10 +67,15 @@ public:
     {
         calls.push_back({"BlitRotated", x, y, src, {}, color, mode});
     }
-    void BlitTransformed(Image*, float x, float y, const Matrix3x3&, const Rect&, const Color& color, int mode,
-                         const Rect& src, bool) override
+    void BlitTransformed(Image*, float x, float y, const Matrix3x3& matrix, const Rect&, const Color& color,
+                         int mode, const Rect& src, bool) override
     {
         calls.push_back({"BlitTransformed", x, y, src, {}, color, mode});
+        DrawCall& call = calls.back();
+        call.centreX = x + matrix.m[0][2];
+        call.centreY = y + matrix.m[1][2];
+        const float linear[4] = {matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1]};
+        std::copy(linear, linear + 4, call.linear);
     }
     void FillRectangle(const Rect& rect, const Color& color, int mode) override
     {
@@ -90,6 +103,21 @@ public:
     ScopedHardwareRendering() { SetGlobal(this); }
     ~ScopedHardwareRendering() override { SetGlobal(nullptr); }
     bool IsHardwareRendering() const override { return true; }
+};
+
+// An application without a display (created before any image it is to hold) whose image
+// getter reads picture files into memory images.
+class PictureFileApp : public MivoAppBase {
+public:
+    Image* GetImage(const std::string& fileName, bool updateAlphaFlags = true) override
+    {
+        auto picture = ImageLib::LoadImageByExtension(fileName, true);
+        if (!picture)
+            return nullptr;
+        auto* image = new MemoryImage();
+        image->SetPixels(picture->mBits, picture->mWidth, picture->mHeight, updateAlphaFlags);
+        return image;
+    }
 };
 
 // INI text with its lines joined by CR LF.
