@@ -70,7 +70,7 @@ public:
     // deals in all; after that the board stays without a move (the timer ends it).
     static constexpr int kMaxDeals = 20;
     // Passes of one deal that end in a run are dealt again, at most this many in all.
-    static constexpr int kMaxDealPasses = 100;
+    static constexpr int kMaxDealPasses = 20;
 
     // Every cell empty, active and visible; nothing selected; `Idle`; no listener; origin
     // (0, 0) (call `SetOrigin` before use).

@@ -136,7 +136,8 @@ void ChipField::DealOnce(bool reshuffle)
             PlantPatterns();
         }
         DealFreeCells(marker, !reshuffle);
-        if (FindMatches(true, true, Point(0, 0), Point(0, 0)) == 0)
+        // The last pass keeps its runs rather than leave cells without a chip.
+        if (FindMatches(true, true, Point(0, 0), Point(0, 0)) == 0 || pass == kMaxDealPasses - 1)
             return;
         if (!reshuffle) {
             for (const MatchGroup& group : Groups) {
