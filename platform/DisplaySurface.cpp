@@ -515,6 +515,8 @@ public:
 
     HResult WaitForVerticalBlank(uint32_t) override { return Backend().WaitForVerticalBlank(); }
 
+    bool SetPresentVSync(bool on) override { return Backend().SetPresentVSync(mScreen->window, on); }
+
     HResult FlipToGDISurface() override { return DD_OK; }
 
     Renderer3D* GetRenderer3D() override
@@ -614,6 +616,11 @@ HResult DisplayBackend::WaitForVerticalBlank()
     const int64_t remaining = period - QueryPerformanceCounter() % period;
     Sleep(uint32_t(remaining * 1000 / QueryPerformanceFrequency()));
     return DD_OK;
+}
+
+bool DisplayBackend::SetPresentVSync(WindowHandle, bool)
+{
+    return false;
 }
 
 HResult DisplayBackend::CreateDevice(DisplayDevice** out, WindowHandle window)

@@ -223,6 +223,9 @@ public:
     // The line the beam is on; DDERR_VERTICALBLANKINPROGRESS during the vertical blank.
     virtual HResult GetScanLine(uint32_t& line) = 0;
     virtual HResult WaitForVerticalBlank(uint32_t flags) = 0;
+    // Asks every presentation of the screen to wait for the vertical blank itself (or no
+    // longer to). True when it now does: the caller then times nothing against the beam.
+    virtual bool SetPresentVSync(bool on) = 0;
     // Makes the primary (not the back buffer) the surface the desktop shows.
     virtual HResult FlipToGDISurface() = 0;
 
@@ -263,9 +266,13 @@ public:
     virtual int GetScreenHeight() = 0;
     virtual uint32_t GetRefreshRate() = 0; // 0 when unknown
 
-    // Full screen on `window` at width x height (the picture is scaled to the desktop), or back.
+    // Full screen on `window` at width x height, or back. By default the picture is scaled to
+    // the desktop; after `SetModeSwitch(true)` the screen itself is switched to the closest
+    // mode it has (falling back to scaling when it cannot switch).
     virtual HResult EnterFullScreen(WindowHandle window, int width, int height, int bitsPerPixel) = 0;
     virtual void LeaveFullScreen() = 0;
+    // Whether the next full screen switches the screen's mode; off by default.
+    virtual void SetModeSwitch(bool on) = 0;
 
     // Shows `area` of a primary's pixels in `window`: the window's client area in windowed
     // mode, the whole screen in full screen.
@@ -281,6 +288,10 @@ public:
     virtual HResult GetScanLine(uint32_t& line);
     // Blocks until the next vertical blank begins.
     virtual HResult WaitForVerticalBlank();
+    // Asks the presentation in `window` to wait for the vertical blank itself; true when it
+    // now does. A screen without a real blank (memory, SDL's dummy driver) answers false and
+    // keeps the simulated beam.
+    virtual bool SetPresentVSync(WindowHandle window, bool on);
 
     // Extra bytes at the end of every row of new surfaces (0 normally).
     virtual int GetPitchPadding() { return 0; }
@@ -298,6 +309,7 @@ public:
     uint32_t GetRefreshRate() override { return mRefreshRate; }
     HResult EnterFullScreen(WindowHandle window, int width, int height, int bitsPerPixel) override;
     void LeaveFullScreen() override;
+    void SetModeSwitch(bool on) override { mModeSwitch = on; }
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
                  const SurfaceRect& area) override;
     // SDL's software renderer drawing into memory.
@@ -312,7 +324,9 @@ public:
     int mDesktopWidth = 1024;
     int mDesktopHeight = 768;
     uint32_t mRefreshRate = 60;
-    // Full-screen state: the mode and its window, while set.
+    // Full-screen state: the mode and its window, while set, and whether entering it switches
+    // the screen's mode (the memory screen only remembers it).
+    bool mModeSwitch = false;
     bool mFullScreen = false;
     WindowHandle mFullScreenWindow = 0;
     int mModeWidth = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // System fonts: outline faces named the way the program names them ("Arial", "Tahoma",
 // "Courier New", ...) and rendered anti-aliased into 32-bit pixels. Every face name maps to
-// one of the installed DejaVu faces: monospaced names ("Courier", "Console", "Mono",
-// "Fixed") to DejaVu Sans Mono, every other name to DejaVu Sans; bold and italic pick the
-// bold and oblique cuts.
+// one of the DejaVu families: monospaced names ("Courier", "Console", "Mono", "Fixed") to
+// DejaVu Sans Mono, every other name to DejaVu Sans; bold and italic pick the bold and
+// oblique cuts. The faces are found through fontconfig, wherever they are installed.
 //
 // A `SystemFont` owns its face and renderer state, so different fonts can be used from
 // different threads; one font is used by one thread at a time.
@@ -60,7 +60,8 @@ public:
     virtual void DrawText(const SystemFontTarget& target, const SystemFontClip& clip, int x, int top,
                           const std::wstring& text, uint8_t red, uint8_t green, uint8_t blue) = 0;
 
-    // The font file a face name and style resolve to (for diagnostics and tests).
+    // The font file a face name and style resolve to (for diagnostics and tests); empty when
+    // fontconfig finds no face.
     static std::string FaceFile(const std::string& faceName, SystemFontStyle style);
 };
 

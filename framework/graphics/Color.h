@@ -1,6 +1,6 @@
 #pragma once
-// A colour as four ints: red, green, blue and alpha, each 0..255 by convention. Nothing
-// clamps a channel; whoever draws with the colour interprets values outside that range.
+// A colour as four ints: red, green, blue and alpha, each 0..255 by convention. A colour
+// keeps whatever values it is given; drawing holds each channel to 0..255 (`Clamped`).
 // The packed form is 0xAARRGGBB.
 
 namespace Mivo {
@@ -42,6 +42,13 @@ public:
                unsigned(mBlue & 0xFF);
     }
 
+    // The colour as drawing uses it: each channel held to 0..255, so 300 draws as 255 and
+    // -1 as 0 instead of wrapping through the low byte.
+    constexpr Color Clamped() const
+    {
+        return Color(ClampChannel(mRed), ClampChannel(mGreen), ClampChannel(mBlue), ClampChannel(mAlpha));
+    }
+
     // Channel 0 red, 1 green, 2 blue, 3 alpha. Any other index, negative ones included,
     // gives one process-wide scratch int: writing it changes no colour.
     int& operator[](int index);
@@ -50,6 +57,8 @@ public:
     constexpr bool operator==(const Color& other) const = default;
 
 private:
+    static constexpr int ClampChannel(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
+
     int mRed = 0;
     int mGreen = 0;
     int mBlue = 0;

@@ -84,6 +84,7 @@ int DDInterface::Init(uintptr_t window, bool windowed)
                  mAspect.GetNumerator(), mAspect.GetDenominator());
 
     ReadRefreshRate();
+    mPresentVSync = mDD->SetPresentVSync(WantsVerticalSync());
     if (const int result = CreateCursorAreas(); result != RESULT_OK)
         return result;
     if (const int result = ReadPixelFormat(); result != RESULT_OK)
@@ -166,6 +167,7 @@ int DDInterface::InitFullScreen()
         return RESULT_EXCLUSIVE_FAIL;
     const int modeWidth = mApp->mAdoptAspect ? mApp->mWidth : mDisplayWidth;
     const int modeHeight = mApp->mAdoptAspect ? mApp->mHeight : mDisplayHeight;
+    ActiveDisplayBackend().SetModeSwitch(mApp->mExclusiveFullScreen);
     if (CheckResult(mDD->SetDisplayMode(modeWidth, modeHeight, mRequestedBitsPerPixel), "SetDisplayMode FullScreen"))
         return RESULT_DISPCHANGE_FAIL;
 
@@ -458,11 +460,15 @@ bool DDInterface::Redraw(const Rect* rect)
 
 bool DDInterface::WantsVerticalSync() const { return mApp->mWaitForVSync && !mApp->mSleepPacedVSync; }
 
+// The presentation keeps step with the blank by itself where the renderer can; the beam is
+// watched (split copy, blank wait) only where it cannot.
+bool DDInterface::WatchesBeam() const { return WantsVerticalSync() && !mPresentVSync; }
+
 bool DDInterface::PresentWindowed(const SurfaceRect& dest, const SurfaceRect& src, const BltFx& fx)
 {
     const uint32_t flags = DDBLT_WAIT | (fx.effects ? DDBLT_DDFX : 0);
     DisplaySurface* source = mVideoMemoryDraw ? mSecondarySurface : mDrawSurface;
-    if (mVideoMemoryDraw && WantsVerticalSync())
+    if (mVideoMemoryDraw && WatchesBeam())
         mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN);
     mCursorDrawnX = mCursorX.load();
     mCursorDrawnY = mCursorY.load();
@@ -470,7 +476,7 @@ bool DDInterface::PresentWindowed(const SurfaceRect& dest, const SurfaceRect& sr
 
     HResult result = DD_OK;
     bool split = false;
-    if (!mVideoMemoryDraw && WantsVerticalSync()) {
+    if (!mVideoMemoryDraw && WatchesBeam()) {
         if (mSplitCopyFailures < kMaxSplitCopyFailures) {
             split = TrySplitCopy(dest, src, fx);
             if (!split)

@@ -91,11 +91,12 @@ void Graphics::ClipRect(const Rect& rect)
 
 void Graphics::FillRect(int x, int y, int width, int height)
 {
-    if (mColor.GetAlpha() == 0)
+    const Color color = DrawColor();
+    if (color.GetAlpha() == 0)
         return;
     // The clipped rectangle goes to the image even when it is empty.
     const Rect area = Rect(ToDestX(x), ToDestY(y), width, height).Intersection(mClipRect);
-    mDestImage->FillRectangle(area, mColor, mDrawMode);
+    mDestImage->FillRectangle(area, color, mDrawMode);
 }
 
 void Graphics::FillRect(const Rect& rect)
@@ -105,14 +106,17 @@ void Graphics::FillRect(const Rect& rect)
 
 void Graphics::DrawRect(int x, int y, int width, int height)
 {
-    if (mColor.GetAlpha() == 0)
+    const Color color = DrawColor();
+    if (color.GetAlpha() == 0)
         return;
     const int destX = ToDestX(x), destY = ToDestY(y);
     const Rect& clip = mClipRect;
-    const bool inside = destX >= clip.mX && destY >= clip.mY && destX + width + 1 <= clip.mX + clip.mWidth &&
-                        destY + height + 1 <= clip.mY + clip.mHeight;
+    // A negative size puts the bottom or right edge above or left of (x, y): such an outline
+    // is never "inside", so its edges go through the clipped fills.
+    const bool inside = width >= 0 && height >= 0 && destX >= clip.mX && destY >= clip.mY &&
+                        destX + width + 1 <= clip.mX + clip.mWidth && destY + height + 1 <= clip.mY + clip.mHeight;
     if (inside) {
-        mDestImage->OutlineRectangle(Rect(destX, destY, width, height), mColor, mDrawMode);
+        mDestImage->OutlineRectangle(Rect(destX, destY, width, height), color, mDrawMode);
         return;
     }
     FillRect(x, y, width + 1, 1);
@@ -145,11 +149,18 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
         ay += (by - ay) / (bx - ax) * (left - ax);
         ax = left;
     }
+    // A start already inside the last column or row, past its pixel coordinate, leaves only
+    // itself: cutting the far end back to the bound would move it beyond the start, out of the
+    // clip (by any distance when the line is nearly parallel to the bound).
     if (bx >= pastRight) {
         if (ax >= pastRight)
             return false;
-        by += (by - ay) / (bx - ax) * (right - bx);
-        bx = right;
+        if (ax > right) {
+            bx = ax, by = ay;
+        } else {
+            by += (by - ay) / (bx - ax) * (right - bx);
+            bx = right;
+        }
     }
     if (ay > by) {
         std::swap(ax, bx);
@@ -164,10 +175,17 @@ bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
     if (by >= pastBottom) {
         if (ay >= pastBottom)
             return false;
-        bx += (bx - ax) / (by - ay) * (bottom - by);
-        by = bottom;
+        if (ay > bottom) {
+            bx = ax, by = ay;
+        } else {
+            bx += (bx - ax) / (by - ay) * (bottom - by);
+            by = bottom;
+        }
     }
-    x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    // Rounding can leave a cut end a hair outside a bound it was cut to; it is held there.
+    auto holdX = [&](double x) { return x < left ? left : x >= pastRight ? right : x; };
+    auto holdY = [&](double y) { return y < top ? top : y >= pastBottom ? bottom : y; };
+    x1 = holdX(ax), y1 = holdY(ay), x2 = holdX(bx), y2 = holdY(by);
     return true;
 }
 
@@ -178,9 +196,9 @@ void Graphics::DrawClippedLine(int x1, int y1, int x2, int y2, bool smooth)
     if (!ClipLine(ax, ay, bx, by))
         return;
     if (smooth)
-        mDestImage->DrawSmoothLine(ax, ay, bx, by, mColor, mDrawMode);
+        mDestImage->DrawSmoothLine(ax, ay, bx, by, DrawColor(), mDrawMode);
     else
-        mDestImage->DrawLineSegment(ax, ay, bx, by, mColor, mDrawMode);
+        mDestImage->DrawLineSegment(ax, ay, bx, by, DrawColor(), mDrawMode);
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
@@ -196,13 +214,14 @@ void Graphics::DrawSmoothLine(int x1, int y1, int x2, int y2)
 void Graphics::FillPolygon(const Point* vertices, int count, bool convex)
 {
     if (convex && count >= 1 &&
-        mDestImage->FillConvexPolygon(vertices, count, mClipRect, mColor, mDrawMode, int(mTransX), int(mTransY), true))
+        mDestImage->FillConvexPolygon(vertices, count, mClipRect, DrawColor(), mDrawMode, int(mTransX), int(mTransY),
+                                       true))
         return;
     if (count < 1)
         return;
     std::vector<Span> spans(kMaxSpans);
     const int spanCount = ScanPolygon(vertices, count, spans.data());
-    mDestImage->FillSpans(spans.data(), spanCount, mColor, mDrawMode);
+    mDestImage->FillSpans(spans.data(), spanCount, DrawColor(), mDrawMode);
 }
 
 // Even-odd scan conversion sampled at pixel centres: an edge is active on the scan lines

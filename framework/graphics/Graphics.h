@@ -87,10 +87,12 @@ public:
     const Rect& GetClipRect() const { return mClipRect; }
 
     // -- Shapes --
-    // Nothing for a colour of alpha 0.
+    // Channels outside 0..255 draw as the nearest end of that range; the colour set keeps them.
+    // Nothing for a colour of alpha 0 (or below).
     void FillRect(int x, int y, int width, int height);
     void FillRect(const Rect& rect);
-    // The (width + 1) x (height + 1) outline; nothing for a colour of alpha 0.
+    // The (width + 1) x (height + 1) outline; nothing for a colour of alpha 0. Negative sizes
+    // draw the edges where the sum puts them, never outside the clip.
     void DrawRect(int x, int y, int width, int height);
     void DrawRect(const Rect& rect);
     void DrawLine(int x1, int y1, int x2, int y2);
@@ -162,6 +164,10 @@ private:
     // Caller coordinates to destination pixels: float sum, truncated toward zero.
     int ToDestX(int x) const { return int(float(x) + mTransX); }
     int ToDestY(int y) const { return int(float(y) + mTransY); }
+    // The colour the image operations get: the state's colour with each channel held to 0..255.
+    Color DrawColor() const { return mColor.Clamped(); }
+    // The modulation of image draws: the drawing colour when tinting, else white.
+    Color ImageTint() const { return mTintImages ? DrawColor() : Color::White; }
     void DrawClippedLine(int x1, int y1, int x2, int y2, bool smooth);
     int ScanPolygon(const Point* vertices, int count, Span* spans);
     int CodedText(const std::wstring& text, int x, int y, int width, int justification, bool draw, int start,

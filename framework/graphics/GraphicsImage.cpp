@@ -58,7 +58,7 @@ void Graphics::DrawImage(Image* image, int x, int y)
     const Rect d = Rect(dx, dy, image->GetWidth(), image->GetHeight()).Intersection(mClipRect);
     if (d.mWidth < 1 || d.mHeight < 1)
         return;
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     mDestImage->BlitAt(image, d.mX, d.mY, Rect(d.mX - dx, d.mY - dy, d.mWidth, d.mHeight), tint, mDrawMode);
 }
 
@@ -76,7 +76,7 @@ void Graphics::DrawImageFlipped(Image* image, int x, int y, const Rect& srcRect,
     const Rect d = Rect(dx, dy, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
     if (IsEmpty(d))
         return;
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     if (mirror) {
         // The columns cut off on the left of the destination are the rightmost ones.
         const Rect src(srcRect.mX + srcRect.mWidth - (d.mX - dx) - d.mWidth, srcRect.mY + d.mY - dy, d.mWidth,
@@ -101,7 +101,7 @@ void Graphics::DrawImageFlipped(Image* image, const Rect& destRect, const Rect& 
     if (IsEmpty(src))
         return;
     const Rect dest(ToDestX(destRect.mX), ToDestY(destRect.mY), destRect.mWidth, destRect.mHeight);
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     if (mirror)
         mDestImage->BlitStretchedMirrored(image, dest, src, mClipRect, tint, mDrawMode, mCoarseStretch);
     else
@@ -120,7 +120,7 @@ void Graphics::DrawImageSubpixel(Image* image, float x, float y, const Rect& src
     const Rect src = CutToImage(image, srcRect);
     if (IsEmpty(src))
         return;
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     mDestImage->BlitAtSubpixel(image, x + mTransX + float(src.mX - srcRect.mX), y + mTransY + float(src.mY - srcRect.mY),
                                src, mClipRect, tint, mDrawMode);
 }
@@ -135,7 +135,7 @@ void Graphics::DrawImageRotatedSubpixel(Image* image, float x, float y, double a
     // The corner moves by the cut and the centre, measured from the corner, back by it.
     const float ox = float(src.mX - whole.mX);
     const float oy = float(src.mY - whole.mY);
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     mDestImage->BlitRotated(image, x + mTransX + ox, y + mTransY + oy, src, mClipRect, tint, mDrawMode, angle,
                             centerX - ox, centerY - oy);
 }
@@ -176,7 +176,7 @@ void Graphics::DrawImageWithMatrix(Image* image, const Matrix3x3& matrix, const 
     const float cy = float(src.mY - srcRect.mY) + float(src.mHeight - srcRect.mHeight) * 0.5f;
     const float fx = x + mTransX + matrix.m[0][0] * cx + matrix.m[0][1] * cy;
     const float fy = y + mTransY + matrix.m[1][0] * cx + matrix.m[1][1] * cy;
-    const Color tint = mTintImages ? mColor : Color::White;
+    const Color tint = ImageTint();
     mDestImage->BlitTransformed(image, fx, fy, matrix, mClipRect, tint, mDrawMode, src, mSmoothFiltering);
 }
 

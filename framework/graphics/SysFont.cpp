@@ -70,9 +70,12 @@ int SysFont::StringWidthUnicode(const std::wstring& text) { return StringWidth(t
 // System text is drawn only onto the surface of a surface image, like any drawing there: the
 // surface is made from the pixels when missing, and afterwards holds the only current copy.
 // The face draws 32-bit pixels, so the part of the surface the text may touch is read out,
-// drawn on and written back. `y` is the baseline; alpha is not used.
-void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip)
+// drawn on and written back. `y` is the baseline; alpha is not used, and each channel is
+// held to 0..255 like every drawing colour.
+void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& requested,
+                         const Rect& clip)
 {
+    const Color color = requested.Clamped();
     DDImage* image = dynamic_cast<DDImage*>(g->mDestImage);
     if (!mFace || !image || !image->CreateSurfaceFromPixels())
         return;

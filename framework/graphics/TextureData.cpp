@@ -57,9 +57,12 @@ uint16_t ToR5G6B5(uint32_t argb)
     return uint16_t((argb >> 8 & 0xF800) | (argb >> 5 & 0x07E0) | (argb >> 3 & 0x001F));
 }
 
+// Alpha's nibble is spread over the byte (0xF gives 255, 0 gives 0), so a picture read back
+// keeps its transparency; the colour nibbles come back with their low bits 0.
 uint32_t FromA4R4G4B4(uint16_t texel)
 {
-    return 0xFF000000u | uint32_t(texel & 0x0F00) << 12 | uint32_t(texel & 0x00F0) << 8 | uint32_t(texel & 0x000F) << 4;
+    return uint32_t(texel >> 12) * 0x11000000u | uint32_t(texel & 0x0F00) << 12 | uint32_t(texel & 0x00F0) << 8 |
+           uint32_t(texel & 0x000F) << 4;
 }
 
 uint32_t FromR5G6B5(uint16_t texel)

@@ -73,6 +73,11 @@ bool DDImage::IsCursorArea() const
     return this == mDisplay->mOldCursorAreaImage || this == mDisplay->mNewCursorAreaImage;
 }
 
+bool DDImage::LacksSurface()
+{
+    return !mSurface && !CreateSurfaceFromPixels();
+}
+
 bool DDImage::TakesMemoryPath(bool colorKeyCounts) const
 {
     return mForcedMemory || mHasAlpha || (mHasTrans && !(colorKeyCounts && mColorKeyTransparency)) ||
@@ -181,6 +186,12 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
         return;
     if (Is3DScreen()) {
         FillCoverageThrough3D(spans, count, color, drawMode, coverage, originX, originY, stride, reserved);
+        return;
+    }
+    if (LacksSurface()) {
+        if (GetPixels())
+            MemoryImage::FillSpansWithCoverage(spans, count, color, drawMode, coverage, originX, originY, stride,
+                                               reserved);
         return;
     }
     if (!LockSurface())
@@ -292,6 +303,10 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
         GetD3D()->BlitTransformed(memorySource, &clip, color, drawMode, srcRect, matrix, linearFilter, x, y, true);
         return;
     }
+    if (LacksSurface()) {
+        MemoryImage::BlitTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearFilter);
+        return;
+    }
     if (!LockSurface())
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
@@ -315,6 +330,11 @@ void DDImage::BlitTexturedTriangles(Image* source, const RasterVertex* vertices,
                                         linearFilter);
         return;
     }
+    if (LacksSurface()) {
+        MemoryImage::BlitTexturedTriangles(source, vertices, triangleCount, clip, color, drawMode, offsetX, offsetY,
+                                           linearFilter);
+        return;
+    }
     if (!LockSurface())
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
@@ -332,6 +352,11 @@ void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, con
     if (Is3DScreen()) {
         if (MemoryImage* memorySource = dynamic_cast<MemoryImage*>(source))
             GetD3D()->BlitMirrored(memorySource, float(x), float(y), srcRect, color, drawMode, false);
+        return;
+    }
+    if (LacksSurface()) {
+        if (GetPixels())
+            MemoryImage::BlitMirrored(source, x, y, srcRect, color, drawMode);
         return;
     }
     UpdateAlphaFlags();

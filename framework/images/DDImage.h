@@ -183,10 +183,10 @@ protected:
     // A locked image is unlocked around the copy; false when either surface is missing or the
     // relock fails.
     bool CopyFromSurface(DDImage* source, const Rect& destRect, const Rect& srcRect);
-    // The source area of a mirrored stretch that lands on the clipped destination `clipped`:
-    // the cut is measured from the destination's right edge. False when it is empty.
-    static bool MapMirroredStretchSource(const Rect& destRect, const Rect& srcRect, const Rect& clipped,
-                                         DoubleRect& source);
+    // True when the picture has no surface and none can be made (partial alpha, or the display
+    // refuses one): the slots that have no memory path of their own then draw in memory, so
+    // that the draw is not lost.
+    bool LacksSurface();
 
     DDInterface* mDisplay;
     platform::DisplaySurface* mSurface = nullptr;

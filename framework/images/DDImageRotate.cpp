@@ -51,7 +51,7 @@ void StretchFilteredOnSurface(DDImage& target, MemoryImage* image, const Rect& d
         MemoryImage filtered(target.GetRegistry());
         filtered.CreateBlank(dest.mWidth, dest.mHeight);
         const Rect whole(0, 0, dest.mWidth, dest.mHeight);
-        filtered.StretchFiltered(image, whole, from, color, drawMode);
+        filtered.StretchFiltered(image, whole, from, Color::White, DRAWMODE_NORMAL);
         target.BlitAt(&filtered, dest.mX, dest.mY, whole, color, drawMode);
     }
     target.DropMemoryCopies();
@@ -121,6 +121,11 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& src
     Rect dest;
     if (!ClipStretchRects(srcRect, clip.Intersection(Bounds(*this)), destRect, from, dest))
         return;
+    if (fast && LacksSurface()) {
+        if (GetPixels())
+            MemoryImage::BlitStretched(source, destRect, srcRect, clip, color, drawMode, true);
+        return;
+    }
     if (!fast) {
         StretchFilteredOnSurface(*this, image, dest, from, color, drawMode);
         return;
@@ -153,23 +158,12 @@ void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const R
     DoubleRect from;
     if (!MapMirroredStretchSource(destRect, srcRect, dest, from))
         return;
+    if (LacksSurface()) {
+        if (GetPixels())
+            MemoryImage::BlitStretchedMirrored(source, destRect, srcRect, clip, color, drawMode, fast);
+        return;
+    }
     StretchNearestOnSurface(*this, image, dest, from, color, drawMode, true);
-}
-
-bool DDImage::MapMirroredStretchSource(const Rect& destRect, const Rect& srcRect, const Rect& clipped,
-                                       DoubleRect& source)
-{
-    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
-        return false; // also keeps the scales from dividing by a zero size
-    const double scaleX = double(srcRect.mWidth) / destRect.mWidth;
-    const double scaleY = double(srcRect.mHeight) / destRect.mHeight;
-    // The destination's right edge shows the source's left edge, so the cut is measured
-    // from the right.
-    source.mX = srcRect.mX + scaleX * (destRect.mX + destRect.mWidth - clipped.mX - clipped.mWidth);
-    source.mY = srcRect.mY + scaleY * (clipped.mY - destRect.mY);
-    source.mWidth = srcRect.mWidth + scaleX * (clipped.mWidth - destRect.mWidth);
-    source.mHeight = srcRect.mHeight + scaleY * (clipped.mHeight - destRect.mHeight);
-    return source.mWidth > 0 && source.mHeight > 0;
 }
 
 } // namespace Mivo

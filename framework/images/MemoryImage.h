@@ -80,6 +80,11 @@ public:
     void BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
                                const Color& color, int drawMode, float offsetX, float offsetY,
                                bool linearFilter) override;
+    // Mirrored blits: the source turned left to right, then tinted and drawn in either mode
+    // like the straight forms.
+    void BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                               const Color& color, int drawMode, bool fast) override;
 
     // -- Storage forms and derived data (MemoryImage.cpp). --
 
@@ -152,6 +157,12 @@ public:
                                      float centerX, float centerY, DoubleRect& bounds);
     static bool ClipStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect,
                                  DoubleRect& clippedSrc, Rect& clippedDest);
+    // The source area of a mirrored stretch that lands on the clipped destination `clipped`:
+    // the cut is measured from the destination's right edge. False when it is empty.
+    static bool MapMirroredStretchSource(const Rect& destRect, const Rect& srcRect, const Rect& clipped,
+                                         DoubleRect& source);
+    // Nearest-pixel and area-filtered stretches of `srcRect` onto `destRect` (inside this
+    // image), modulated by `color` and drawn in `drawMode`.
     void StretchFast(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect, const Color& color,
                      int drawMode);
     void StretchFiltered(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect, const Color& color,
@@ -165,6 +176,15 @@ public:
                                       bool linearFilter);
 
 protected:
+    // Stretches (`fast`: nearest texels, else area-filtered) the source area `from` into a
+    // picture of `dest`'s size, turns it left to right when `mirrored`, and draws it at
+    // `dest`'s corner with `DrawPicture`.
+    void DrawStretchedPicture(MemoryImage* source, const Rect& dest, const DoubleRect& from, const Color& color,
+                              int drawMode, bool fast, bool mirrored);
+    // The whole of `picture` at (x, y) by the normal or the additive blit.
+    void DrawPicture(MemoryImage& picture, int x, int y, const Color& color, int drawMode);
+    // Turns the pixels left to right.
+    void MirrorRows();
     // Draws a horizontal or vertical line as a rectangle fill; false for any other line.
     bool FillAxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);

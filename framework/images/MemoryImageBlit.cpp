@@ -440,4 +440,40 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
     MarkPixelsChanged();
 }
 
+// The cut source rect is turned left to right into a picture of its own and drawn by the
+// straight blits; a cut at the source's right edge moves the destination, which shows that
+// edge on its left.
+void MemoryImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    source->mUsedAsBlitSource = true;
+    auto* src = dynamic_cast<MemoryImage*>(source);
+    if (!src)
+        return;
+    const Rect inside = srcRect.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+    if (inside.mWidth <= 0 || inside.mHeight <= 0)
+        return;
+    const Rect dest(x + (srcRect.mX + srcRect.mWidth) - (inside.mX + inside.mWidth), y + inside.mY - srcRect.mY,
+                    inside.mWidth, inside.mHeight);
+    const DoubleRect from(inside.mX, inside.mY, inside.mWidth, inside.mHeight);
+    DrawStretchedPicture(src, dest, from, color, drawMode, true, true);
+}
+
+void MemoryImage::DrawPicture(MemoryImage& picture, int x, int y, const Color& color, int drawMode)
+{
+    picture.UpdateAlphaFlags();
+    const Rect whole(0, 0, picture.mWidth, picture.mHeight);
+    if (drawMode == DRAWMODE_ADDITIVE)
+        BlitAdditive(&picture, x, y, whole, color);
+    else
+        BlitNormal(&picture, x, y, whole, color);
+}
+
+void MemoryImage::MirrorRows()
+{
+    uint32_t* pixels = GetPixels();
+    for (int y = 0; y < mHeight; ++y)
+        std::reverse(pixels + size_t(y) * size_t(mWidth), pixels + size_t(y + 1) * size_t(mWidth));
+    MarkPixelsChanged();
+}
+
 } // namespace Mivo

@@ -1,4 +1,5 @@
-// Stretched blits of the memory image: a nearest-pixel path and a separable area filter.
+// Stretched blits of the memory image: a nearest-pixel path and a separable area filter,
+// straight and mirrored.
 //
 // The area filter runs two passes over buffers of "cells" (blue, green, red, alpha
 // accumulators). The horizontal pass spreads each source column over the destination
@@ -7,12 +8,18 @@
 // and 256 vertically, so a fully covered 255 comes out as 255 after the final >> 16.
 // Colours are averaged straight (not premultiplied), so transparent texels' colours bleed
 // into the edges of the result.
+//
+// White normal stretches write straight into the destination. Tinted, additive and mirrored
+// ones first stretch into a picture of the destination's size (nothing under it, so the
+// stretched colours and coverage stay as they are) and then draw that picture with the
+// ordinary blit, which tints and adds.
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "framework/images/MemoryImage.h"
+#include "framework/images/PixelBlendInternal.h"
 
 namespace Mivo {
 
@@ -67,6 +74,54 @@ inline uint32_t BlendWhite(uint32_t s, uint32_t d)
     uint32_t g = ((((s >> 8) & 0xFF) * l + ((d >> 8) & 0xFF) * inv) >> 8) & 0xFF;
     uint32_t b = ((((s & 0xFF) * l) >> 8) + (((d & 0xFF) * inv) >> 8)) & 0xFF;
     return (newA << 24) | (r << 16) | (g << 8) | b;
+}
+
+// A filtered cell (straight channels and coverage a, each 0..255) over a pixel. Over an
+// opaque pixel the two products round apart. Over any other the cell is composed once: its
+// coverage joins the pixel's alpha and the colours mix by their shares of the result, so a
+// transparent pixel takes the filtered colour as it is rather than darkened by its coverage.
+uint32_t ComposeFiltered(uint32_t red, uint32_t green, uint32_t blue, uint32_t a, uint32_t d)
+{
+    const uint32_t da = d >> 24;
+    if (da == 255) {
+        auto mix = [&](uint32_t c, int shift) {
+            return ((((((d >> shift) & 0xFF) * (256 - a)) >> 8) + ((c * a) >> 8)) & 0xFF) << shift;
+        };
+        return 0xFF000000 | mix(red, 16) | mix(green, 8) | mix(blue, 0);
+    }
+    const uint32_t newA = da + ((255 - da) * a) / 255;
+    const uint32_t sourceShare = a * 255, destShare = da * (255 - a), total = newA * 255;
+    auto mix = [&](uint32_t c, int shift) {
+        const uint32_t value = (c * sourceShare + ((d >> shift) & 0xFF) * destShare + total / 2) / total;
+        return std::min<uint32_t>(value, 255) << shift;
+    };
+    return (newA << 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
+}
+
+// Calls put(pixel, texel) for every pixel of `dest` (in `pixels`, rows `stride` apart) with
+// the nearest texel of the source area `from`; samples outside the picture are skipped.
+template <typename Put>
+void SampleNearest(const MemoryImage& source, const uint32_t* texels, const Rect& dest, const DoubleRect& from,
+                   uint32_t* pixels, int stride, Put put)
+{
+    const double stepX = from.mWidth / dest.mWidth;
+    const double stepY = from.mHeight / dest.mHeight;
+    // Source columns once per call; -1 marks a sample outside the picture.
+    std::vector<int> columns(size_t(dest.mWidth));
+    for (int j = 0; j < dest.mWidth; ++j) {
+        const int c = int(from.mX + j * stepX);
+        columns[size_t(j)] = c >= 0 && c < source.mWidth ? c : -1;
+    }
+    for (int i = 0; i < dest.mHeight; ++i) {
+        const int row = int(from.mY + i * stepY);
+        if (row < 0 || row >= source.mHeight)
+            continue;
+        const uint32_t* line = texels + size_t(row) * size_t(source.mWidth);
+        uint32_t* out = pixels + size_t(dest.mY + i) * size_t(stride) + size_t(dest.mX);
+        for (int j = 0; j < dest.mWidth; ++j)
+            if (columns[size_t(j)] >= 0)
+                put(out[j], line[columns[size_t(j)]]);
+    }
 }
 
 // The source columns (or rows) the shrinking pass reads: from the floor of the rectangle's
@@ -238,40 +293,30 @@ void MemoryImage::BlitStretched(Image* source, const Rect& destRect, const Rect&
 }
 
 void MemoryImage::StretchFast(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect,
-                              const Color& color, int)
+                              const Color& color, int drawMode)
 {
+    if (color != Color::White || drawMode != DRAWMODE_NORMAL) {
+        DrawStretchedPicture(source, destRect, srcRect, color, drawMode, true, false);
+        return;
+    }
     uint32_t* dest = GetPixels();
-    const uint32_t* pixels = source && color == Color::White ? source->GetPixels() : nullptr;
+    const uint32_t* pixels = source ? source->GetPixels() : nullptr;
     if (dest && pixels) {
-        const double stepX = srcRect.mWidth / destRect.mWidth;
-        const double stepY = srcRect.mHeight / destRect.mHeight;
-        // Source columns once per call; a sample outside the picture draws nothing.
-        std::vector<int> columns(size_t(destRect.mWidth));
-        for (int j = 0; j < destRect.mWidth; ++j) {
-            int c = int(srcRect.mX + j * stepX);
-            columns[size_t(j)] = c >= 0 && c < source->mWidth ? c : -1;
-        }
-        for (int i = 0; i < destRect.mHeight; ++i) {
-            const int row = int(srcRect.mY + i * stepY);
-            if (row < 0 || row >= source->mHeight)
-                continue;
-            const uint32_t* line = pixels + size_t(row) * source->mWidth;
-            uint32_t* out = dest + size_t(destRect.mY + i) * mWidth + destRect.mX;
-            for (int j = 0; j < destRect.mWidth; ++j) {
-                if (columns[size_t(j)] < 0)
-                    continue;
-                uint32_t s = line[columns[size_t(j)]];
-                if (s >> 24)
-                    out[j] = BlendWhite(s, out[j]);
-            }
-        }
+        SampleNearest(*source, pixels, destRect, srcRect, dest, mWidth, [](uint32_t& out, uint32_t s) {
+            if (s >> 24)
+                out = BlendWhite(s, out);
+        });
     }
     MarkPixelsChanged();
 }
 
 void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, const DoubleRect& srcRect,
-                                  const Color&, int)
+                                  const Color& color, int drawMode)
 {
+    if (color != Color::White || drawMode != DRAWMODE_NORMAL) {
+        DrawStretchedPicture(source, destRect, srcRect, color, drawMode, false, false);
+        return;
+    }
     uint32_t* dest = GetPixels();
     const uint32_t* pixels = source ? source->GetPixels() : nullptr;
     if (!dest || !pixels)
@@ -294,16 +339,59 @@ void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, con
             const uint32_t a = uint32_t(row[j].a >> 16) & 0xFF;
             if (a == 0)
                 continue;
-            const uint32_t d = out[j];
-            const uint32_t da = d >> 24;
-            auto mix = [&](int shift, int32_t acc) {
-                uint32_t c = uint32_t(acc >> 16) & 0xFF;
-                return ((((((d >> shift) & 0xFF) * (256 - a)) >> 8) + ((c * a) >> 8)) & 0xFF) << shift;
-            };
-            out[j] = ((da + ((255 - da) * a) / 255) << 24) | mix(16, row[j].r) | mix(8, row[j].g) | mix(0, row[j].b);
+            auto channel = [](int32_t acc) { return uint32_t(acc >> 16) & 0xFF; };
+            out[j] = ComposeFiltered(channel(row[j].r), channel(row[j].g), channel(row[j].b), a, out[j]);
         }
     }
     MarkPixelsChanged();
+}
+
+void MemoryImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                        const Color& color, int drawMode, bool fast)
+{
+    source->mUsedAsBlitSource = true;
+    const Rect dest = destRect.Intersection(clip.Intersection(Rect(0, 0, mWidth, mHeight)));
+    DoubleRect from;
+    if (!MapMirroredStretchSource(destRect, srcRect, dest, from))
+        return;
+    DrawStretchedPicture(dynamic_cast<MemoryImage*>(source), dest, from, color, drawMode, fast, true);
+}
+
+bool MemoryImage::MapMirroredStretchSource(const Rect& destRect, const Rect& srcRect, const Rect& clipped,
+                                           DoubleRect& source)
+{
+    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+        return false; // also keeps the scales from dividing by a zero size
+    const double scaleX = double(srcRect.mWidth) / destRect.mWidth;
+    const double scaleY = double(srcRect.mHeight) / destRect.mHeight;
+    // The destination's right edge shows the source's left edge, so the cut is measured
+    // from the right.
+    source.mX = srcRect.mX + scaleX * (destRect.mX + destRect.mWidth - clipped.mX - clipped.mWidth);
+    source.mY = srcRect.mY + scaleY * (clipped.mY - destRect.mY);
+    source.mWidth = srcRect.mWidth + scaleX * (clipped.mWidth - destRect.mWidth);
+    source.mHeight = srcRect.mHeight + scaleY * (clipped.mHeight - destRect.mHeight);
+    return source.mWidth > 0 && source.mHeight > 0;
+}
+
+void MemoryImage::DrawStretchedPicture(MemoryImage* source, const Rect& dest, const DoubleRect& from,
+                                       const Color& color, int drawMode, bool fast, bool mirrored)
+{
+    const uint32_t* texels = source ? source->GetPixels() : nullptr;
+    if (!texels || !GetPixels() || dest.mWidth <= 0 || dest.mHeight <= 0)
+        return;
+    MemoryImage picture(mOwnerApp);
+    picture.CreateBlank(dest.mWidth, dest.mHeight);
+    const Rect whole(0, 0, dest.mWidth, dest.mHeight);
+    if (fast) {
+        SampleNearest(*source, texels, whole, from, picture.GetPixels(), dest.mWidth,
+                      [](uint32_t& out, uint32_t s) { out = s; });
+        picture.MarkPixelsChanged();
+    } else {
+        picture.StretchFiltered(source, whole, from, Color::White, DRAWMODE_NORMAL);
+    }
+    if (mirrored)
+        picture.MirrorRows();
+    DrawPicture(picture, dest.mX, dest.mY, color, drawMode);
 }
 
 } // namespace Mivo

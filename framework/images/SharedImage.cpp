@@ -20,6 +20,9 @@ SharedImageHandle::SharedImageHandle(const SharedImageHandle& other)
     : mSharedRecord(other.mSharedRecord), mPrivateImage(other.mPrivateImage)
 {
     AddReference(mSharedRecord);
+    if (other.mOwnsPrivateImage && other.mPrivateImage && !other.mPrivateKeeper)
+        other.mPrivateKeeper.reset(other.mPrivateImage);
+    mPrivateKeeper = other.mPrivateKeeper;
 }
 
 SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other)
@@ -53,7 +56,9 @@ SharedImageHandle& SharedImageHandle::operator=(Image* image)
 
 void SharedImageHandle::Release()
 {
-    if (mOwnsPrivateImage)
+    if (mPrivateKeeper)
+        mPrivateKeeper.reset();
+    else if (mOwnsPrivateImage)
         delete mPrivateImage;
     mPrivateImage = nullptr;
     if (mSharedRecord && mSharedRecord->mRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)

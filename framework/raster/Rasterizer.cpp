@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "framework/raster/RasterizerInternal.h"
 
@@ -107,18 +108,25 @@ void RasterizeTriangleNothing(const RasterFixedVertex*, void*, uint32_t, const R
 {
 }
 
+// Filled once for the process: the first draw makes the table ready whatever thread it runs
+// on, and a later explicit call (the game's constructor makes one) finds it done and does not
+// write it again under a thread that may be drawing.
 void InitRasterizerTable()
 {
-    FillArgb8888Group(RasterizerVariantTable + 0x00);
-    FillRgb888Group(RasterizerVariantTable + 0x20);
-    FillRgb565Group(RasterizerVariantTable + 0x40);
-    FillRgb555Group(RasterizerVariantTable + 0x60);
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        FillArgb8888Group(RasterizerVariantTable + 0x00);
+        FillRgb888Group(RasterizerVariantTable + 0x20);
+        FillRgb565Group(RasterizerVariantTable + 0x40);
+        FillRgb555Group(RasterizerVariantTable + 0x60);
+    });
 }
 
 void RasterizeTriangleStrip(const RasterVertex* vertices, int count, const RasterTextureSource* texture,
                             const Color& color, int /*drawMode*/, const Rect& clip, void* destPixels, int destPitch,
                             int format, bool linear, bool vertexColors)
 {
+    InitRasterizerTable();
     unsigned flags = SelectFlags(texture, color, linear, vertexColors);
     StripSetup s{};
     s.variant = RasterizerVariantTable[flags + unsigned(RasterGroupOffset(format))];

@@ -6,8 +6,7 @@
 // polygon to 16.16 fixed point and hands it, as a fan, to one routine of a table of drawing
 // variants. The variant is chosen once per call from the texture, the colour and the
 // caller's flags, so no routine tests a flag per pixel. `InitRasterizerTable` fills that
-// table; it must have run once before the first triangle is drawn (until then every call
-// draws nothing).
+// table; the first draw calls it, so the table is ready before any triangle is drawn.
 //
 // Ownership: the rasterizer owns nothing it is given. Threads: any thread may draw; the
 // pool of clipped vertices is per thread, and the destination buffer is the caller's to
@@ -78,7 +77,8 @@ void RasterizeTriangleStrip(const RasterVertex* vertices, int count, MemoryImage
                             int drawMode, const Rect& clip, void* destPixels, int destPitch, int format, bool linear,
                             bool vertexColors);
 
-// Fills the table of drawing variants. Idempotent; call once before drawing.
+// Fills the table of drawing variants, once per process and thread-safely; later calls do
+// nothing. Drawing calls it itself, so an explicit call is never required.
 void InitRasterizerTable();
 
 } // namespace Mivo

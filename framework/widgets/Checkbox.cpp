@@ -43,18 +43,21 @@ void Checkbox::Draw(Graphics* g)
         g->DrawImage(mUncheckedImage, 0, 0, mChecked ? mCheckedRect : mUncheckedRect);
         return;
     }
-    if (mCheckedImage != nullptr || mUncheckedImage != nullptr)
-        return;
-    int w = mWidth;
-    int h = mHeight;
-    g->SetColor(mOutlineColor);
-    g->FillRect(0, 0, w, h);
-    g->SetColor(mBkgColor);
-    g->FillRect(1, 1, w - 2, h - 2);
-    if (mChecked) {
-        g->SetColor(mCheckColor);
-        g->DrawLine(1, 1, w - 2, h - 2);
-        g->DrawLine(w - 1, 1, 1, h - 2);
+    if (mCheckedImage == nullptr && mUncheckedImage == nullptr)
+        DrawPlainCheckBox(g, mWidth, mHeight, mChecked, mOutlineColor, mBkgColor, mCheckColor);
+}
+
+void DrawPlainCheckBox(Graphics* g, int width, int height, bool checked, const Color& outline,
+                       const Color& background, const Color& cross)
+{
+    g->SetColor(outline);
+    g->FillRect(0, 0, width, height);
+    g->SetColor(background);
+    g->FillRect(1, 1, width - 2, height - 2);
+    if (checked) {
+        g->SetColor(cross);
+        g->DrawLine(1, 1, width - 2, height - 2);
+        g->DrawLine(width - 1, 1, 1, height - 2);
     }
 }
 

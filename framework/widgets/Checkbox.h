@@ -12,6 +12,12 @@
 namespace Mivo {
 
 class CheckboxListener;
+class Graphics;
+
+// The look of a two-state box without pictures: a `background` box inside a one-pixel
+// `outline`, crossed from corner to corner in `cross` when checked.
+void DrawPlainCheckBox(Graphics* g, int width, int height, bool checked, const Color& outline,
+                       const Color& background, const Color& cross);
 
 class Checkbox : public Widget {
 public:

@@ -11,6 +11,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/meta/UserManager.h"
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/StandInScreens.h"
@@ -74,7 +75,7 @@ GameApp::GameApp()
 // The game frees its objects in a fixed order: the main menu, the comics, the title and the
 // board; the image cache, followed by the cached image sheets, the stage list and the
 // trajectories once those exist; the room, reward, game-over, map and logos screens; the
-// reward counters; the profile list (once it exists) and the dictionary.
+// reward counters; the profile list and the dictionary.
 GameApp::~GameApp()
 {
     // The game's shut-down hook detaches the screens before any of them goes, and the
@@ -96,6 +97,7 @@ GameApp::~GameApp()
     DeleteAndClear(mLogosScreen);
     for (auto& counter : mRewardCounters)
         counter.reset();
+    UserManager::Destroy();
     Termins::Destroy();
     ReleaseSoundStorages();
     gGameApp = nullptr;
@@ -143,6 +145,7 @@ void GameApp::OnInitDone()
 
 void GameApp::OnShutdown()
 {
+    CloseTipWindow(false);
     Sound::Shutdown();
     mWidgetManager->RemoveAllChildren(false, false);
 }

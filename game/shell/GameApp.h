@@ -29,6 +29,7 @@ class GameDialog;
 class GameResourceManager;
 class MapScreen;
 class RewardDialog;
+class TipWindow;
 
 // Stages 0-4 belong to restaurant 0, 5-9 to 1, 10-14 to 2; any other value is returned
 // as it is.
@@ -46,8 +47,8 @@ public:
     void RunUpdates() override;
     // Shows the display check picture until the start-up sequence takes this over.
     void OnInitDone() override;
-    // Stops the sound library and takes every top-level widget out of the widget manager
-    // without deleting it.
+    // Closes an open tip (marking it seen), stops the sound library and takes every
+    // top-level widget out of the widget manager without deleting it.
     void OnShutdown() override;
     // A framework dialog in the game's look: "IMAGE_DIALOG_BOX" frame, "IMAGE_DIALOG_BUTTON"
     // buttons, "FONT_DEFAULT" text in black, at 100, 100, 300 x 250.
@@ -77,6 +78,20 @@ public:
     void FadeOutMusic();
     // Frees the resource group "TitleScreen" of the application's resource manager.
     void FreeTitleScreenResources();
+    // Shows message box `type` and waits for it (GameAppDialogs.cpp): 1 quit, 2 wrong name,
+    // 3 delete user, 5 and 6 not supported, 7 no windowed mode. True when the player chose
+    // Ok; false for Cancel and for any other type, which shows nothing.
+    bool ShowMessageBox(int type);
+    // Closes the open tip window (TipWindow.h) and marks its tip seen in the current
+    // player's progress. False, with nothing closed, when none is open or, with
+    // `onlyIfOld`, while it has been open for 300 updates or fewer.
+    bool CloseTipWindow(bool onlyIfOld);
+    bool IsTipWindowOpen();
+    // The open tip window's tip, `TIP_FLAG_COUNT` (32) when none is open.
+    int GetOpenTipId();
+    // The restaurant of the current player's stage (see `StageToRestaurant`); 0 without a
+    // current player.
+    int GetCurrentRestaurant();
     // Shows the screen that transition `id` names and takes away the one it leaves; see
     // GameAppSwitch.cpp for the table. Does nothing while the screen to show does not exist.
     void SwitchScreen(int id);
@@ -117,6 +132,10 @@ public:
     Stg_t* mSoundWaveStorage = nullptr;
 
 private:
+    // A tip window closes on `CloseTipWindow(true)` only after this many updates.
+    static constexpr int kTipMinimumUpdates = 300;
+
+    TipWindow* FindTipWindow();
     // Every 25 updates while a nudge runs: the music level one up, then back.
     void StepMusicNudge();
     void ReleaseSoundStorages();

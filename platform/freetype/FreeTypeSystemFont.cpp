@@ -1,6 +1,7 @@
-// System fonts on FreeType with the DejaVu faces.
+// System fonts on FreeType with the DejaVu faces, found through fontconfig.
 //
-// [X] face names mapped to DejaVu Sans / Sans Mono, bold and oblique cuts
+// [X] face names mapped to DejaVu Sans / Sans Mono, bold and oblique cuts, wherever
+//     fontconfig finds them (a missing cut falls back to the nearest one installed)
 // [X] ascent and height from the face's size metrics, advances from hinted glyphs
 // [X] anti-aliased drawing into 32-bit pixels with a clip rectangle; underline
 // [ ] kerning (the text the program measures is laid out without it)
@@ -8,17 +9,55 @@
 
 #include "platform/SystemFont.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 
-const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+// Where a face lives: its file and its index within the file (collections hold several).
+struct FaceLocation {
+    std::string file;
+    int index = 0;
+};
+
+// Asks fontconfig for the installed face closest to the family in the style; an empty file
+// when fontconfig has no face at all.
+FaceLocation FindFace(const char* family, SystemFontStyle style)
+{
+    // fontconfig keeps its configuration and caches for the whole process; they are handed
+    // back at exit, after the last font was looked up.
+    static const bool released = std::atexit(FcFini) == 0;
+    (void)released;
+    FaceLocation found;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return found;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            found.file = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                found.index = index;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
 
 bool NameHas(const std::string& lowerName, const char* part) { return lowerName.find(part) != std::string::npos; }
 
@@ -141,18 +180,18 @@ private:
     int mHeight = 0;
 };
 
+// Every face name maps to one of two DejaVu families, so text looks the same on every
+// machine whatever fonts it has besides.
+FaceLocation LocateFace(const std::string& faceName, SystemFontStyle style)
+{
+    return FindFace(IsMonospacedName(faceName) ? "DejaVu Sans Mono" : "DejaVu Sans", style);
+}
+
 } // namespace
 
 std::string SystemFont::FaceFile(const std::string& faceName, SystemFontStyle style)
 {
-    std::string file = IsMonospacedName(faceName) ? "DejaVuSansMono" : "DejaVuSans";
-    if (style.bold && style.italic)
-        file += "-BoldOblique";
-    else if (style.bold)
-        file += "-Bold";
-    else if (style.italic)
-        file += "-Oblique";
-    return kFontFolder + file + ".ttf";
+    return LocateFace(faceName, style).file;
 }
 
 std::unique_ptr<SystemFont> SystemFont::Create(const std::string& faceName, int pixelHeight, SystemFontStyle style)
@@ -162,8 +201,9 @@ std::unique_ptr<SystemFont> SystemFont::Create(const std::string& faceName, int 
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0)
         return nullptr;
+    const FaceLocation location = LocateFace(faceName, style);
     FT_Face face;
-    if (FT_New_Face(library, FaceFile(faceName, style).c_str(), 0, &face) != 0) {
+    if (location.file.empty() || FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) {
         FT_Done_FreeType(library);
         return nullptr;
     }

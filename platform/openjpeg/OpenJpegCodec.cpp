@@ -2,8 +2,9 @@
 //
 // [X] JPEG 2000 codestreams and JP2 files, any tile layout, full resolution only
 // [X] grey, grey + alpha, RGB and RGBA components of 1 to 31 bits, signed or not, subsampled
-// [ ] YCC colour spaces other than the library's own component transform (read as RGB)
-// [ ] colour palettes and ICC profiles of JP2 files (components are taken as they come)
+// [X] sYCC pictures (full-range YCbCr, subsampled chroma included) turned into RGB
+// [X] colour palettes of JP2 files (the library expands them into components)
+// [ ] e-YCC and CMYK pictures (read as RGB); ICC profiles (the colours are taken as sRGB)
 
 #include "platform/J2kCodec.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -76,6 +78,8 @@ struct ComponentScale {
     int offset = 0;
     int shift = 0;      // right shift for precisions above 8
     int maximum = 255;  // full scale for precisions up to 8
+    int64_t half = 128; // the midpoint of the unsigned range
+    double full = 255;  // the top of the unsigned range
 
     ComponentScale() = default;
     explicit ComponentScale(const opj_image_comp_t& comp)
@@ -84,13 +88,25 @@ struct ComponentScale {
         offset = comp.sgnd ? 1 << (prec - 1) : 0;
         shift = prec > 8 ? prec - 8 : 0;
         maximum = prec > 8 ? 255 : (1 << prec) - 1;
+        half = int64_t(1) << (prec - 1);
+        full = double((int64_t(1) << prec) - 1);
     }
     uint32_t operator()(int64_t sample) const
     {
         int64_t v = std::clamp<int64_t>((sample + offset) >> shift, 0, maximum);
         return static_cast<uint32_t>(maximum == 255 ? v : v * 255 / maximum);
     }
+    // The sample as a part of the full scale: 0..1, or -0.5..0.5 about the midpoint.
+    double Unit(int64_t sample) const { return double(sample + offset) / full; }
+    double Centred(int64_t sample) const { return double(sample + offset - half) / full; }
 };
+
+// Full-range YCbCr (BT.601 weights, as sYCC defines it) to 8-bit red, green and blue.
+std::array<uint32_t, 3> SyccToRgb(double y, double cb, double cr)
+{
+    auto eight = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return {eight(y + 1.402 * cr), eight(y - 0.344136 * cb - 0.714136 * cr), eight(y + 1.772 * cb)};
+}
 
 class OpenJpegDecoder final : public J2kDecoder {
 public:
@@ -154,11 +170,12 @@ public:
     }
 
 private:
-    // Grey for one or two components, else red, green, blue; alpha from the second or the
-    // fourth component when there is one.
+    // Grey for one or two components, else red, green, blue (or luma and chroma of an sYCC
+    // picture); alpha from the second or the fourth component when there is one.
     void ConvertRow(int y, uint32_t* row) const
     {
         const int n = static_cast<int>(mImage->numcomps);
+        const bool sycc = n >= 3 && mImage->color_space == OPJ_CLRSPC_SYCC;
         const int alpha = n == 2 ? 1 : n >= 4 ? 3 : -1;
         const std::array<int, 4> channel = n < 3 ? std::array{0, 0, 0, alpha} : std::array{0, 1, 2, alpha};
         std::array<const OPJ_INT32*, 4> rows{};
@@ -172,12 +189,19 @@ private:
             scale[c] = ComponentScale(comp);
         }
         for (int x = 0; x < mInfo.width; ++x) {
+            std::array<int64_t, 4> samples{};
             std::array<uint32_t, 4> rgba = {0, 0, 0, 255};
             for (int c = 0; c < 4; ++c) {
                 if (channel[c] < 0)
                     continue;
                 const opj_image_comp_t& comp = mImage->comps[channel[c]];
-                rgba[c] = scale[c](rows[c][ComponentIndex(comp.x0, comp.dx, comp.w, mImage->x0 + x)]);
+                samples[c] = rows[c][ComponentIndex(comp.x0, comp.dx, comp.w, mImage->x0 + x)];
+                rgba[c] = scale[c](samples[c]);
+            }
+            if (sycc) {
+                const std::array<uint32_t, 3> rgb = SyccToRgb(scale[0].Unit(samples[0]), scale[1].Centred(samples[1]),
+                                                              scale[2].Centred(samples[2]));
+                std::copy(rgb.begin(), rgb.end(), rgba.begin());
             }
             row[x] = rgba[3] << 24 | rgba[0] << 16 | rgba[1] << 8 | rgba[2];
         }

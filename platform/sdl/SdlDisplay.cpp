@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -77,10 +78,23 @@ public:
     HResult EnterFullScreen(WindowHandle window, int width, int height, int bitsPerPixel) override
     {
         if (SDL_Window* native = SdlWindowOf(window)) {
-            if (SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            const bool switched = mModeSwitch && SwitchMode(native, width, height, bitsPerPixel);
+            if (!switched && SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
                 return DDERR_INVALIDMODE;
         }
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
+    }
+
+    // The window's renderer presents in step with the vertical blank where the driver can; the
+    // dummy driver has no blank and keeps the simulated beam.
+    bool SetPresentVSync(WindowHandle window, bool on) override
+    {
+        SDL_Window* native = SdlWindowOf(window);
+        SDL_Renderer* renderer = native && !mKeepFrames ? RendererOf(native) : nullptr;
+        if (!renderer || SDL_RenderSetVSync(renderer, on ? 1 : 0) != 0)
+            return false;
+        SDL_RendererInfo info{};
+        return on && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
 
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
@@ -110,6 +124,20 @@ public:
     }
 
 private:
+    // SDL's exclusive full screen in the screen's mode closest to the one asked for; false
+    // (nothing changed) when the screen has no such mode or will not switch.
+    static bool SwitchMode(SDL_Window* native, int width, int height, int bitsPerPixel)
+    {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        wanted.format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        SDL_DisplayMode closest{};
+        const int screen = std::max(SDL_GetWindowDisplayIndex(native), 0);
+        return SDL_GetClosestDisplayMode(screen, &wanted, &closest) && SDL_SetWindowDisplayMode(native, &closest) == 0 &&
+               SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+
     // Copies the area into the window's streaming texture and shows it scaled to the window,
     // bars black. The renderer's target is put back afterwards for the 3D renderer.
     void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,

@@ -1,13 +1,17 @@
 #pragma once
 // The display on SDL: the memory screen whose presented frames also go into the SDL window
 // through one streaming texture on the window's one SDL_Renderer, scaled to the window with
-// black bars where the proportions differ. Full screen is SDL's desktop full screen.
+// black bars where the proportions differ. Full screen is SDL's desktop full screen, or its
+// exclusive full screen in the closest mode when the mode switch is asked for.
 //
 // [X] desktop size, format (32-bit, or 16-bit 5-6-5 / 5-5-5) and refresh rate from SDL
 // [X] windowed and full-screen presentation; the 3D renderer on the same SDL_Renderer
+// [X] full screen that switches the screen's mode, when asked
 // [X] under SDL's dummy driver, or for windows SDL does not know, the last frame stays
 //     readable as with the memory screen
-// [ ] a real beam position: the beam is simulated from the refresh rate
+// [X] presentation in step with the vertical blank (SDL's present vsync) where the driver has it
+// [ ] a real beam position: where the driver has no vsync the beam is simulated from the
+//     refresh rate
 //
 // Internal to platform/.
 

@@ -32,4 +32,10 @@ HResult TestDisplay::WaitForVerticalBlank()
     return DD_OK;
 }
 
+bool TestDisplay::SetPresentVSync(WindowHandle, bool on)
+{
+    mPresentVSync = on && mHasPresentVSync;
+    return mPresentVSync;
+}
+
 } // namespace platform

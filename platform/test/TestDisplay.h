@@ -7,6 +7,7 @@
 //     lock, copy, flip, monitor frequency, scan line), until the test clears them
 // [X] padded pitches, so that code stepping rows by the width shows
 // [X] a scripted beam: scan-line answers taken front first
+// [X] presentation that waits for the vertical blank itself, when the test says it can
 // [ ] real timing: waiting for the vertical blank only counts the waits
 
 #include "platform/DisplaySurface.h"
@@ -24,6 +25,8 @@ public:
     // The next scripted answer; DDERR_GENERIC when the script is empty.
     HResult GetScanLine(uint32_t& line) override;
     HResult WaitForVerticalBlank() override;
+    // True (and remembered) when asked to turn it on and `mHasPresentVSync` is set.
+    bool SetPresentVSync(WindowHandle window, bool on) override;
     // Keeps the frame like the memory screen, then calls `mOnPresent`.
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
                  const SurfaceRect& area) override;
@@ -38,6 +41,8 @@ public:
     int mPitchPadding = 0;
     std::deque<ScanAnswer> mScanLines;
     int mVerticalBlankWaits = 0;
+    bool mHasPresentVSync = false; // presentation can wait for the blank itself
+    bool mPresentVSync = false;    // it was asked to and does
     std::function<void()> mOnPresent; // called after every presentation
 };
 

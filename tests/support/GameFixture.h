@@ -16,6 +16,7 @@
 // [ ] the sound mixer thread: the sound library's work is pumped by hand (silent)
 
 #include "framework/common/Paths.h"
+#include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
 #include "game/shell/GameApp.h"
 #include "library/SoundDevice_t.h"
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -192,6 +194,37 @@ protected:
     // game reads, and its "sounddescr" and "sounds" folders are the sound library's. Call
     // before `StartGame`.
     void UseContentFolder(const std::filesystem::path& folder) { mContentFolder = folder; }
+
+    // Copies the files of `source` (a fixture folder below tests/data) into the content
+    // folder, keeping their relative paths and bytes.
+    void CopyContentFrom(const std::filesystem::path& source)
+    {
+        std::filesystem::copy(source, mContentFolder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    // Writes a data file below the content folder, making its folders; each LF of `text`
+    // becomes the CR LF that the game's data files have.
+    void WriteContentFile(const std::string& relativePath, const std::string& text)
+    {
+        const std::filesystem::path path = mContentFolder / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        std::string bytes;
+        for (char c : text)
+            bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // Writes `image` as a PNG file below the content folder, making its folders.
+    void WriteContentPicture(const std::string& relativePath, MemoryImage& image)
+    {
+        const std::filesystem::path path = mContentFolder / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        ImageLib::Image picture;
+        picture.mWidth = image.GetWidth();
+        picture.mHeight = image.GetHeight();
+        picture.mBits = image.GetPixels();
+        ImageLib::WritePngImage(path.string(), picture);
+        picture.mBits = nullptr; // lent by the image
+    }
 
     // Makes the game, applies `prepare`, runs `Init` and shows the window. Automatic 3D is
     // off unless `prepare` turns it on.

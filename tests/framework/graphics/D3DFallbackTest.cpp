@@ -2,6 +2,8 @@
 // presented, and a failing renderer step turns 3D off at the next presentation, after which
 // the display made again in software draws on.
 
+#include "framework/common/Matrix3x3.h"
+#include "framework/common/PlaneTransform.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -125,6 +129,37 @@ TEST_F(D3DFallbackTest, RendererFailureTurnsThreeDOffAndSoftwareDrawsOn)
     const uint32_t drawn = mBackend.GetPresentedPixel(15, 25);
     EXPECT_EQ(drawn & 0xFFFF00, 0u);
     EXPECT_NEAR(int(drawn & 0xFF), 255, 1) << "software fills round through the native format";
+}
+
+// With 3D off, matrix draws go to the software rasterizer, whose table nothing but the
+// first draw prepares here: a turned sprite must still reach the screen.
+TEST_F(D3DFallbackTest, WithThreeDOffATurnedSpriteReachesTheScreen)
+{
+    auto app = MakeApp([](test::TestApp& a) { a.mRegKey = "Maker\\Turned"; });
+    DDInterface display(app.get());
+    display.mIs3D = false;
+    ASSERT_EQ(display.Init(app->mMainWindow, true), RESULT_OK) << display.mErrorString;
+
+    DDImage sprite(&display);
+    const std::vector<uint32_t> red(20 * 10, 0xFFFF0000);
+    sprite.SetPixels(red.data(), 20, 10, true);
+    Graphics g(display.GetScreenImage());
+    g.SetColor(Color::Black);
+    g.FillRect(0, 0, 200, 200);
+    // Stretched, then given a quarter turn: a complex transform, 10 wide and 30 high about
+    // (60, 50).
+    PlaneTransform turn;
+    turn.Scale(1.5f, 1.0f);
+    turn.Rotate(float(M_PI / 2));
+    ASSERT_TRUE(turn.IsComplex());
+    g.DrawImageTransformed(&sprite, turn, 60.0f, 50.0f);
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+
+    EXPECT_EQ(mBackend.GetPresentedPixel(60, 50), 0xFF0000u);
+    EXPECT_EQ(mBackend.GetPresentedPixel(60, 37), 0xFF0000u);
+    EXPECT_EQ(mBackend.GetPresentedPixel(57, 62), 0xFF0000u);
+    EXPECT_EQ(mBackend.GetPresentedPixel(70, 50), 0u) << "turned, not drawn upright";
+    EXPECT_EQ(mBackend.GetPresentedPixel(60, 67), 0u);
 }
 
 TEST_F(D3DFallbackTest, StartUpTestKeepsItsResultsBelowTheApplicationKey)

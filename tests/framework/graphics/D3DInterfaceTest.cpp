@@ -274,26 +274,44 @@ struct MemoryCanvas {
     }
 };
 
-TEST(D3DInterfaceScene, SoftwareRendererMatchesMemoryDrawing)
-{
-    InitRasterizerTable();
-    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
-    ASSERT_NE(device, nullptr);
+// The renderer on SDL's software device, drawing into a target of the given size; images
+// made on `registry` give it their textures.
+struct SoftwareScene {
+    explicit SoftwareScene(int width, int height) : device(platform::CreateSoftwareRenderer3D())
+    {
+        if (!device || device->CreateTexture(width, height, platform::kTexA8R8G8B8, true, &target) != 0)
+            return;
+        ready = d3d.AttachDevice(device.get(), target.get());
+        registry.mD3D = &d3d;
+    }
+    std::vector<uint32_t> Read(int width, int height)
+    {
+        d3d.EndScene();
+        std::vector<uint32_t> drawn(size_t(width) * size_t(height));
+        EXPECT_EQ(device->ReadPixels(0, 0, width, height, drawn.data(), width * 4), 0);
+        d3d.Cleanup();
+        return drawn;
+    }
+
+    std::unique_ptr<platform::Renderer3D> device;
     std::unique_ptr<platform::Texture3D> target;
-    ASSERT_EQ(device->CreateTexture(160, 120, platform::kTexA8R8G8B8, true, &target), 0);
     D3DRegistry registry;
     D3DInterface d3d;
-    ASSERT_TRUE(d3d.AttachDevice(device.get(), target.get()));
-    registry.mD3D = &d3d;
+    bool ready = false;
+};
+
+TEST(D3DInterfaceScene, SoftwareRendererMatchesMemoryDrawing)
+{
+    SoftwareScene scene(160, 120);
+    ASSERT_TRUE(scene.ready);
+    D3DRegistry& registry = scene.registry;
+    D3DInterface& d3d = scene.d3d;
     auto sprite = MakePicture(registry, 48, 40, [](int x, int y) { return Smooth(x, y, uint32_t(255 - 2 * x)); });
     auto opaque = MakePicture(registry, 48, 30, [](int x, int y) { return Smooth(x, y, 255); });
 
     RendererCanvas renderer{d3d};
     DrawScene(renderer, sprite.get(), opaque.get());
-    d3d.EndScene();
-    std::vector<uint32_t> drawn(160 * 120);
-    ASSERT_EQ(device->ReadPixels(0, 0, 160, 120, drawn.data(), 160 * 4), 0);
-    d3d.Cleanup();
+    const std::vector<uint32_t> drawn = scene.Read(160, 120);
 
     ImageRegistry memoryRegistry;
     MemoryImage canvasImage(&memoryRegistry);
@@ -315,6 +333,40 @@ TEST(D3DInterfaceScene, SoftwareRendererMatchesMemoryDrawing)
     // and SDL's software renderer rounds texture coordinates to whole texels; inside the
     // shapes everything agrees within rounding.
     EXPECT_LT(far, 160 * 120 / 100) << "worst channel difference " << worst;
+}
+
+// A translucent sprite stretched into a transparent picture that is then drawn over the
+// scene looks as it does stretched straight onto the scene by the renderer.
+TEST(D3DInterfaceScene, StretchOntoTransparentPicturesComposesOnce)
+{
+    SoftwareScene renderer(64, 64);
+    ASSERT_TRUE(renderer.ready);
+    auto sprite = MakePicture(renderer.registry, 8, 8, [](int, int) { return 0x80FF8040u; });
+    const Rect clip(0, 0, 64, 64);
+    const Color background(30, 40, 50);
+
+    renderer.d3d.FillRectangle(clip, background, DRAWMODE_NORMAL);
+    renderer.d3d.BlitStretched(sprite.get(), Rect(8, 8, 40, 40), Rect(0, 0, 8, 8), clip, Color::White,
+                               DRAWMODE_NORMAL, false, false);
+    const std::vector<uint32_t> drawn = renderer.Read(64, 64);
+
+    ImageRegistry memoryRegistry;
+    MemoryImage scene(&memoryRegistry), layer(&memoryRegistry);
+    scene.CreateBlank(64, 64);
+    scene.FillRectangle(clip, background, DRAWMODE_NORMAL);
+    layer.CreateBlank(40, 40);
+    layer.BlitStretched(sprite.get(), Rect(0, 0, 40, 40), Rect(0, 0, 8, 8), Rect(0, 0, 40, 40), Color::White,
+                        DRAWMODE_NORMAL, false);
+    layer.UpdateAlphaFlags();
+    scene.BlitAt(&layer, 8, 8, Rect(0, 0, 40, 40), Color::White, DRAWMODE_NORMAL);
+
+    const uint32_t* composed = scene.GetPixels();
+    for (int y = 12; y < 44; ++y)
+        for (int x = 12; x < 44; ++x)
+            for (int shift = 0; shift <= 16; shift += 8)
+                ASSERT_NEAR(int(composed[y * 64 + x] >> shift & 0xFF), int(drawn[size_t(y * 64 + x)] >> shift & 0xFF),
+                            2)
+                    << "pixel " << x << ", " << y;
 }
 
 TEST(D3DInterfaceScene, SoftwareRendererKeepsEveryPixelOfUploadedPictures)

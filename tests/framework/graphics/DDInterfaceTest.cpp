@@ -268,6 +268,7 @@ TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
     mApp->mColorDepth = 16;
     ASSERT_EQ(InitFullScreen(), RESULT_OK);
     EXPECT_TRUE(mScreen.mFullScreen);
+    EXPECT_FALSE(mScreen.mModeSwitch) << "desktop scaling unless the setting asks";
     EXPECT_EQ(mScreen.mModeWidth, 64);
     EXPECT_EQ(mScreen.mModeBitsPerPixel, 16);
     EXPECT_EQ(mDisplay->mBitsPerPixel, 16);
@@ -287,6 +288,17 @@ TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
     mApp->mAllowPageFlipping = false;
     EXPECT_FALSE(mDisplay->Redraw(nullptr));
     EXPECT_EQ(mDisplay->mErrorString, "Redraw FullScreen Blt: DDERR_SURFACELOST");
+}
+
+TEST_F(DDInterfaceTest, FullScreenSwitchesTheModeWhenTheSettingAsks)
+{
+    mApp->mExclusiveFullScreen = true;
+    ASSERT_EQ(InitFullScreen(), RESULT_OK);
+    EXPECT_TRUE(mScreen.mModeSwitch);
+    EXPECT_EQ(mScreen.mModeWidth, 64);
+    mApp->mExclusiveFullScreen = false;
+    ASSERT_EQ(InitFullScreen(), RESULT_OK);
+    EXPECT_FALSE(mScreen.mModeSwitch);
 }
 
 TEST_F(DDInterfaceTest, FullScreen4By3OnAWideDesktopIsCorrectedOnlyWith3D)
@@ -382,6 +394,31 @@ TEST_F(DDInterfaceTest, SplitCopyFollowsTheBeamAndGivesUpAfterThreeFailures)
         EXPECT_EQ(mDisplay->mSplitCopyFailures, std::min(attempt, 3));
         EXPECT_EQ(mScreen.mScanLines.empty(), attempt <= 3) << attempt;
     }
+}
+
+// A screen whose presentation waits for the vertical blank itself is asked to, and then
+// nothing polls the beam or waits for the blank: the frame goes out in one copy. Without
+// vertical sync wanted it is not asked.
+TEST_F(DDInterfaceTest, RealVerticalSyncReplacesTheBeam)
+{
+    mScreen.mHasPresentVSync = true;
+    mApp->mWaitForVSync = true;
+    mApp->mSleepPacedVSync = false;
+    ASSERT_EQ(InitWindowed(), RESULT_OK);
+    EXPECT_TRUE(mScreen.mPresentVSync);
+    DrawFrame(kGreen, Rect(0, 0, 0, 0), 0);
+    mScreen.mScanLines = {{platform::DD_OK, 30}, {platform::DD_OK, 10}, {platform::DD_OK, 24}};
+    const int presents = mScreen.mPresentCount;
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.mPresentCount, presents + 3); // whole frames, no halves
+    EXPECT_EQ(mScreen.mScanLines.size(), 3u);
+    EXPECT_EQ(mScreen.mVerticalBlankWaits, 0);
+    EXPECT_EQ(Shown(0, 47), kGreen);
+
+    mApp->mSleepPacedVSync = true;
+    ASSERT_EQ(InitWindowed(), RESULT_OK);
+    EXPECT_FALSE(mScreen.mPresentVSync);
 }
 
 // The cursor at (0, 0): only the lower-right quarter of its area lies on the screen.

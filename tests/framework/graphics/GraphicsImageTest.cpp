@@ -121,9 +121,12 @@ TEST(GraphicsImage, TintFollowsTheFlag)
     g.DrawImage(&image, 0, 0);
     g.SetTintImages(true);
     g.DrawImage(&image, 0, 0);
-    ASSERT_EQ(dest.calls.size(), 2u);
+    g.SetColor(Color(300, -4, 128, 999));
+    g.DrawImage(&image, Rect(0, 0, 20, 20), Rect(0, 0, 10, 10));
+    ASSERT_EQ(dest.calls.size(), 3u);
     EXPECT_EQ(dest.calls[0].color, Color::White);
     EXPECT_EQ(dest.calls[1].color, Color(255, 0, 0));
+    EXPECT_EQ(dest.calls[2].color, Color(255, 0, 128, 255)) << "each channel held to 0..255";
 }
 
 TEST(GraphicsImage, UncheckedFormsCutTheirSourceToTheImage)

@@ -169,6 +169,75 @@ TEST(GraphicsRect, OutlineInsideClipOrFourFills)
     EXPECT_EQ(image.mOutlines.size(), 1u);
 }
 
+// Outlines with negative or zero sizes (an empty box outlined as (x, 0, w - 1, h - 1) with
+// h = 0, say) reach the image only as rectangles inside the clip.
+TEST(GraphicsRect, NegativeSizesStayInsideTheClip)
+{
+    struct ClipChecker : Image {
+        ClipChecker()
+        {
+            mWidth = 40;
+            mHeight = 30;
+        }
+        void FillRectangle(const Rect& r, const Color&, int) override
+        {
+            const bool empty = r.mWidth <= 0 || r.mHeight <= 0;
+            if (!empty && (r.mX < mClip.mX || r.mY < mClip.mY || r.mX + r.mWidth > mClip.mX + mClip.mWidth ||
+                           r.mY + r.mHeight > mClip.mY + mClip.mHeight))
+                mOutside.push_back(r);
+        }
+        Rect mClip;
+        std::vector<Rect> mOutside;
+    };
+    const Rect clips[] = {{0, 0, 40, 30}, {5, 4, 20, 10}};
+    const int sizes[] = {-7, -2, -1, 0, 3};
+    for (const Rect& clip : clips)
+        for (int x : {0, 5, 12})
+            for (int y : {0, 4, 9})
+                for (int w : sizes)
+                    for (int h : sizes) {
+                        ClipChecker image;
+                        image.mClip = clip;
+                        Graphics g(&image);
+                        g.SetClipRect(clip);
+                        g.SetColor(Color::White);
+                        g.DrawRect(x, y, w, h);
+                        EXPECT_TRUE(image.mOutside.empty())
+                            << "DrawRect(" << x << ", " << y << ", " << w << ", " << h << ") in clip (" << clip.mX
+                            << ", " << clip.mY << ", " << clip.mWidth << ", " << clip.mHeight << ") fills ("
+                            << image.mOutside[0].mX << ", " << image.mOutside[0].mY << ", "
+                            << image.mOutside[0].mWidth << ", " << image.mOutside[0].mHeight << ")";
+                    }
+}
+
+// Channels outside 0..255 draw as the nearest end of the range instead of wrapping through
+// their low byte; the context keeps the colour as it was set.
+TEST(GraphicsFill, ChannelsOutsideTheRangeAreHeldToIt)
+{
+    MemoryImage image;
+    image.CreateBlank(4, 1);
+    image.ForceAlphaFlags(false, false);
+    Graphics g(&image);
+    g.SetColor(Color::Black);
+    g.FillRect(0, 0, 4, 1);
+
+    g.SetColor(Color(256, 128, -1));
+    g.FillRect(0, 0, 1, 1);
+    EXPECT_EQ(g.GetColor(), Color(256, 128, -1));
+    g.SetColor(Color(0, 0, 255, 256));
+    g.FillRect(1, 0, 1, 1);
+    g.SetColor(Color(999, -999, 300, 255));
+    g.DrawLine(2, 0, 2, 0);
+    g.SetColor(Color(255, 255, 255, -3));
+    g.FillRect(3, 0, 1, 1);
+
+    const uint32_t* p = image.GetPixels();
+    EXPECT_EQ(p[0], 0xFFFF8000u);
+    EXPECT_EQ(p[1], 0xFF0000FFu) << "alpha 256 is opaque, not transparent";
+    EXPECT_EQ(p[2] & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(p[3], 0xFF000000u) << "a negative alpha draws nothing";
+}
+
 TEST(GraphicsLine, ClipsTheSameInBothDirections)
 {
     ShapeRecorder image(100, 100);
@@ -186,6 +255,49 @@ TEST(GraphicsLine, ClipsTheSameInBothDirections)
     g.DrawLine(-3, -1, 8, -5); // wholly above
     g.DrawLine(6, 0, 9, 9);    // wholly right
     EXPECT_TRUE(image.mLines.empty());
+}
+
+// Whatever the line, the end points that reach the image truncate to pixels inside the clip:
+// the image's line walkers do no clipping of their own. A start that is already in the last
+// row or column must not let the far end be cut back past it (the first two cases, with
+// translations, would otherwise end 27 and 38 pixels outside).
+TEST(GraphicsLine, CutEndsTruncateInsideTheClip)
+{
+    struct Case {
+        float transX, transY;
+        int x1, y1, x2, y2;
+        Rect clip;
+    };
+    std::vector<Case> cases = {
+        {-21.1772f, 0, 49, 44, -49, 26, {6, 25, 42, 15}},
+        {14.5298f, 0, 79, 54, -38, -32, {37, 0, 11, 13}},
+        {-18.1553f, 0.00981903f, 37, 58, -33, -49, {3, 22, 40, 12}},
+    };
+    std::mt19937 random(7);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = 0; i < 100000; ++i)
+        cases.push_back({float(any(-2000, 2000)) / 97.0f, float(any(-2000, 2000)) / 97.0f, any(-60, 110),
+                         any(-60, 100), any(-60, 110), any(-60, 100),
+                         Rect(any(0, 40), any(0, 30), any(1, 40), any(1, 40))});
+    ShapeRecorder image(100, 100);
+    for (const Case& c : cases) {
+        Graphics g(&image);
+        g.SetClipRect(c.clip);
+        g.mTransX = c.transX;
+        g.mTransY = c.transY;
+        image.mLines.clear();
+        g.DrawLine(c.x1, c.y1, c.x2, c.y2);
+        if (image.mLines.empty())
+            continue;
+        const Rect& clip = g.GetClipRect();
+        for (int end = 0; end < 2; ++end) {
+            const int x = int(image.mLines[0][size_t(2 * end)]), y = int(image.mLines[0][size_t(2 * end + 1)]);
+            ASSERT_TRUE(x >= clip.mX && y >= clip.mY && x < clip.mX + clip.mWidth && y < clip.mY + clip.mHeight)
+                << "line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << "), translation "
+                << c.transX << ", " << c.transY << ": end " << end << " at " << image.mLines[0][size_t(2 * end)]
+                << ", " << image.mLines[0][size_t(2 * end + 1)];
+        }
+    }
 }
 
 TEST(GraphicsLine, DiagonalClipInterpolatesAndTranslates)

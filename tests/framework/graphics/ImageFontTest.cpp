@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,6 +115,40 @@ TEST(ImageFont, PointSizeRescalesAdvancesAndGlyphs)
     test.font->SetPointSize(10);
     test.font->SetScale(2.0);
     EXPECT_EQ(test.font->StringWidth(L"abc"), 36);
+}
+
+// Rescaled glyphs are stretched onto a transparent picture, whose pixels must take the
+// glyphs' colours as they are: text at any size is as bright as at its layer's own size.
+TEST(ImageFont, RescaledTextKeepsItsIntensity)
+{
+    for (uint32_t pictureColor : {0xFFFFFFFFu, 0x80FFFFFFu}) {
+        TestFont test(std::string(kAbc) + "LayerSetPointSize L 10; SetDefaultPointSize 10;", pictureColor);
+        auto brightest = [&](int pointSize) {
+            test.font->SetPointSize(pointSize);
+            MemoryImage canvas;
+            canvas.CreateBlank(80, 30);
+            canvas.ForceAlphaFlags(false, false);
+            Graphics g(&canvas);
+            g.SetColor(Color::Black);
+            g.FillRect(0, 0, 80, 30);
+            test.font->DrawString(&g, 2, 20, L"abc", Color::White, g.GetClipRect());
+            uint32_t peak = 0;
+            const uint32_t* pixels = canvas.GetPixels();
+            for (int i = 0; i < 80 * 30; ++i)
+                peak = std::max(peak, (pixels[i] >> 16) & 0xFF);
+            return int(peak);
+        };
+        const bool opaque = pictureColor == 0xFFFFFFFFu;
+        const int unscaled = brightest(10);
+        EXPECT_NEAR(unscaled, opaque ? 255 : 128, 1);
+        for (int size : {7, 15, 24}) {
+            const int peak = brightest(size);
+            EXPECT_NEAR(peak, unscaled, 1) << "point size " << size << ", picture " << std::hex << pictureColor;
+            if (opaque) {
+                EXPECT_EQ(peak, 255) << "white text at point size " << size;
+            }
+        }
+    }
 }
 
 TEST(ImageFont, TagsAndPointRangesChooseLayers)

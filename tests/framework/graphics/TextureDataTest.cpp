@@ -146,8 +146,10 @@ TEST_F(TextureSetTest, UploadThenReadBackPerFormat)
     };
     const Case cases[] = {
         {0, platform::kTexA8R8G8B8, [](uint32_t p) { return p; }},
+        // Alpha keeps its top four bits, spread over the byte so that opaque stays opaque and
+        // transparent stays transparent.
         {TEXTURE_A4R4G4B4, platform::kTexA8R8G8B8 | platform::kTexA4R4G4B4,
-         [](uint32_t p) { return 0xFF000000u | (p & 0xF0F0F0); }},
+         [](uint32_t p) { return (p >> 28) * 0x11000000u | (p & 0xF0F0F0); }},
         {0, platform::kTexR5G6B5, [](uint32_t p) { return 0xFF000000u | (p & 0xF8FCF8); }},
     };
     for (const Case& c : cases) {

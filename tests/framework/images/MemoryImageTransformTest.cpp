@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/common/Matrix3x3.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
+#include "tests/framework/images/BlendReference.h"
 
 namespace Mivo {
 namespace {
@@ -141,19 +143,71 @@ TEST_F(MemoryImageTransformTest, RotatedSourcePastThePictureReadsOnlyThePicture)
     EXPECT_LT(drawn, 4 * 4 * 2);
 }
 
-TEST_F(MemoryImageTransformTest, FastStretchDuplicatesAndIgnoresTints)
+TEST_F(MemoryImageTransformTest, FastStretchDuplicates)
 {
     auto src = MakeImage(2, 2, 0);
     const uint32_t texels[4] = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC};
     src->SetPixels(texels, 2, 2, true);
     auto dest = MakeImage(4, 4, 0xFF000000);
-    dest->BlitStretched(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color(255, 0, 0), 0, true);
-    EXPECT_EQ(At(*dest, 0, 0), 0xFF000000u) << "a tinted fast stretch draws nothing";
     dest->BlitStretched(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
     // The opaque blend keeps 255/256 of the texel over black, so each channel is one lower.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(At(*dest, x, y), texels[(y / 2) * 2 + x / 2] - 0x010101) << x << ", " << y;
+}
+
+// Stretched and mirrored draws in every tint and mode, against what each texel should leave
+// on the pixel it lands on. The areas are placed so that each pixel shows one texel: doubled
+// for the nearest-pixel forms, one to one for the filtered ones.
+TEST_F(MemoryImageTransformTest, StretchedAndMirroredDrawsTintAndAdd)
+{
+    constexpr int kW = 4, kH = 3;
+    const uint32_t texels[kW * kH] = {0xFFFF0000, 0xC000FF00, 0x800000FF, 0x40FFFFFF, 0xFF808080, 0x00FFFFFF,
+                                      0xFF102030, 0xE0F0D0B0, 0x20FF8000, 0xFF00FFFF, 0x9912AB34, 0xFFFFFFFF};
+    auto src = MakeImage(kW, kH, 0);
+    src->SetPixels(texels, kW, kH, true);
+    const Rect clip(0, 0, 12, 8);
+    struct Draw {
+        const char* what;
+        Rect area;   // the destination pixels drawn
+        int scale;   // destination pixels per texel
+        bool mirrored;
+        void (*draw)(MemoryImage& dest, MemoryImage* src, const Color& tint, int mode);
+    };
+    const Draw draws[] = {
+        {"mirrored", {2, 1, kW, kH}, 1, true,
+         [](MemoryImage& d, MemoryImage* s, const Color& t, int m) { d.BlitMirrored(s, 2, 1, Rect(0, 0, kW, kH), t, m); }},
+        {"coarse stretch", {0, 0, 2 * kW, 2 * kH}, 2, false,
+         [](MemoryImage& d, MemoryImage* s, const Color& t, int m) {
+             d.BlitStretched(s, Rect(0, 0, 2 * kW, 2 * kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m, true);
+         }},
+        {"filtered stretch", {3, 2, kW, kH}, 1, false,
+         [](MemoryImage& d, MemoryImage* s, const Color& t, int m) {
+             d.BlitStretched(s, Rect(3, 2, kW, kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m, false);
+         }},
+        {"coarse mirrored stretch", {1, 1, 2 * kW, 2 * kH}, 2, true,
+         [](MemoryImage& d, MemoryImage* s, const Color& t, int m) {
+             d.BlitStretchedMirrored(s, Rect(1, 1, 2 * kW, 2 * kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m, true);
+         }},
+        {"filtered mirrored stretch", {5, 4, kW, kH}, 1, true,
+         [](MemoryImage& d, MemoryImage* s, const Color& t, int m) {
+             d.BlitStretchedMirrored(s, Rect(5, 4, kW, kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m, false);
+         }},
+    };
+    const Color tints[] = {Color::White, Color(255, 128, 0), Color(200, 255, 100, 128)};
+    for (const Draw& d : draws)
+        for (const Color& tint : tints)
+            for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
+                for (uint32_t background : {0xFF204060u, 0x80406080u}) {
+                    auto dest = MakeImage(clip.mWidth, clip.mHeight, background);
+                    d.draw(*dest, src.get(), tint, mode);
+                    const test::PlacedTexels placed{texels, kW, d.area, d.scale, d.mirrored};
+                    const std::string wrong = test::FirstMismatch(dest->GetPixels(), clip.mWidth, clip.mHeight, placed,
+                                                                  background, tint, mode, 3);
+                    EXPECT_EQ(wrong, "") << d.what << ", tint (" << tint.GetRed() << ", " << tint.GetGreen() << ", "
+                                         << tint.GetBlue() << ", " << tint.GetAlpha() << "), mode " << mode
+                                         << ", background " << std::hex << background;
+                }
 }
 
 TEST_F(MemoryImageTransformTest, FilteredStretchAveragesCoverage)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,28 @@ TEST_F(SharedImageHandleTest, PrivatePictureOwnership)
         EXPECT_EQ(owner.GetImage(), picture);
     }
     EXPECT_EQ(deletions, 1);
+}
+
+// A copy of an owning handle keeps the picture alive after the owner lets go, whichever of
+// the two goes first; the last one deletes it, once.
+TEST_F(SharedImageHandleTest, CopiesOfAnOwnerShareThePicture)
+{
+    for (bool ownerFirst : {true, false}) {
+        int deletions = 0;
+        auto* picture = new TrackedImage(&deletions);
+        auto owner = std::make_unique<SharedImageHandle>();
+        owner->mOwnsPrivateImage = true;
+        *owner = picture;
+        auto copy = std::make_unique<SharedImageHandle>(*owner);
+        SharedImageHandle copyOfCopy(*copy);
+        (ownerFirst ? owner : copy).reset();
+        EXPECT_EQ(deletions, 0);
+        EXPECT_EQ(copyOfCopy.GetImage(), picture);
+        (ownerFirst ? copy : owner).reset();
+        EXPECT_EQ(deletions, 0);
+        copyOfCopy.Release();
+        EXPECT_EQ(deletions, 1) << (ownerFirst ? "owner first" : "copy first");
+    }
 }
 
 TEST_F(SharedImageHandleTest, AssignmentDoesNotTakeOverPrivatePicture)

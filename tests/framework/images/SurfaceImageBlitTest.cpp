@@ -1,7 +1,11 @@
 #include "framework/images/DDImage.h"
 
+#include "framework/common/Matrix3x3.h"
+#include "framework/raster/Rasterizer.h"
+#include "tests/framework/images/BlendReference.h"
 #include "tests/framework/images/DDImageTestSupport.h"
 
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -106,6 +110,68 @@ TEST_F(SurfaceImageTest, MirroredStretchKeepsTheSourcesLeftPartWhenTheClipCutsTh
     untouched->BlitStretchedMirrored(source, Rect(8, 0, -8, 1), Rect(0, 0, 4, 1), Rect(0, 0, 8, 1), Color::White,
                                      DRAWMODE_NORMAL, true);
     EXPECT_FALSE(untouched->HasSurface());
+}
+
+// A picture with partial alpha can have no surface, so the draws that have no memory path of
+// their own draw it in memory; each must leave what its texels should on the pixels they
+// land on. Every form puts one texel on one pixel (the stretches two by two).
+TEST_F(SurfaceImageTest, PicturesWithPartialAlphaStillTakeEveryDraw)
+{
+    constexpr int kW = 4, kH = 3;
+    const std::vector<uint32_t> texels = {0xFFFF0000, 0xC000FF00, 0x800000FF, 0x40FFFFFF, 0xFF808080, 0x00FFFFFF,
+                                          0xFF102030, 0xE0F0D0B0, 0x20FF8000, 0xFF00FFFF, 0x9912AB34, 0xFFFFFFFF};
+    DDImage* source = MakeImage(texels, kW, kH);
+    const Rect clip(0, 0, 12, 8);
+    // The quad's corners sit half a pixel up and left of the pixels it covers.
+    const RasterVertex quad[6] = {{3.5f, 1.5f, 0, 0, 0}, {7.5f, 1.5f, 1, 0, 0}, {3.5f, 4.5f, 0, 1, 0},
+                                  {7.5f, 1.5f, 1, 0, 0}, {7.5f, 4.5f, 1, 1, 0}, {3.5f, 4.5f, 0, 1, 0}};
+    struct Draw {
+        const char* what;
+        Rect area;
+        int scale;
+        bool mirrored;
+        bool additive; // whether the form has an additive mode (the rasterizer draws additive as normal)
+        void (*draw)(DDImage& dest, DDImage* src, const Color& tint, int mode, const RasterVertex* quad);
+    };
+    const Draw draws[] = {
+        {"mirrored", {2, 1, kW, kH}, 1, true, true,
+         [](DDImage& d, DDImage* s, const Color& t, int m, const RasterVertex*) {
+             d.BlitMirrored(s, 2, 1, Rect(0, 0, kW, kH), t, m);
+         }},
+        {"coarse stretch", {0, 0, 2 * kW, 2 * kH}, 2, false, true,
+         [](DDImage& d, DDImage* s, const Color& t, int m, const RasterVertex*) {
+             d.BlitStretched(s, Rect(0, 0, 2 * kW, 2 * kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m, true);
+         }},
+        {"coarse mirrored stretch", {1, 1, 2 * kW, 2 * kH}, 2, true, true,
+         [](DDImage& d, DDImage* s, const Color& t, int m, const RasterVertex*) {
+             d.BlitStretchedMirrored(s, Rect(1, 1, 2 * kW, 2 * kH), Rect(0, 0, kW, kH), Rect(0, 0, 12, 8), t, m,
+                                     true);
+         }},
+        {"matrix", {4, 2, kW, kH}, 1, false, false,
+         [](DDImage& d, DDImage* s, const Color& t, int m, const RasterVertex*) {
+             d.BlitTransformed(s, 6.0f, 3.5f, Matrix3x3(), Rect(0, 0, 12, 8), t, m, Rect(0, 0, kW, kH), false);
+         }},
+        {"triangles", {4, 2, kW, kH}, 1, false, false,
+         [](DDImage& d, DDImage* s, const Color& t, int m, const RasterVertex* q) {
+             d.BlitTexturedTriangles(s, q, 2, Rect(0, 0, 12, 8), t, m, 0, 0, false);
+         }},
+    };
+    for (const Draw& d : draws)
+        for (const Color& tint : {Color::White, Color(255, 128, 0, 200)})
+            for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE}) {
+                if (mode == DRAWMODE_ADDITIVE && !d.additive)
+                    continue;
+                const uint32_t background = 0x80406080;
+                DDImage* dest = MakeImage(std::vector<uint32_t>(size_t(clip.mWidth * clip.mHeight), background),
+                                          clip.mWidth, clip.mHeight);
+                d.draw(*dest, source, tint, mode, quad);
+                ASSERT_FALSE(dest->HasSurface());
+                const std::vector<uint32_t> drawn = Pixels(*dest);
+                const test::PlacedTexels placed{texels.data(), kW, d.area, d.scale, d.mirrored};
+                const std::string wrong =
+                    test::FirstMismatch(drawn.data(), clip.mWidth, clip.mHeight, placed, background, tint, mode, 3);
+                EXPECT_EQ(wrong, "") << d.what << ", tint alpha " << tint.GetAlpha() << ", mode " << mode;
+            }
 }
 
 TEST_F(SurfaceImageTest, FastStretchCopiesBetweenSurfacesUnlessTinted)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,16 +35,26 @@ void InstallRecorders(std::integer_sequence<int, kEntries...>)
     ((RasterizerVariantTable[kEntries] = &Recorder<kEntries>), ...);
 }
 
+// The table is filled once per process, so the recorders are swapped out again by hand.
 class RasterizerTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitRasterizerTable(); }
-    void TearDown() override { InitRasterizerTable(); }
+    void SetUp() override
+    {
+        InitRasterizerTable();
+        std::copy(std::begin(RasterizerVariantTable), std::end(RasterizerVariantTable), mSaved);
+    }
+    void TearDown() override
+    {
+        std::copy(std::begin(mSaved), std::end(mSaved), RasterizerVariantTable);
+    }
 
     static void Record()
     {
         InstallRecorders(std::make_integer_sequence<int, kRasterTableSize>());
         gCalls.clear();
     }
+
+    RasterizerVariant mSaved[kRasterTableSize] = {};
 };
 
 RasterVertex V(float x, float y, uint32_t color = 0xFFFFFFFF, float u = 0, float v = 0)
