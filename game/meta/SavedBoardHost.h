@@ -25,8 +25,10 @@ public:
 
     // Appends the chip field's block: exactly kFieldBlockBytes bytes.
     virtual void SaveField(Buffer& buffer) = 0;
-    // Reads the block at the buffer's read position; a short buffer reads as zeros.
-    virtual void LoadField(Buffer& buffer) = 0;
+    // Reads the block at the buffer's read position; a short buffer reads as zeros. False
+    // when the board refuses the block (it still consumes kFieldBlockBytes bytes): the
+    // progress then holds no stored board, and the next board starts afresh.
+    virtual bool LoadField(Buffer& buffer) = 0;
     // Appends every bonus's block in bonus-list order: kBonusCount x kBonusBlockBytes bytes.
     virtual void SaveBonuses(Buffer& buffer) = 0;
     virtual void LoadBonuses(Buffer& buffer) = 0;

@@ -342,7 +342,8 @@ void UserManager::ReadBoardBlocks(ProgressRecord& progress, meta::BoundedReader&
     if (progress.boardSaved) {
         if (mBoardHost) {
             in.ExpectBytes(kFieldBlockBytes);
-            mBoardHost->LoadField(in.Data());
+            if (!mBoardHost->LoadField(in.Data()))
+                progress.boardSaved = false;
         } else {
             progress.storedFieldBlock = in.Bytes(kFieldBlockBytes);
         }

@@ -299,12 +299,13 @@ public:
         for (int i = 0; i < kFieldBlockBytes; ++i)
             buffer.WriteByte(uint8_t(i + mFieldSeed));
     }
-    void LoadField(Buffer& buffer) override
+    bool LoadField(Buffer& buffer) override
     {
         mFieldSeed = buffer.ReadByte();
         std::vector<uint8_t> rest(kFieldBlockBytes - 1);
         buffer.ReadBytes(rest.data(), int(rest.size()));
         mSavedDuringLoad = mUsers.Save();
+        return true;
     }
     void SaveBonuses(Buffer& buffer) override
     {

@@ -215,7 +215,7 @@ TEST_F(ProgressRulesTest, NewGameResetsEverythingButReserved1)
 class CountingHost : public SavedBoardHost {
 public:
     void SaveField(Buffer&) override {}
-    void LoadField(Buffer&) override {}
+    bool LoadField(Buffer&) override { return true; }
     void SaveBonuses(Buffer&) override {}
     void LoadBonuses(Buffer&) override {}
     void ResetBonusesForNewGame() override { ++mResets; }
