@@ -8,6 +8,7 @@
 // Screens: main thread, except construction on the loading thread; created once and owned
 // by the application like every screen. Loaders: the loading thread.
 
+#include "game/effects/Effect.h"
 #include "game/shell/GameDialog.h"
 
 #include <string>
@@ -34,6 +35,28 @@ public:
 class RoomDialog : public GameDialog {
 public:
     RoomDialog() : GameDialog(1, false) {}
+};
+
+// Stands in for the particle scene that makes the main menu's shine over "Play", until the
+// scenes of game/effects exist: it reads nothing, draws nothing, and ends after 100 updates.
+class MenuShineStandIn : public Effect {
+public:
+    void Load(const std::string& path) { mPath = path; }
+    void SetPosition(float x, float y)
+    {
+        mX = x;
+        mY = y;
+    }
+    bool Update() override
+    {
+        mDone = ++mAge >= 100;
+        return mDone;
+    }
+
+    std::string mPath;
+    float mX = 0;
+    float mY = 0;
+    int mAge = 0;
 };
 
 // The board's bevel sets ("data/bevels.txt"); false: nothing is read yet.
