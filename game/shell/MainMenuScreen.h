@@ -54,6 +54,8 @@ public:
     void OnButtonClicked(int id) override;
     void OnDialogButtonClicked(int dialogId, int buttonId) override;
 
+    UILayout* GetLayout() { return mLayout.get(); }
+
     // The rectangle the five lower buttons are stacked in.
     Rect mButtonArea;
     EffectList mEffects{true};

@@ -9,6 +9,8 @@
 //     input goes through the window procedure and the application's input queue like a
 //     player's, and reaches the widgets in the update it is given for
 // [X] the presented frame as a picture, compared with golden PNGs (GoldenImage.h)
+// [X] the game's start-up sequence (logos, title, loading), when a test asks for it with
+//     `mStartUp`; without it the game starts with no screen, for tests that place their own
 // [X] a content folder (loose files or a main.pak) that becomes the working folder and
 //     holds the sound library's storages; without one, nothing of the build's content is
 //     seen
@@ -103,6 +105,18 @@ public:
     TestGameApp(platform::VirtualClock& clock) : mClock(clock) {}
 
     void ExitProgram(int code) override { throw GameExitCalled{code}; }
+    void OnInitDone() override
+    {
+        if (mStartUp)
+            GameApp::OnInitDone();
+    }
+    // Runs on the main thread and on the loading thread, never on both at once.
+    void OnLoadingStep(const std::string& step) override
+    {
+        mLoadingSteps.push_back(step);
+        if (mOnLoadingStep)
+            mOnLoadingStep(step);
+    }
     void RunUpdates() override
     {
         mScript.RunDue(*this, mUpdateCount);
@@ -127,6 +141,12 @@ public:
 
     platform::VirtualClock& mClock;
     GameScript mScript;
+    // Set before `Init` (in `StartGame`'s prepare) to run the start-up sequence.
+    bool mStartUp = false;
+    // The files and groups the start-up sequence opened, in order (GameApp::OnLoadingStep).
+    std::vector<std::string> mLoadingSteps;
+    // Called after each step is recorded, on the thread running it.
+    std::function<void(const std::string&)> mOnLoadingStep;
 };
 
 void GameScript::RunDue(TestGameApp& app, int update)
@@ -194,6 +214,18 @@ protected:
     // game reads, and its "sounddescr" and "sounds" folders are the sound library's. Call
     // before `StartGame`.
     void UseContentFolder(const std::filesystem::path& folder) { mContentFolder = folder; }
+
+    // The build's own content: its "main.pak" and sound folders (beside the program in
+    // `folder`) are copied into the content folder. Call before `StartGame`.
+    void UseBuiltContent(const std::filesystem::path& folder)
+    {
+        std::filesystem::copy_file(folder / "main.pak", mContentFolder / "main.pak",
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* sub : {"sounddescr", "sounds"})
+            std::filesystem::copy(folder / sub, mContentFolder / sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+    }
 
     // Copies the files of `source` (a fixture folder below tests/data) into the content
     // folder, keeping their relative paths and bytes.
