@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -280,6 +282,30 @@ protected:
     TestGameApp& StartGame()
     {
         return StartGame([](TestGameApp&) {});
+    }
+
+    // Runs updates until `done` holds (or the game shut down, or a minute of real time went
+    // by, since the loading thread works in real time); whether it holds.
+    template <typename Done>
+    bool RunUntil(TestGameApp& game, Done done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && !game.mShutdown && std::chrono::steady_clock::now() < limit) {
+            game.RunUpdates(1);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+
+    // The game on the build's content (`UseBuiltContent`), its logos skipped by a press,
+    // run until loading has ended and the title waits for the player. Null when loading
+    // did not end.
+    TestGameApp* StartLoadedGame(const std::filesystem::path& builtContent)
+    {
+        UseBuiltContent(builtContent);
+        TestGameApp& game = StartGame([](TestGameApp& app) { app.mStartUp = true; });
+        game.mScript.Press(0, 1, 1).Release(1, 1, 1);
+        return RunUntil(game, [&] { return game.mLoadingCompletionHandled; }) ? &game : nullptr;
     }
 
     // The last presented frame, opaque.

@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace Mivo::test {
 namespace {
@@ -32,18 +30,6 @@ protected:
         UseBuiltContent(MIVO_BUILT_CONTENT_DIR);
         TakeContentMisses();
         return StartGame([](TestGameApp& game) { game.mStartUp = true; });
-    }
-
-    // Runs updates until `done` holds; the loading thread works in real time meanwhile.
-    template <typename Done>
-    bool RunUntil(TestGameApp& game, Done done)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && !game.mShutdown && std::chrono::steady_clock::now() < limit) {
-            game.RunUpdates(1);
-            std::this_thread::yield();
-        }
-        return done();
     }
 
     static std::wstring Label(Widget* widget)
