@@ -56,7 +56,9 @@ void GameMenuDialog::OnDialogButtonClicked(int dialogId, int buttonId)
         mBackToMenu = true;
         mState = kFlyingOut;
     }
-    mWidgetManager->SetFocus(this);
+    // A shut-down has taken the menu out of the widget tree already.
+    if (mWidgetManager != nullptr)
+        mWidgetManager->SetFocus(this);
     gGameApp->CloseDialog(dialogId);
 }
 

@@ -20,7 +20,10 @@
 #include "framework/common/Paths.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/resources/PakInterface.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ResourceId.h"
+#include "game/shell/UIStyleCatalog.h"
 #include "library/SoundDevice_t.h"
 #include "library/Stg_t.h"
 #include "platform/AudioOutput.h"
@@ -195,6 +198,10 @@ protected:
     ~GameFixture() override
     {
         mGame.reset();
+        // The next test's game mounts its own content and extracts its own resources.
+        gPakInterface->UnmountAll();
+        ClearResourcePointers();
+        UIStyleCatalog::Instance().Clear();
         Sound::SoundDevice_t::SetManualPump(false);
         platform::SetActiveAudioOutput(nullptr);
         platform::SetActiveDisplayBackend(nullptr);

@@ -88,6 +88,7 @@ TEST_F(LogosScreenTest, PressesSkipTheRest)
         EXPECT_EQ(shown, 0);
     }
     mGame.reset();
+    gPakInterface->UnmountAll();
     {
         SCOPED_TRACE("a press while fading in, and a second one while fading out");
         LogosScreen& logos = StartLogos(list);
