@@ -184,7 +184,6 @@ private:
     // Step 3's pieces; false once shut-down was asked for or a group failed.
     bool LoadCountedGroup(ResourceManager* manager, const std::string& group);
     bool LoadCheckedGroup(const std::string& group, bool (*extract)(ResourceManager*));
-    void FailLoading();
     void LoadCatalogues();
     void CreateScreens();
     void StartSoundLibrary();

@@ -98,9 +98,9 @@ const BaseDataFile kBaseData[] = {
          return settings.SectionCount() > 0;
      }},
     {"ui/interf.txt",
-     [](GameApp& app, const std::string& path) {
+     [](GameApp&, const std::string& path) {
          UIStyleCatalog::Instance().Load(path);
-         return app.FileExists(path);
+         return !UIStyleCatalog::Instance().IsEmpty();
      }},
 };
 

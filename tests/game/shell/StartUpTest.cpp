@@ -141,3 +141,30 @@ TEST_F(StartUpTest, AShutDownWhileTheGameGroupLoadsCreatesNoScreen)
 
 } // namespace
 } // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+// A first session recorded as a demo: the logos, Continue, a player named, then
+// Escape and Enter on the quit box. With MIVO_DEMO_OUT set the demo is written there, for
+// the program to play back (the replay test of this folder).
+TEST_F(StartUpTest, ASessionRecordedAsADemoEndsThroughTheQuitBox)
+{
+    const char* out = std::getenv("MIVO_DEMO_OUT");
+    const std::string demo = out != nullptr ? std::string(out) : (mFolder / "session.dmo").string();
+    std::filesystem::remove(demo);
+    platform::SetProcessArguments({"mivo_test", "-record", "-demofile=" + demo});
+    TestGameApp& game = StartWithContent();
+    ASSERT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; }));
+    const int at = game.mUpdateCount + 1;
+    game.mScript.Move(at, 512, 668).Press(at + 1, 512, 668).Release(at + 2, 512, 668);
+    game.mScript.Text(at + 80, L"Ann").Key(at + 81, platform::VK_RETURN);
+    game.mScript.Key(at + 200, platform::VK_ESCAPE).Key(at + 260, platform::VK_RETURN);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.mShutdown.load(); }));
+    EXPECT_EQ(UserManager::Instance().GetUserCount(), 1);
+    mGame.reset();
+    EXPECT_TRUE(std::filesystem::exists(demo));
+}
+
+} // namespace
+} // namespace Mivo::test
