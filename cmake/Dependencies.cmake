@@ -10,6 +10,8 @@ pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 # Only platform/ may link these three.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The X11 desktop's screen-saver timeout and idle time, asked beside SDL.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xscrnsaver)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(OPENJPEG REQUIRED IMPORTED_TARGET libopenjp2)
 

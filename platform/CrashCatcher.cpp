@@ -33,10 +33,11 @@ constexpr size_t kPathSize = 4096;
 struct CatcherState {
     char recordPath[kPathSize] = {};
     char programPath[kPathSize] = {};
-    char reporterEntry[kPathSize + 32] = {};
-    std::vector<char*> environment; // the inherited entries plus reporterEntry, null-ended
+    char reporterArgument[kPathSize + 32] = {};
+    char recordFolder[kPathSize] = {};
     void (*collect)(const CrashRecord&) = nullptr;
     int collectTimeoutMs = 0;
+    int reporterWaitMs = 0;
     struct sigaction previous[kSignalCount] = {};
     stack_t previousStack = {};
     bool installed = false;
@@ -44,6 +45,7 @@ struct CatcherState {
 
 CatcherState gState;
 volatile sig_atomic_t gCrashing = 0;
+volatile sig_atomic_t gReporterEnabled = 0;
 alignas(16) char gAlternateStack[128 * 1024];
 
 uint32_t CodeForSignal(int signal, int code, uint64_t faultAddress, uint64_t stackPointer)
@@ -120,7 +122,8 @@ void CaptureFrames(CrashRecord& record)
 
 void WriteRecord(const CrashRecord& record)
 {
-    int fd = open(gState.recordPath, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    // A name that exists already, a planted link included, is not written through.
+    int fd = open(gState.recordPath, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     const char* bytes = reinterpret_cast<const char*>(&record);
@@ -141,17 +144,19 @@ void SleepMs(int ms)
     nanosleep(&pause, nullptr);
 }
 
-// Waits for `child`; after `timeoutMs` (when >= 0) it is killed.
-void WaitChild(pid_t child, int timeoutMs)
+// Waits at most `timeoutMs` for `child`; then a child that `kill` is set for is killed,
+// any other is left running on its own.
+void WaitChild(pid_t child, int timeoutMs, bool kill = true)
 {
-    for (int waited = 0; timeoutMs < 0 || waited < timeoutMs; waited += 10) {
-        pid_t done = waitpid(child, nullptr, timeoutMs < 0 ? 0 : WNOHANG);
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        pid_t done = waitpid(child, nullptr, WNOHANG);
         if (done == child || (done < 0 && errno != EINTR))
             return;
-        if (timeoutMs >= 0)
-            SleepMs(10);
+        SleepMs(10);
     }
-    kill(child, SIGKILL);
+    if (!kill)
+        return;
+    ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 }
 
@@ -170,14 +175,20 @@ void RunCollector(const CrashRecord& record)
 
 void RunReporter()
 {
+    if (!gReporterEnabled || gState.reporterArgument[0] == 0) {
+        // Nobody reads the record: it goes, and with it the folder when that is empty.
+        unlink(gState.recordPath);
+        rmdir(gState.recordFolder);
+        return;
+    }
     pid_t child = fork();
     if (child == 0) {
-        char* argv[] = {gState.programPath, nullptr};
-        execve(gState.programPath, argv, gState.environment.data());
+        char* argv[] = {gState.programPath, gState.reporterArgument, nullptr};
+        execve(gState.programPath, argv, environ);
         _exit(127);
     }
     if (child > 0)
-        WaitChild(child, -1);
+        WaitChild(child, gState.reporterWaitMs, false); // the player may take long
 }
 
 void HandleCrash(int signal, siginfo_t* info, void* context)
@@ -211,18 +222,6 @@ void HandleCrash(int signal, siginfo_t* info, void* context)
     raise(signal);
 }
 
-void PrepareEnvironment()
-{
-    gState.environment.clear();
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, kReporterVariable, std::strlen(kReporterVariable)) != 0)
-            gState.environment.push_back(*entry);
-    std::snprintf(gState.reporterEntry, sizeof gState.reporterEntry, "%s=%s", kReporterVariable,
-                  gState.recordPath);
-    gState.environment.push_back(gState.reporterEntry);
-    gState.environment.push_back(nullptr);
-}
-
 } // namespace
 
 bool InstallCrashCatcher(const CrashCatcherConfig& config)
@@ -230,13 +229,17 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
     if (gState.installed)
         RemoveCrashCatcher();
     std::snprintf(gState.recordPath, sizeof gState.recordPath, "%s", config.recordPath.c_str());
+    size_t slash = config.recordPath.rfind('/');
+    std::snprintf(gState.recordFolder, sizeof gState.recordFolder, "%s",
+                  config.recordPath.substr(0, slash == std::string::npos ? 0 : slash).c_str());
     ssize_t length = readlink("/proc/self/exe", gState.programPath, sizeof gState.programPath - 1);
     if (length <= 0)
         return false;
     gState.programPath[length] = 0;
     gState.collect = config.collect;
     gState.collectTimeoutMs = config.collectTimeoutMs;
-    PrepareEnvironment();
+    gState.reporterWaitMs = config.reporterWaitMs;
+    std::snprintf(gState.reporterArgument, sizeof gState.reporterArgument, "%s", config.reporterArgument.c_str());
 
     // The first trace loads the unwinder; done here, the handler's trace allocates nothing.
     void* warmUp[4];
@@ -255,6 +258,16 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
         sigaction(kSignals[i], &action, &gState.previous[i]);
     gState.installed = true;
     return true;
+}
+
+void EnableCrashReporterProcess(bool enabled)
+{
+    gReporterEnabled = enabled ? 1 : 0;
+}
+
+bool IsCrashReporterProcessEnabled()
+{
+    return gReporterEnabled != 0;
 }
 
 void RemoveCrashCatcher()

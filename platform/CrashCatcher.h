@@ -6,9 +6,10 @@
 // (exception code, addresses, registers, the return addresses of the stack) and writes it
 // to the record file. Then, outside the crashed context, it runs the optional collect
 // function in a forked copy of the process (bounded by a time limit, so a lock held at the
-// crash cannot hang it), starts the program again as the reporter process with
-// `kReporterVariable` naming the record file, waits for that process and ends with the
-// signal's default action.
+// crash cannot hang it), starts the program again as the reporter process with the
+// configured reporter argument when the reporter is enabled, waits for that process (again
+// for a bounded time; the reporter lives on after that) and ends with the signal's default
+// action.
 //
 // Threads: install and remove on one thread while no crash can be in progress.
 
@@ -20,9 +21,6 @@ namespace platform {
 // The exception codes of the crash report's table that signals map to.
 constexpr uint32_t kCodeAccessViolation = 0xC0000005;
 constexpr uint32_t kCodeStackOverflow = 0xC00000FD;
-
-// The environment variable that tells a started program it is the reporter.
-constexpr const char* kReporterVariable = "MIVO_CRASH_RECORD";
 
 struct CrashRecord {
     static constexpr uint32_t kMagic = 0x4352534D;
@@ -42,15 +40,21 @@ struct CrashRecord {
 };
 
 struct CrashCatcherConfig {
-    std::string recordPath;              // written by the handler
+    std::string recordPath;              // written by the handler; must not exist yet
     void (*collect)(const CrashRecord&) = nullptr; // runs in a forked copy; may be null
     int collectTimeoutMs = 5000;
+    // The one argument the program is started with as the reporter; "" starts none.
+    std::string reporterArgument;
+    int reporterWaitMs = 10 * 60 * 1000;
 };
 
 // Installs the handlers; false when the alternate stack or a handler cannot be set.
 bool InstallCrashCatcher(const CrashCatcherConfig& config);
 // Puts back the handlers that were there before.
 void RemoveCrashCatcher();
+// Only a program that can be a reporter starts one (off until enabled); any thread.
+void EnableCrashReporterProcess(bool enabled);
+bool IsCrashReporterProcessEnabled();
 
 // Reads a record written by the handler; false when the file is missing or not one.
 bool ReadCrashRecord(const std::string& path, CrashRecord& record);

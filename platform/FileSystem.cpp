@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,5 +172,34 @@ bool SetWorkingFolder(std::string_view path) { return chdir(ResolvePath(path).c_
 std::string DataHome() { return HomeSubfolder("XDG_DATA_HOME", ".local/share"); }
 
 std::string ConfigHome() { return HomeSubfolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string MakePrivateFolder(std::string_view prefix)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && *runtime == '/' && IsDirectory(runtime) ? std::string(runtime) + "/" : DataHome();
+    std::error_code error;
+    std::filesystem::create_directories(base, error);
+    std::string name = base + std::string(prefix) + "XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) // mode 0700
+        return {};
+    return name;
+}
+
+bool WriteNewPrivateFile(std::string_view path, std::string_view bytes)
+{
+    std::string name(path);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            break;
+        done += size_t(written);
+    }
+    bool ok = done == bytes.size();
+    return close(fd) == 0 && ok;
+}
 
 } // namespace platform

@@ -50,4 +50,13 @@ bool SetWorkingFolder(std::string_view path);
 std::string DataHome();
 std::string ConfigHome();
 
+// A new folder that only this user may enter, named `prefix` + six random characters, in
+// the user's runtime folder ($XDG_RUNTIME_DIR) or, without one, in the data root (made
+// first when missing). "" when none can be made.
+std::string MakePrivateFolder(std::string_view prefix);
+// Creates `path` for this user alone and writes `bytes` to it. Refuses (false) when the
+// name exists already, also as a symbolic link, so nothing planted there is followed or
+// overwritten.
+bool WriteNewPrivateFile(std::string_view path, std::string_view bytes);
+
 } // namespace platform

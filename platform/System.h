@@ -15,4 +15,11 @@ struct SystemVersion {
 
 SystemVersion GetSystemVersion();
 
+// Gives the calling thread a lower scheduling priority (a higher nice value) than the rest
+// of the process, so that background work yields to the thread that draws. Needs no
+// privileges; false when the system refused.
+bool LowerCurrentThreadPriority();
+// The calling thread's nice value (0 for a normal thread).
+int GetCurrentThreadNice();
+
 } // namespace platform

@@ -255,8 +255,8 @@ bool WindowSystem::TakeDueTimer(WindowMessage& out)
 // Message boxes, the clipboard and the active system
 // ---------------------------------------------------------------------------------------
 
-WindowSystem::BoxResult WindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
-                                                     BoxButtons buttons, bool)
+WindowSystem::BoxResult WindowSystem::ShowMessageBox(WindowHandle, std::string_view caption,
+                                                     std::string_view text, BoxButtons buttons, bool)
 {
     DebugOutput(std::string(caption) + ": " + std::string(text) + "\n");
     return UnansweredBox(buttons);

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -65,6 +66,10 @@ struct WindowDesc {
     int height = 0;
     bool maximizeBox = false;
     WindowProcedure procedure = nullptr;
+    // The window's icon: iconSize x iconSize pixels, 0xAARRGGBB, rows from the top; none
+    // when empty.
+    std::vector<uint32_t> icon;
+    int iconSize = 0;
 };
 
 class WindowSystem {
@@ -146,10 +151,32 @@ public:
     // -- Message boxes --
     enum class BoxButtons { Ok, YesNo, RetryCancel };
     enum class BoxResult { Ok, Yes, No, Retry, Cancel };
-    // Blocks until answered. A back end that cannot show one writes the text to the debug
-    // output and answers Ok, No or Cancel.
-    virtual BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                                     bool error);
+    // Blocks until answered. Caption and text are UTF-8. The box belongs to `owner` and
+    // stays above it (a full-screen window included); 0 for a box of its own. A back end
+    // that cannot show one writes the text to the debug output and answers Ok, No or Cancel.
+    virtual BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                                     BoxButtons buttons, bool error);
+
+    // -- Screen saver --
+    struct ScreenSaverInfo {
+        int timeoutSeconds = 0; // idle time before it starts
+        bool active = false;    // one is set to start
+        bool running = false;   // it shows now
+    };
+    // The desktop's screen saver; false when the desktop does not tell (no saver then).
+    virtual bool GetScreenSaverInfo(ScreenSaverInfo& info)
+    {
+        (void)info;
+        return false;
+    }
+    // Milliseconds since the last input the desktop saw from the user; false when unknown.
+    virtual bool GetIdleTime(uint32_t& ms)
+    {
+        (void)ms;
+        return false;
+    }
+    // Whether the desktop may start its screen saver while the program runs.
+    virtual void AllowScreenSaver(bool allowed) { (void)allowed; }
 
     // -- Clipboard: 8-bit Latin-1 text --
     // The base keeps the text inside the process (test back end, no display); the SDL

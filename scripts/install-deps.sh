@@ -13,11 +13,13 @@ packages=(
   # libraries the program links
   libmpg123-dev libopenmpt-dev
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libopenjp2-7-dev
+  libsdl2-dev libx11-dev libxss-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  fonts-dejavu-extra libopenjp2-7-dev
   # the content generator's colour emoji face for icons (its lettering uses DejaVu above)
   fonts-noto-color-emoji
-  # a virtual X server to see the program in a window on a machine without a screen
-  xvfb
+  # a virtual X server to see the program in a window on a machine without a screen, and
+  # the scripted X input of the end-to-end test
+  xvfb xdotool
 )
 
 missing=()

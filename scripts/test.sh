@@ -16,4 +16,5 @@ fi
 cmake -S . -B "$build" -G Ninja -DMIVO_BUILD_TESTS=ON "${options[@]}" >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

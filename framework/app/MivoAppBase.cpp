@@ -4,6 +4,8 @@
 
 #include "framework/app/CursorShapes.h"
 #include "framework/app/MivoAppCrashSource.h"
+#include "framework/app/MivoAppCrashWindows.h"
+#include "framework/app/crash/CrashReporter.h"
 #include "framework/app/MivoAppDemoLink.h"
 #include "framework/app/MivoAppResourceHost.h"
 #include "framework/app/demo/DemoStream.h"
@@ -20,6 +22,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "library/Stg_t.h"
 #include "platform/CRandom.h"
+#include "platform/CommandLine.h"
 #include "platform/Clock.h"
 #include "platform/CrashCatcher.h"
 #include "platform/Debug.h"
@@ -27,6 +30,7 @@
 #include "platform/SingleInstance.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +45,7 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
     gMivoAppBase = this;
     // Every image made from now on registers here and locks the display's lock.
     ImageRegistry::SetGlobal(this);
+    mProductVersion = GetProductVersion(ProgramPath());
     mStartFolder = ProgramFolder();
     mLoadTick = GetTickCount();
     mLastPresentTime = GetTickCount();
@@ -61,12 +66,47 @@ MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
         {"NEW_VERSION_BODY", L"There is an update available for this product.  Would you like to visit the web "
                              L"site to download it?"},
     };
+    RunCrashReporterIfAsked();
+}
+
+void MivoAppBase::RunCrashReporterIfAsked()
+{
+    std::string folder = FindCrashReportFolder(ProcessArguments());
+    if (folder.empty())
+        return;
+    mPrimaryThreadId = std::this_thread::get_id();
+    MivoAppCrashWindows windows(*this);
+    SetCrashReportWindows(&windows);
+    RunCrashReporterProcess(folder);
+    SetCrashReportWindows(nullptr);
+    ExitProgram(0);
+}
+
+void MivoAppBase::OpenReporterWindow(int width, int height)
+{
+    if (mMainWindow)
+        return;
+    mWidth = width;
+    mHeight = height;
+    mColorDepth = 32;
+    mIsWindowed = true;
+    mTitle = L"Fatal Error!";
+    mPreferredX = -1;
+    m3DChoiceRead = true; // the reporter draws in 2D whatever the game chose
+    mWidgetManager->Resize(Rect(0, 0, width, height), Rect(0, 0, width, height));
+    CreateMainWindow();
+    mWindows.ShowWindow(mMainWindow, SW_SHOWNORMAL);
+    mWindows.SetForegroundWindow(mMainWindow);
+    mInitialized = true;
+    mMainLoopRunning = true;
+    mLoadingCompletionHandled = true; // nothing loads: draws are not held back
 }
 
 MivoAppBase::~MivoAppBase()
 {
     SetStgDeletePrompt(nullptr);
     MivoAppBase::Shutdown();
+    ConfirmHardwareAcceleration();
     SaveDemo();
     // The loading thread may still use the widgets, resources and display; it has to end
     // before any of them goes.
@@ -122,8 +162,11 @@ void MivoAppBase::Init()
         return;
     OnBeforeInit();
     LoadSettings();
-    if (IsVistaOrLater())
-        SetUserDataFolder(DataHome() + mCompanyName + "/" + mProductName + "/");
+    if (IsVistaOrLater()) {
+        // Without a company name the product's folder sits right below the data folder.
+        std::string company = mCompanyName.empty() ? std::string() : mCompanyName + "/";
+        SetUserDataFolder(DataHome() + company + mProductName + "/");
+    }
     mDemoFileName = WithUserDataFolder(mDemoFileName);
     if (!mCommandLineParsed)
         ParseCommandLine();
@@ -272,7 +315,40 @@ void MivoAppBase::Shutdown()
 
 void MivoAppBase::ExitProgram(int code)
 {
+    if (!OnMainThread()) {
+        // The main thread still draws through the window system and the display, which
+        // the process's exit destroys: it carries the exit out, and this thread waits for
+        // the end without touching anything.
+        mExitingThread = std::this_thread::get_id();
+        mExitCode = code;
+        mExitRequested = true;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    StopProgramThreads();
     std::exit(code);
+}
+
+bool MivoAppBase::OnMainThread() const
+{
+    return mPrimaryThreadId == std::thread::id() || std::this_thread::get_id() == mPrimaryThreadId;
+}
+
+void MivoAppBase::StopProgramThreads()
+{
+    mShutdown = true; // the cursor thread and the demo's waits end on it
+    if (std::this_thread::get_id() != mCursorThread.get_id())
+        StopCursorThread();
+    std::thread::id self = std::this_thread::get_id();
+    if (mLoadingThread.joinable() && mLoadingThread.get_id() != self && mLoadingThread.get_id() != mExitingThread)
+        mLoadingThread.join();
+    mInstanceGuard.reset(); // joins its listener
+}
+
+void MivoAppBase::CheckExitRequest()
+{
+    if (mExitRequested && OnMainThread())
+        ExitProgram(mExitCode);
 }
 
 } // namespace Mivo

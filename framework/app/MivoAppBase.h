@@ -127,7 +127,10 @@ public:
     virtual void Start();
     // Ends the run; idempotent. From another thread it only asks the main loop to do it.
     virtual void Shutdown();
-    // Ends the process at once with `code`.
+    // Ends the process with `code`. The program's own threads are stopped and joined first,
+    // so that nothing they use goes away under them while the process ends. Called on
+    // another thread than the main one, it hands the exit to the main loop and never
+    // returns either.
     virtual void ExitProgram(int code);
 
     // -- Hooks for the derived application; the base does nothing --
@@ -157,6 +160,14 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
     // A file to attach to the crash report instead of the demo; empty for none.
     virtual std::string GetCrashReportText() { return {}; }
+    // The reporter process: the program started with the crash reporter's private switch
+    // shows the report in a window of its own and ends, all from the constructor of this
+    // base part, so that no hook of the derived application takes part. Nothing happens
+    // without the switch.
+    void RunCrashReporterIfAsked();
+    // Makes and shows the reporter's framed window of `width` x `height` with its display
+    // and readies the main loop for it.
+    void OpenReporterWindow(int width, int height);
     // The debug text block of the crash report: product, version, time since loading,
     // screen mode and primary thread, each line ending in "\r\n". Derived applications
     // append their own lines.
@@ -220,7 +231,9 @@ public:
     virtual bool NotifyRunningInstance();
     virtual bool IsAltKeyReserved(uint64_t key);
     virtual bool DebugKeyDown(int key);
+    // About once a second from `Draw` (and while paused): sets or lifts the idle pause.
     void CheckScreenSaverIdle(uint32_t now);
+    void UpdateScreenSaverPermission();
     // Screensaver mode: sees every message first; true when it handled it with `result`.
     bool ScreenSaverMessageFilter(int64_t lParam, uint64_t wParam, WindowHandle window, uint32_t message,
                                   int64_t& result);
@@ -248,6 +261,8 @@ public:
     virtual void LoadSettings();
     // Writes the settings table; "InProgress" goes back to 0.
     virtual void SaveSettings();
+    // Hands the stored crash report address (value "CrashReportServer") to the reporter.
+    void LoadCrashReportServer();
     // True when the store accepted the value.
     bool WriteRegistryValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
     // The text's bytes as a string value, without a terminating NUL.
@@ -285,6 +300,9 @@ public:
     virtual bool OpenURL(const std::string& url, bool shutdownAfter = false);
     virtual void OnUrlOpenError(const std::string& url);
     virtual void OnUrlOpened(const std::string& url);
+    // The product version stamped into the program file `path` by the build; "" when the
+    // file has none. The constructor takes the program's own.
+    virtual std::string GetProductVersion(const std::string& path);
 
     // -- Dialogs, message boxes, fatal errors, strings (MivoAppBaseDialogs.cpp); main thread --
     // A new dialog of the framework's own look; games override it for their own dialogs.
@@ -559,6 +577,7 @@ public:
     bool mSwitched3DThisRun = false;
     bool mAutoEnable3D = false;
     bool mTest3D = false;
+    bool m3DChoiceRead = false; // "Is3D" was read for the run's first display
     int mMinVidMemory = 6;
     int mRecommendedVidMemory = 14;
     bool mAdoptAspect = false;
@@ -571,6 +590,12 @@ public:
     // Process-wide timing values, kept here so that the idle check and the presentation
     // see the same ones.
     bool mIdlePaused = false;
+    // The desktop's screen saver as last read (every 10 s): its idle limit in ms and whether
+    // one is set to start; before the first reading 60 s and set.
+    static constexpr uint32_t kSaverReadingPeriodMs = 10000;
+    uint32_t mLastSaverReading = 0;
+    uint32_t mIdleLimitMs = 60000;
+    bool mSaverActive = true;
     bool mDisplayLost = false;
     uint32_t mLastRecreateTick = 0;
     uint32_t mLastIdleCheck = 0;
@@ -578,12 +603,20 @@ public:
 protected:
     // "SOFTWARE\\" + the registry key, without a trailing separator.
     std::string RegistryKeyPath() const;
+    // The system boxes of the dialog services, with UTF-8 texts, owned by the main window.
+    int ShowSystemBox(const std::string& text, const std::string& caption, uint32_t flags);
     void ShowFatalErrorBox(const std::string& text);
     // Creates the two windows' shared pieces on first use: the invisible window.
     void CreateInvisibleWindow();
     platform::CursorHandle MakeCursor(const CursorMasks& masks);
     // The fatal "Failed to initialize DirectDraw" box, then exit code 1.
     void ReportDisplayFailure(int result);
+    // At destruction: stores a 3D switch of this run as "Is3D", asking the player first
+    // when the start-up test had doubts, and offers to turn 3D off after a run in which a
+    // render target was lost.
+    void ConfirmHardwareAcceleration();
+    // A yes/no question box without owner (the main window is gone or hidden by then).
+    bool AskHardwareAcceleration(const std::string& id, const std::wstring& fallback);
     void CreateFramedWindow();
     void CreateFullScreenWindow();
     platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
@@ -674,6 +707,16 @@ protected:
     // Starts the cursor thread (from `Start`) and waits for its end (from `Shutdown`).
     void StartCursorThread();
     void StopCursorThread();
+    // True on the thread that ran `Init` (and before `Init`).
+    bool OnMainThread() const;
+    // Ends and joins the cursor thread, the loading thread and the instance listener; the
+    // thread that calls it and a thread waiting in `ExitProgram` are left alone.
+    void StopProgramThreads();
+    // Carries out an `ExitProgram` that another thread asked for; main thread only.
+    void CheckExitRequest();
+    std::atomic<bool> mExitRequested{false};
+    std::atomic<int> mExitCode{0};
+    std::atomic<std::thread::id> mExitingThread{};
     static void CursorThreadEntry(MivoAppBase* app);
     void CursorThreadProc();
     // Keeps the main window's client origin where the cursor thread can read it.

@@ -138,8 +138,10 @@ void MivoAppBase::ApplyCommandLineOption(const std::string& name, const std::str
         mRecording = true;
         mPlaying = false;
     } else if (name == "-playnum") {
+        // The numbered demos live where "-recnum" puts them: below the user data folder.
         int back = std::max(std::atoi(value.c_str()) - 1, 0);
-        mDemoFileName = mDemoPrefix + std::to_string(FindLastDemoNumber(mDemoPrefix, back, false) - back) + ".dmo";
+        std::string base = WithUserDataFolder(mDemoPrefix);
+        mDemoFileName = base + std::to_string(FindLastDemoNumber(base, back, false) - back) + ".dmo";
         mPlaying = true;
         mRecording = false;
     } else if (name == "-demofile") {

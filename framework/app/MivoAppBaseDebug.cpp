@@ -31,8 +31,9 @@ using namespace platform;
 
 namespace {
 
-// The confirmation sound of the debug switch and of a successful re-parse.
-constexpr const char* kDebugSound = "c:\\windows\\media\\Windows XP Menu Command.wav";
+// The confirmation sound of the debug switch and of a successful re-parse, in the program's
+// folder.
+constexpr const char* kDebugSound = "sounds\\menucommand.wav";
 // Gap between the overlay pictures and the screen's right and bottom edges.
 constexpr int kOverlayMargin = 10;
 // Gap between the demo-time picture and the overlay picture below it.

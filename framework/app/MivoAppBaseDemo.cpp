@@ -13,6 +13,7 @@
 #include "framework/app/demo/DemoStream.h"
 #include "framework/common/Buffer.h"
 #include "framework/common/MersenneTwister.h"
+#include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
@@ -107,6 +108,8 @@ void MivoAppBase::SaveDemo()
             file.mEvents.assign(stream.GetBytes(), stream.GetBytes() + stream.GetByteLength());
     }
     std::vector<uint8_t> bytes = file.Write();
+    // On a first run the user data folder does not exist yet.
+    MakeAllDirectories(GetFileDir(mDemoFileName));
     ReplaceFileContents(mDemoFileName, bytes.data(), bytes.size());
 }
 

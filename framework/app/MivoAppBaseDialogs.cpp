@@ -132,10 +132,10 @@ void MivoAppBase::LeaveModalPopup()
 int MivoAppBase::MessageBoxPopup(const std::wstring& text, const std::wstring& caption, uint32_t flags)
 {
     if (mIsScreenSaver) {
-        LogScreenSaverError(WStringToString(text));
+        LogScreenSaverError(WStringToUtf8(text));
         return IDOK;
     }
-    return MessageBoxPopup(WStringToString(text), WStringToString(caption), flags);
+    return ShowSystemBox(WStringToUtf8(text), WStringToUtf8(caption), flags);
 }
 
 int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& caption, uint32_t flags)
@@ -144,12 +144,17 @@ int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& cap
         LogScreenSaverError(text);
         return IDOK;
     }
+    return ShowSystemBox(TextToUtf8(text), TextToUtf8(caption), flags);
+}
+
+int MivoAppBase::ShowSystemBox(const std::string& text, const std::string& caption, uint32_t flags)
+{
     EnterModalPopup();
     uint32_t kind = flags & 0xF;
     auto buttons = kind == MB_YESNO         ? WindowSystem::BoxButtons::YesNo
                    : kind == MB_RETRYCANCEL ? WindowSystem::BoxButtons::RetryCancel
                                             : WindowSystem::BoxButtons::Ok;
-    auto result = mWindows.ShowMessageBox(caption, text, buttons, (flags & MB_ICONERROR) != 0);
+    auto result = mWindows.ShowMessageBox(mMainWindow, caption, text, buttons, (flags & MB_ICONERROR) != 0);
     LeaveModalPopup();
     switch (result) {
     case WindowSystem::BoxResult::Yes:
@@ -168,23 +173,23 @@ int MivoAppBase::MessageBoxPopup(const std::string& text, const std::string& cap
 void MivoAppBase::FatalErrorPopup(const std::wstring& text)
 {
     if (mIsScreenSaver) {
-        LogScreenSaverError(WStringToString(text));
+        LogScreenSaverError(WStringToUtf8(text));
         return;
     }
-    ShowFatalErrorBox(WStringToString(text));
+    ShowFatalErrorBox(WStringToUtf8(text));
 }
 
 void MivoAppBase::FatalErrorPopup(const std::string& text)
 {
-    ShowFatalErrorBox(text);
+    ShowFatalErrorBox(TextToUtf8(text));
 }
 
 void MivoAppBase::ShowFatalErrorBox(const std::string& text)
 {
     EnterModalPopup();
     if (!mShutdown) {
-        std::string caption = WStringToString(GetString("FATAL_ERROR", L"FATAL ERROR"));
-        mWindows.ShowMessageBox(caption, text, WindowSystem::BoxButtons::Ok, true);
+        std::string caption = WStringToUtf8(GetString("FATAL_ERROR", L"FATAL ERROR"));
+        mWindows.ShowMessageBox(mMainWindow, caption, text, WindowSystem::BoxButtons::Ok, true);
     }
     LeaveModalPopup();
 }

@@ -13,6 +13,7 @@
 #include "platform/Debug.h"
 #include "platform/SingleInstance.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -521,13 +522,42 @@ bool MivoAppBase::ScreenSaverEndCheck(WindowHandle window, uint32_t message)
     return false;
 }
 
-// This desktop offers no screen-saver timeout to wait for, so the idle pause never starts
-// and is lifted if it was set.
-void MivoAppBase::CheckScreenSaverIdle(uint32_t)
+// The idle pause: once the user has left the program alone for nearly as long as the
+// desktop's screen-saver timeout, updates, draws and presentations stop, so that the
+// screen saver can start; the next input (or the saver's end) lifts the pause.
+void MivoAppBase::CheckScreenSaverIdle(uint32_t now)
 {
     if (!mIsPhysWindowed || mIsScreenSaver)
         return;
-    mIdlePaused = false;
+    WindowSystem::ScreenSaverInfo saver;
+    bool known = mWindows.GetScreenSaverInfo(saver);
+    if (mLastSaverReading == 0 || now - mLastSaverReading >= kSaverReadingPeriodMs) {
+        mLastSaverReading = now == 0 ? 1 : now;
+        mSaverActive = known && saver.active;
+        mIdleLimitMs = saver.timeoutSeconds < 3 ? 1000 : uint32_t(saver.timeoutSeconds - 2) * 1000;
+        if (!mSaverActive)
+            mIdlePaused = false;
+    }
+    uint32_t idle = 0;
+    if (mWindows.GetIdleTime(idle))
+        mLastInputTick = now - std::min(idle, now);
+    if (!mSaverActive)
+        return;
+    if (mIdlePaused) {
+        if (!(known && saver.running) && now - mLastInputTick < mIdleLimitMs) {
+            mIdlePaused = false;
+            mWidgetManager->InvalidateAll();
+        }
+    } else if (now - mLastInputTick > mIdleLimitMs) {
+        mIdlePaused = true;
+    }
+}
+
+// The desktop's own screen saver may start once loading is over, and only in a window:
+// a full-screen game keeps the screen.
+void MivoAppBase::UpdateScreenSaverPermission()
+{
+    mWindows.AllowScreenSaver(mLoadingCompletionHandled && mIsPhysWindowed);
 }
 
 void MivoAppBase::LogScreenSaverError(const std::string& text)

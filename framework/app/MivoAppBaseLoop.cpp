@@ -60,6 +60,7 @@ bool MivoAppBase::StepMainLoop(bool* updated)
 {
     if (updated)
         *updated = false;
+    CheckExitRequest();
     if (mExitToTop)
         return false;
     if (mUpdateState == 3)
@@ -107,6 +108,16 @@ bool MivoAppBase::TimingStep(bool maySleep)
 
     if (mPlaying && !RunDemoJump(updatesPerFrame))
         return true;
+
+    if (mIdlePaused) {
+        // Nothing runs until input comes: the draw only looks at the idle state again.
+        if (maySleep)
+            platform::Sleep(uint32_t(mUpdatePeriod));
+        ResetTimeAccumulator();
+        Draw();
+        mUpdateState = 3;
+        return true;
+    }
 
     if (mTimingPaused || !(mSpeed > 0)) {
         if (maySleep)
@@ -248,9 +259,9 @@ bool MivoAppBase::Update()
 
 void MivoAppBase::HandleLoadingDone(bool writeEvent)
 {
-    // The main thread ran above normal priority only to keep the screen alive while loading.
     mLoadingCompletionHandled = true;
     mYieldToLoading = false;
+    UpdateScreenSaverPermission();
     OnLoadingDone();
     if (writeEvent && mRecording)
         RecordDemoCommand(DEMO_LOADING_COMPLETE);

@@ -3,6 +3,8 @@
 // return at once without asking the system.
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/ProductVersion.h"
+#include "framework/app/crash/CrashReporter.h"
 #include "framework/app/demo/DemoCommand.h"
 #include "framework/common/Buffer.h"
 #include "framework/common/Paths.h"
@@ -14,6 +16,7 @@
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -135,6 +138,7 @@ void MivoAppBase::LoadSettings()
     mRegKey = WStringToString(GetString("RegistryKey", StringToWString(mRegKey)));
     if (mRegKey.empty())
         return;
+    LoadCrashReportServer();
     uint32_t value = 0;
     if (ReadRegistryDword("MusicVolume", &value))
         mMusicVolume = int32_t(value) * 0.01;
@@ -160,6 +164,26 @@ void MivoAppBase::LoadSettings()
         mLastRunClean = value == 0;
     if (!mIsScreenSaver)
         WriteRegistryDword("InProgress", 1);
+}
+
+// The crash report goes nowhere unless the player configured an address: the value
+// "CrashReportServer" (host, optionally ":port"). It is read straight from the store, not
+// through the demo, as nothing in a session depends on it. An address that is not one plain
+// host-and-port token is ignored, so it can never add lines to the request.
+void MivoAppBase::LoadCrashReportServer()
+{
+    constexpr size_t kMaxAddress = 255;
+    platform::SettingValue stored;
+    if (!platform::ReadSetting(RegistryKeyPath(), "CrashReportServer", &stored) ||
+        stored.type != platform::kSettingString || stored.data.empty() || stored.data.size() > kMaxAddress)
+        return;
+    std::string address(stored.data.begin(), stored.data.end());
+    bool plain = std::all_of(address.begin(), address.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '/' ||
+               c == '[' || c == ']' || c == '_';
+    });
+    if (plain)
+        SetCrashReportServer(address);
 }
 
 void MivoAppBase::SaveSettings()
@@ -255,6 +279,11 @@ bool MivoAppBase::OpenURL(const std::string& url, bool shutdownAfter)
         return true;
     OnUrlOpenError(url);
     return false;
+}
+
+std::string MivoAppBase::GetProductVersion(const std::string& path)
+{
+    return ReadProductVersion(path);
 }
 
 void MivoAppBase::OnUrlOpenError(const std::string&)

@@ -39,6 +39,8 @@ void MivoAppBase::LaunchLoadingThread()
 
 void MivoAppBase::LoadingThreadMain(MivoAppBase* app)
 {
+    // Loading yields to the main thread, which keeps the screen alive meanwhile.
+    platform::LowerCurrentThreadPriority();
     app->RunLoadingTasks();
     char line[64];
     std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n", int(GetTickCount() - app->mLoadTick));
@@ -48,8 +50,10 @@ void MivoAppBase::LoadingThreadMain(MivoAppBase* app)
 
 void MivoAppBase::JoinLoadingThread()
 {
-    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+        CheckExitRequest(); // the loading thread may be waiting for the main thread to exit
         platform::Sleep(kJoinPollMs);
+    }
     if (mLoadingThread.joinable())
         mLoadingThread.join();
 }

@@ -9,8 +9,11 @@
 //   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
 #include "framework/app/MivoAppBase.h"
 
+#include "framework/app/AppIcon.h"
 #include "framework/app/demo/DemoStream.h"
 #include "framework/common/Strings.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
@@ -47,8 +50,11 @@ void MivoAppBase::CreateMainWindow()
         CreateFullScreenWindow();
     mWindows.SetUserData(mMainWindow, this);
 
-    if (!mDDInterface) {
+    if (!mDDInterface)
         mDDInterface = new DDInterface(this);
+    if (!m3DChoiceRead) {
+        // The first display of the run takes the stored 3D choice.
+        m3DChoiceRead = true;
         bool is3D = false;
         if (ReadRegistryBool("Is3D", &is3D)) {
             if (mAutoEnable3D) {
@@ -133,6 +139,8 @@ WindowDesc MivoAppBase::MainWindowDesc(WindowKind kind) const
     desc.width = mWidth;
     desc.height = mHeight;
     desc.procedure = &MivoAppBase::WindowProc;
+    desc.icon = MakeAppIcon();
+    desc.iconSize = kAppIconSize;
     return desc;
 }
 
@@ -155,6 +163,7 @@ void MivoAppBase::FinishMainWindow()
     mWidgetManager->mScreenImage = mDDInterface->GetScreenImage();
     mWidgetManager->InvalidateAll();
     mWindows.SetTimer(mMainWindow, kMainTimerId, uint32_t(mUpdatePeriod));
+    UpdateScreenSaverPermission();
 }
 
 int MivoAppBase::InitDisplay()
@@ -213,6 +222,49 @@ void MivoAppBase::ReportDisplayFailure(int result)
                        DDInterface::ResultToString(result) + " " + mDDInterface->mErrorString;
     FatalErrorPopup(text);
     ExitProgram(1);
+}
+
+void MivoAppBase::ConfirmHardwareAcceleration()
+{
+    if (!mDDInterface)
+        return;
+    bool asked = false;
+    if (mSwitched3DThisRun) {
+        uint32_t stored = 0;
+        const D3DTester* tester = mDDInterface->mD3DTester;
+        bool testClean = !tester || (tester->GetFailureReason().empty() && tester->GetWarning().empty());
+        if (ReadRegistryDword("Is3D", &stored) || testClean) {
+            WriteRegistryDword("Is3D", mDDInterface->mIs3D ? 1 : 0);
+        } else if (mDDInterface->mIs3D) {
+            asked = true;
+            bool keep = AskHardwareAcceleration(
+                "HARDWARE_ACCEL_SWITCHED_ON",
+                L"Hardware Acceleration was switched on during this session.\r\nIf this resulted in slower "
+                L"performance, it should be switched off.\r\nWould you like to keep Hardware Acceleration switched "
+                L"on?");
+            mDDInterface->mIs3D = keep;
+            if (keep)
+                WriteRegistryDword("Is3D", 1);
+        }
+    }
+    if (!asked && D3DInterface::sRenderTargetLost && !mIsScreenSaver) {
+        bool keep = AskHardwareAcceleration(
+            "HARDWARE_ACCEL_NOT_WORKING",
+            L"Hardware Acceleration may not have been working correctly during this session.\r\nIf you noticed "
+            L"graphics problems, you may want to turn off Hardware Acceleration.\r\nWould you like to keep "
+            L"Hardware Acceleration switched on?");
+        if (!keep)
+            WriteRegistryDword("Is3D", 0);
+    }
+}
+
+bool MivoAppBase::AskHardwareAcceleration(const std::string& id, const std::wstring& fallback)
+{
+    std::wstring caption =
+        StringToWString(mCaptionPrefix) + L" " +
+        GetString("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+    return mWindows.ShowMessageBox(0, WStringToUtf8(caption), WStringToUtf8(GetString(id, fallback)),
+                                   WindowSystem::BoxButtons::YesNo, false) == WindowSystem::BoxResult::Yes;
 }
 
 void MivoAppBase::ChangeDisplayMode(bool windowed, bool is3D, bool force)

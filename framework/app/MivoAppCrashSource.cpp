@@ -8,10 +8,12 @@ namespace Mivo {
 MivoAppCrashSource::MivoAppCrashSource(MivoAppBase& app) : mApp(app)
 {
     SetCrashReportSource(this);
+    EnableCrashReporterProcess(true);
 }
 
 MivoAppCrashSource::~MivoAppCrashSource()
 {
+    EnableCrashReporterProcess(false);
     SetCrashReportSource(nullptr);
 }
 

@@ -1,7 +1,10 @@
 #include "framework/common/Strings.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +158,51 @@ std::wstring StringToWString(const std::string& text)
     for (size_t i = 0; i < text.size(); ++i)
         out[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
     return out;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `at`, or 0 (overlong forms, surrogates and values
+// above 0x10FFFF are not valid).
+size_t Utf8SequenceLength(const std::string& text, size_t at)
+{
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4                    ? 4
+                                                                    : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    unsigned char second = length > 1 ? byte(at + 1) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string WStringToUtf8(const std::wstring& text)
+{
+    return platform::WideToUtf8(text);
+}
+
+std::string TextToUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            std::string out;
+            for (unsigned char c : text)
+                platform::AppendUtf8(out, c);
+            return out;
+        }
+        i += length;
+    }
+    return text;
 }
 
 std::string WStringToString(const std::wstring& text)

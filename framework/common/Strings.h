@@ -30,6 +30,14 @@ std::string WStringToString(const std::wstring& text);
 inline std::string ToNarrowString(const std::wstring& text) { return WStringToString(text); }
 inline std::wstring CopyWString(const std::wstring& text) { return text; }
 
+// UTF-8, the desktop's encoding, of wide text; characters that are no code point (lone
+// surrogates, values above 0x10FFFF) become U+FFFD.
+std::string WStringToUtf8(const std::wstring& text);
+// 8-bit text for the desktop: text that already is valid UTF-8 (file names on this system
+// are) stays as it is, anything else is read as Latin-1, the 8-bit code page of the
+// program's own texts.
+std::string TextToUtf8(const std::string& text);
+
 // Without leading and trailing white space (isspace / iswspace); all blank gives "".
 std::string Trim(const std::string& text);
 std::wstring Trim(const std::wstring& text);

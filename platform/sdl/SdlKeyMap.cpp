@@ -49,4 +49,19 @@ int SdlKeyToVirtualKey(int32_t sdlKey)
     return it == KeyTable().end() ? 0 : it->second;
 }
 
+int32_t VirtualKeyToSdlKey(int virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return SDLK_a + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return SDLK_0 + (virtualKey - '0');
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
+        return SDLK_F1 + (virtualKey - VK_F1);
+    int32_t found = 0;
+    for (const auto& [sdlKey, vk] : KeyTable())
+        if (vk == virtualKey && (found == 0 || sdlKey < found))
+            found = sdlKey;
+    return found;
+}
+
 } // namespace platform

@@ -18,7 +18,9 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/Debug.h"
+#include "platform/Utf8.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/X11ScreenSaver.h"
 
 #include <SDL.h>
 
@@ -35,30 +37,6 @@ constexpr int kCaptionEstimate = 24;
 
 // A non-null marker for windows that have no SDL window.
 int gInvisibleMarker;
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = uint32_t(wc);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
 std::u16string Utf16(const char* text)
@@ -108,12 +86,15 @@ public:
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The program decides when the screen saver may start (`AllowScreenSaver`).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             DebugOutput(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
         SDL_StartTextInput();
     }
     ~SdlWindowSystem() override
     {
+        X11CloseScreenSaver();
         for (SDL_Cursor* cursor : mSystemCursors)
             if (cursor)
                 SDL_FreeCursor(cursor);
@@ -168,8 +149,23 @@ public:
             SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(cursor));
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     }
-    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                             bool error) override;
+    BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                             BoxButtons buttons, bool error) override;
+    bool GetScreenSaverInfo(ScreenSaverInfo& info) override
+    {
+        if (!X11QueryScreenSaver(info.timeoutSeconds, info.running))
+            return false;
+        info.active = info.timeoutSeconds > 0;
+        return true;
+    }
+    bool GetIdleTime(uint32_t& ms) override { return X11IdleTime(ms); }
+    void AllowScreenSaver(bool allowed) override
+    {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
     void SetClipboardText(std::string_view text) override;
     std::string GetClipboardText() override;
 
@@ -236,12 +232,22 @@ bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
     } else {
         flags = SDL_WINDOW_HIDDEN;
     }
-    SDL_Window* window = SDL_CreateWindow(Utf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
+    SDL_Window* window = SDL_CreateWindow(WideToUtf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
     if (!window) {
         DebugOutput(std::string("SDL_CreateWindow failed: ") + SDL_GetError() + "\n");
         return false;
     }
     record.native = window;
+    if (desc.iconSize > 0 && desc.icon.size() == size_t(desc.iconSize) * size_t(desc.iconSize)) {
+        // SDL copies the pixels; the surface only lends them.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(desc.icon.data()), desc.iconSize,
+                                                     desc.iconSize, 32, desc.iconSize * 4, 0x00FF0000, 0x0000FF00,
+                                                     0x000000FF, 0xFF000000);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     return true;
 }
 
@@ -496,8 +502,8 @@ CursorHandle SdlWindowSystem::GetSystemCursor(SystemCursor shape)
     return reinterpret_cast<CursorHandle>(mSystemCursors[index]);
 }
 
-WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
-                                                        BoxButtons buttons, bool error)
+WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std::string_view caption,
+                                                        std::string_view text, BoxButtons buttons, bool error)
 {
     std::string captionText(caption);
     std::string bodyText(text);
@@ -512,13 +518,15 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(BoxResult::Cancel), "Cancel"}};
     SDL_MessageBoxData data{};
     data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    // With its owner as parent the box stays above a full-screen window.
+    data.window = NativeWindow(owner);
     data.title = captionText.c_str();
     data.message = bodyText.c_str();
     data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
     data.buttons = buttons == BoxButtons::Ok ? kOk : buttons == BoxButtons::YesNo ? kYesNo : kRetryCancel;
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        return WindowSystem::ShowMessageBox(caption, text, buttons, error);
+        return WindowSystem::ShowMessageBox(owner, caption, text, buttons, error);
     if (pressed < 0) // closed without a button
         return UnansweredBox(buttons);
     return static_cast<BoxResult>(pressed);
@@ -528,14 +536,8 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(std::string_view caption
 std::string Latin1ToUtf8(std::string_view text)
 {
     std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    for (unsigned char c : text)
+        AppendUtf8(out, c);
     return out;
 }
 

@@ -2,7 +2,7 @@
 // The window system of the real program, over SDL2's video and event subsystems. SDL is
 // started on first use; under SDL's dummy video driver the windows exist but show nothing.
 //
-// [X] framed and full-screen windows, hiding, minimizing, restoring, placement
+// [X] framed and full-screen windows with their icon, hiding, minimizing, restoring, placement
 // [X] keys as virtual-key messages, typed text and control keys as character messages,
 //     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
 // [X] activation, minimize, maximize, move and close box as window messages
@@ -25,5 +25,7 @@ SDL_Window* SdlWindowOf(WindowHandle window);
 
 // The virtual-key code of an SDL key (SDL_Keycode); 0 for keys without one.
 int SdlKeyToVirtualKey(int32_t sdlKey);
+// The SDL key of a virtual-key code (the lowest one where several map to it); 0 for none.
+int32_t VirtualKeyToSdlKey(int virtualKey);
 
 } // namespace platform

@@ -82,10 +82,10 @@ void TestWindowSystem::DestroyCursor(CursorHandle cursor)
     mCursors.erase(cursor);
 }
 
-WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(std::string_view caption, std::string_view text,
-                                                         BoxButtons buttons, bool error)
+WindowSystem::BoxResult TestWindowSystem::ShowMessageBox(WindowHandle owner, std::string_view caption,
+                                                         std::string_view text, BoxButtons buttons, bool error)
 {
-    mBoxes.push_back({std::string(caption), std::string(text), buttons, error});
+    mBoxes.push_back({owner, std::string(caption), std::string(text), buttons, error});
     if (mBoxAnswers.empty())
         return UnansweredBox(buttons);
     BoxResult answer = mBoxAnswers.front();

@@ -9,6 +9,8 @@
 // [X] mouse capture, cursor position, window under a point
 // [X] cursors: kept with their masks while they live; the cursor shown is recorded
 // [X] message boxes: answers taken from a script, every box kept for inspection
+// [X] the desktop's screen saver as the test sets it; whether the program allows it
+// [ ] the desktop's idle time: the program's own input is all there is
 // [ ] native events, drawing, real cursors
 
 #include "platform/WindowSystem.h"
@@ -23,6 +25,7 @@ namespace platform {
 class TestWindowSystem final : public WindowSystem {
 public:
     struct ShownBox {
+        WindowHandle owner = 0;
         std::string caption;
         std::string text;
         BoxButtons buttons = BoxButtons::Ok;
@@ -44,8 +47,14 @@ public:
     // System cursors are the handles kSystemCursorBase + shape.
     CursorHandle GetSystemCursor(SystemCursor shape) override { return kSystemCursorBase + CursorHandle(shape); }
     void SetCursor(CursorHandle cursor) override { mShownCursor = cursor; }
-    BoxResult ShowMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                             bool error) override;
+    BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
+                             BoxButtons buttons, bool error) override;
+    bool GetScreenSaverInfo(ScreenSaverInfo& info) override
+    {
+        info = mScreenSaver;
+        return mScreenSaverKnown;
+    }
+    void AllowScreenSaver(bool allowed) override { mScreenSaverAllowed = allowed; }
 
     // Test controls.
     static constexpr int kCaptionHeight = 20;
@@ -60,6 +69,9 @@ public:
     std::vector<ShownBox> mBoxes;
     std::vector<BoxResult> mBoxAnswers; // consumed front first; Ok / No / Cancel when empty
     int mRaised = 0;
+    bool mScreenSaverKnown = false; // the desktop tells nothing about its screen saver
+    ScreenSaverInfo mScreenSaver;
+    bool mScreenSaverAllowed = true;
     struct CursorRecord {
         std::vector<uint8_t> andMask, xorMask;
         int width, height, hotX, hotY;

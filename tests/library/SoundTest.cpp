@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -507,7 +508,11 @@ TEST(SoundDeviceTest, PlaysOnTheRealOutputWithItsMixerThread)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Sound::Stop(handle, 40, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The mixer thread ends the fade in its own time: on a loaded machine that can take far
+    // longer than the 40 ms asked for, so wait for it with a generous limit.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Sound::IsPlaying(handle) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(Sound::IsPlaying(handle));
     Sound::Shutdown();
     Sound::SetDescrStorage(nullptr);

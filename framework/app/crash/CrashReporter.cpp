@@ -5,16 +5,17 @@
 #include "framework/app/crash/CrashReporter.h"
 
 #include "framework/app/crash/HTTPTransfer.h"
+#include "platform/CommandLine.h"
+#include "platform/FileSystem.h"
 #include "platform/WindowSystem.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 #include <thread>
-#include <unistd.h>
 
 namespace Mivo {
 
@@ -23,9 +24,17 @@ namespace {
 constexpr size_t kMaxUserText = 8192;
 constexpr auto kPollPeriod = std::chrono::milliseconds(20);
 constexpr int kPollsPerSecond = 50;
+// An upload that has not finished after this long counts as failed.
+constexpr int kUploadTimeoutPolls = 90 * kPollsPerSecond;
+// Limits of what the reporter reads from the hand-over folder.
+constexpr uint64_t kMaxHandOverText = 4u << 20;
+constexpr long kMaxHandOverFields = 256;
+constexpr uint64_t kMaxAttachment = 64u << 20;
+constexpr const char* kRecordName = "/record";
+constexpr const char* kReportName = "/report";
 
 struct ReporterState {
-    std::string recordPath; // of this process's crash catcher
+    std::string folder; // the private hand-over folder of this process's crash catcher
     CrashReportSource* source = nullptr;
     std::string server;
     CrashReportWindows* windows = nullptr;
@@ -44,36 +53,27 @@ HTTPTransfer& ReportTransfer()
     return transfer;
 }
 
-std::string RecordPathFor(int processId)
-{
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error)
-        folder = "/tmp";
-    return (folder / ("mivo-crash-" + std::to_string(processId) + ".rec")).string();
-}
-
-std::string ReportPathFor(const std::string& recordPath)
-{
-    return recordPath + ".report";
-}
-
 // -- The report handed from the collecting copy to the reporter process --
 
-void WriteText(std::ofstream& out, const std::string& text)
+void PutText(std::string& out, const std::string& text)
 {
     uint64_t length = text.size();
-    out.write(reinterpret_cast<const char*>(&length), sizeof length);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out += text;
 }
 
-bool ReadText(std::ifstream& in, std::string& text)
+bool TakeText(std::string_view& in, std::string& text)
 {
     uint64_t length = 0;
-    if (!in.read(reinterpret_cast<char*>(&length), sizeof length) || length > (uint64_t(1) << 31))
+    if (in.size() < sizeof length)
         return false;
-    text.resize(length);
-    return static_cast<bool>(in.read(text.data(), static_cast<std::streamsize>(length)));
+    std::memcpy(&length, in.data(), sizeof length);
+    in.remove_prefix(sizeof length);
+    if (length > kMaxHandOverText || length > in.size())
+        return false;
+    text.assign(in.substr(0, length));
+    in.remove_prefix(length);
+    return true;
 }
 
 struct CollectedReport {
@@ -82,34 +82,52 @@ struct CollectedReport {
     bool hasApplication = false;
 };
 
-void SaveCollected(const CollectedReport& report, const std::string& path)
+bool SaveCollected(const CollectedReport& report, const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string out;
     const CrashUpload& u = report.upload;
     for (const std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText,
                                     &report.attachmentPath})
-        WriteText(out, *text);
-    WriteText(out, report.hasApplication ? "1" : "0");
-    WriteText(out, std::to_string(u.fields.size()));
+        PutText(out, *text);
+    PutText(out, report.hasApplication ? "1" : "0");
+    PutText(out, std::to_string(u.fields.size()));
     for (const auto& [name, value] : u.fields) {
-        WriteText(out, name);
-        WriteText(out, value);
+        PutText(out, name);
+        PutText(out, value);
     }
+    return platform::WriteNewPrivateFile(path, out);
+}
+
+std::string ReadWholeFile(const std::string& path, uint64_t limit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, size_t(in.gcount()));
+        if (bytes.size() > limit)
+            return {};
+    }
+    return bytes;
 }
 
 bool LoadCollected(const std::string& path, CollectedReport& report)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::string bytes = ReadWholeFile(path, kMaxHandOverText * 8);
+    std::string_view in(bytes);
     CrashUpload& u = report.upload;
     std::string flag, count;
     for (std::string* text : {&u.server, &u.product, &u.version, &u.errorTitle, &u.errorText, &report.attachmentPath,
                               &flag, &count})
-        if (!ReadText(in, *text))
+        if (!TakeText(in, *text))
             return false;
     report.hasApplication = flag == "1";
-    for (long n = std::atol(count.c_str()); n > 0; --n) {
+    long fields = std::atol(count.c_str());
+    if (fields < 0 || fields > kMaxHandOverFields)
+        return false;
+    for (long n = 0; n < fields; ++n) {
         std::string name, value;
-        if (!ReadText(in, name) || !ReadText(in, value))
+        if (!TakeText(in, name) || !TakeText(in, value))
             return false;
         u.fields[name] = value;
     }
@@ -140,44 +158,17 @@ void CollectReport(const platform::CrashRecord& record)
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);
     }
-    SaveCollected(report, ReportPathFor(State().recordPath));
+    // Only a reporter reads the collected report; without one the record is removed too.
+    if (platform::IsCrashReporterProcessEnabled())
+        SaveCollected(report, State().folder + kReportName);
     if (source != nullptr) {
         source->CopyToClipboard(upload.errorText);
         source->HideApp();
     }
 }
 
-// -- In the reporter process --
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void RunReporterProcess(const std::string& recordPath)
-{
-    platform::CrashRecord record;
-    if (!platform::ReadCrashRecord(recordPath, record))
-        return;
-    CollectedReport report;
-    if (!LoadCollected(ReportPathFor(recordPath), report)) {
-        // The copy of the crashed process did not finish: report what the record holds.
-        report = CollectedReport();
-        report.upload.errorText = BuildCrashReportText(record, false, "");
-        report.upload.errorTitle = BuildErrorTitle(record);
-        WriteCrashFile(report.upload.errorText);
-    }
-    report.upload.attach = !report.attachmentPath.empty();
-    if (report.upload.attach)
-        report.upload.attachment = ReadWholeFile(report.attachmentPath);
-    std::remove(ReportPathFor(recordPath).c_str());
-    std::remove(recordPath.c_str());
-    RunCrashReportWindows(report.upload, report.hasApplication);
-}
-
-// Runs the upload until it is done, aborted or given up; true when the player asked to
-// retry after a failure.
+// Runs the upload until it is done, aborted, timed out or given up; true when the player
+// asked to retry after a failure.
 bool RunUpload(CrashReportWindows& windows, const CrashUpload& upload)
 {
     HTTPTransfer& transfer = ReportTransfer();
@@ -190,11 +181,12 @@ bool RunUpload(CrashReportWindows& windows, const CrashUpload& upload)
             windows.ShowProgress(polls / kPollsPerSecond);
         transfer.UpdateStatus();
         int result = transfer.GetResult();
-        if (result == HTTPTransfer::kIdle || result == HTTPTransfer::kInProgress)
+        bool timedOut = polls >= kUploadTimeoutPolls;
+        if ((result == HTTPTransfer::kIdle || result == HTTPTransfer::kInProgress) && !timedOut)
             continue;
         if (result == HTTPTransfer::kFinished || result == HTTPTransfer::kAborted)
             return false;
-        transfer.Reset();
+        transfer.Reset(); // stops a worker that is still waiting
         return windows.AskRetry();
     }
 }
@@ -216,11 +208,11 @@ CrashReportWindows::Choice CrashReportWindows::ShowCrashWindow(const std::string
     auto& system = platform::ActiveWindowSystem();
     std::string message = "An unexpected error has occured!\n\n" + text;
     if (!serverConfigured || !canSend) {
-        system.ShowMessageBox("Fatal Error!", message, platform::WindowSystem::BoxButtons::Ok, true);
+        system.ShowMessageBox(0, "Fatal Error!", message, platform::WindowSystem::BoxButtons::Ok, true);
         return Choice::CloseNow;
     }
     message += "\n\nSend Report (Yes) or Close Now (No)?";
-    return system.ShowMessageBox("Fatal Error!", message, platform::WindowSystem::BoxButtons::YesNo, true) ==
+    return system.ShowMessageBox(0, "Fatal Error!", message, platform::WindowSystem::BoxButtons::YesNo, true) ==
                    platform::WindowSystem::BoxResult::Yes
                ? Choice::SendReport
                : Choice::CloseNow;
@@ -235,34 +227,77 @@ bool CrashReportWindows::AskUserText(std::string& userText)
 
 bool CrashReportWindows::AskRetry()
 {
-    return platform::ActiveWindowSystem().ShowMessageBox("Connection Failed", "Failed to connect to server.",
-                                                         platform::WindowSystem::BoxButtons::YesNo, true) ==
-           platform::WindowSystem::BoxResult::Yes;
+    return platform::ActiveWindowSystem().ShowMessageBox(0, "Connection Failed", "Failed to connect to server.",
+                                                         platform::WindowSystem::BoxButtons::RetryCancel, true) ==
+           platform::WindowSystem::BoxResult::Retry;
 }
 
 // -- Set-up --
 
+std::string FindCrashReportFolder(const std::vector<std::string>& arguments)
+{
+    std::string prefix = std::string(kCrashReportSwitch) + "=";
+    for (size_t i = 1; i < arguments.size(); ++i)
+        if (arguments[i].compare(0, prefix.size(), prefix) == 0 && arguments[i].size() > prefix.size())
+            return arguments[i].substr(prefix.size());
+    return {};
+}
+
 void InstallCrashFilter()
 {
-    if (const char* recordPath = std::getenv(platform::kReporterVariable)) {
-        RunReporterProcess(recordPath);
-        std::_Exit(0);
-    }
+    // The reporter itself catches nothing: a fault in it must not start another one.
+    if (!FindCrashReportFolder(platform::ProcessArguments()).empty())
+        return;
+    std::string folder = platform::MakePrivateFolder("mivo-crash-");
+    if (folder.empty())
+        return;
+    State().folder = folder;
     platform::CrashCatcherConfig config;
-    config.recordPath = RecordPathFor(static_cast<int>(getpid()));
-    State().recordPath = config.recordPath;
+    config.recordPath = folder + kRecordName;
     config.collect = CollectReport;
+    config.reporterArgument = std::string(kCrashReportSwitch) + "=" + folder;
     platform::InstallCrashCatcher(config);
 }
 
 void RestoreCrashFilter()
 {
     platform::RemoveCrashCatcher();
+    // Empty unless a crash handed a report over, which the reporter then removes.
+    if (!State().folder.empty())
+        platform::RemoveDirectory(State().folder);
+}
+
+bool RunCrashReporterProcess(const std::string& folder)
+{
+    platform::CrashRecord record;
+    if (!platform::ReadCrashRecord(folder + kRecordName, record))
+        return false;
+    CollectedReport report;
+    if (!LoadCollected(folder + kReportName, report)) {
+        // The copy of the crashed process did not finish: report what the record holds.
+        report = CollectedReport();
+        report.upload.errorText = BuildCrashReportText(record, false, "");
+        report.upload.errorTitle = BuildErrorTitle(record);
+        WriteCrashFile(report.upload.errorText);
+    }
+    report.upload.attach = !report.attachmentPath.empty();
+    if (report.upload.attach)
+        report.upload.attachment = ReadWholeFile(report.attachmentPath, kMaxAttachment);
+    platform::RemoveFile(folder + kReportName);
+    platform::RemoveFile(folder + kRecordName);
+    platform::RemoveDirectory(folder);
+    RunCrashReportWindows(report.upload, report.hasApplication);
+    return true;
 }
 
 void SetCrashReportSource(CrashReportSource* source)
 {
     State().source = source;
+}
+
+void EnableCrashReporterProcess(bool enabled)
+{
+    platform::EnableCrashReporterProcess(enabled);
 }
 
 void SetCrashReportServer(const std::string& server)

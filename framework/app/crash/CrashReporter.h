@@ -10,10 +10,14 @@
 //   2. a forked copy of the crashed process builds the report with symbol names, asks the
 //      application for its part (debug text, clipboard, demo, form fields) through the
 //      `CrashReportSource`, writes "crash.txt" and leaves everything for step 3;
-//   3. the program is started again as the reporter process, which shows the windows and
-//      runs the upload; should step 2 not finish in time, it builds the report itself
-//      without the application's part.
-// The crashed process ends once the reporter has.
+//   3. the program is started again as the reporter process, with the private switch
+//      `kCrashReportSwitch` naming the hand-over folder; its application object shows the
+//      windows and runs the upload. Should step 2 not finish in time, the reporter builds
+//      the report itself without the application's part.
+// The record and the collected report pass through a folder that only this user may enter,
+// made when the catcher is installed and removed by the reporter. The crashed process ends
+// once the reporter has, or after a bounded wait. Nothing is sent unless the player asks
+// for it and a report server is configured.
 //
 // Threads: set-up calls come from the main thread before any other thread runs.
 
@@ -21,6 +25,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -75,12 +80,23 @@ struct CrashUpload {
     std::string attachment; // the attached file's bytes
 };
 
-// Installs the crash catcher (done by static initialisation); in the reporter process
-// started for a crash it runs the reporter instead and ends the process.
+// The private switch that starts the program as the reporter: "-crashreport=<folder>".
+constexpr const char* kCrashReportSwitch = "-crashreport";
+// The hand-over folder named by the switch among the program's arguments; "" without it.
+std::string FindCrashReportFolder(const std::vector<std::string>& arguments);
+
+// Installs the crash catcher (done by static initialisation), except in the reporter
+// process; removes it and its empty hand-over folder again.
 void InstallCrashFilter();
 void RestoreCrashFilter();
+// In the reporter process: reads the hand-over in `folder`, removes it and runs the
+// windows and the upload; false when the folder holds no crash record.
+bool RunCrashReporterProcess(const std::string& folder);
 // The application whose part goes into the report; null for none.
 void SetCrashReportSource(CrashReportSource* source);
+// A program whose application object runs the reporter when started with the switch
+// enables this; otherwise a crash writes "crash.txt" and starts no reporter.
+void EnableCrashReporterProcess(bool enabled);
 // Host of the report endpoint, optionally with ":" and a port or a leading "//" part;
 // empty (the default) offers no upload.
 void SetCrashReportServer(const std::string& server);

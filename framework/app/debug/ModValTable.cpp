@@ -19,7 +19,7 @@ constexpr std::string_view kTagMarker = "MIVOMODVAL";
 
 void ShowBox(const char* caption, const std::string& text, bool error)
 {
-    platform::ActiveWindowSystem().ShowMessageBox(caption, text, platform::WindowSystem::BoxButtons::Ok, error);
+    platform::ActiveWindowSystem().ShowMessageBox(0, caption, text, platform::WindowSystem::BoxButtons::Ok, error);
 }
 
 // ---------------------------------------------------------------------------------------

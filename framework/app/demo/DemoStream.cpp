@@ -34,7 +34,10 @@ void DemoStream::WriteMousePosition(int updateCount, int x, int y)
         WriteCommand(updateCount, DEMO_MOUSE_POSITION);
         mBuffer.WriteBits(x, 12);
         mBuffer.WriteBits(y, 12);
-    } else if (dx != 0 || dy != 0) {
+    } else {
+        // Even a message that did not move the mouse is written: the live program hands
+        // every mouse message to the widgets as a move before any press or release, and
+        // the replay must do the same.
         WriteTimeStamp(updateCount);
         mBuffer.WriteBits(1, 1);
         mBuffer.WriteBits(0, 1);

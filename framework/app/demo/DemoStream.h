@@ -50,7 +50,7 @@ public:
     void WriteTimeStamp(int updateCount);
     // Time stamp, kind 0 and `command`; the caller writes the payload.
     void WriteCommand(int updateCount, DemoCommand command);
-    // A mouse message's position: nothing when unchanged, a relative move when both axes
+    // A mouse message's position: a relative move (0, 0 when unchanged) when both axes
     // moved less than `kMaxRelativeMove`, else the absolute position.
     void WriteMousePosition(int updateCount, int x, int y);
     void WriteMouseButton(int updateCount, bool down, int button);

@@ -90,7 +90,7 @@ protected:
     std::vector<std::string> mSounds;
 };
 
-const char kSound[] = "c:\\windows\\media\\Windows XP Menu Command.wav";
+const char kSound[] = "sounds\\menucommand.wav";
 
 TEST_F(DebugKeysTest, CtrlAltDTogglesTheSwitchWithASoundEachTime)
 {

@@ -286,7 +286,7 @@ TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
     }
 }
 
-TEST_F(DemoTest, NumberedDemosKeepTheNewestAndPlayBackwards)
+TEST_F(DemoTest, NumberedDemosKeepTheNewest)
 {
     std::string data = GetUserDataFolder();
     auto makeNumbered = [&] {
@@ -315,21 +315,50 @@ TEST_F(DemoTest, NumberedDemosKeepTheNewestAndPlayBackwards)
             EXPECT_EQ(std::filesystem::exists(data + "mivoapp" + std::to_string(n) + ".dmo"), n != c.deleted)
                 << c.option << " " << n;
     }
+}
 
-    // "-playnum" looks in the current folder and takes the n-th newest by number, existing or not.
-    std::filesystem::remove(data + "mivoapp8.dmo"); // saved by the recording objects above
-    std::filesystem::current_path(data);
-    auto app = std::make_unique<TestApp>(*mClock);
-    app->mAutoStartLoadingThread = false;
-    platform::SetProcessArguments({"mivo_test", "-playnum=2"});
-    try {
+// "-recnum" and "-playnum" name their files below the same user data folder, which a first
+// run does not have yet: the recording makes it, and the other switch finds the file.
+TEST_F(DemoTest, PlaynumPlaysWhatRecnumRecordedOnAFirstRun)
+{
+    std::string xdg = (mRuntime / "first-run").string();
+    std::string oldHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::string product = "NumberedDemos" + std::to_string(getpid());
+    auto start = [&](const char* option) {
+        auto app = std::make_unique<ScriptedApp>(*mClock);
+        app->mAutoStartLoadingThread = false;
+        app->mProductVersion = "1.0";
+        app->mProductName = product;
+        platform::SetProcessArguments({"mivo_test", option});
         app->Init();
+        return app;
+    };
+    std::string recorded;
+    {
+        auto app = start("-recnum=3");
+        recorded = app->mDemoFileName;
+        EXPECT_EQ(recorded, xdg + "/" + product + "/mivoapp1.dmo");
+        EXPECT_FALSE(std::filesystem::exists(GetFileDir(recorded)));
+        app->RunFor(50);
+    }
+    EXPECT_TRUE(std::filesystem::exists(recorded)) << "saving a demo makes the data folder";
+    auto player = start("-playnum=1");
+    EXPECT_EQ(player->mDemoFileName, recorded);
+    EXPECT_TRUE(player->mPlaying);
+    player.reset();
+
+    // The n-th newest by number, existing or not.
+    try {
+        start("-playnum=2");
         ADD_FAILURE() << "no exit";
     } catch (const ExitCalled&) {
     }
-    EXPECT_EQ(app->mDemoFileName, "mivoapp6.dmo");
-    EXPECT_EQ(mWindows.mBoxes.back().text, "Demo file not found: mivoapp6.dmo");
-    EXPECT_FALSE(app->mPlaying);
+    EXPECT_EQ(mWindows.mBoxes.back().text, "Demo file not found: " + xdg + "/" + product + "/mivoapp0.dmo");
+    if (oldHome.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
 }
 
 class PlaybackTest : public DemoTest {

@@ -122,6 +122,31 @@ TEST_F(DialogsTest, FatalErrorsShowOneBoxUnlessShutDownOrASaverRun)
     EXPECT_EQ(shown, (std::vector<std::string>{"wide", "narrow", "shown also to a saver"}));
 }
 
+// The desktop's boxes take UTF-8: wide text converts whole, 8-bit text is Latin-1 unless it
+// already is UTF-8 (as file names are). Every box belongs to the main window, so a full-screen
+// window cannot cover it.
+TEST_F(DialogsTest, BoxesBelongToTheMainWindowAndShowAccentedText)
+{
+    mApp.mMainWindow = 0x4321;
+    mApp.MessageBoxPopup(L"Caf\u00e9 \u20ac", L"\u00c9tape", MB_OK);
+    mApp.MessageBoxPopup("Caf\xe9", "Latin-1", MB_OK);
+    mApp.MessageBoxPopup("Caf\xc3\xa9", "UTF-8", MB_OK);
+    mApp.FatalErrorPopup(L"\u00fcber");
+    mApp.FatalErrorPopup("/home/\xc3\xa9l\xc3\xa8ve/missing.pak");
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const auto& box : mWindows.mBoxes) {
+        EXPECT_EQ(box.owner, 0x4321u);
+        shown.emplace_back(box.caption, box.text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                         {"\xc3\x89tape", "Caf\xc3\xa9 \xe2\x82\xac"},
+                         {"Latin-1", "Caf\xc3\xa9"},
+                         {"UTF-8", "Caf\xc3\xa9"},
+                         {"FATAL ERROR", "\xc3\xbc" "ber"},
+                         {"FATAL ERROR", "/home/\xc3\xa9l\xc3\xa8ve/missing.pak"},
+                     }));
+}
+
 TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgram)
 {
     std::filesystem::path folder = mRuntime / "no-manifest";

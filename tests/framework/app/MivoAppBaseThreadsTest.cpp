@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "framework/widgets/Widget.h"
+#include "platform/System.h"
 
 #include <thread>
 #include <vector>
@@ -62,6 +63,24 @@ TEST_F(AppThreadsTest, LoadingEndIsHandledOnceOnTheMainThread)
     EXPECT_EQ(app.mLoadingDoneCalls, 1);
     EXPECT_EQ(app.mLoadingDoneThread, std::this_thread::get_id());
     EXPECT_FALSE(app.mYieldToLoading);
+}
+
+// Loading yields to the main thread by running below it; the main thread stays normal.
+TEST_F(AppThreadsTest, TheLoadingThreadRunsBelowTheMainThread)
+{
+    struct NiceApp : TestApp {
+        using TestApp::TestApp;
+        void RunLoadingTasks() override { mLoadingNice = platform::GetCurrentThreadNice(); }
+        int mLoadingNice = 0;
+    };
+    NiceApp app(*mClock);
+    app.mAutoStartLoadingThread = false;
+    app.Init();
+    int mainNice = platform::GetCurrentThreadNice();
+    app.LaunchLoadingThread();
+    app.JoinLoadingThread();
+    EXPECT_GT(app.mLoadingNice, mainNice);
+    EXPECT_EQ(platform::GetCurrentThreadNice(), mainNice);
 }
 
 class CountedWidget : public Widget {

@@ -243,3 +243,67 @@ TEST_F(TimingTest, ExitStatisticsArePrintedInTheirFormat)
 
 } // namespace
 } // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+using namespace platform;
+
+// With the desktop's screen saver set to start after 5 s, 3 s without input pause every
+// update, draw and presentation, so that the saver can start; a key lifts the pause. A
+// desktop without a screen saver never pauses the program.
+TEST_F(TimingTest, IdleTimeBeforeTheScreenSaverPausesTheProgram)
+{
+    mWindows.mScreenSaverKnown = true;
+    mWindows.mScreenSaver = {5, true, false};
+    auto app = MakeApp();
+    app->mMainLoopRunning = true;
+    app->mLastInputTick = app->mLastTimerTick = mClock->TickMs();
+    app->RunFor(2500);
+    EXPECT_FALSE(app->mIdlePaused);
+    app->RunFor(2000);
+    ASSERT_TRUE(app->mIdlePaused);
+    int steps = app->mWidgets->mSteps;
+    int presents = app->mDisplay->mPresents;
+    app->RunFor(3000);
+    EXPECT_EQ(app->mWidgets->mSteps, steps);
+    EXPECT_EQ(app->mDisplay->mPresents, presents);
+
+    mWindows.PostMessage({app->mMainWindow, WM_KEYDOWN, 'A', 0});
+    app->RunFor(1500);
+    EXPECT_FALSE(app->mIdlePaused);
+    EXPECT_GT(app->mWidgets->mSteps, steps + 50);
+
+    // A screen saver that shows keeps the pause even while input comes.
+    mWindows.mScreenSaver.running = true;
+    app->RunFor(4000);
+    ASSERT_TRUE(app->mIdlePaused);
+    mWindows.PostMessage({app->mMainWindow, WM_KEYDOWN, 'A', 0});
+    app->RunFor(1500);
+    EXPECT_TRUE(app->mIdlePaused);
+    mWindows.mScreenSaver.running = false;
+    app->RunFor(1500);
+    EXPECT_FALSE(app->mIdlePaused);
+
+    mWindows.mScreenSaverKnown = false;
+    auto quiet = MakeApp();
+    quiet->mMainLoopRunning = true;
+    quiet->RunFor(65000);
+    EXPECT_FALSE(quiet->mIdlePaused);
+}
+
+// The desktop's screen saver may start once loading is over, in a window only.
+TEST_F(TimingTest, TheScreenSaverMayStartAfterLoadingInAWindow)
+{
+    auto app = MakeApp();
+    EXPECT_FALSE(mWindows.mScreenSaverAllowed);
+    app->LaunchLoadingThread();
+    app->ReleaseLoading();
+    app->RunUntil([&] { return app->mLoadingCompletionHandled; });
+    EXPECT_TRUE(mWindows.mScreenSaverAllowed);
+    app->ChangeDisplayMode(false);
+    EXPECT_FALSE(mWindows.mScreenSaverAllowed);
+}
+
+} // namespace
+} // namespace Mivo::test

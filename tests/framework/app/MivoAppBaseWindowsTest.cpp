@@ -1,7 +1,15 @@
 // Main-window creation and the display's fall-back chain, with a display that fails on cue.
 #include "AppTestSupport.h"
 
+#include "framework/app/AppIcon.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/images/MemoryImage.h"
+#include "tests/support/GoldenImage.h"
+#include "framework/graphics/D3DTester.h"
 #include "platform/CommandLine.h"
+#include "platform/SettingsStore.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +207,141 @@ TEST_F(WindowsTest, DestructorWaitsForTheLoadingThread)
         std::this_thread::yield();
     app.reset();
     EXPECT_EQ(gLoadingSawWidth.load(), 640);
+}
+
+} // namespace
+} // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+// The 3D choice lasts: a switch made during a run, or the switch-off after a failed 3D
+// step, is stored as "Is3D" at exit and picked up by the next run's display.
+class Remembered3DTest : public AppTest {
+protected:
+    Remembered3DTest() { platform::SetSettingsRoot((mRuntime / "settings").string()); }
+    ~Remembered3DTest() override
+    {
+        D3DInterface::sRenderTargetLost = false;
+        platform::SetSettingsRoot("");
+    }
+    template <typename Prepare>
+    std::unique_ptr<TestApp> Run(Prepare prepare)
+    {
+        return MakeApp([&](TestApp& app) {
+            app.mRegKey = "Mivo\\Remembered3D";
+            prepare(app);
+        });
+    }
+    std::unique_ptr<TestApp> Run()
+    {
+        return Run([](TestApp&) {});
+    }
+    std::optional<uint32_t> Stored()
+    {
+        auto app = Run();
+        uint32_t value = 0;
+        std::optional<uint32_t> result;
+        if (app->ReadRegistryDword("Is3D", &value))
+            result = value;
+        return result;
+    }
+};
+
+TEST_F(Remembered3DTest, ASwitchHoldsAfterARestart)
+{
+    auto app = Run();
+    app->SwitchDisplay(true, true);
+    app.reset();
+    EXPECT_EQ(Stored(), 1u);
+    EXPECT_TRUE(mWindows.mBoxes.empty());
+
+    auto next = Run();
+    EXPECT_TRUE(next->mDisplay->mIs3D);
+    EXPECT_TRUE(next->mTest3D);
+    next->SwitchDisplay(false, true);
+    next.reset();
+    EXPECT_EQ(Stored(), 0u);
+}
+
+TEST_F(Remembered3DTest, TheSwitchOffAfterAFailed3DStepHolds)
+{
+    auto app = Run([](TestApp& a) {
+        a.mDisplay->mIs3D = true;
+        a.mDisplay->mResults = {RESULT_3D_FAIL};
+    });
+    EXPECT_FALSE(app->mDisplay->mIs3D);
+    app.reset();
+    EXPECT_EQ(Stored(), 0u);
+    EXPECT_FALSE(Run()->mDisplay->mIs3D);
+}
+
+// When the start-up test had doubts and nothing was stored yet, the player is asked; No
+// turns 3D off and stores nothing. A lost render target asks whether to keep 3D.
+TEST_F(Remembered3DTest, DoubtfulRunsAskThePlayer)
+{
+    using Answer = platform::WindowSystem::BoxResult;
+    struct Case {
+        const char* name;
+        bool doubtfulTest;
+        bool targetLost;
+        Answer answer;
+        const char* question;
+        std::optional<uint32_t> stored;
+    };
+    const Case cases[] = {
+        {"doubtful test, keep", true, false, Answer::Yes, "was switched on", 1u},
+        {"doubtful test, switch off", true, false, Answer::No, "was switched on", std::nullopt},
+        {"lost target, keep", false, true, Answer::Yes, "may not have been working", std::nullopt},
+        {"lost target, switch off", false, true, Answer::No, "may not have been working", 0u},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(mRuntime / "settings");
+        mWindows.mBoxes.clear();
+        auto app = Run([&](TestApp& a) { a.mCaptionPrefix = "Mivo"; });
+        if (c.doubtfulTest) {
+            app->mDisplay->mD3DTester = new D3DTester(); // the display owns it
+            app->mDisplay->mD3DTester->Run(0, nullptr);  // no device: a failure reason
+            app->SwitchDisplay(true, true);
+        }
+        D3DInterface::sRenderTargetLost = c.targetLost;
+        mWindows.mBoxAnswers = {c.answer};
+        app.reset();
+        D3DInterface::sRenderTargetLost = false;
+        ASSERT_EQ(mWindows.mBoxes.size(), 1u) << c.name;
+        EXPECT_EQ(mWindows.mBoxes[0].owner, 0u) << c.name;
+        EXPECT_EQ(mWindows.mBoxes[0].caption, "Mivo Hardware Acceleration Confirmation") << c.name;
+        EXPECT_NE(mWindows.mBoxes[0].text.find(c.question), std::string::npos) << c.name;
+        EXPECT_EQ(Stored(), c.stored) << c.name;
+    }
+}
+
+} // namespace
+} // namespace Mivo::test
+
+namespace Mivo::test {
+namespace {
+
+// Every main window, framed or full screen, carries the program's icon.
+TEST_F(WindowsTest, TheMainWindowHasItsIcon)
+{
+    auto app = MakeApp();
+    app->ChangeDisplayMode(false);
+    std::vector<uint32_t> icon = MakeAppIcon();
+    int mainWindows = 0;
+    for (const auto& [handle, desc] : mWindows.mCreated) {
+        if (desc.className != "MainWindow")
+            continue;
+        ++mainWindows;
+        EXPECT_EQ(desc.iconSize, kAppIconSize);
+        EXPECT_EQ(desc.icon, icon);
+    }
+    EXPECT_EQ(mainWindows, 2);
+
+    MemoryImage picture;
+    picture.CreateBlank(kAppIconSize, kAppIconSize);
+    std::copy(icon.begin(), icon.end(), picture.GetPixels());
+    ExpectMatchesGolden(picture, std::string(MIVO_TEST_DATA_DIR) + "/app/icon.png");
 }
 
 } // namespace

@@ -40,6 +40,25 @@ TEST(StringsTest, WideToNarrowFollowsAMultiByteLocale)
     EXPECT_EQ(text, "caf\xC3\xA9 \xE4\xB8\xAD");
 }
 
+// The desktop's encoding: wide text converts whole; 8-bit text that is not valid UTF-8 is
+// Latin-1. Overlong forms and surrogates are not valid UTF-8.
+TEST(StringsTest, TextForTheDesktopIsUtf8)
+{
+    EXPECT_EQ(WStringToUtf8(L"A\u00e9\u20ac\U0001F600"), "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    EXPECT_EQ(WStringToUtf8(std::wstring(1, wchar_t(0xD800))), "\xef\xbf\xbd");
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"caf\xe9", "caf\xc3\xa9"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},         // overlong "/"
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"}, // a surrogate
+        {"cut \xe2\x82", "cut \xc3\xa2\xc2\x82"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TextToUtf8(in), out) << in;
+}
+
 TEST(StringsTest, Trim)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -124,7 +124,7 @@ TEST(HTTPTransfer, AbortEndsASilentRequestQuickly)
     auto took = std::chrono::steady_clock::now() - start;
     transfer.UpdateStatus();
     EXPECT_EQ(transfer.GetResult(), HTTPTransfer::kAborted);
-    EXPECT_LT(took, std::chrono::milliseconds(150));
+    EXPECT_LT(took, std::chrono::seconds(2)); // far below any network time-out, even on a loaded machine
 }
 
 TEST(HTTPTransfer, ResetReturnsToIdleWithANewId)

@@ -62,7 +62,7 @@ TEST(DemoStreamTest, MouseMessagesChooseTheShortestForm)
         bool absolute;
     };
     const Case cases[] = {
-        {"no movement", 0, 0, 0, false},
+        {"no movement still moves", 0, 0, 4 + 1 + 1 + 12, false},
         {"largest relative move", 31, -31, 4 + 1 + 1 + 12, false},
         {"32 pixels is a position", 32, 0, 4 + 1 + 5 + 24, true},
         {"either axis decides", 0, -32, 4 + 1 + 5 + 24, true},
@@ -71,8 +71,6 @@ TEST(DemoStreamTest, MouseMessagesChooseTheShortestForm)
         DemoStream recorder;
         recorder.WriteMousePosition(0, c.x, c.y);
         EXPECT_EQ(recorder.GetBuffer().GetBitLength(), c.bits) << c.name;
-        if (c.bits == 0)
-            continue;
         DemoStream player;
         player.SetData(recorder.GetBuffer().GetBytes(), recorder.GetBuffer().GetByteLength());
         ASSERT_TRUE(player.ReadHeader(0)) << c.name;
@@ -83,10 +81,11 @@ TEST(DemoStreamTest, MouseMessagesChooseTheShortestForm)
         EXPECT_EQ(event.mB, c.y & (c.absolute ? 0xFFF : -1)) << c.name;
     }
 
+    // A button message that did not move the mouse: the move the widgets see, then the button.
     DemoStream buttonOnly;
     buttonOnly.WriteMousePosition(0, 0, 0);
     buttonOnly.WriteMouseButton(0, true, -2);
-    EXPECT_EQ(buttonOnly.GetBuffer().GetBitLength(), 4 + 1 + 1 + 1 + 3);
+    EXPECT_EQ(buttonOnly.GetBuffer().GetBitLength(), (4 + 1 + 1 + 12) + (4 + 1 + 1 + 1 + 3));
 }
 
 TEST(DemoStreamTest, EachInputCommandCarriesItsPayload)

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A session as a player meets it, on a virtual X server with scripted X input:
+#   1. start with "-recnum", move, click and type, then end the program as the desktop
+#      does (SIGTERM closes its windows): it exits with 0 and the numbered demo exists in
+#      the data folder, which the first run had to make;
+#   2. "-playnum=1" plays that recording back and ends by itself at its recorded close;
+#   3. with a report address configured, "-record -crash" faults on purpose: the reporter's
+#      window "Fatal Error!" comes up, a description is typed into it and "Send Report"
+#      clicked, and the address receives the report text, the description and the demo.
+#   SessionEndToEndTest.sh PROGRAM HTTP_SINK
+# Skipped (77) without xvfb-run or xdotool.
+set -euo pipefail
+program=$1
+sink=$2
+
+if [[ ${3:-} != inside ]]; then
+  if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "xvfb-run or xdotool is not installed: skipped"
+    exit 77
+  fi
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" "$sink" inside
+fi
+
+home=$(mktemp -d)
+cleanup() {
+  jobs -p | xargs -r kill 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+cd "$home"
+data=$XDG_DATA_HOME/MivoSession
+settings=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/MivoSession.settings
+
+fail() { echo "FAILED: $*"; exit 1; }
+# The id of the visible window named exactly $1, waiting at most 30 s.
+find_window() {
+  for _ in $(seq 150); do
+    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+# Waits at most 60 s for process $1 and checks its exit code against $2.
+expect_exit() {
+  local code=0
+  for _ in $(seq 600); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "$3: still running"
+  wait "$1" || code=$?
+  ((code == $2)) || fail "$3: exit code $code, not $2"
+}
+
+# 1. Record.
+"$program" -recnum=3 >record.log 2>&1 &
+recorder=$!
+window=$(find_window "Mivo Session") || fail "the recording's window did not show"
+xdotool mousemove --window "$window" 100 100 click 1 mousemove --window "$window" 220 140 key a
+sleep 1
+kill -TERM "$recorder"
+expect_exit "$recorder" 0 "recording"
+[[ -s $data/mivoapp1.dmo ]] || fail "no demo $data/mivoapp1.dmo"
+
+# 2. Play it back with the other switch.
+"$program" -playnum=1 >play.log 2>&1 &
+expect_exit $! 0 "playback"
+
+# 3. Crash on purpose and send the report.
+"$sink" port request &
+for _ in $(seq 100); do [[ -s port ]] && break; sleep 0.1; done
+[[ -s port ]] || fail "the HTTP sink did not start"
+printf 'sz "CrashReportServer" "127.0.0.1:%s"\n' "$(cat port)" >>"$settings"
+
+"$program" -record -crash >crash.log 2>&1 &
+crashed=$!
+window=$(find_window "Fatal Error!") || fail "the reporter's window did not show"
+grep -q "^Exception: Access Violation" crash.txt || fail "crash.txt: $(head -c 200 crash.txt)"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool type --delay 30 "It crashed at the start"
+# "Send Report": the left button of the reporter's bottom row.
+xdotool mousemove --window "$window" 149 382 click 1
+for _ in $(seq 300); do [[ -s request ]] && break; sleep 0.1; done
+[[ -s request ]] || fail "no report arrived"
+grep -q $'name="usertext"\r$' request || fail "no description part"
+grep -q '^It crashed at the start' request || fail "the typed description is missing"
+grep -q '^Exception: Access Violation' request || fail "the report text is missing"
+grep -q 'name="demofile"' request || fail "the demo is not attached"
+expect_exit "$crashed" 139 "crashed program"
+echo "session recorded, played back, crashed and reported"
