@@ -67,8 +67,9 @@ TEST_F(LogosScreenTest, TwoLogosRunTheirStepsInSectionNameOrder)
             if (e.update != update)
                 continue;
             EXPECT_EQ(logos.mState, e.state) << update;
-            if (e.alpha >= 0)
+            if (e.alpha >= 0) {
                 EXPECT_FLOAT_EQ(logos.mPicture.mAlpha, e.alpha) << update;
+            }
             EXPECT_EQ(logos.mPicture.mName, e.picture) << update;
         }
     });
