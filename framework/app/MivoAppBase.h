@@ -551,7 +551,7 @@ public:
     bool mForceDraw = false;
     bool mLastRunClean = true;
     int mLoadingTotal = 0;
-    int mLoadingDone = 0;
+    std::atomic<int> mLoadingDone{0}; // counted by the loading thread, read by the main thread
     bool mRecording = false;
     std::atomic<bool> mPlaying{false}; // read by the cursor thread
     bool mClosing = false;

@@ -266,6 +266,12 @@ PakInterface::~PakInterface()
     gPublished.compare_exchange_strong(self, nullptr);
 }
 
+void PakInterface::UnmountAll()
+{
+    entries_.clear();
+    packs_.clear();
+}
+
 bool PakInterface::MountPackFile(std::string_view packName)
 {
     std::unique_ptr<platform::MappedFile> pack = platform::MappedFile::Open(packName);

@@ -116,6 +116,9 @@ public:
     // nothing entered, when the file is missing or unreadable, its magic or version is
     // wrong, or its directory or data do not fit inside it.
     bool MountPackFile(std::string_view packName);
+    // Forgets every mounted pack; no file of them may be open. For a process that runs the
+    // program more than once (tests).
+    void UnmountAll();
 
     PakFileHandle* FOpen(std::string_view name, const char* mode) override;
     int FClose(PakFileHandle* handle) override;

@@ -4,19 +4,21 @@
 
 #include "framework/app/MivoAppResourceHost.h"
 #include "framework/common/Strings.h"
-#include "framework/graphics/DDInterface.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/raster/Rasterizer.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/ImageSheetCache.h"
+#include "game/effects/TrajectorySet.h"
+#include "game/meta/ItemCatalog.h"
+#include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/ContentMisses.h"
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
-#include "game/shell/TestFrame.h"
 #include "library/Sound.h"
 #include "library/Stg_t.h"
 #include "platform/FileSystem.h"
@@ -70,12 +72,14 @@ GameApp::GameApp()
     mSoundDescrStorage = OpenStorage(platform::ProgramFolder() + "sounddescr", 0);
     mSoundWaveStorage = OpenStorage(platform::ProgramFolder() + "sounds", 0);
     mGameResourceManager = new GameResourceManager(this, mResourceHost.get());
+    ImageSheetCache::Get().SetResourceManager(mGameResourceManager);
 }
 
 // The game frees its objects in a fixed order: the main menu, the comics, the title and the
 // board; the image cache, followed by the cached image sheets, the stage list and the
-// trajectories once those exist; the room, reward, game-over, map and logos screens; the
-// reward counters; the profile list and the dictionary.
+// trajectories; the room, reward, game-over, map and logos screens; the reward counters;
+// the item pictures (before the base deletes the display); the profile list and the
+// dictionary.
 GameApp::~GameApp()
 {
     // The game's shut-down hook detaches the screens before any of them goes, and the
@@ -90,6 +94,10 @@ GameApp::~GameApp()
     DeleteAndClear(mTitleScreen);
     DeleteAndClear(mBoardScreen);
     DeleteAndClear(mGameResourceManager);
+    ImageSheetCache::Get().DeleteAll();
+    ImageSheetCache::Get().SetResourceManager(nullptr);
+    StageList::Instance().Clear();
+    mTrajectories.reset();
     DeleteAndClear(mRoomDialog);
     DeleteAndClear(mRewardDialog);
     DeleteAndClear(mGameOverDialog);
@@ -97,6 +105,7 @@ GameApp::~GameApp()
     DeleteAndClear(mLogosScreen);
     for (auto& counter : mRewardCounters)
         counter.reset();
+    ItemCatalog::Instance().Clear();
     UserManager::Destroy();
     Termins::Destroy();
     ReleaseSoundStorages();
@@ -131,16 +140,6 @@ void GameApp::StepMusicNudge()
     else
         Sound::SetGroupVolume(Sound::Music, Sound::GetGroupVolume(Sound::Music) + mNudgeStep);
     mNudgeStep = -mNudgeStep;
-}
-
-void GameApp::OnInitDone()
-{
-    DDImage* screen = mDDInterface ? mDDInterface->GetScreenImage() : nullptr;
-    if (!screen)
-        return;
-    Graphics g(screen);
-    DrawTestFrame(g, mDDInterface->mWidth, mDDInterface->mHeight);
-    mDDInterface->Redraw(nullptr);
 }
 
 void GameApp::OnShutdown()
@@ -204,7 +203,10 @@ void GameApp::OnDialogButtonClicked(int dialogId, int buttonId)
 
 int GameApp::PlaySoundByName(const std::string& name, bool useBase)
 {
-    return useBase ? Sound::PlayWave("base", name.c_str()) : Sound::Play(name.c_str());
+    const int handle = useBase ? Sound::PlayWave("base", name.c_str()) : Sound::Play(name.c_str());
+    if (handle == 0 && Sound::IsEnabled())
+        NoteContentMiss("sound", useBase ? "base:" + name : name);
+    return handle;
 }
 
 void GameApp::FadeOutMusic()

@@ -4,9 +4,12 @@
 //
 // It fixes the game's display, naming and volume defaults, owns every screen (created once
 // during loading, never destroyed before exit), the ten reward counters, the game's image
-// cache (`GameResourceManager`) and the two disk storages of the sound library, and offers
-// the screens their shared services: sounds by name, the music fade-out, the screen switch
-// (`SwitchScreen`, GameAppSwitch.cpp) and the reward counters (GameAppRewards.cpp).
+// cache (`GameResourceManager`), the trajectories and the two disk storages of the sound
+// library, and offers the screens their shared services: sounds by name, the music
+// fade-out, the screen switch (`SwitchScreen`, GameAppSwitch.cpp) and the reward counters
+// (GameAppRewards.cpp). It comes up in four steps (GameAppLoading.cpp): the logos screen at
+// the end of `Init`, the base data and the title screen once the logos are over, the rest
+// on the loading thread, the sound library and the counters when that thread has ended.
 //
 // Ownership: screen slots hold owned pointers, deleted by the destructor in a fixed order;
 // the switch pair and `gGameApp` only look. Threads: main thread, except the loading tasks,
@@ -17,6 +20,8 @@
 #include "game/shell/RewardCounter.h"
 
 #include <array>
+#include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,11 +30,14 @@ class Stg_t;
 namespace Mivo {
 
 class BoardScreen;
+class EditDialog;
 class GameDialog;
 class GameResourceManager;
+class ImageSheet;
 class MapScreen;
 class RewardDialog;
 class TipWindow;
+class TrajectorySet;
 
 // Stages 0-4 belong to restaurant 0, 5-9 to 1, 10-14 to 2; any other value is returned
 // as it is.
@@ -45,8 +53,27 @@ public:
     // -- Hooks of the application object --
     // The music nudge step, then the base's update.
     void RunUpdates() override;
-    // Shows the display check picture until the start-up sequence takes this over.
+    // -- The start-up sequence (GameAppLoading.cpp) --
+    // Step 1, at the end of `Init`: vertical sync as the mode asks, the dictionary, widgets
+    // below a modal layer stop updating, and the logos screen is added.
     void OnInitDone() override;
+    // Step 2, when the logos are over: the manifest, the groups "Init" and "TitleScreen"
+    // (a failure of any is fatal), the cursors, the base data files, the title screen, the
+    // loading total, the players' folder, the item sheet, then the loading thread starts.
+    void InitAfterLogos();
+    // Step 3, the loading thread: the groups "Game", "Bonuses" and the image cache counted
+    // into the title's progress, the catalogues, every screen once, the player list. A
+    // shut-down request ends it after the resource in progress; a failed group reports its
+    // error, marks loading as failed and asks for shut-down.
+    void RunLoadingTasks() override;
+    // Step 4, on the main thread once the loading thread has ended: unless loading failed,
+    // the sound library starts (never after shut-down began), the reward counters are
+    // built and the title screen lets the player go on.
+    void OnLoadingDone() override;
+    // Called before each step of the sequence that opens or makes a file, on the thread
+    // running it: the file's path, "group <name>" for a resource group, "mkdir <path>" for
+    // each creation call of the players' folder. Nothing here; tests follow the order.
+    virtual void OnLoadingStep(const std::string& step) { (void)step; }
     // Closes an open tip (marking it seen), stops the sound library and takes every
     // top-level widget out of the widget manager without deleting it.
     void OnShutdown() override;
@@ -82,6 +109,13 @@ public:
     // 3 delete user, 5 and 6 not supported, 7 no windowed mode. True when the player chose
     // Ok; false for Cancel and for any other type, which shows nothing.
     bool ShowMessageBox(int type);
+    // Opens the new-player window ("UI/NewUser.txt", EditDialog.h) as a dialog reporting to
+    // `listener`, which reads `tag` back from it (FlyWindow::mTag) when it reports. The
+    // window, owned by the application's dialogs.
+    EditDialog* ShowNewUserDialog(DialogListener* listener, int tag);
+    // Opens the dictionary text "SponsorLink" as a link (the logos and the main menu offer
+    // it); an empty text opens nothing.
+    void OpenSponsorLink();
     // Closes the open tip window (TipWindow.h) and marks its tip seen in the current
     // player's progress. False, with nothing closed, when none is open or, with
     // `onlyIfOld`, while it has been open for 300 updates or fewer.
@@ -126,6 +160,13 @@ public:
 
     std::array<std::unique_ptr<RewardCounter>, kRewardCount> mRewardCounters;
 
+    // The paths of "data/Trajectories.dat"; null before the logos are over.
+    std::unique_ptr<TrajectorySet> mTrajectories;
+    // The sheets of "data/backs.spr" by section name (sheets owned by the sheet cache).
+    std::map<std::string, ImageSheet*> mSpriteMap;
+    // Set on the loading thread when a resource group failed; step 4 then does nothing.
+    std::atomic<bool> mLoadingFailed{false};
+
     // The sound library's storages: descriptions and waves below the program's folder.
     // Owned (one hold each); null when the folder could not be made.
     Stg_t* mSoundDescrStorage = nullptr;
@@ -134,6 +175,19 @@ public:
 private:
     // A tip window closes on `CloseTipWindow(true)` only after this many updates.
     static constexpr int kTipMinimumUpdates = 300;
+
+    // Step 2's pieces.
+    bool LoadStartGroup(const std::string& group, bool (*extract)(ResourceManager*));
+    void SetCustomCursors();
+    void LoadBaseData();
+    void MakeUsersFolder();
+    // Step 3's pieces; false once shut-down was asked for or a group failed.
+    bool LoadCountedGroup(ResourceManager* manager, const std::string& group);
+    bool LoadCheckedGroup(const std::string& group, bool (*extract)(ResourceManager*));
+    void LoadCatalogues();
+    void CreateScreens();
+    void StartSoundLibrary();
+    bool IsShuttingDown() const { return mShutdown || mShutdownRequested; }
 
     TipWindow* FindTipWindow();
     // Every 25 updates while a nudge runs: the music level one up, then back.

@@ -1,8 +1,11 @@
-// The game's message boxes, the tip window's closing and the current restaurant.
+// The game's message boxes, the new-player window, the sponsor link, the tip window's
+// closing and the current restaurant.
 #include "game/shell/GameApp.h"
 
+#include "framework/common/Strings.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/EditDialog.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/Termins.h"
 #include "game/shell/TipWindow.h"
@@ -44,6 +47,22 @@ bool GameApp::ShowMessageBox(int type)
         return box->RunModal(true) == MessageDialog::kOkResult;
     }
     return false;
+}
+
+EditDialog* GameApp::ShowNewUserDialog(DialogListener* listener, int tag)
+{
+    auto* window = new EditDialog("UI/NewUser.txt");
+    window->mDialogListener = listener;
+    window->mTag = tag;
+    AddDialog(window);
+    return window;
+}
+
+void GameApp::OpenSponsorLink()
+{
+    const std::wstring link = Termins::Instance().Lookup("SponsorLink");
+    if (!link.empty())
+        OpenURL(WStringToString(link), false);
 }
 
 TipWindow* GameApp::FindTipWindow() { return dynamic_cast<TipWindow*>(FindDialog(TipWindow::kDialogId)); }

@@ -62,6 +62,13 @@ bool ExtractGroup(ResourceManager* manager, int first, int last)
 
 } // namespace
 
+void ClearResourcePointers()
+{
+#define MIVO_RESOURCE_CLEAR(name) Res::name = nullptr;
+    MIVO_RESOURCE_IDS(MIVO_RESOURCE_CLEAR)
+#undef MIVO_RESOURCE_CLEAR
+}
+
 std::string GetResourceName(int id) { return IsValidId(id) ? kNames[id] : ""; }
 
 int GetResourceIdByName(const std::string& name)

@@ -90,6 +90,10 @@ int GetResourceIdByName(const std::string& name);
 // The loaded object of an id.
 ResourceObject GetResourceById(int id);
 
+// Sets every pointer back to null, for a process that makes the application more than
+// once (tests): the objects go with each application's resource manager.
+void ClearResourcePointers();
+
 // Fill the pointers of one group from the loaded resources of `manager`, in byte order of
 // the names. The first resource the manager cannot give ends the call with false (its error
 // text names it); pointers set before it keep their objects, the rest stay as they were.

@@ -1,5 +1,6 @@
 #include "game/shell/Termins.h"
 
+#include "game/shell/ContentMisses.h"
 #include "game/shell/IniFile.h"
 
 #include <memory>
@@ -53,7 +54,12 @@ bool Termins::Load(const std::string& path)
 std::wstring Termins::Lookup(const std::string& key) const
 {
     auto it = mTexts.find(key);
-    return it == mTexts.end() ? Widen(key) : it->second;
+    if (it != mTexts.end())
+        return it->second;
+    // An empty key is how data says "no text".
+    if (!key.empty())
+        NoteContentMiss("key", key);
+    return Widen(key);
 }
 
 std::wstring& Termins::GetOrAdd(const std::string& key)

@@ -25,7 +25,7 @@ public:
     // of two sections holding one key the later section in that order wins. False, with
     // nothing changed, when the file yields no section.
     bool Load(const std::string& path);
-    // The stored text; a missing key is shown as itself.
+    // The stored text; a missing key is shown as itself (and noted, ContentMisses.h).
     std::wstring Lookup(const std::string& key) const;
     // The stored text, added empty when missing.
     std::wstring& GetOrAdd(const std::string& key);

@@ -15,6 +15,7 @@
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/ScrollbarWidget.h"
 #include "framework/widgets/SliderListener.h"
+#include "game/shell/ContentMisses.h"
 #include "game/shell/IniFile.h"
 #include "game/shell/LayoutWidgets.h"
 #include "game/shell/NumberLabel.h"
@@ -64,6 +65,8 @@ UILayout::UILayout(const std::string& path, Widget* owner) : mOwner(owner), mPat
 {
     IniFile file;
     file.Load(path);
+    if (file.SectionCount() == 0)
+        NoteContentMiss("layout", path);
     for (auto it = file.FirstSection(); it != file.EndSection(); it = IniFile::NextSection(it))
         BuildElement(IniFile::SectionName(it), IniFile::SectionOf(it));
 }
@@ -263,6 +266,19 @@ const Point* UILayout::GetPoint(const std::string& name) const
 {
     auto found = mPoints.find(name);
     return found == mPoints.end() ? nullptr : &found->second;
+}
+
+Point UILayout::RequirePoint(const std::string& name) const
+{
+    if (const Point* point = GetPoint(name))
+        return *point;
+    NoteMissing("point", name);
+    return Point(0, 0);
+}
+
+void UILayout::NoteMissing(const char* kind, const std::string& name) const
+{
+    NoteContentMiss(kind, mPath + ":" + name);
 }
 
 const Rect* UILayout::GetRect(const std::string& name) const

@@ -65,8 +65,8 @@ struct LayoutImage {
 // The image rule. Empties the holder; an empty name tries `fallback` as a resource name;
 // a name for which a picture file exists (pack or disk; a name without extension may be
 // any picture type) is read from that file, and the result is true; any other name is
-// looked up as a resource name. The holder stays empty when nothing is found. Needs the
-// application object for files.
+// looked up as a resource name. The holder stays empty when nothing is found, and a named
+// picture is then noted as a miss. Needs the application object for files.
 bool LoadImageRef(LayoutImage& holder, const std::string& name, const std::string& fallback);
 
 // A font found by the font rule: a font the rule made is owned here, a resource's is only
@@ -84,7 +84,7 @@ class UILayout {
 public:
     // Reads the file and builds its elements for `owner` (may be null: then nothing is
     // added and the widgets report to no listener). An unreadable file gives an empty
-    // layout.
+    // layout and is noted as a miss.
     UILayout(const std::string& path, Widget* owner);
     UILayout(const UILayout&) = delete;
     UILayout& operator=(const UILayout&) = delete;
@@ -94,8 +94,21 @@ public:
 
     // The widget of that section (case counts), or null.
     Widget* GetWidget(const std::string& name) const;
+    // The widget of that section as a W, for a widget the screen cannot do without: null,
+    // noted as a miss of the widget "<layout path>:<name>" (ContentMisses.h), when the
+    // section is missing or holds another kind of widget.
+    template <typename W>
+    W* RequireWidget(const std::string& name) const
+    {
+        W* widget = dynamic_cast<W*>(GetWidget(name));
+        if (widget == nullptr)
+            NoteMissing("widget", name);
+        return widget;
+    }
     // The (X, Y) of that "Point" section (case counts), or null.
     const Point* GetPoint(const std::string& name) const;
+    // The point of that section; (0, 0), noted as a miss, when there is none.
+    Point RequirePoint(const std::string& name) const;
     // The "Position" of the element of that section, (X, Y, 0, 0) for a point; null when
     // no element has that name (case counts).
     const Rect* GetRect(const std::string& name) const;
@@ -111,6 +124,8 @@ public:
     Image* LoadStyleImage(const std::string& name, const std::string& fallback);
 
 private:
+    void NoteMissing(const char* kind, const std::string& name) const;
+
     struct Picture {
         Image* mImage;
         int mX;

@@ -5,6 +5,7 @@
 #include "framework/common/Strings.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/images/Image.h"
+#include "game/shell/ContentMisses.h"
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/UILayout.h"
@@ -72,6 +73,8 @@ bool LoadImageRef(LayoutImage& holder, const std::string& name, const std::strin
         }
     }
     holder.mImage = ResourceImage(name);
+    if (holder.mImage == nullptr)
+        NoteContentMiss("picture", name);
     return false;
 }
 

@@ -86,6 +86,9 @@ public:
     // names a kind ("DialogButton", "Button", "RadioButton", "CheckBox", "Slider", "Link",
     // "NumberLabel", "Edit"). An unreadable file leaves the catalogue empty.
     void Load(const std::string& path);
+    bool IsEmpty() const { return mStyles.empty(); }
+    // Empties the catalogue.
+    void Clear() { mStyles.clear(); }
     // The style of exactly that name, or null.
     const UIStyle* Find(const std::string& name) const;
 

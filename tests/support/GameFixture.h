@@ -9,6 +9,8 @@
 //     input goes through the window procedure and the application's input queue like a
 //     player's, and reaches the widgets in the update it is given for
 // [X] the presented frame as a picture, compared with golden PNGs (GoldenImage.h)
+// [X] the game's start-up sequence (logos, title, loading), when a test asks for it with
+//     `mStartUp`; without it the game starts with no screen, for tests that place their own
 // [X] a content folder (loose files or a main.pak) that becomes the working folder and
 //     holds the sound library's storages; without one, nothing of the build's content is
 //     seen
@@ -18,7 +20,10 @@
 #include "framework/common/Paths.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/resources/PakInterface.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ResourceId.h"
+#include "game/shell/UIStyleCatalog.h"
 #include "library/SoundDevice_t.h"
 #include "library/Stg_t.h"
 #include "platform/AudioOutput.h"
@@ -34,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -103,6 +110,18 @@ public:
     TestGameApp(platform::VirtualClock& clock) : mClock(clock) {}
 
     void ExitProgram(int code) override { throw GameExitCalled{code}; }
+    void OnInitDone() override
+    {
+        if (mStartUp)
+            GameApp::OnInitDone();
+    }
+    // Runs on the main thread and on the loading thread, never on both at once.
+    void OnLoadingStep(const std::string& step) override
+    {
+        mLoadingSteps.push_back(step);
+        if (mOnLoadingStep)
+            mOnLoadingStep(step);
+    }
     void RunUpdates() override
     {
         mScript.RunDue(*this, mUpdateCount);
@@ -127,6 +146,12 @@ public:
 
     platform::VirtualClock& mClock;
     GameScript mScript;
+    // Set before `Init` (in `StartGame`'s prepare) to run the start-up sequence.
+    bool mStartUp = false;
+    // The files and groups the start-up sequence opened, in order (GameApp::OnLoadingStep).
+    std::vector<std::string> mLoadingSteps;
+    // Called after each step is recorded, on the thread running it.
+    std::function<void(const std::string&)> mOnLoadingStep;
 };
 
 void GameScript::RunDue(TestGameApp& app, int update)
@@ -173,6 +198,10 @@ protected:
     ~GameFixture() override
     {
         mGame.reset();
+        // The next test's game mounts its own content and extracts its own resources.
+        gPakInterface->UnmountAll();
+        ClearResourcePointers();
+        UIStyleCatalog::Instance().Clear();
         Sound::SoundDevice_t::SetManualPump(false);
         platform::SetActiveAudioOutput(nullptr);
         platform::SetActiveDisplayBackend(nullptr);
@@ -194,6 +223,18 @@ protected:
     // game reads, and its "sounddescr" and "sounds" folders are the sound library's. Call
     // before `StartGame`.
     void UseContentFolder(const std::filesystem::path& folder) { mContentFolder = folder; }
+
+    // The build's own content: its "main.pak" and sound folders (beside the program in
+    // `folder`) are copied into the content folder. Call before `StartGame`.
+    void UseBuiltContent(const std::filesystem::path& folder)
+    {
+        std::filesystem::copy_file(folder / "main.pak", mContentFolder / "main.pak",
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* sub : {"sounddescr", "sounds"})
+            std::filesystem::copy(folder / sub, mContentFolder / sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+    }
 
     // Copies the files of `source` (a fixture folder below tests/data) into the content
     // folder, keeping their relative paths and bytes.
@@ -248,6 +289,30 @@ protected:
     TestGameApp& StartGame()
     {
         return StartGame([](TestGameApp&) {});
+    }
+
+    // Runs updates until `done` holds (or the game shut down, or a minute of real time went
+    // by, since the loading thread works in real time); whether it holds.
+    template <typename Done>
+    bool RunUntil(TestGameApp& game, Done done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && !game.mShutdown && std::chrono::steady_clock::now() < limit) {
+            game.RunUpdates(1);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+
+    // The game on the build's content (`UseBuiltContent`), its logos skipped by a press,
+    // run until loading has ended and the title waits for the player. Null when loading
+    // did not end.
+    TestGameApp* StartLoadedGame(const std::filesystem::path& builtContent)
+    {
+        UseBuiltContent(builtContent);
+        TestGameApp& game = StartGame([](TestGameApp& app) { app.mStartUp = true; });
+        game.mScript.Press(0, 1, 1).Release(1, 1, 1);
+        return RunUntil(game, [&] { return game.mLoadingCompletionHandled; }) ? &game : nullptr;
     }
 
     // The last presented frame, opaque.

@@ -1,0 +1,65 @@
+#include "game/shell/GameMenuDialog.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/HelpDialog.h"
+#include "game/shell/OptionsDialog.h"
+
+namespace Mivo {
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kQuitProgram = 1;
+constexpr int kQuitToMenu = 2;
+
+} // namespace
+
+GameMenuDialog::GameMenuDialog(const std::string& layoutPath) : FlyWindow(layoutPath, 0, true) { mIsModal = true; }
+
+void GameMenuDialog::KeyUp(int keyCode)
+{
+    if (keyCode == kKeyEscape)
+        OnButtonClicked(kResume);
+}
+
+void GameMenuDialog::OnButtonClicked(int id)
+{
+    gGameApp->PlaySoundByName("MouseDown", true);
+    switch (id) {
+    case kOptions:
+        gGameApp->AddDialog(new OptionsDialog("UI/options.txt", gGameApp));
+        break;
+    case kHelp:
+        gGameApp->AddDialog(new HelpDialog("UI/help.txt"));
+        break;
+    case kQuit: {
+        auto* quit = new FlyWindow("UI/QuitGame.txt", 0, true);
+        quit->mDialogListener = this;
+        gGameApp->AddDialog(quit);
+        mWidgetManager->SetFocus(quit);
+        break;
+    }
+    case kResume:
+        mState = kFlyingOut;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMenuDialog::OnDialogButtonClicked(int dialogId, int buttonId)
+{
+    if (dialogId == kQuitDialogId && buttonId == kQuitProgram) {
+        gGameApp->Shutdown();
+    } else if (dialogId == kQuitDialogId && buttonId == kQuitToMenu) {
+        mBackToMenu = true;
+        mState = kFlyingOut;
+    }
+    // A shut-down has taken the menu out of the widget tree already.
+    if (mWidgetManager != nullptr)
+        mWidgetManager->SetFocus(this);
+    gGameApp->CloseDialog(dialogId);
+}
+
+} // namespace Mivo

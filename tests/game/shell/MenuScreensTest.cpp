@@ -1,0 +1,118 @@
+// The title, the main menu and the game-over screen on the loaded game.
+#include "framework/images/Image.h"
+#include "game/meta/UserManager.h"
+#include "game/shell/EditDialog.h"
+#include "game/shell/GameOverDialog.h"
+#include "game/shell/MainMenuScreen.h"
+#include "game/shell/StandInScreens.h"
+#include "game/shell/TitleScreen.h"
+#include "game/shell/UILayout.h"
+#include "tests/support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Mivo::test {
+namespace {
+
+class MenuScreensTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        mLoaded = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
+        ASSERT_NE(mLoaded, nullptr);
+    }
+    MainMenuScreen& ShowMenu()
+    {
+        EditDialog::AddUser(L"Ann");
+        mLoaded->SwitchScreen(13);
+        return *dynamic_cast<MainMenuScreen*>(mLoaded->mMainMenuScreen);
+    }
+
+    TestGameApp* mLoaded = nullptr;
+};
+
+TEST_F(MenuScreensTest, TheTitleBarFollowsTheProgressAndPressesWaitForLoading)
+{
+    const std::tuple<double, int, int> bars[] = {{0.0, 400, 0}, {0.0024, 400, 0}, {0.0025, 400, 1},
+                                                 {0.5, 401, 200}, {0.999, 400, 399}, {1.0, 400, 400}};
+    for (auto [progress, width, bar] : bars)
+        EXPECT_EQ(TitleScreen::BarWidth(progress, width), bar) << progress;
+
+    TitleScreen title(mLoaded);
+    title.MouseDown(10, 10, 1);
+    EXPECT_EQ(mLoaded->mNewScreen, nullptr) << "ignored before loading has ended";
+    title.EnableContinue();
+    mLoaded->mScript.Press(mLoaded->mUpdateCount + 1, 100, 100);
+    mLoaded->RunUpdates(2);
+    EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen);
+}
+
+TEST_F(MenuScreensTest, TheMenuStacksItsButtonsAndShinesOnSchedule)
+{
+    MainMenuScreen& menu = ShowMenu();
+    UILayout& layout = *menu.GetLayout();
+    const Rect& area = menu.mButtonArea;
+    int heights = 0;
+    for (const char* name : {"Map", "Reward", "Help", "Options", "Exit"})
+        heights += layout.GetWidget(name)->mHeight;
+    const int gap = (area.mHeight - heights) / 5;
+    int top = area.mY;
+    for (const char* name : {"Map", "Reward", "Help", "Options", "Exit"}) {
+        Widget* button = layout.GetWidget(name);
+        EXPECT_EQ(button->mX, area.mX) << name;
+        EXPECT_EQ(button->mY, top) << name;
+        top += button->mHeight + gap;
+    }
+
+    // The first shine in the 101st update after showing, then every 500.
+    std::vector<int> shines;
+    for (int update = 1; update <= 1101; ++update) {
+        const int before = menu.mShineCounter;
+        menu.Update();
+        if (before % MainMenuScreen::kShinePeriod == 0)
+            shines.push_back(update);
+    }
+    EXPECT_EQ(shines, (std::vector<int>{101, 601, 1101}));
+    auto* shine = dynamic_cast<MenuShineStandIn*>(menu.mEffects.GetEffect(menu.mEffects.GetCount() - 1));
+    ASSERT_NE(shine, nullptr);
+    Widget* play = layout.GetWidget("Play");
+    EXPECT_EQ(shine->mX, float(play->mX + play->mWidth / 2 - 20));
+    EXPECT_EQ(shine->mY, float(play->mY + play->mHeight / 2 - 20));
+    EXPECT_EQ(shine->mPath, "particles/pieshine2.ini");
+}
+
+TEST_F(MenuScreensTest, OnlyTheMapAndTheRewardsKeepTheMenuMusic)
+{
+    MainMenuScreen& menu = ShowMenu();
+    menu.Update();
+    EXPECT_TRUE(menu.GetLayout()->GetWidget("Map")->mDisabled) << "no game started";
+    for (int id : {MainMenuScreen::kMap, MainMenuScreen::kReward}) {
+        mLoaded->SwitchScreen(16);
+        menu.OnButtonClicked(id);
+        EXPECT_FALSE(menu.mFadeMusic) << id;
+    }
+    mLoaded->SwitchScreen(16);
+    menu.OnButtonClicked(MainMenuScreen::kPlay);
+    EXPECT_TRUE(menu.mFadeMusic);
+    EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mComixScreen);
+}
+
+TEST_F(MenuScreensTest, GameOverGoesBackOnAnyPressAndHoldsItsPictureOnlyWhileShown)
+{
+    auto* gameOver = dynamic_cast<GameOverDialog*>(mLoaded->mGameOverDialog);
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_EQ(gameOver->mPicture, nullptr);
+    for (int button : {0, 1, 2}) {
+        mLoaded->mNewScreen = mLoaded->mGameOverDialog;
+        gameOver->OnShow();
+        ASSERT_NE(gameOver->mPicture, nullptr);
+        EXPECT_NE(gameOver->mPicture->mImage, nullptr);
+        gameOver->MouseDown(5, 5, button, 1);
+        EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen) << button;
+        EXPECT_EQ(mLoaded->mOldScreen, mLoaded->mGameOverDialog) << button;
+        EXPECT_EQ(gameOver->mPicture, nullptr) << "freed when hidden";
+    }
+}
+
+} // namespace
+} // namespace Mivo::test

@@ -1,0 +1,140 @@
+// The new-player window and the player list on the loaded game.
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/ListWidget.h"
+#include "game/meta/UserManager.h"
+#include "game/shell/ChangeUserDialog.h"
+#include "game/shell/EditDialog.h"
+#include "game/shell/UILayout.h"
+#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Mivo::test {
+namespace {
+
+constexpr int kNewUserId = 101;
+
+class UserDialogsTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        mLoaded = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
+        ASSERT_NE(mLoaded, nullptr);
+    }
+    // Answers the next message box with Enter (Ok) once it has flown in a little.
+    void AnswerNextBox() { mLoaded->mScript.Key(mLoaded->mUpdateCount + 20, platform::VK_RETURN); }
+    // Runs until the new-player window has reported and is gone.
+    void RunUntilNameWindowGone()
+    {
+        ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(kNewUserId) == nullptr; }));
+    }
+    ChangeUserDialog* OpenPlayerList()
+    {
+        auto* list = new ChangeUserDialog("UI/ChangeUser.txt", mLoaded);
+        mLoaded->AddDialog(list);
+        return list;
+    }
+    static std::vector<std::wstring> Lines(ChangeUserDialog& dialog) { return dialog.GetList()->mLines; }
+
+    TestGameApp* mLoaded = nullptr;
+    ReportLog mLog;
+};
+
+TEST_F(UserDialogsTest, TheNameFieldTakesWhatAPlayerListStores)
+{
+    const std::pair<wchar_t, bool> cases[] = {
+        {L'a', true},   {L' ', true},    {wchar_t(0xE9), true},  {wchar_t(0xFF), true},  {wchar_t(0x100), false},
+        {L'/', false},  {L'\\', false},  {wchar_t(0x1F), false}, {wchar_t(0x7F), false}, {wchar_t(0x9F), false},
+        {L'\t', false}, {wchar_t(0x20AC), false},
+    };
+    for (auto [character, allowed] : cases)
+        EXPECT_EQ(EditDialog::IsNameChar(character), allowed) << int(character);
+
+    EditDialog* window = mLoaded->ShowNewUserDialog(&mLog, 0);
+    const int at = mLoaded->mUpdateCount + 2;
+    mLoaded->mScript.Text(at, L"ABCDEFGHIJKLMNO/P\x100Q");
+    mLoaded->RunUpdates(4);
+    EXPECT_EQ(window->mEdit->mString, L"ABCDEFGHIJKLMNO") << "15 at most, and only 8-bit name characters";
+    EXPECT_FALSE(window->AcceptEditedText(0, L"a/b"));
+}
+
+TEST_F(UserDialogsTest, OkTrimsTheNameAndNeedsOne)
+{
+    EditDialog* window = mLoaded->ShowNewUserDialog(&mLog, 7);
+    window->mEdit->SetText(L"   ");
+    window->OnButtonClicked(EditDialog::kOkButton);
+    EXPECT_NE(window->mState, FlyWindow::kFlyingOut) << "a blank name is ignored";
+    window->mEdit->SetText(L"  Ann ");
+    window->OnButtonClicked(EditDialog::kOkButton);
+    EXPECT_EQ(window->GetName(), L"Ann");
+    EXPECT_EQ(window->mState, FlyWindow::kFlyingOut);
+    ASSERT_TRUE(RunUntil(*mLoaded, [&] { return !mLog.mReports.empty(); }));
+    EXPECT_EQ(mLog.mReports, std::vector<std::string>{"101:1"});
+    EXPECT_EQ(window->mTag, 7);
+
+    EditDialog* cancelled = mLoaded->ShowNewUserDialog(&mLog, 0);
+    cancelled->OnButtonClicked(2);
+    EXPECT_EQ(cancelled->mState, FlyWindow::kFlyingOut) << "Cancel closes with any name";
+}
+
+TEST_F(UserDialogsTest, ThePlayerListAddsRefusesDuplicatesAndDeletes)
+{
+    ChangeUserDialog* list = OpenPlayerList();
+    EXPECT_EQ(Lines(*list).size(), 1u);
+    UILayout* layout = list->GetLayout();
+    EXPECT_TRUE(layout->GetWidget("Select")->mDisabled);
+    EXPECT_TRUE(layout->GetWidget("Delete")->mDisabled);
+
+    // A new player through the first line; blanks around the name go before the check.
+    list->OnListLineClicked(0, 0, 1);
+    auto* window = dynamic_cast<EditDialog*>(mLoaded->FindDialog(kNewUserId));
+    ASSERT_NE(window, nullptr);
+    window->mEdit->SetText(L" Ann  ");
+    window->OnButtonClicked(EditDialog::kOkButton);
+    RunUntilNameWindowGone();
+    EXPECT_EQ(Lines(*list), (std::vector<std::wstring>{Lines(*list)[0], L"Ann"}));
+    EXPECT_EQ(list->GetList()->mSelectIdx, 1);
+    EXPECT_FALSE(layout->GetWidget("Select")->mDisabled);
+
+    // The same name again: the wrong-name box, then the window asks again.
+    list->OnListLineClicked(0, 0, 1);
+    window = dynamic_cast<EditDialog*>(mLoaded->FindDialog(kNewUserId));
+    window->mEdit->SetText(L"Ann ");
+    window->OnButtonClicked(EditDialog::kOkButton);
+    AnswerNextBox();
+    ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(kNewUserId) != window &&
+                                                 mLoaded->FindDialog(kNewUserId) != nullptr; }));
+    EXPECT_EQ(UserManager::Instance().GetUserCount(), 1);
+    mLoaded->CloseDialog(kNewUserId);
+
+    // Deleting the last player leaves nothing selected and nothing to select.
+    AnswerNextBox();
+    list->OnButtonClicked(ChangeUserDialog::kDelete);
+    EXPECT_EQ(UserManager::Instance().GetUserCount(), 0);
+    EXPECT_EQ(Lines(*list).size(), 1u);
+    EXPECT_EQ(list->GetList()->mSelectIdx, -1);
+    EXPECT_TRUE(layout->GetWidget("Select")->mDisabled);
+    EXPECT_TRUE(layout->GetWidget("Delete")->mDisabled);
+}
+
+TEST_F(UserDialogsTest, SelectActsOnAPlayerLineOnly)
+{
+    EditDialog::AddUser(L"Ann");
+    EditDialog::AddUser(L"Bob");
+    ChangeUserDialog* list = OpenPlayerList();
+    EXPECT_EQ(list->GetList()->mSelectIdx, 2) << "the current player's line";
+
+    list->GetList()->SelectLine(-1);
+    list->OnButtonClicked(ChangeUserDialog::kSelect);
+    EXPECT_NE(list->mState, FlyWindow::kFlyingOut);
+    list->OnListLineClicked(0, 0, 2);
+    EXPECT_EQ(UserManager::Instance().GetCurrentIndex(), 1) << "a double click on the first line selects nobody";
+
+    list->OnListLineClicked(0, 1, 2);
+    EXPECT_EQ(UserManager::Instance().GetCurrentIndex(), 0);
+    EXPECT_EQ(list->mState, FlyWindow::kFlyingOut);
+}
+
+} // namespace
+} // namespace Mivo::test
