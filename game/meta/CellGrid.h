@@ -4,8 +4,8 @@
 // hit test that turns a screen point into a cell and the draw loop that clips each visible
 // row to the view.
 //
-// A row type `Row` has x, y (where it was last drawn) and its cells by value (`Row::Cell`,
-// with a hover flag). Pointers to cells stay valid until the rows are filled again. The
+// A row (`CellRow`) has x, y (where it was last drawn) and its cells by value, each with a
+// hover flag. Pointers to cells stay valid until the rows are filled again. The
 // owner (the room screen) sets position and view; the grid keeps no pictures. Main thread
 // only.
 
@@ -19,6 +19,15 @@ namespace Mivo {
 
 // The side of a cell and the step from one cell, or row, to the next.
 constexpr int kCellSize = 110;
+
+template <typename CellType>
+struct CellRow {
+    using Cell = CellType;
+
+    float mX = 0;
+    float mY = 0;
+    std::vector<Cell> mCells;
+};
 
 template <typename Row>
 class CellGrid {
@@ -69,6 +78,14 @@ public:
 protected:
     CellGrid() = default;
     ~CellGrid() = default;
+
+    // Each row stable-sorted by `less` on its cells.
+    template <typename Less>
+    void SortRows(Less less)
+    {
+        for (Row& row : mRows)
+            std::stable_sort(row.mCells.begin(), row.mCells.end(), less);
+    }
 
     // Translated to the view's corner, calls `drawRow(row)` for each row that shows in the
     // view, after placing the row at its scrolled position; with `clip` the row is clipped to

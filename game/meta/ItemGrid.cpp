@@ -76,11 +76,7 @@ void ItemGrid::Fill(int restaurant)
 
 void ItemGrid::SortByShopIndex()
 {
-    for (ItemGridRow& row : mRows) {
-        std::stable_sort(row.mCells.begin(), row.mCells.end(), [](const GridCell& a, const GridCell& b) {
-            return a.mItem->shopIndex < b.mItem->shopIndex;
-        });
-    }
+    SortRows([](const GridCell& a, const GridCell& b) { return a.mItem->shopIndex < b.mItem->shopIndex; });
 }
 
 void ItemGrid::Draw(Graphics& g)

@@ -29,19 +29,13 @@ struct GridCell {
     const ShopItem* mItem = nullptr;
 };
 
-struct ItemGridRow {
-    using Cell = GridCell;
-
+struct ItemGridRow : CellRow<GridCell> {
     // A new cell for the item, enabled when the current player's money covers its total
     // price; null when the row has one for it already.
     GridCell* AddCell(const ShopItem* item);
     GridCell* FindCell(const ShopItem* item);
     // Each cell placed along the row and drawn.
     void DrawCells(Graphics& g);
-
-    float mX = 0;
-    float mY = 0;
-    std::vector<GridCell> mCells;
 };
 
 class ItemGrid : public CellGrid<ItemGridRow> {

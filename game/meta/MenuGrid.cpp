@@ -128,10 +128,7 @@ void MenuGrid::Fill(int restaurant)
 
 void MenuGrid::SortBySlot()
 {
-    for (MenuGridRow& row : mRows) {
-        std::stable_sort(row.mCells.begin(), row.mCells.end(),
-                         [](const RoomCell& a, const RoomCell& b) { return a.mDish->slot < b.mDish->slot; });
-    }
+    SortRows([](const RoomCell& a, const RoomCell& b) { return a.mDish->slot < b.mDish->slot; });
 }
 
 void MenuGrid::Draw(Graphics& g, bool menuStyle)

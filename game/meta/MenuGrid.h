@@ -50,9 +50,7 @@ private:
     int Face() const;
 };
 
-struct MenuGridRow {
-    using Cell = RoomCell;
-
+struct MenuGridRow : CellRow<RoomCell> {
     // A new cell for the dish, enabled when the current player's money covers its price;
     // null when the row has one for it already.
     RoomCell* AddCell(MenuEntry* dish);
@@ -61,10 +59,6 @@ struct MenuGridRow {
     // In the normal pass the cells without a flight, placed along the row; in the flight
     // pass only the flying ones, where their flights are. `menuStyle` picks the look.
     void DrawCells(Graphics& g, bool menuStyle, bool flightPass);
-
-    float mX = 0;
-    float mY = 0;
-    std::vector<RoomCell> mCells;
 };
 
 class MenuGrid : public CellGrid<MenuGridRow> {

@@ -89,15 +89,21 @@ TEST_F(RoomGridTest, TheStripHoldsTheRestaurantsItemsByShopIndex)
     EXPECT_EQ(strip.GetCell(0, 4)->mItem->name, "b");
 }
 
+// A strip at (x, 600) with a view of 300 x 110, filled for `restaurant`.
+void PlaceStrip(ItemGrid& strip, float x, int restaurant)
+{
+    strip.mX = x;
+    strip.mY = 600;
+    strip.mViewWidth = 300;
+    strip.mViewHeight = 110;
+    strip.Fill(restaurant);
+}
+
 TEST_F(RoomGridTest, HitTestsAndTheFirstFreeCell)
 {
     LoadFiveItems();
     ItemGrid strip;
-    strip.mX = 20;
-    strip.mY = 600;
-    strip.mViewWidth = 300;
-    strip.mViewHeight = 110;
-    strip.Fill(0);
+    PlaceStrip(strip, 20, 0);
     EXPECT_EQ(strip.HitTest(20, 600), &strip.mRows[0].mCells[0]);
     EXPECT_EQ(strip.HitTest(240, 709), &strip.mRows[0].mCells[2]);
     EXPECT_EQ(strip.mHitCell, &strip.mRows[0].mCells[2]);
@@ -125,11 +131,7 @@ TEST_F(RoomGridTest, ARestaurantWithoutItemsGivesOneEmptyRow)
 {
     LoadFiveItems();
     ItemGrid strip;
-    strip.mX = 20.7f;
-    strip.mY = 600;
-    strip.mViewWidth = 300;
-    strip.mViewHeight = 110;
-    strip.Fill(2);
+    PlaceStrip(strip, 20.7f, 2);
     ASSERT_EQ(strip.mRows.size(), 1u);
     EXPECT_EQ(strip.mContentWidth, 0.0f);
     EXPECT_EQ(strip.HitTest(30, 610), nullptr);

@@ -48,6 +48,16 @@ protected:
         UserManager::Destroy();
     }
 
+    // What the view draws on a whole screen.
+    static std::vector<DrawCall> DrawnOnScreen(ShowRestDialog& view)
+    {
+        view.Resize(0, 0, 1024, 768);
+        RecordingImage screen;
+        Graphics g(&screen);
+        view.Draw(&g);
+        return screen.calls;
+    }
+
     static void Own(const char* name, int placed)
     {
         UserManager::Instance().FindOrAddItem(name, LIST_FURNITURE)->placed = placed;
@@ -74,16 +84,13 @@ TEST_F(ShowRestDialogTest, ItShowsThePlacedFurnitureOfItsRestaurant)
     EXPECT_EQ(view.mRoom.At(1)->name, "t0");
     EXPECT_EQ(mStore.mKnown, (std::set<std::string>{"images/shop/w0b.png", "images/shop/t0.png"}));
 
-    view.Resize(0, 0, 1024, 768);
-    RecordingImage screen;
-    Graphics g(&screen);
-    view.Draw(&g);
-    ASSERT_EQ(screen.calls.size(), 4u);
-    EXPECT_EQ(screen.calls[0].op, "Fill");
-    EXPECT_EQ(screen.calls[0].dest, Rect(0, 0, 1024, 768));
-    EXPECT_EQ(screen.calls[0].color, Color(0, 0, 0, 255));
-    EXPECT_EQ(screen.calls[1].Shape(), "BlitAt 0,0 src 5,5,1000,600");
-    EXPECT_EQ(screen.calls[3].Shape(), "BlitAt 300,420 src 0,0,200,150");
+    std::vector<DrawCall> calls = DrawnOnScreen(view);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].op, "Fill");
+    EXPECT_EQ(calls[0].dest, Rect(0, 0, 1024, 768));
+    EXPECT_EQ(calls[0].color, Color(0, 0, 0, 255));
+    EXPECT_EQ(calls[1].Shape(), "BlitAt 0,0 src 5,5,1000,600");
+    EXPECT_EQ(calls[3].Shape(), "BlitAt 300,420 src 0,0,200,150");
 
     // A later look into another restaurant lets the pictures of this one go.
     ShowRestDialog other;
@@ -97,12 +104,9 @@ TEST_F(ShowRestDialogTest, AnEmptyRestaurantIsBlackAndButtonsReportToTheListener
     ShowRestDialog view;
     view.SetRestaurant(0);
     EXPECT_EQ(view.mRoom.Count(), 0);
-    view.Resize(0, 0, 1024, 768);
-    RecordingImage screen;
-    Graphics g(&screen);
-    view.Draw(&g);
-    ASSERT_EQ(screen.calls.size(), 1u);
-    EXPECT_EQ(screen.calls[0].op, "Fill");
+    std::vector<DrawCall> calls = DrawnOnScreen(view);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, "Fill");
 
     ReportLog log;
     view.mDialogListener = &log;
