@@ -55,6 +55,30 @@ int PieceToInt(const std::vector<std::string>& pieces, size_t index)
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+std::vector<int> ScanInts(const std::string& text, size_t count)
+{
+    std::vector<int> values(count, 0);
+    const char* at = text.c_str();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (*at != ',')
+                break;
+            ++at;
+        }
+        while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+            ++at;
+        const char* digits = at + ((*at == '-' || *at == '+') ? 1 : 0);
+        if (*digits < '0' || *digits > '9')
+            break;
+        bool negative = *at == '-';
+        long long value = 0;
+        for (at = digits; *at >= '0' && *at <= '9'; ++at)
+            value = std::min<long long>(value * 10 + (*at - '0'), 1LL << 32);
+        values[i] = int(std::clamp<long long>(negative ? -value : value, INT_MIN, INT_MAX));
+    }
+    return values;
+}
+
 int BoundedReader::BytesLeft() const
 {
     return std::max(0, mBuffer.GetByteLength() - (mBuffer.GetReadBitPos() + 7) / 8);

@@ -43,6 +43,10 @@ std::vector<std::string> SplitPieces(const std::string& text, char separator);
 // The decimal number at the start of piece `index` (as atoi reads it, held into int's
 // range); 0 when the piece is missing.
 int PieceToInt(const std::vector<std::string>& pieces, size_t index);
+// The first `count` numbers of "%d,%d,...": each may have blanks and a sign before its
+// digits, and a ',' must follow each but the last. Reading stops at the first number that is
+// not there; it and the ones after it are 0. Values beyond int's range stop at its ends.
+std::vector<int> ScanInts(const std::string& text, size_t count);
 
 // Reads a buffer from its read position and notes when a value lay partly or wholly past the
 // end of the data (it then reads as zeros, as `Buffer` gives them).

@@ -5,6 +5,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/EffectScene_t.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
 #include "game/shell/ChangeUserDialog.h"
@@ -12,7 +13,6 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/HelpDialog.h"
 #include "game/shell/OptionsDialog.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/UILayout.h"
 
 namespace Mivo {
@@ -99,7 +99,7 @@ void MainMenuScreen::StartShine()
 {
     if (mPlayButton == nullptr)
         return;
-    auto* shine = new MenuShineStandIn();
+    auto* shine = new EffectScene_t();
     shine->Load("particles/pieshine2.ini");
     shine->SetPosition(float(mPlayButton->mX + mPlayButton->mWidth / 2 - kShineOffset),
                        float(mPlayButton->mY + mPlayButton->mHeight / 2 - kShineOffset));

@@ -172,16 +172,10 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
 
     Badges(t, "Game",
            {{"IMAGE_RANK", "images/meta/rank", kGold, 0x2B50},
-            {"IMAGE_BUY", "images/meta/buy", kLeaf, 0x1F6D2},
-            {"IMAGE_INROOM", "images/meta/inroom", kTeal, 0x2705},
-            {"IMAGE_SHOPBUTTON", "images/meta/shopbutton", kTomato, 0x1F6CD},
             {"IMAGE_BUTTON_PLAY", "images/board/play", kLeaf, 0x25B6},
             {"IMAGE_BUTTON_EXIT", "images/board/exit", kCherry, 0x1F6AA},
             {"IMAGE_BUTTON_MENU", "images/board/menu", kCaramel, 0x1F4CB},
-            {"IMAGE_MENU_BUTTON", "images/meta/menubutton", kCaramel, 0x1F37D},
-            {"IMAGE_SHOPPREV_BUTTON", "images/meta/shopprev", kTeal, 0x25C0},
-            {"IMAGE_SHOPNEXT_BUTTON", "images/meta/shopnext", kTeal, 0x25B6}});
-    t.push_back({"IMAGE_SMALLRANK", "Game", "images/meta/smallrank", [] { return Icon(0x2B50, 24); }});
+            {"IMAGE_MENU_BUTTON", "images/meta/menubutton", kCaramel, 0x1F37D}});
     t.push_back({"IMAGE_POSTTUMB", "Game", "images/meta/postthumb", [] { return Postcard(true); }});
     t.push_back({"IMAGE_POSTTUMBDISABLED", "Game", "images/meta/postthumboff", [] { return Postcard(false); }});
     t.push_back({"IMAGE_POSTBACK", "Game", "images/meta/postback", [] { return Panel(96, 96, kWhite, kCaramel); }});
@@ -234,9 +228,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     } panels[] = {{"IMAGE_OUTBOX1", "images/meta/outbox1", kCaramel}, {"IMAGE_INBOX1", "images/meta/inbox1", kButter},
                   {"IMAGE_OUTBOX2", "images/meta/outbox2", kTeal},    {"IMAGE_INBOX2", "images/meta/inbox2", kButter},
                   {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter},
-                  {"IMAGE_MENUBACK", "images/meta/menuback", kCaramel}, {"IMAGE_MENU", "images/meta/menu", kTeal},
-                  {"IMAGE_SHOP1", "images/meta/shop1", kTomato},      {"IMAGE_SHOP2", "images/meta/shop2", kLeaf},
-                  {"IMAGE_SHOP3", "images/meta/shop3", kBerry},       {"IMAGE_REWARD_BACK", "images/meta/rewardback", kGold}};
+                  {"IMAGE_REWARD_BACK", "images/meta/rewardback", kGold}};
     for (const auto& p : panels) {
         Rgba border = p.border;
         t.push_back({p.id, "Game", p.path, [border] { return Panel(96, 96, kCream, border); }});

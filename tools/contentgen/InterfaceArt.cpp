@@ -138,8 +138,6 @@ void AddInterfacePictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_PROGRESSBARFOOD", "Game", "images/ui/barfood", [] { return BarFill(160, 16, kTomato); }});
     t.push_back({"IMAGE_PROGRESSBARDRINK", "Game", "images/ui/bardrink", [] { return BarFill(160, 16, kTeal); }});
     t.push_back({"IMAGE_PROGRESSBARBACK", "Game", "images/ui/barback", [] { return Trough(160, 16); }});
-    t.push_back({"IMAGE_PROGRESSBARRATING", "Game", "images/ui/barrating", [] { return BarFill(200, 18, kGold); }});
-    t.push_back({"IMAGE_PROGRESSBARRATINGBACK", "Game", "images/ui/barratingback", [] { return Trough(200, 18); }});
 
     // Layout buttons: four states stacked (see ui/interf.txt for their rectangles).
     t.push_back({"", "", "images/ui/button", [] { return ButtonStates(72, 40, kTomato); }});

@@ -29,5 +29,6 @@ void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons,
 void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
 void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
 void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
+void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 
 } // namespace Mivo::ContentGen

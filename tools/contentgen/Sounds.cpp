@@ -322,6 +322,12 @@ std::vector<SoundFile> MakeSounds()
         {"sounds/levelcompletestuffrating.ogg", Arpeggio({72, 76, 79, 84, 88}, 0.09, Wave::Triangle), 0.2f},
         {"sounds/levelcompletetimebonus.ogg", Coins(), 0.2f},
         {"sounds/penaltydone.ogg", Wah(), 0.2f},
+        {"sounds/buystuff.ogg", Arpeggio({84, 88, 91}, 0.05, Wave::Square), 0.2f},
+        {"sounds/deletestuff.ogg", Arpeggio({72, 67, 60}, 0.07, Wave::Triangle), 0.2f},
+        {"sounds/roomaddstuff.ogg", Arpeggio({67, 72, 76, 79}, 0.07, Wave::Sine), 0.2f},
+        {"sounds/menucellchange.ogg", Arpeggio({79, 74, 79}, 0.05, Wave::Sine), 0.2f},
+        {"sounds/selectmenucell.ogg", Arpeggio({88}, 0.05, Wave::Triangle), 0.2f},
+        {"sounds/openmenu.ogg", Arpeggio({64, 71}, 0.06, Wave::Triangle), 0.2f},
     };
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i + 1);

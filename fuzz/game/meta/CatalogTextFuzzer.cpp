@@ -2,9 +2,11 @@
 // text the meta game loads, then asks each for what the game asks of it.
 
 #include "game/meta/CommentCatalog.h"
+#include "game/meta/MenuCatalog.h"
 #include "game/meta/PuzzleSetList.h"
 #include "game/meta/RecipeCatalog.h"
 #include "game/meta/SecretMapCatalogue.h"
+#include "game/meta/ShopCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/shell/IniFile.h"
 
@@ -43,5 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comments.Load(ini);
     Mivo::RecipeCatalog recipes;
     recipes.Load(ini);
+
+    // The shop and menu files add up: the same text read twice files its entries again.
+    Mivo::ShopCatalogue shop;
+    shop.Load(ini);
+    shop.Load(ini);
+    std::vector<std::string> names;
+    for (const auto& item : shop.Entries()) {
+        item->GetTotalPrice();
+        names.push_back(item->name);
+    }
+    for (int restaurant : {0, 1, 2})
+        shop.ComputeRoomValue(names, restaurant);
+    Mivo::MenuCatalog menu;
+    menu.Load(ini);
+    menu.Load(ini);
+    for (const auto& dish : menu.Entries())
+        menu.FindByName(dish->name);
     return 0;
 }

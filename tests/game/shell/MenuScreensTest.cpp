@@ -1,5 +1,6 @@
 // The title, the main menu and the game-over screen on the loaded game.
 #include "framework/images/Image.h"
+#include "game/effects/EffectScene_t.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
 #include "game/shell/GameOverDialog.h"
@@ -73,12 +74,14 @@ TEST_F(MenuScreensTest, TheMenuStacksItsButtonsAndShinesOnSchedule)
             shines.push_back(update);
     }
     EXPECT_EQ(shines, (std::vector<int>{101, 601, 1101}));
-    auto* shine = dynamic_cast<MenuShineStandIn*>(menu.mEffects.GetEffect(menu.mEffects.GetCount() - 1));
+    auto* shine = dynamic_cast<EffectScene_t*>(menu.mEffects.GetEffect(menu.mEffects.GetCount() - 1));
     ASSERT_NE(shine, nullptr);
+    ASSERT_FALSE(shine->mItems.empty()) << "particles/pieshine2.ini";
     Widget* play = layout.GetWidget("Play");
-    EXPECT_EQ(shine->mX, float(play->mX + play->mWidth / 2 - 20));
-    EXPECT_EQ(shine->mY, float(play->mY + play->mHeight / 2 - 20));
-    EXPECT_EQ(shine->mPath, "particles/pieshine2.ini");
+    for (const auto& item : shine->mItems) {
+        EXPECT_EQ(item->mX, float(play->mX + play->mWidth / 2 - 20));
+        EXPECT_EQ(item->mY, float(play->mY + play->mHeight / 2 - 20));
+    }
 }
 
 TEST_F(MenuScreensTest, OnlyTheMapAndTheRewardsKeepTheMenuMusic)
