@@ -11,6 +11,7 @@ std::vector<PictureEntry> PictureTable()
     AddScenePictures(table);
     AddBoardPictures(table);
     AddIconPictures(table);
+    AddMapPictures(table);
     return table;
 }
 
