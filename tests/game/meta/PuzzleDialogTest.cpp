@@ -148,7 +148,9 @@ TEST_F(PuzzleDialogTest, ThePuzzleRewardIsOnlyEverRaised)
     }
 }
 
-TEST(PuzzleWithoutPicture, OnlySkipRemains)
+using PuzzleWithoutPicture = MetaScreenFixture;
+
+TEST_F(PuzzleWithoutPicture, OnlySkipRemains)
 {
     SecretMapInfo map;
     map.postCard = "images/postcards/none";
