@@ -32,6 +32,16 @@ MapScreen::MapScreen() : GameDialog(kDialogId, false)
     mLayout = std::make_unique<UILayout>("ui/Map.txt", this);
     mNext = mLayout->GetWidget("Next");
     mBack = mLayout->GetWidget("Back");
+    for (RestaurantSpot& spot : mSpots)
+        spot.glow.mAlpha = spot.glow.mTarget = 0; // dark until hovered
+}
+
+MapScreen::~MapScreen() = default;
+
+void MapScreen::PlaceSpotsAndStars()
+{
+    // Done at every show: the screen is made while loading, possibly before the pictures
+    // and the settings are there.
     Image* glows[3] = {Res::IMAGE_RESTGLOW1, Res::IMAGE_RESTGLOW2, Res::IMAGE_RESTGLOW3};
     for (int i = 0; i < 3; ++i) {
         RestaurantSpot& spot = mSpots[size_t(i)];
@@ -41,7 +51,6 @@ MapScreen::MapScreen() : GameDialog(kDialogId, false)
         spot.glow.mCentred = true;
         spot.glow.mX = float(x);
         spot.glow.mY = float(y);
-        spot.glow.mAlpha = spot.glow.mTarget = 0;
         const int w = glows[i] != nullptr ? glows[i]->GetWidth() : 0;
         const int h = glows[i] != nullptr ? glows[i]->GetHeight() : 0;
         spot.hit = Rect(x - w / 2, y - h / 2, w, h);
@@ -60,12 +69,12 @@ MapScreen::MapScreen() : GameDialog(kDialogId, false)
     }
 }
 
-MapScreen::~MapScreen() = default;
 
 // -- Showing and hiding --
 
 void MapScreen::OnShow()
 {
+    PlaceSpotsAndStars();
     if (mMode == 2) {
         RestartSong0(kMainMenuMusic);
     } else {

@@ -96,6 +96,7 @@ public:
     std::unique_ptr<StandInScene> mSparkle;
 
 private:
+    void PlaceSpotsAndStars();
     void FillPanel();
     void GrantRecipes(int keyCode);
     void DrawClouds(Graphics& g);

@@ -68,7 +68,6 @@ RewardDialog::RewardDialog() : GameDialog(kDialogId, false)
     for (HyperlinkWidget* label : {mHint, mHint2})
         if (label != nullptr)
             label->SetVisible(false);
-    mBackground.SetImagePtr(Res::IMAGE_REWARD_BACK);
     if (const Rect* plate = mLayout->GetRect("PlashkaWH")) {
         mPlateWidth = plate->mX;
         mPlateHeight = plate->mY;
@@ -295,6 +294,8 @@ void RewardDialog::KeyUp(int keyCode)
 
 void RewardDialog::OnShow()
 {
+    // The screen is made while loading, possibly before its picture is there.
+    mBackground.SetImagePtr(Res::IMAGE_REWARD_BACK);
     if (mScreenMode != 0)
         BuildIcons();
     ShowHint(nullptr);

@@ -192,7 +192,7 @@ TEST_F(MapScreenTest, ACollectedCardGrowsToTheCentreOpensTurnsAndCloses)
     ClearSounds();
     mMap.MouseDown(512, 384, 1);
     EXPECT_EQ(Heard("turnrecipe"), 1);
-    Run(30);
+    Run(45); // three quarters through the turn: the recipe side, widening
     ExpectLooksLike(mMap, "map-card-turning.png");
     // Open while untouched; closed 30 updates after the pointer was last on it (that
     // update counting as the first).

@@ -71,6 +71,7 @@ TEST_F(RewardDialogTest, NewRewardsFlyOneAfterAnotherFrom70UpdatesOn)
     Progress().rewardLevels[4] = 0;
     RewardDialog dialog;
     dialog.SetRewards({{4, 1}, {9, 0}});
+    dialog.OnShow();
     // Recorded at once; the icons still show what was reached before.
     EXPECT_EQ(Progress().rewardLevels[4], 1);
     EXPECT_EQ(Progress().rewardLevels[9], 0);
