@@ -74,22 +74,6 @@ Canvas Clock(int size)
     return clock;
 }
 
-Canvas Postcard(bool enabled)
-{
-    Canvas card(80, 60);
-    ContentGen::Panel(card, 4, 3, 72, 52, 6, kWhite, enabled ? kCaramel : Hex(0xA8A8A8), 3);
-    Canvas picture = Icon(0x1F3DE, 40);
-    if (!enabled)
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) {
-                Rgba p = picture.Get(x, y);
-                float grey = (p.r + p.g + p.b) / 3;
-                picture.Set(x, y, Rgba{grey, grey, grey, p.a * 0.6f});
-            }
-    card.Draw(picture, 20, 8);
-    return card;
-}
-
 Canvas Words(const std::wstring& text, int w, int h, int size, const Rgba& top, const Rgba& bottom)
 {
     return Lettering(text, w, h, size, top, bottom);
@@ -176,14 +160,10 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
             {"IMAGE_BUTTON_EXIT", "images/board/exit", kCherry, 0x1F6AA},
             {"IMAGE_BUTTON_MENU", "images/board/menu", kCaramel, 0x1F4CB},
             {"IMAGE_MENU_BUTTON", "images/meta/menubutton", kCaramel, 0x1F37D}});
-    t.push_back({"IMAGE_POSTTUMB", "Game", "images/meta/postthumb", [] { return Postcard(true); }});
-    t.push_back({"IMAGE_POSTTUMBDISABLED", "Game", "images/meta/postthumboff", [] { return Postcard(false); }});
-    t.push_back({"IMAGE_POSTBACK", "Game", "images/meta/postback", [] { return Panel(96, 96, kWhite, kCaramel); }});
-    t.push_back({"IMAGE_POSTCARD_SHADOW", "Game", "images/meta/postshadow", [] {
-                     Canvas shadow(100, 76);
-                     shadow.Shadow(RoundRect(10, 8, 80, 58, 6), 0, 0, 5, Rgba{0.1f, 0.05f, 0.02f, 0.5f});
-                     return shadow;
-                 }});
+    t.push_back({"IMAGE_POSTTUMB", "Game", "images/meta/postthumb", [] { return PostcardStrip(true); }});
+    t.push_back({"IMAGE_POSTTUMBDISABLED", "Game", "images/meta/postthumboff", [] { return PostcardStrip(false); }});
+    t.push_back({"IMAGE_POSTBACK", "Game", "images/meta/postback", PostcardBack});
+    t.push_back({"IMAGE_POSTCARD_SHADOW", "Game", "images/meta/postshadow", PostcardShadow});
     t.push_back({"IMAGE_TIMER", "Game", "images/board/timer", [] { return Clock(96); }});
     t.push_back({"IMAGE_TIMER_ARROW", "Game", "images/board/timerarrow", [] {
                      Canvas hand(12, 44);
@@ -228,11 +208,12 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     } panels[] = {{"IMAGE_OUTBOX1", "images/meta/outbox1", kCaramel}, {"IMAGE_INBOX1", "images/meta/inbox1", kButter},
                   {"IMAGE_OUTBOX2", "images/meta/outbox2", kTeal},    {"IMAGE_INBOX2", "images/meta/inbox2", kButter},
                   {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter},
-                  {"IMAGE_REWARD_BACK", "images/meta/rewardback", kGold}};
+                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter}};
     for (const auto& p : panels) {
         Rgba border = p.border;
         t.push_back({p.id, "Game", p.path, [border] { return Panel(96, 96, kCream, border); }});
     }
+    t.push_back({"IMAGE_REWARD_BACK", "Game", "images/meta/rewardback", RewardBackdrop, 1, 1, true});
 
     const struct {
         const char* id;

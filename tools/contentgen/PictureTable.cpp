@@ -12,6 +12,7 @@ std::vector<PictureEntry> PictureTable()
     AddBoardPictures(table);
     AddIconPictures(table);
     AddRoomPictures(table);
+    AddMapPictures(table);
     return table;
 }
 

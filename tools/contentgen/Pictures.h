@@ -28,6 +28,13 @@ std::vector<PictureEntry> PictureTable();
 void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons, bars, cursors
 void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
 void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
+void AddMapPictures(std::vector<PictureEntry>& table);       // rewards, secret maps, postcards, map
+
+// Pictures of MapArt.cpp that rows of other parts declare to the manifest.
+Canvas PostcardStrip(bool collected); // the fifteen postcard thumbnails, "PostRects" order
+Canvas PostcardBack();                // the back of a postcard, as large as its front
+Canvas PostcardShadow();
+Canvas RewardBackdrop();              // the reward dialog's full-screen background
 void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 

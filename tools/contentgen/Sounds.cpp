@@ -166,6 +166,34 @@ Buffer Wah()
     return b;
 }
 
+// -- [Map, puzzle, rewards and secrets] --
+
+Buffer Snap(double fromCut, double toCut, double length)
+{
+    Buffer b;
+    AddNoise(b, 0, length, 0.9, fromCut, toCut);
+    return b;
+}
+
+Buffer Buzz()
+{
+    Buffer b;
+    Add(b, 0, {Note(50), Note(47), 0.22, 0.6, Wave::Square, 0.005, 8, 0, 0.8});
+    Add(b, 0.11, {Note(47), Note(45), 0.2, 0.5, Wave::Square, 0.005, 8, 0, 0.8});
+    return b;
+}
+
+// A small dog's bark: a bright yelp that drops, once or twice.
+Buffer Bark(int times)
+{
+    Buffer b;
+    for (int i = 0; i < times; ++i) {
+        Add(b, i * 0.22, {Note(70), Note(60), 0.13, 0.7, Wave::Saw, 0.004, 10, 0.4, 0.7});
+        Add(b, i * 0.22, {Note(58), Note(52), 0.13, 0.4, Wave::Square, 0.004, 10, 0, 0.85});
+    }
+    return b;
+}
+
 // -- [Murmurs] --
 
 // A hummed "mm-hm" in a voice of the given pitch: two syllables with a falling contour.
@@ -338,6 +366,23 @@ std::vector<SoundFile> MakeSounds()
     std::vector<Song> songs = Songs();
     for (size_t i = 0; i < songs.size(); ++i)
         waves.push_back({std::string("sounds/music/") + tracks[i] + ".ogg", Compose(songs[i]), -0.1f});
+
+    // Added after the music so that the noise draws of the files before stay as they were.
+    const std::vector<std::pair<const char*, Buffer>> metaWaves = {
+        {"getreward", Arpeggio({76, 79, 84, 88, 91}, 0.07, Wave::Triangle)},
+        {"puzzleselect", Arpeggio({86}, 0.05, Wave::Sine)},
+        {"puzzlemove", Snap(0.2, 0.5, 0.18)},
+        {"puzzlewrong", Buzz()},
+        {"puzzlecomplete", Arpeggio({72, 76, 79, 84, 88, 91, 96}, 0.08, Wave::Sine)},
+        {"turnrecipe", Snap(0.6, 0.15, 0.22)},
+        {"postcardpartfound", Arpeggio({84, 88, 91, 96}, 0.06, Wave::Sine)},
+        {"postcartcomplete", Arpeggio({67, 72, 76, 79, 84, 79, 84, 88}, 0.1, Wave::Triangle)},
+        {"puppy", Bark(1)},
+        {"puppy2", Bark(2)},
+        {"newstar", Arpeggio({91, 96, 98, 103}, 0.05, Wave::Sine)},
+    };
+    for (const auto& [name, samples] : metaWaves)
+        waves.push_back({std::string("sounds/") + name + ".ogg", samples, 0.2f});
 
     std::vector<SoundFile> files;
     for (Named& wave : waves) {

@@ -1,0 +1,333 @@
+#include "game/meta/MapScreen.h"
+
+#include "framework/app/MivoAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/meta/MetaScreenSupport.h"
+#include "game/meta/MetaStandIns.h"
+#include "game/meta/UserManager.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/IniFile.h"
+#include "game/shell/ResourceId.h"
+#include "game/shell/Termins.h"
+#include "game/shell/UILayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace Mivo {
+
+namespace {
+
+constexpr const char* kMainMenuMusic = "sounds/music/mainmenu.ogg";
+constexpr float kCloudDrift = 0.15f; // pixels per update
+
+} // namespace
+
+MapScreen::MapScreen() : GameDialog(kDialogId, false)
+{
+    mLayout = std::make_unique<UILayout>("ui/Map.txt", this);
+    mNext = mLayout->GetWidget("Next");
+    mBack = mLayout->GetWidget("Back");
+    for (RestaurantSpot& spot : mSpots)
+        spot.glow.mAlpha = spot.glow.mTarget = 0; // dark until hovered
+}
+
+MapScreen::~MapScreen() = default;
+
+void MapScreen::PlaceSpotsAndStars()
+{
+    // Done at every show: the screen is made while loading, possibly before the pictures
+    // and the settings are there.
+    Image* glows[3] = {Res::IMAGE_RESTGLOW1, Res::IMAGE_RESTGLOW2, Res::IMAGE_RESTGLOW3};
+    for (int i = 0; i < 3; ++i) {
+        RestaurantSpot& spot = mSpots[size_t(i)];
+        const Rect* point = mLayout->GetRect("Rest" + std::to_string(i + 1));
+        const int x = point != nullptr ? point->mX : 0, y = point != nullptr ? point->mY : 0;
+        spot.glow.SetImagePtr(glows[i]);
+        spot.glow.mCentred = true;
+        spot.glow.mX = float(x);
+        spot.glow.mY = float(y);
+        const int w = glows[i] != nullptr ? glows[i]->GetWidth() : 0;
+        const int h = glows[i] != nullptr ? glows[i]->GetHeight() : 0;
+        spot.hit = Rect(x - w / 2, y - h / 2, w, h);
+        spot.index = i;
+    }
+    const IniSection& rects = GetSettingsFile().GetSection("RankStars");
+    for (int i = 0; i < kStarCount; ++i) {
+        Sprite& star = mStars[size_t(i)];
+        const std::string key = "Star" + std::to_string(i + 1);
+        const Rect* point = mLayout->GetRect(key);
+        star.mCentred = true;
+        star.mX = point != nullptr ? float(point->mX) : 0;
+        star.mY = point != nullptr ? float(point->mY) : 0;
+        star.SetImagePtr(Res::IMAGE_MAP_RANK_STARS);
+        star.mSourceRect = ReadRect(rects, key);
+    }
+}
+
+
+// -- Showing and hiding --
+
+void MapScreen::OnShow()
+{
+    PlaceSpotsAndStars();
+    if (mMode == 2) {
+        RestartSong0(kMainMenuMusic);
+    } else {
+        mStarCount = UserManager::Instance().GetStageReached();
+        mCurrentRestaurant = StageToRestaurant(mStarCount < 0 ? 0 : mStarCount);
+    }
+    mSpotsShown = mCurrentRestaurant + 1;
+    mBackground.SetImagePtr(Res::IMAGE_MAP_BACK);
+    if (gMivoAppBase != nullptr)
+        mCloudImage.reset(gMivoAppBase->GetImage("images/map/cloudsday"));
+    if (auto* next = dynamic_cast<ButtonWidget*>(mNext))
+        next->mLabel = Termins::Instance().Lookup(mStarCount == kStarCount ? "Close" : "MapPlay");
+    if (mBack != nullptr)
+        mBack->SetVisible(mMode == 0);
+    // After the last stage there is no star left to fly in.
+    if (mMode == 1 && mStarCount >= 0 && mStarCount < kStarCount) {
+        PlayBaseSound("newstar");
+        const Sprite& star = mStars[size_t(mStarCount)];
+        mStarEffect = std::make_unique<StandInRankStar>(StageToRestaurant(mStarCount), (mStarCount + 1) % 5, this,
+                                                        star.GetAnchorX(), star.GetAnchorY(), star.mSourceRect,
+                                                        Res::IMAGE_MAP_RANK_STARS);
+    }
+    mMode = 0;
+    FillPanel();
+}
+
+void MapScreen::FillPanel()
+{
+    const Rect* origin = mLayout->GetRect("PostTumbs");
+    mPanel.Fill(origin != nullptr ? origin->mX : 0, origin != nullptr ? origin->mY : 0);
+    mPanel.mOwner = this;
+}
+
+void MapScreen::OnHide()
+{
+    mStarEffect.reset();
+    mSparkle.reset();
+    mBackground.SetImagePtr(nullptr);
+    mCloudImage.reset();
+}
+
+// -- Stars --
+
+bool MapScreen::OnEffectEvent(float x, float y)
+{
+    (void)x;
+    (void)y;
+    OnStarAppeared();
+    return false;
+}
+
+void MapScreen::OnStarAppeared()
+{
+    if (mStarCount < 0 || mStarCount >= kStarCount)
+        return;
+    const Sprite& star = mStars[size_t(mStarCount)];
+    mSparkle = std::make_unique<StandInScene>("particles/reststar" + std::to_string(mCurrentRestaurant) + ".ini", 60);
+    mSparkle->SetPosition(star.GetAnchorX() - 10, star.GetAnchorY());
+    ++mStarCount;
+}
+
+// -- Updates and drawing --
+
+void MapScreen::Update()
+{
+    GameDialog::Update();
+    if (mStarEffect != nullptr) {
+        mStarEffect->Update();
+        if (mStarEffect->IsDone())
+            mStarEffect.reset();
+    }
+    if (mSparkle != nullptr) {
+        mSparkle->Update();
+        if (mSparkle->IsDone())
+            mSparkle.reset();
+    }
+    mPanel.Update();
+    for (RestaurantSpot& spot : mSpots)
+        spot.glow.Step();
+    mCloudOffset += kCloudDrift;
+    if (!RunsSmoothUpdates())
+        UpdateSmooth(1.0f);
+    Invalidate();
+}
+
+void MapScreen::UpdateSmooth(float elapsed)
+{
+    mPanel.UpdateSmooth(elapsed);
+    if (mStarEffect != nullptr)
+        mStarEffect->UpdateSmooth(elapsed);
+    if (mSparkle != nullptr)
+        mSparkle->UpdateSmooth(elapsed);
+}
+
+void MapScreen::DrawClouds(Graphics& g)
+{
+    if (mCloudImage == nullptr)
+        return;
+    const int w = mCloudImage->GetWidth();
+    if (w <= 0)
+        return;
+    // One picture, repeated across the screen and drifting to the right.
+    const int shift = int(std::fmod(mCloudOffset, float(w)));
+    for (int x = shift - w; x < mWidth; x += w)
+        g.DrawImage(mCloudImage.get(), x, 0);
+}
+
+void MapScreen::Draw(Graphics* g)
+{
+    g->SetColor(Color(0, 0, 0, 255));
+    g->FillRect(0, 0, mWidth, mHeight);
+    mBackground.Draw(*g, 255);
+    DrawClouds(*g);
+    mLayout->DrawImages(g, 0);
+    for (RestaurantSpot& spot : mSpots)
+        spot.glow.Draw(*g, 255);
+    if (mSparkle != nullptr)
+        mSparkle->Draw(*g);
+    for (int i = 0; i < mStarCount && i < kStarCount; ++i)
+        mStars[size_t(i)].Draw(*g, 255);
+    mPanel.Draw(*g);
+    if (mStarEffect != nullptr)
+        mStarEffect->Draw(*g);
+}
+
+// -- Input --
+
+void MapScreen::MouseMove(int x, int y)
+{
+    GameDialog::MouseMove(x, y);
+    if (mPanel.MouseMove(x, y))
+        return;
+    bool anyHovered = false;
+    for (int i = 0; i < mSpotsShown && i < 3; ++i) {
+        RestaurantSpot& spot = mSpots[size_t(i)];
+        const Rect& r = spot.hit;
+        const bool inside = x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+        if (inside && !spot.hovered) {
+            spot.glow.mAlpha = 0;
+            spot.glow.mTarget = 255;
+            spot.glow.mStep = kGlowStep;
+        } else if (!inside && spot.hovered) {
+            spot.glow.mAlpha = 255;
+            spot.glow.mTarget = 0;
+            spot.glow.mStep = -kGlowStep;
+        }
+        spot.hovered = inside;
+        anyHovered = anyHovered || inside;
+    }
+    SetPointerImage(anyHovered ? Res::IMAGE_CUSTOM_HAND : Res::IMAGE_CUSTOM_POINTER);
+}
+
+void MapScreen::MouseDown(int x, int y, int clickCount)
+{
+    GameDialog::MouseDown(x, y, clickCount);
+    if (clickCount != 1 || mPanel.MouseDown(x, y, 1))
+        return;
+    for (int i = 0; i < mSpotsShown && i < 3; ++i) {
+        if (!mSpots[size_t(i)].hovered)
+            continue;
+        PlayBaseSound("MouseDown");
+        if (i == mCurrentRestaurant && UserManager::Instance().IsGameStarted()) {
+            mMode = 2;
+            if (gGameApp != nullptr)
+                gGameApp->SwitchScreen(21);
+        } else {
+            OpenRestaurantView(i);
+        }
+    }
+}
+
+void MapScreen::OpenRestaurantView(int restaurant)
+{
+    if (gMivoAppBase == nullptr)
+        return;
+    auto* view = new StandInRestaurantView(restaurant);
+    view->mDialogListener = this;
+    view->Resize(0, 0, ScreenWidth(), ScreenHeight());
+    gMivoAppBase->AddDialog(view);
+    DetachFromManager(this);
+    if (gMivoAppBase->mWidgetManager != nullptr)
+        gMivoAppBase->mWidgetManager->SetFocus(view);
+}
+
+void MapScreen::OnDialogButtonClicked(int dialogId, int buttonId)
+{
+    (void)buttonId;
+    if (gMivoAppBase != nullptr)
+        gMivoAppBase->CloseDialog(dialogId);
+    AttachToManager(this);
+}
+
+int MapScreen::NextTransition(int stage, bool gameStarted)
+{
+    switch (stage) {
+    case 4: return 18;
+    case 9: return 19;
+    case 14: return gameStarted ? 15 : 16;
+    default: return 15;
+    }
+}
+
+void MapScreen::OnButtonClicked(int id)
+{
+    PlayBaseSound("MouseDown");
+    int transition = 0;
+    if (id == 1) {
+        UserManager& users = UserManager::Instance();
+        transition = NextTransition(users.GetStageReached(), users.IsGameStarted());
+    } else if (id == 2) {
+        transition = 16;
+    }
+    if (transition != 0 && gGameApp != nullptr)
+        gGameApp->SwitchScreen(transition);
+}
+
+void MapScreen::OnPanelDialogOpened() { DetachFromManager(this); }
+
+void MapScreen::OnPanelDialogClosed()
+{
+    AttachToManager(this);
+    RestartSong0(kMainMenuMusic);
+}
+
+// -- Developer keys --
+
+void MapScreen::KeyUp(int keyCode)
+{
+    GameDialog::KeyUp(keyCode);
+    if (gMivoAppBase == nullptr || !gMivoAppBase->mDebugKeysEnabled)
+        return;
+    GrantRecipes(keyCode);
+}
+
+void MapScreen::GrantRecipes(int keyCode)
+{
+    UserManager& users = UserManager::Instance();
+    if (keyCode == 'R' || keyCode == 'U') {
+        for (int n = 1; n <= 15; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Recipe%02d", n);
+            if (ProfileItem* entry = users.FindOrAddItem(name, LIST_RECIPES); entry != nullptr && keyCode == 'U')
+                entry->placed = 1;
+        }
+        FillPanel();
+    }
+    for (int j = 1; j <= 4; ++j) {
+        if (keyCode < '0' + j)
+            break;
+        if (ProfileItem* entry = users.FindOrAddItem("Recipe0" + std::to_string(j), LIST_RECIPES))
+            entry->placed = 1;
+        FillPanel();
+    }
+}
+
+} // namespace Mivo

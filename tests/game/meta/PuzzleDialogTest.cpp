@@ -1,0 +1,166 @@
+// The puzzle dialog on the first secret map of the content: cutting the postcard, sounds of
+// picks and swaps, solving by presses computed from the tiles' home slots, the solve button,
+// the postcard afterwards and the puzzle reward.
+#include "game/meta/PuzzleDialog.h"
+
+#include "MetaScreenFixture.h"
+#include "game/effects/ImageFlipper.h"
+#include "game/meta/MetaStandIns.h"
+#include "game/meta/RewardDialog.h"
+#include "tests/game/shell/ShellTestSupport.h"
+
+namespace Mivo::test {
+namespace {
+
+class PuzzleDialogTest : public MetaScreenFixture {
+protected:
+    PuzzleDialogTest()
+    {
+        mMap = &SecretMapCatalogue::Instance().Get(0);
+        mDialog.Setup(mMap);
+        mDialog.mDialogListener = &mLog;
+        mDialog.Resize(0, 0, 1024, 768);
+        mDialog.OnShow();
+    }
+
+    // Screen point inside slot (col, row).
+    int X(int col) const { return mDialog.mBoard.mX + col * mDialog.mBoard.mTileW + 5; }
+    int Y(int row) const { return mDialog.mBoard.mY + row * mDialog.mBoard.mTileH + 5; }
+    void Press(int col, int row, int clicks = 1) { mDialog.MouseDown(X(col), Y(row), clicks); }
+    void Run(int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+            mDialog.Update();
+    }
+    // Solves the puzzle as a player would: every tile turned upright with right clicks,
+    // then each slot's tile walked home by swaps with neighbours.
+    void Solve()
+    {
+        PuzzleBoard& board = mDialog.mBoard;
+        for (int s = 0; s < int(board.Tiles().size()); ++s)
+            while (board.Tiles()[size_t(s)].turns % 4 != 0)
+                Press(s % board.mCols, s / board.mCols, -1);
+        Run(200);
+        for (int s = 0; s < int(board.Tiles().size()) && board.mState != PuzzleBoard::kSolved; ++s) {
+            // Along the row first, then up the column: the slots passed are never home ones.
+            for (int at = SlotOf(s), tries = 0; at != s && tries < 100; at = SlotOf(s), ++tries) {
+                const int col = at % board.mCols, row = at / board.mCols, homeCol = s % board.mCols;
+                const int next = col != homeCol ? at + (col > homeCol ? -1 : 1) : at - board.mCols;
+                Press(col, row);
+                Press(next % board.mCols, next / board.mCols);
+                for (int i = 0; i < 100 && board.mState == PuzzleBoard::kSwapping; ++i)
+                    mDialog.Update();
+            }
+        }
+    }
+    int SlotOf(int home) const
+    {
+        const auto& tiles = mDialog.mBoard.Tiles();
+        for (size_t s = 0; s < tiles.size(); ++s)
+            if (tiles[s].index == home)
+                return int(s);
+        return -1;
+    }
+
+    const SecretMapInfo* mMap = nullptr;
+    PuzzleDialog mDialog;
+    ReportLog mLog;
+};
+
+TEST_F(PuzzleDialogTest, ThePostcardIsCutByItsPuzzleSetAndShuffled)
+{
+    const PuzzleSet& set = PuzzleSetList::Instance().Get(mMap->puzzle);
+    ASSERT_NE(mDialog.mPicture, nullptr);
+    EXPECT_EQ(mDialog.mBoard.mTileW, mDialog.mPicture->GetWidth() / set.cols);
+    EXPECT_EQ(mDialog.mBoard.mTileH, mDialog.mPicture->GetHeight() / set.rows);
+    EXPECT_FALSE(mDialog.mBoard.IsSolved());
+    ASSERT_NE(UserManager::Instance().FindItem(mMap->recipe, LIST_RECIPES), nullptr);
+    EXPECT_EQ(UserManager::Instance().FindItem(mMap->recipe, LIST_RECIPES)->placed, 0);
+    EXPECT_TRUE(mDialog.mSkipButton->mVisible);
+    EXPECT_FALSE(mDialog.mDoneButton->mVisible);
+    ExpectLooksLike(mDialog, "puzzle-shuffled.png");
+}
+
+TEST_F(PuzzleDialogTest, PicksSwapsAndWrongPicksSound)
+{
+    Press(0, 0);
+    EXPECT_EQ(Heard("puzzleselect"), 1);
+    Press(0, 0);
+    EXPECT_EQ(Heard("puzzlewrong"), 1);
+    EXPECT_EQ(mDialog.mBoard.mSelCol, 0);
+    Press(1, 1);
+    EXPECT_EQ(Heard("puzzlewrong"), 2);
+    Press(1, 0);
+    EXPECT_EQ(Heard("puzzlemove"), 1);
+    EXPECT_TRUE(mDialog.mMovedOnce);
+}
+
+TEST_F(PuzzleDialogTest, SolvingCollectsTheRecipeAndTurnsIntoThePostcard)
+{
+    Solve();
+    ASSERT_EQ(mDialog.mBoard.mState, PuzzleBoard::kSolved);
+    EXPECT_EQ(Heard("puzzlecomplete"), 1);
+    EXPECT_EQ(UserManager::Instance().FindItem(mMap->recipe, LIST_RECIPES)->placed, 1);
+    EXPECT_FALSE(mDialog.mSkipButton->mVisible);
+    EXPECT_TRUE(mDialog.mDoneButton->mVisible);
+    ASSERT_NE(mDialog.mSolveEffect, nullptr);
+    Run(300);
+    EXPECT_EQ(mDialog.mSolveEffect, nullptr);
+    EXPECT_EQ(mDialog.mState, PuzzleDialog::kPostcard);
+    ASSERT_NE(mDialog.mCard, nullptr);
+    Run(60);
+    ExpectLooksLike(mDialog, "puzzle-postcard.png");
+    mDialog.MouseDown(10, 10, 1);
+    EXPECT_EQ(Heard("turnrecipe"), 2); // the card's first turn, then the click's
+}
+
+TEST_F(PuzzleDialogTest, ButtonThreeSolvesAtOnceAndEveryButtonIsReported)
+{
+    mDialog.OnButtonClicked(3);
+    EXPECT_EQ(UserManager::Instance().FindItem(mMap->recipe, LIST_RECIPES)->placed, 1);
+    EXPECT_NE(mDialog.mSolveEffect, nullptr);
+    EXPECT_EQ(Heard("puzzlecomplete"), 1);
+    mDialog.OnButtonClicked(2);
+    EXPECT_EQ(mLog.mReports, (std::vector<std::string>{"6:3", "6:2"}));
+    Run(300);
+    EXPECT_NE(mDialog.mCard, nullptr);
+}
+
+TEST_F(PuzzleDialogTest, ThePuzzleRewardIsOnlyEverRaised)
+{
+    RewardCounter* counter = mGame->GetRewardCounter(9);
+    ASSERT_NE(counter, nullptr);
+    Progress().rewardLevels[9] = 2; // the best: the counter is not even fed
+    counter->Reset();
+    mDialog.OnButtonClicked(3);
+    Run(300);
+    EXPECT_EQ(Progress().rewardLevels[9], 2);
+    EXPECT_EQ(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+
+    Progress().rewardLevels[9] = -1;
+    Run(1);
+    const int level = Progress().rewardLevels[9];
+    if (level >= 0) {
+        EXPECT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+        const int before = level;
+        Run(5000);
+        EXPECT_GE(Progress().rewardLevels[9], before);
+    }
+}
+
+using PuzzleWithoutPicture = MetaScreenFixture;
+
+TEST_F(PuzzleWithoutPicture, OnlySkipRemains)
+{
+    SecretMapInfo map;
+    map.postCard = "images/postcards/none";
+    PuzzleDialog dialog;
+    dialog.Setup(&map);
+    EXPECT_TRUE(dialog.mBoard.Tiles().empty());
+    dialog.MouseDown(300, 200, 1);
+    dialog.Update();
+    EXPECT_EQ(dialog.mBoard.mState, PuzzleBoard::kPlaying);
+}
+
+} // namespace
+} // namespace Mivo::test
