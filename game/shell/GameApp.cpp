@@ -12,6 +12,8 @@
 #include "game/effects/ImageSheetCache.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/ItemCatalog.h"
+#include "game/meta/MapScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ContentMisses.h"

@@ -10,6 +10,8 @@
 #include "game/shell/GameApp.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/meta/MapScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/shell/GameDialog.h"
 #include "game/shell/StandInScreens.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the screens that the shell makes, switches to and pokes before their own
-// code exists (the board, the map, the rewards and the comics), and for the
-// loaders of their data that the loading thread calls in its order. Each holds only what
+// code exists (the board and the comics), and for the loaders of their data that the
+// loading thread calls in its order. Each holds only what
 // the shell itself touches and is replaced by the real one of game/board, game/meta or the
 // shell (same name), which then takes this one's place here.
 //
@@ -36,24 +36,6 @@ inline bool LoadBevelSets(const std::string& path)
     (void)path;
     return false;
 }
-
-// The map of the restaurants.
-class MapScreen : public GameDialog {
-public:
-    MapScreen() : GameDialog(1, false) {}
-
-    // How the screen is entered: 1 after a finished stage (set by the screen switch).
-    int mMode = 0;
-};
-
-// The rewards, shown as a screen from the main menu or as a dialog over the board.
-class RewardDialog : public GameDialog {
-public:
-    RewardDialog() : GameDialog(1, false) {}
-
-    // 1 while it is shown as a screen (set by the screen switch).
-    int mScreenMode = 0;
-};
 
 // The match-3 board.
 class BoardScreen : public GameDialog {

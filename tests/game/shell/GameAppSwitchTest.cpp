@@ -5,6 +5,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/meta/MapScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/shell/StandInScreens.h"
 #include "tests/support/GameFixture.h"
 

@@ -3,6 +3,8 @@
 // during loading.
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
+#include "game/meta/MapScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ContentMisses.h"
 #include "game/shell/EditDialog.h"
