@@ -35,7 +35,7 @@ Canvas PostcardStrip(bool collected); // the fifteen postcard thumbnails, "PostR
 Canvas PostcardBack();                // the back of a postcard, as large as its front
 Canvas PostcardShadow();
 Canvas RewardBackdrop();              // the reward dialog's full-screen background
-void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
+void AddItemPictures(std::vector<PictureEntry>& table);      // the chips and their effect pictures
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 
 } // namespace Mivo::ContentGen
