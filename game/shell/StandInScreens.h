@@ -8,6 +8,7 @@
 // Screens: main thread, except construction on the loading thread; created once and owned
 // by the application like every screen. Loaders: the loading thread.
 
+#include "game/board/BevelSet.h"
 #include "game/shell/GameDialog.h"
 
 #include <string>
@@ -29,13 +30,6 @@ class Comix3Screen : public GameDialog {
 public:
     Comix3Screen() : GameDialog(1, false) {}
 };
-
-// The board's bevel sets ("data/bevels.txt"); false: nothing is read yet.
-inline bool LoadBevelSets(const std::string& path)
-{
-    (void)path;
-    return false;
-}
 
 // The match-3 board.
 class BoardScreen : public GameDialog {
