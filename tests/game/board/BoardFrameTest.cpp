@@ -1,6 +1,8 @@
 // The bevel sets read from their text file, the frame's pieces and fade, and a small board
 // of background cells with its frame drawn against a golden picture.
 
+#include "BoardTestSupport.h"
+
 #include "framework/graphics/Graphics.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/raster/Rasterizer.h"
@@ -108,6 +110,28 @@ TEST_F(BevelFileTest, TheRestaurantIndexPicksASetModuloTheCount)
     ASSERT_TRUE(Load({"[s1]", "[s2]", "[s3]", "[s4]"}));
     EXPECT_EQ(GetBevelSet(2)->mName, "s3");
     EXPECT_EQ(GetBevelSet(5)->mName, "s2");
+}
+
+TEST_F(BevelFileTest, EverySetOfTheGameHasEveryPieceTheLayoutsUse)
+{
+    ASSERT_TRUE(LoadBevelSets(std::string(MIVO_CONTENT_DIR) + "/data/bevels.txt"));
+    ASSERT_EQ(BevelSetList().size(), 3u) << "one set per restaurant";
+    BoardLayouts layouts;
+    test::LoadStandInLayouts(layouts);
+    ASSERT_GT(layouts.Count(), 0);
+    for (int i = 0; i < layouts.Count(); ++i) {
+        for (const BoardCell& cell : layouts.Get(i)->cells) {
+            for (const BevelSet* set : BevelSetList()) {
+                Rect rect;
+                int dx = 0;
+                int dy = 0;
+                for (const BevelPair& piece : cell.OuterBevels)
+                    EXPECT_TRUE(set->GetOutPiece(piece.first, piece.second, rect, dx, dy)) << set->mName << " out " << piece.first;
+                for (const BevelPair& piece : cell.InnerBevels)
+                    EXPECT_TRUE(set->GetInPiece(piece.first, piece.second, rect, dx, dy)) << set->mName << " in " << piece.first;
+            }
+        }
+    }
 }
 
 TEST(BoardFrameFade, OneSevenPerStepReachesFullAlphaOnTheHundredAndFiftyFirstStep)
