@@ -9,6 +9,7 @@
 #include "game/board/RandomInRange.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
+#include "game/meta/MetaScreenSupport.h"
 #include "game/meta/SecretMapCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
@@ -692,11 +693,7 @@ void BoardScreen::OnButtonHover(int id)
         PlaySound("MouseEnter");
 }
 
-void BoardScreen::PlaySound(const std::string& name)
-{
-    if (gGameApp != nullptr)
-        gGameApp->PlaySoundByName(name, true);
-}
+void BoardScreen::PlaySound(const std::string& name) { PlayBaseSound(name); }
 
 void BoardScreen::OpenMenu()
 {

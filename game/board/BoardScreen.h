@@ -161,8 +161,8 @@ public:
     void ResetBonusesForNewGame() override;
 
     // A tip window for `tipId` beside (x, y), when tips are on and it was not shown yet;
-    // the timer is held while it shows.
-    void ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag);
+    // the timer is held while it shows. True when it opened.
+    bool ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag);
     // Feeds the application's reward counters; opens the reward dialog (and returns true)
     // when one reached a new level. Counters 5 to 8 count only for a cleared board.
     bool CheckRewards();

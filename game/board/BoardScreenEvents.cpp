@@ -292,11 +292,12 @@ void BoardScreen::OnStartBannerDone()
     const ProgressRecord* progress = UserManager::Instance().GetProgress();
     if (progress == nullptr)
         return;
-    // An empty move list has no move to point at: tip 0 waits for a later board.
+    // An empty move list has no move to point at: tip 0 waits for a later board. The arrow
+    // goes with the tip window only, as closing that window is what removes it.
     if (!progress->tipShown[0] && !mField.PossibleMoves.empty()) {
         const PossibleMove& move = mField.PossibleMoves.back();
-        mTipArrow = std::make_unique<TipArrow>(move.X1, move.Y1, move.X2, move.Y2);
-        ShowTip(0, move.X2, std::min(move.Y1, move.Y2), true, true);
+        if (ShowTip(0, move.X2, std::min(move.Y1, move.Y2), true, true))
+            mTipArrow = std::make_unique<TipArrow>(move.X1, move.Y1, move.X2, move.Y2);
     }
     if (!progress->tipShown[3] && !mTipOpen) {
         const Point cell = mField.FindFirstSecretCell();
@@ -312,12 +313,12 @@ void BoardScreen::OnStartBannerDone()
 
 // -- Tips --
 
-void BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag)
+bool BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag)
 {
     ProgressRecord* progress = UserManager::Instance().GetProgress();
     if (progress == nullptr || gGameApp == nullptr || !progress->tipsEnabled || tipId < 0 || tipId >= kTipCount ||
         progress->tipShown[size_t(tipId)])
-        return;
+        return false;
     gGameApp->CloseTipWindow(false);
     auto* tip = new TipWindow(Termins::Instance().Lookup(GetTipName(tipId)));
     HoldTimer(true);
@@ -328,6 +329,7 @@ void BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFla
     tip->PlaceNear(x, y);
     tip->mTipId = tipId;
     gGameApp->AddDialog(tip);
+    return true;
 }
 
 void BoardScreen::UpdateAutomaticTips()
