@@ -19,6 +19,8 @@
 #include "game/shell/ContentMisses.h"
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/ResourceId.h"
+#include "game/board/BevelSet.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "library/Sound.h"
@@ -95,6 +97,7 @@ GameApp::~GameApp()
     DeleteAndClear(mComix3Screen);
     DeleteAndClear(mTitleScreen);
     DeleteAndClear(mBoardScreen);
+    DestroyBevelSets();
     DeleteAndClear(mGameResourceManager);
     ImageSheetCache::Get().DeleteAll();
     ImageSheetCache::Get().SetResourceManager(nullptr);

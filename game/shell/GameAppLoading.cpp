@@ -40,6 +40,8 @@
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/MusicList.h"
 #include "game/shell/ResourceId.h"
+#include "game/board/BoardScreen.h"
+#include "game/board/BevelSet.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "game/shell/TitleScreen.h"

@@ -13,6 +13,7 @@
 #include "game/meta/MapScreen.h"
 #include "game/meta/RewardDialog.h"
 #include "game/shell/GameDialog.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 
 #include <utility>

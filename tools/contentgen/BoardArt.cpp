@@ -200,17 +200,24 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                      return place;
                  }});
 
+    // The board frame's sheets, one rim colour per restaurant (cafe, pizzeria, diner).
     const struct {
         const char* id;
         const char* path;
-        Rgba border;
-    } panels[] = {{"IMAGE_OUTBOX1", "images/meta/outbox1", kCaramel}, {"IMAGE_INBOX1", "images/meta/inbox1", kButter},
-                  {"IMAGE_OUTBOX2", "images/meta/outbox2", kTeal},    {"IMAGE_INBOX2", "images/meta/inbox2", kButter},
-                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter},
-                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry},   {"IMAGE_INBOX3", "images/meta/inbox3", kButter}};
-    for (const auto& p : panels) {
-        Rgba border = p.border;
-        t.push_back({p.id, "Game", p.path, [border] { return Panel(96, 96, kCream, border); }});
+        Rgba rim;
+        bool notch;
+    } bevels[] = {{"IMAGE_OUTBOX1", "images/meta/outbox1", kCaramel, false},
+                  {"IMAGE_INBOX1", "images/meta/inbox1", kCaramel, true},
+                  {"IMAGE_OUTBOX2", "images/meta/outbox2", kTeal, false},
+                  {"IMAGE_INBOX2", "images/meta/inbox2", kTeal, true},
+                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry, false},
+                  {"IMAGE_INBOX3", "images/meta/inbox3", kBerry, true},
+                  {"IMAGE_OUTBOX3", "images/meta/outbox3", kBerry, false},
+                  {"IMAGE_INBOX3", "images/meta/inbox3", kBerry, true}};
+    for (const auto& b : bevels) {
+        Rgba rim = b.rim;
+        bool notch = b.notch;
+        t.push_back({b.id, "Game", b.path, [rim, notch] { return notch ? BevelNotchSheet(rim) : BevelSheet(rim); }});
     }
     t.push_back({"IMAGE_REWARD_BACK", "Game", "images/meta/rewardback", RewardBackdrop, 1, 1, true});
 

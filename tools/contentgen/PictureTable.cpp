@@ -13,6 +13,7 @@ std::vector<PictureEntry> PictureTable()
     AddItemPictures(table);
     AddRoomPictures(table);
     AddMapPictures(table);
+    AddBoardScreenPictures(table);
     return table;
 }
 

@@ -15,6 +15,7 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "game/shell/UIStyleCatalog.h"

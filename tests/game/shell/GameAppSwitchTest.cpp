@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/meta/MapScreen.h"
 #include "game/meta/RewardDialog.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "tests/support/GameFixture.h"
 

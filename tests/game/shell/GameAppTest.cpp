@@ -9,6 +9,7 @@
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "library/Sound.h"
 #include "library/SoundDescr_t.h"

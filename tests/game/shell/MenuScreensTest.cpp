@@ -5,6 +5,7 @@
 #include "game/shell/EditDialog.h"
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/MainMenuScreen.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"

@@ -11,6 +11,7 @@
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/LogosScreen.h"
 #include "game/shell/MainMenuScreen.h"
+#include "game/board/BoardScreen.h"
 #include "game/shell/StandInScreens.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"

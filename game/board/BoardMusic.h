@@ -1,0 +1,17 @@
+#pragma once
+// Which track the board plays next: the playlists of "sounds/music/music.txt" are taken in
+// turn by board index, and within a playlist the tracks follow one another, wrapping.
+// Main thread only.
+
+#include <string>
+
+namespace Mivo {
+
+class MusicList;
+
+// Advances `trackCounter` and names the track it reaches in the playlist of `boardIndex`
+// (0 when negative) modulo the playlist count. "" (the counter unchanged) when there is no
+// playlist or the playlist has no track: then nothing is to be played.
+std::string NextBoardTrack(const MusicList& list, int boardIndex, int& trackCounter);
+
+} // namespace Mivo
