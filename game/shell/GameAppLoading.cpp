@@ -33,6 +33,8 @@
 #include "game/meta/ShopCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/Comix2Screen.h"
+#include "game/shell/ComixScreen.h"
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/IniFile.h"

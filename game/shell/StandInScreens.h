@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the screens that the shell makes, switches to and pokes before their own
-// code exists (the board and the comics), and for the loaders of their data that the
+// Stand-ins for the screen that the shell makes, switches to and pokes before its own
+// code exists (the board), and for the loaders of their data that the
 // loading thread calls in its order. Each holds only what
 // the shell itself touches and is replaced by the real one of game/board, game/meta or the
 // shell (same name), which then takes this one's place here.
@@ -13,22 +13,6 @@
 #include <string>
 
 namespace Mivo {
-
-// The comic cut-scenes: before the first stage, after the fifth and after the tenth.
-class ComixScreen : public GameDialog {
-public:
-    ComixScreen() : GameDialog(1, false) {}
-};
-
-class Comix2Screen : public GameDialog {
-public:
-    Comix2Screen() : GameDialog(1, false) {}
-};
-
-class Comix3Screen : public GameDialog {
-public:
-    Comix3Screen() : GameDialog(1, false) {}
-};
 
 // The board's bevel sets ("data/bevels.txt"); false: nothing is read yet.
 inline bool LoadBevelSets(const std::string& path)
