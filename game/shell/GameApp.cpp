@@ -21,7 +21,6 @@
 #include "game/shell/ResourceId.h"
 #include "game/board/BevelSet.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "library/Sound.h"
 #include "library/Stg_t.h"

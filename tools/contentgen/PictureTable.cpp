@@ -9,6 +9,7 @@ std::vector<PictureEntry> PictureTable()
     std::vector<PictureEntry> table;
     AddInterfacePictures(table);
     AddScenePictures(table);
+    AddComicPictures(table);
     AddBoardPictures(table);
     AddItemPictures(table);
     AddRoomPictures(table);

@@ -27,6 +27,7 @@ std::vector<PictureEntry> PictureTable();
 // The parts of the table, by the screens that use them.
 void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons, bars, cursors
 void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
+void AddComicPictures(std::vector<PictureEntry>& table);     // the comics' animation strips
 void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
 void AddMapPictures(std::vector<PictureEntry>& table);       // rewards, secret maps, postcards, map
 

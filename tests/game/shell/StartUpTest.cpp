@@ -12,7 +12,6 @@
 #include "game/shell/LogosScreen.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
 #include "library/Sound.h"
