@@ -300,10 +300,12 @@ void AddScenePictures(std::vector<PictureEntry>& t)
 {
     t.push_back({"IMAGE_TITLE_BACK", "TitleScreen", "images/title/back", TitleBack, 1, 1, true});
     t.push_back({"IMAGE_MAIN_BACK", "Game", "images/main/back", MainBack, 1, 1, true});
-    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", [] { return Plashka(300, 470); }});
+    // The plate of the board's bonus panel: eight icons 94 pixels apart.
+    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", [] { return Plashka(784, 90); }});
     t.push_back({"IMAGE_MAIN_PLASHKATOP", "Game", "images/main/plashkatop", [] { return Plashka(460, 70); }});
     t.push_back({"IMAGE_MAP_BACK", "Game", "images/map/back", MapBack, 1, 1, true});
     t.push_back({"IMAGE_PUZZLE_BACK", "Game", "images/puzzle/back", PuzzleBack, 1, 1, true});
+    t.push_back({"", "", "images/main/menuplate", [] { return Plashka(300, 470); }});
     t.push_back({"", "", "logos/zendaro", [] { return Logo(L"ZENDARO", L"g a m e s", 0x1F31F, kGold); }, 1, 1, true});
     t.push_back({"", "", "logos/mivo", [] { return Logo(L"Mivo", L"made with the Mivo engine", 0x1F373, kTomato); },
                  1, 1, true});
