@@ -1,0 +1,226 @@
+// The board's named effects: timings, fades, the ends they report and what they draw.
+
+#include "game/effects/DustEffect.h"
+#include "game/effects/EffectBlinkImage.h"
+#include "game/effects/EffectChainDust.h"
+#include "game/effects/EffectListener.h"
+#include "game/effects/EffectZoomFade.h"
+#include "game/effects/FloatingScoreEffect.h"
+#include "game/effects/ImageSheet.h"
+#include "game/effects/ImageSheetCache.h"
+#include "game/effects/ScoreAnimEffect.h"
+#include "game/effects/ValueFader.h"
+
+#include "EffectTestSupport.h"
+#include "framework/graphics/Graphics.h"
+#include "platform/CRandom.h"
+#include "tests/framework/resources/PakTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Mivo {
+namespace {
+
+using test::PlainImage;
+using test::RecordingImage;
+
+struct CountingListener : EffectListener {
+    bool OnEffectDone() override
+    {
+        ++done;
+        return true;
+    }
+    bool OnEffectEvent(float, float) override
+    {
+        ++events;
+        return false;
+    }
+    int done = 0;
+    int events = 0;
+};
+
+// Ticks until `effect` is done; -1 past `limit`.
+int TicksUntilDone(Effect& effect, int limit = 5000)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        effect.Update();
+        if (effect.IsDone())
+            return tick;
+    }
+    return -1;
+}
+
+TEST(ValueFader, StepsClampsAndStaysDone)
+{
+    struct Case {
+        float value, target, step;
+        float after;
+        bool done;
+    } cases[] = {
+        {0, 1, 0.4f, 0.4f, false}, {0.8f, 1, 0.4f, 1, true}, {5, 0, -2, 3, false},
+        {1, 0, -2, 0, true},       {3, 3, 0, 3, true},       {2, 3, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        ValueFader fader{c.value, c.target, c.step};
+        EXPECT_EQ(fader.Step(), c.done) << c.value << " " << c.step;
+        EXPECT_FLOAT_EQ(fader.value, c.after);
+    }
+    ValueFader finished{0, 10, 1, true};
+    EXPECT_TRUE(finished.Step());
+    EXPECT_FLOAT_EQ(finished.value, 0.0f); // done already: nothing moves
+}
+
+TEST(EffectBlinkImage, StepsByWholeTenthsAndEndsAtTheLimit)
+{
+    PlainImage picture(10, 10);
+    EffectBlinkImage blink(5, 6, &picture, 3, 25, false, 2);
+    EXPECT_FLOAT_EQ(blink.mFader.mStep, 10.0f);
+    for (int i = 0; i < 3; ++i)
+        blink.Update();
+    EXPECT_FLOAT_EQ(blink.mFader.mAlpha, 0.0f); // the delay only counts
+
+    // 255 in steps of 10 takes 26 ticks each way; two returns to 0 make 104 ticks.
+    const int ticks = TicksUntilDone(blink);
+    EXPECT_EQ(ticks, 104);
+    EXPECT_EQ(blink.mFadeOuts, 2);
+
+    EffectBlinkImage endless(0, 0, &picture, 0, 50, true, 0);
+    EXPECT_EQ(TicksUntilDone(endless, 2000), -1);
+    EXPECT_EQ(std::abs(endless.mFader.mStep), 5.0f);
+}
+
+TEST(EffectZoomFade, HoldsThenZoomsOutAndTellsItsListener)
+{
+    PlainImage picture(40, 20);
+    CountingListener listener;
+    EffectZoomFade zoom(&picture, 100, 200, 100, &listener, 50);
+    for (int tick = 1; tick <= 99; ++tick) {
+        zoom.Update();
+        if (tick == 39)
+            EXPECT_LT(zoom.mAlpha, 255.0f);
+        if (tick >= 40)
+            EXPECT_FLOAT_EQ(zoom.mAlpha, 255.0f) << tick;
+    }
+    EXPECT_FLOAT_EQ(zoom.mScale, 1.0f);
+    zoom.Update();
+    EXPECT_LT(zoom.mAlpha, 255.0f); // tick 100 fades
+    int ticks = 100;
+    while (!zoom.IsDone() && ticks < 400) {
+        zoom.Update();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 150, 1);
+    EXPECT_NEAR(zoom.mScale, 3.0f, 0.05f);
+    EXPECT_EQ(listener.done, 1);
+
+    RecordingImage screen;
+    Graphics g(&screen);
+    EffectZoomFade shown(&picture, 100, 200, 0, nullptr, 100);
+    shown.Update();
+    shown.Draw(g);
+    ASSERT_EQ(screen.calls.size(), 1u);
+    // Unscaled, the transformed draw is a plain stretch centred on the place.
+    EXPECT_EQ(screen.calls[0].op, "BlitStretched");
+    EXPECT_EQ(screen.calls[0].dest, Rect(80, 190, 40, 20));
+    EXPECT_EQ(screen.calls[0].color.GetAlpha(), 6);
+}
+
+TEST(FloatingScoreEffect, ShowsThePointsRisesAndEndsAfter103Ticks)
+{
+    FloatingScoreEffect score({0, 100, 50, 60});
+    EXPECT_EQ(score.mText, L"100");
+    score.UpdateSmooth(4);
+    EXPECT_FLOAT_EQ(score.mY, 58.0f);
+    for (int tick = 1; tick <= 39; ++tick)
+        score.Update();
+    EXPECT_FLOAT_EQ(score.mAlpha, 255.0f);
+    EXPECT_EQ(TicksUntilDone(score) + 39, 103);
+}
+
+class BoardEffectFileTest : public Testing::ScratchFolderTest {
+protected:
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        platform::CSrand(7);
+    }
+    void TearDown() override
+    {
+        SetItemPictureLookup(nullptr);
+        ImageSheetCache::Get().DeleteAll();
+        ScratchFolderTest::TearDown();
+    }
+    // A once-through animation of `frames` frames of 2 ticks on a sheet of four cells.
+    void WriteAnim(const std::string& name, int frames, bool scales)
+    {
+        std::string list;
+        for (int i = 0; i < frames; ++i)
+            list += (i ? "," : "") + std::to_string(i % 4);
+        WriteFile(name, "[Main]\r\nSprite=Sheet\r\nNeverEnding=0\r\nFrameDelay=2\r\nFrames=" + list + "\r\n" +
+                            (scales ? "Scales=1,1.5\r\n" : "") +
+                            "[Sheet]\r\nImageFile=images/none\r\nRects=0,0,32,32\r\nColCount=4\r\nRowCount=1\r\n");
+    }
+};
+
+TEST_F(BoardEffectFileTest, ScoreAnimEndsWithItsSprite)
+{
+    WriteAnim("data/score6.anim", 5, false);
+    ScoreAnimEffect score({0, 10, 30, 40});
+    EXPECT_EQ(score.mLayer, 1);
+    EXPECT_FLOAT_EQ(score.mSprite.mX, 30.0f);
+    EXPECT_EQ(TicksUntilDone(score), 10);
+}
+
+TEST_F(BoardEffectFileTest, ChainDustFadesAndDrawsOnlyWithItsPicture)
+{
+    WriteAnim("data/chaindust.anim", 7, true);
+    EffectChainDust dust(100, 120);
+    EXPECT_GE(dust.mSprite.mScales[0], 1.1f);
+    EXPECT_LE(dust.mSprite.mScales[0], 1.3f);
+    dust.Update();
+    EXPECT_FLOAT_EQ(dust.mAlpha, 195.0f);
+    EXPECT_EQ(dust.mSprite.mCurrentColor.GetAlpha(), 195);
+
+    RecordingImage screen;
+    Graphics g(&screen);
+    dust.DrawOver(g); // no IMAGE_PARTICLES without the shell's lookup
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_EQ(TicksUntilDone(dust) + 1, 14);
+}
+
+PlainImage gItemPicture(50, 50);
+PlainImage gAppleDust(64, 64);
+PlainImage gPearDust(64, 64);
+
+ItemPictures TwoItems(int id)
+{
+    if (id == 1)
+        return {&gItemPicture, &gAppleDust};
+    if (id == 2)
+        return {&gItemPicture, &gPearDust};
+    return {};
+}
+
+TEST_F(BoardEffectFileTest, DustShowsItsOwnItemAndWaitsForSpriteAndFade)
+{
+    SetItemPictureLookup(TwoItems);
+    WriteAnim("data/dust.anim", 8, true);
+    DustEffect apple({1, 0, 200, 300});
+    DustEffect pear({2, 0, 250, 300});
+    EXPECT_EQ(apple.mSprite.GetSheet()->mImage, &gAppleDust); // private copies
+    EXPECT_EQ(pear.mSprite.GetSheet()->mImage, &gPearDust);
+    EXPECT_NE(apple.mSprite.GetSheet(), ImageSheetCache::Get().Find("data/dust.anim"));
+    EXPECT_GE(apple.mSprite.mScales[0], 0.8f);
+    EXPECT_LE(apple.mSprite.mScales[0], 1.1f);
+    EXPECT_EQ(apple.mFader.mImage, &gItemPicture);
+
+    // The sprite lasts 16 ticks, the fade 30: the longer one decides.
+    EXPECT_EQ(TicksUntilDone(apple), 30);
+    WriteAnim("data/dust.anim", 20, true);
+    ImageSheetCache::Get().DeleteAll();
+    DustEffect slow({1, 0, 0, 0});
+    EXPECT_EQ(TicksUntilDone(slow), 40);
+}
+
+} // namespace
+} // namespace Mivo
