@@ -3,6 +3,8 @@
 #include "game/effects/DustEffect.h"
 #include "game/effects/EffectBlinkImage.h"
 #include "game/effects/EffectChainDust.h"
+#include "game/effects/EffectFreezeTime.h"
+#include "game/effects/EffectKnife.h"
 #include "game/effects/EffectListener.h"
 #include "game/effects/EffectZoomFade.h"
 #include "game/effects/FloatingScoreEffect.h"
@@ -220,6 +222,82 @@ TEST_F(BoardEffectFileTest, DustShowsItsOwnItemAndWaitsForSpriteAndFade)
     ImageSheetCache::Get().DeleteAll();
     DustEffect slow({1, 0, 0, 0});
     EXPECT_EQ(TicksUntilDone(slow), 40);
+}
+
+// Ticks of update and one unit of frame time until `effect` is done; -1 past `limit`.
+int FramesUntilDone(Effect& effect, int limit = 5000)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        effect.Update();
+        effect.UpdateSmooth(1);
+        if (effect.IsDone())
+            return tick;
+    }
+    return -1;
+}
+
+TEST_F(BoardEffectFileTest, FreezeTimeWithEqualPointsIsDoneAndSilent)
+{
+    CountingListener listener;
+    EffectFreezeTime still(500, 40, 300, 300, 300, 300, &listener, 0);
+    EXPECT_TRUE(still.IsDone());
+    still.Update();
+    EXPECT_EQ(listener.done + listener.events, 0);
+}
+
+TEST_F(BoardEffectFileTest, FreezeTimeSplitsAtHalfWayThenHoldsTheLockAndFadesIt)
+{
+    WriteAnim("data/probka.anim", 4, false);
+    CountingListener listener;
+    EffectFreezeTime freeze(500, 40, 100, 400, 500, 60, &listener, 0);
+    int tick = 0;
+    while (freeze.mFliers.size() == 1 && tick < 200) {
+        freeze.Update();
+        freeze.UpdateSmooth(1);
+        ++tick;
+    }
+    ASSERT_EQ(freeze.mFliers.size(), 5u);
+    EXPECT_NEAR(tick, 56, 2); // half of 111 ticks at 0.9 of the length per 100 frame units
+    while (freeze.mState == 0 && tick < 1000) {
+        freeze.Update();
+        freeze.UpdateSmooth(1);
+        ++tick;
+    }
+    EXPECT_EQ(listener.events, 1);
+    EXPECT_FALSE(freeze.mSparks.empty());
+    const int stateOneStart = tick;
+    const int ticks = FramesUntilDone(freeze);
+    EXPECT_EQ(ticks, 500 + 50) << "500 ticks held, 255 / 5.1 fading, from tick " << stateOneStart;
+    EXPECT_EQ(listener.done, 1);
+    EXPECT_TRUE(freeze.mSparks.empty());
+}
+
+TEST_F(BoardEffectFileTest, KnifeReleasesAllFiveStripsAndGoesAtItsEighthArrival)
+{
+    SetItemPictureLookup(TwoItems);
+    WriteAnim("data/knife.anim", 4, false);
+    EffectKnife knife({1, 0, 300, 200});
+    ASSERT_EQ(knife.mStrips.size(), 5u);
+    EXPECT_EQ(knife.mStrips[1].source, Rect(10, 0, 12, 50)); // software: 2 pixels of overlap
+    EXPECT_FLOAT_EQ(knife.mStrips[0].x, 280.0f);
+    ASSERT_EQ(knife.mCuts.size(), 4u);
+    EXPECT_EQ(knife.mCuts[0].x, 296);
+    EXPECT_EQ(knife.mCuts[0].top, 159);
+    EXPECT_EQ(knife.mCuts[0].bottom, 209);
+
+    int tick = 0;
+    while (knife.mKnife && tick < 1000) {
+        knife.Update();
+        knife.UpdateSmooth(1);
+        ++tick;
+    }
+    EXPECT_EQ(knife.mArrivals, 8);
+    for (const auto& strip : knife.mStrips)
+        EXPECT_LT(strip.alpha, 255.0f);
+    EXPECT_FLOAT_EQ(knife.mStrips[4].rotationSpeed, -0.1f);
+    EXPECT_FLOAT_EQ(knife.mStrips[0].rotationSpeed, 0.1f);
+    EXPECT_GT(FramesUntilDone(knife), 0);
+    EXPECT_GT(knife.mStrips[4].y, 200.0f);
 }
 
 } // namespace
