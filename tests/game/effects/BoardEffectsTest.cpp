@@ -1,11 +1,13 @@
 // The board's named effects: timings, fades, the ends they report and what they draw.
 
 #include "game/effects/DustEffect.h"
+#include "game/effects/EffectBlinkColl.h"
 #include "game/effects/EffectBlinkImage.h"
 #include "game/effects/EffectChainDust.h"
 #include "game/effects/EffectFreezeTime.h"
 #include "game/effects/EffectKnife.h"
 #include "game/effects/EffectListener.h"
+#include "game/effects/EffectScaleItem.h"
 #include "game/effects/EffectZoomFade.h"
 #include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheet.h"
@@ -298,6 +300,88 @@ TEST_F(BoardEffectFileTest, KnifeReleasesAllFiveStripsAndGoesAtItsEighthArrival)
     EXPECT_FLOAT_EQ(knife.mStrips[0].rotationSpeed, 0.1f);
     EXPECT_GT(FramesUntilDone(knife), 0);
     EXPECT_GT(knife.mStrips[4].y, 200.0f);
+}
+
+// A field of 50-pixel cells whose items are listed by row strings ('.' empty, '#' inactive).
+class TextField : public EffectField {
+public:
+    explicit TextField(std::vector<std::string> rows) : mRows(std::move(rows)) {}
+    Rect GetActiveArea() const override { return Rect(0, 0, int(mRows[0].size()), int(mRows.size())); }
+    int GetItemId(int column, int row) const override
+    {
+        const char c = mRows[size_t(row)][size_t(column)];
+        return c >= '0' && c <= '9' ? c - '0' : -1;
+    }
+    bool IsActive(int column, int row) const override { return mRows[size_t(row)][size_t(column)] != '#'; }
+    Image* GetItemPicture(int, int) const override { return &gItemPicture; }
+    float GetCellPixelX(int column, int) const override { return float(CellX(column, true)); }
+    float GetCellPixelY(int, int row) const override { return float(CellY(row, true)); }
+    int CellX(int column, bool centre) const override { return 10 + 50 * column + (centre ? 25 : 0); }
+    int CellY(int row, bool centre) const override { return 20 + 50 * row + (centre ? 25 : 0); }
+
+private:
+    std::vector<std::string> mRows;
+};
+
+TEST_F(BoardEffectFileTest, BlinkWaveGroupsAntiDiagonalsAndEndsForEitherParity)
+{
+    WriteAnim("data/BlinkColl.anim", 7, false);
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<size_t> sizes;
+    } cases[] = {
+        {{"11", "11"}, {1, 2, 1}},                // odd: ends on the last group; (1, 1) kept
+        {{"111", "1.1"}, {1, 2, 1, 1}},           // even: ends on the last pair
+        {{"1", "."}, {1}},
+        {{"..", ".."}, {}},
+    };
+    for (const Case& c : cases) {
+        TextField field(c.rows);
+        EffectBlinkColl wave(field);
+        std::vector<size_t> sizes;
+        for (const auto& group : wave.mGroups)
+            sizes.push_back(group.size());
+        EXPECT_EQ(sizes, c.sizes) << c.rows[0];
+        if (c.sizes.empty()) {
+            EXPECT_TRUE(wave.IsDone());
+            continue;
+        }
+        EXPECT_GT(TicksUntilDone(wave, 500), 0) << c.rows[0];
+    }
+    TextField field({"11", "11"});
+    EffectBlinkColl wave(field);
+    EXPECT_FLOAT_EQ(wave.mGroups[1][0]->mX, 85.0f); // (1, 0) first by row
+    EXPECT_FLOAT_EQ(wave.mGroups[1][1]->mY, 95.0f);
+}
+
+TEST_F(BoardEffectFileTest, ScaleItemStartsEachCellBetweenTicks2And99AndTellsItsListener)
+{
+    CountingListener listener;
+    TextField field({"12#", "3.4"});
+    {
+        EffectScaleItem noSheet(field, &listener); // "data/item.anim" not cached
+        EXPECT_TRUE(noSheet.mItems.empty());
+        noSheet.Update();
+        EXPECT_TRUE(noSheet.IsDone());
+        EXPECT_EQ(listener.done, 1);
+    }
+    WriteFile("data/item.anim", "[Main]\r\nSprite=Item\r\n[Item]\r\nImageFile=images/none\r\nRects=0,0,50,50\r\n");
+    WriteFile("data/scaleitem.anim", "[Main]\r\nSprite=data/item.anim\r\nStayOnLast=1\r\nNeverEnding=0\r\n"
+                                     "Frames=0,0,0\r\nFrameDelay=2\r\nScales=0.2,0.6,1\r\n");
+    AnimSprite itemSheet;
+    ASSERT_TRUE(itemSheet.LoadFromFile("data/item.anim"));
+    EffectScaleItem items(field, &listener);
+    ASSERT_EQ(items.mItems.size(), 4u);
+    for (const auto& item : items.mItems) {
+        EXPECT_GE(item.startTick, 2);
+        EXPECT_LE(item.startTick, 99);
+        EXPECT_EQ(item.sprite->GetSheet()->mImage, &gItemPicture);
+    }
+    EXPECT_FLOAT_EQ(items.mItems[3].sprite->mX, 135.0f);
+    const int ticks = TicksUntilDone(items);
+    EXPECT_GT(ticks, 2);
+    EXPECT_LE(ticks, 99 + 6);
+    EXPECT_EQ(listener.done, 2);
 }
 
 } // namespace
