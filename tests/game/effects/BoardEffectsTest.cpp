@@ -1,6 +1,12 @@
 // The board's named effects: timings, fades, the ends they report and what they draw.
 
 #include "game/effects/DustEffect.h"
+#include "game/effects/EffectBounce.h"
+#include "game/effects/EffectChangeRings.h"
+#include "game/effects/EffectCoin.h"
+#include "game/effects/EffectHintArrows.h"
+#include "game/effects/EffectHintBonus.h"
+#include "game/effects/EffectSpinImage.h"
 #include "game/effects/EffectBlinkColl.h"
 #include "game/effects/EffectBlinkImage.h"
 #include "game/effects/EffectChainDust.h"
@@ -12,6 +18,7 @@
 #include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheet.h"
 #include "game/effects/ImageSheetCache.h"
+#include "game/effects/NamedPicture.h"
 #include "game/effects/ScoreAnimEffect.h"
 #include "game/effects/ValueFader.h"
 
@@ -382,6 +389,142 @@ TEST_F(BoardEffectFileTest, ScaleItemStartsEachCellBetweenTicks2And99AndTellsIts
     EXPECT_GT(ticks, 2);
     EXPECT_LE(ticks, 99 + 6);
     EXPECT_EQ(listener.done, 2);
+}
+
+TEST_F(BoardEffectFileTest, CoinsArriveAndTellTheirListenerOnceEvenWhenNoneFlies)
+{
+    WriteAnim("data/coin.anim", 4, false);
+    CountingListener still;
+    EffectCoin none(50, 50, 50, 50, 5, &still);
+    EXPECT_TRUE(none.IsDone());
+    EXPECT_TRUE(none.Update());
+    none.Update();
+    EXPECT_EQ(still.done, 1); // told in the first update, once
+
+    CountingListener listener;
+    EffectCoin coins(0, 0, 300, 0, 6, &listener);
+    ASSERT_EQ(coins.mCoins.size(), 6u);
+    for (const auto& coin : coins.mCoins) {
+        const float length = coin.path->mTotalLength;
+        EXPECT_GE(coin.sprite->mSpeed, 0.55f * length - 0.01f);
+        EXPECT_LE(coin.sprite->mSpeed, 0.65f * length + 0.01f);
+        EXPECT_GT(length, 300.0f);
+    }
+    const int ticks = FramesUntilDone(coins);
+    EXPECT_GE(ticks, 150); // 100 / 0.65 .. 100 / 0.55 frame units
+    EXPECT_LE(ticks, 185);
+    coins.Update();
+    EXPECT_EQ(listener.done, 1);
+}
+
+TEST(EffectBounce, RisesHoldsTenTicksAndFallsBelowItsEnd)
+{
+    EffectBounce toast;
+    toast.Setup(100, 400, 250, 420);
+    EXPECT_FLOAT_EQ(toast.mSpeed, 2.5f);
+    int frames = 0;
+    while (toast.mState < 2 && frames < 1000) {
+        toast.UpdateSmooth(1);
+        ++frames;
+    }
+    EXPECT_LT(toast.mY, 400 - 50.0f);
+    EXPECT_GE(toast.mY, 250.0f - 2.5f);
+    for (int tick = 0; tick < 9; ++tick)
+        toast.Update();
+    EXPECT_EQ(toast.mState, 2);
+    toast.Update();
+    EXPECT_EQ(toast.mState, 3);
+    while (!toast.IsDone() && frames < 2000) {
+        toast.UpdateSmooth(1);
+        ++frames;
+    }
+    EXPECT_GE(toast.mY, 420.0f);
+
+    EffectBounce flat;
+    flat.Setup(0, 10, 10, 20);
+    EXPECT_TRUE(flat.IsDone()); // no distance: nothing to wait for
+}
+
+TEST(EffectChangeRings, GrowFadeFasterFromTick40AndTellTheListener)
+{
+    platform::CSrand(3);
+    CountingListener listener;
+    EffectChangeRings rings({10, 20, 30, 40, 50}, &listener); // an odd last value is no point
+    ASSERT_EQ(rings.mRings.size(), 2u);
+    for (const auto& ring : rings.mRings) {
+        EXPECT_GE(ring.scale, 0.15f);
+        EXPECT_LE(ring.scale, 0.2f);
+        EXPECT_LT(ring.picture, 5);
+    }
+    // 39 ticks at 1, then 3 per tick: 255 - 39 = 216 takes 72 more.
+    EXPECT_EQ(TicksUntilDone(rings), 39 + 72);
+    EXPECT_EQ(listener.done, 1);
+}
+
+TEST(EffectSpinImage, SpinsFiftyTicksThenFadesTwiceAndAlternatesPictures)
+{
+    static PlainImage one(60, 30), two(60, 30);
+    SetResourcePictureLookup([](const std::string& name, Image*& image) {
+        image = name == "IMAGE_COMBO1_1" ? &one : name == "IMAGE_COMBO1_2" ? &two : nullptr;
+        return name.rfind("IMAGE_", 0) == 0;
+    });
+    EffectSpinImage first(100, 100, 1);
+    EffectSpinImage second(100, 100, 1);
+    SetResourcePictureLookup(nullptr);
+    ASSERT_NE(first.mImage, nullptr);
+    ASSERT_NE(second.mImage, nullptr);
+    EXPECT_NE(first.mImage, second.mImage);
+    int tick = 0;
+    while (first.mState == 0 && tick < 100) {
+        first.Update();
+        ++tick;
+    }
+    EXPECT_EQ(tick, 50);
+    EXPECT_FLOAT_EQ(first.mScale.value, 0.75f);
+    // 55 / 0.55 = 100 ticks to 200, then 200 / 6.67 = 30 ticks out.
+    const int rest = TicksUntilDone(first);
+    EXPECT_NEAR(rest, 130, 1);
+}
+
+TEST(EffectHintArrows, KeepsRepeatedMovesAndSkipsMovesSharingACell)
+{
+    TextField field({"1111", "1111"});
+    EffectHintArrows arrows;
+    const EffectMove across{0, 0, 1, 0};
+    const EffectMove down{3, 0, 3, 1};
+    const EffectMove overlapping{1, 0, 2, 0};
+    arrows.SetHints({across, overlapping, down}, field);
+    ASSERT_EQ(arrows.mArrows.size(), 2u);
+    EXPECT_EQ(arrows.mArrows[0].move, across);
+    EXPECT_FLOAT_EQ(arrows.mArrows[1].blink->mFader.mX, 160.0f); // left edge of column 3
+    EffectBlinkImage* kept = arrows.mArrows[0].blink.get();
+    arrows.Update();
+    arrows.SetHints({across, overlapping}, field);
+    ASSERT_EQ(arrows.mArrows.size(), 1u);
+    EXPECT_EQ(arrows.mArrows[0].blink.get(), kept); // the same blink goes on
+
+    int ticks = 1;
+    while (!arrows.IsDone() && ticks < 3000) {
+        arrows.Update();
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 2000);
+    EXPECT_LT(ticks, 2000 + 102);
+    arrows.SetHints({down}, field);
+    EXPECT_TRUE(arrows.mArrows.empty()); // no new arrows after the lifetime
+}
+
+TEST(EffectHintBonus, StripsRiseAndTheListenerHearsTheEnd)
+{
+    CountingListener listener;
+    EffectHintBonus bonus(200, 300, 0, 0, {}, &listener);
+    ASSERT_EQ(bonus.mStrips.size(), 5u);
+    EXPECT_EQ(bonus.mStrips[2]->mSourceRect, Rect(20, 44, 56, 8));
+    EXPECT_FLOAT_EQ(bonus.mStrips[4]->mY, 322.0f);
+    for (const auto& strip : bonus.mStrips)
+        EXPECT_LE(strip->mVelocityY, 0.0f); // half a turn of angles: upward
+    EXPECT_EQ(FramesUntilDone(bonus), 256);
+    EXPECT_EQ(listener.done, 1);
 }
 
 } // namespace
