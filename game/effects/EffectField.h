@@ -61,6 +61,8 @@ struct ItemPictures {
     Image* picture = nullptr;
     // The item's dust strip (its picture file with "dust" appended).
     Image* dust = nullptr;
+    // The pieces the pepper bonus breaks the item into: cells of the item's size in a row.
+    Image* pieces = nullptr;
 };
 
 // The pictures of the item `id`; both null for an unknown id.

@@ -108,7 +108,7 @@ void EffectFreezeTime::Draw(Graphics& g, float factor)
 {
     if (mState != 0)
         mLock.Draw(g, factor);
-    const size_t stride = DrawsIn3D() ? 1 : 2;
+    const size_t stride = SparkDrawStride(2);
     for (size_t i = 0; i < mSparks.size(); i += stride)
         mSparks[i]->Draw(g);
 }

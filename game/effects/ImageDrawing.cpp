@@ -20,6 +20,11 @@ bool DrawsIn3D()
     return ImageRegistry::GetGlobal()->IsHardwareRendering();
 }
 
+size_t SparkDrawStride(size_t softwareStride)
+{
+    return DrawsIn3D() ? 1 : softwareStride;
+}
+
 void DrawImageAt(Graphics& g, Image* image, float x, float y, const Rect& source, bool floatPosition)
 {
     if (!image)

@@ -8,6 +8,8 @@
 
 #include "framework/graphics/Rect.h"
 
+#include <cstddef>
+
 namespace Mivo {
 
 class Graphics;
@@ -16,6 +18,10 @@ class PlaneTransform;
 
 // True while the application draws through the 3D renderer.
 bool DrawsIn3D();
+
+// The index step between the sparks an effect draws: 1 in 3D mode, `softwareStride` in
+// software, where drawing every spark costs too much.
+size_t SparkDrawStride(size_t softwareStride);
 
 // `source` of `image` (the whole picture when its width is 0) with its top-left corner at
 // (x, y): at the float position when `floatPosition`, else at (x, y) truncated toward zero.
