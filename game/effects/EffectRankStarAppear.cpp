@@ -63,7 +63,10 @@ bool EffectRankStarAppear::Update()
 {
     bool result = mDone;
     if (mState == 0) {
-        mScale += mScaleStep;
+        // Once at the target the scale stays there: a growing zoom would otherwise step past
+        // its target again and never hold.
+        if (mCounter == 0)
+            mScale += mScaleStep;
         mAlpha = std::min(mAlpha + mAlphaStep, 255.0f);
         if (mScale <= mTargetScale) {
             mScale = mTargetScale;

@@ -32,34 +32,11 @@
 namespace Mivo {
 namespace {
 
+using test::CountingListener;
+using test::FramesUntilDone;
 using test::PlainImage;
+using test::TicksUntilDone;
 using test::RecordingImage;
-
-struct CountingListener : EffectListener {
-    bool OnEffectDone() override
-    {
-        ++done;
-        return true;
-    }
-    bool OnEffectEvent(float, float) override
-    {
-        ++events;
-        return false;
-    }
-    int done = 0;
-    int events = 0;
-};
-
-// Ticks until `effect` is done; -1 past `limit`.
-int TicksUntilDone(Effect& effect, int limit = 5000)
-{
-    for (int tick = 1; tick <= limit; ++tick) {
-        effect.Update();
-        if (effect.IsDone())
-            return tick;
-    }
-    return -1;
-}
 
 TEST(ValueFader, StepsClampsAndStaysDone)
 {
@@ -231,18 +208,6 @@ TEST_F(BoardEffectFileTest, DustShowsItsOwnItemAndWaitsForSpriteAndFade)
     ImageSheetCache::Get().DeleteAll();
     DustEffect slow({1, 0, 0, 0});
     EXPECT_EQ(TicksUntilDone(slow), 40);
-}
-
-// Ticks of update and one unit of frame time until `effect` is done; -1 past `limit`.
-int FramesUntilDone(Effect& effect, int limit = 5000)
-{
-    for (int tick = 1; tick <= limit; ++tick) {
-        effect.Update();
-        effect.UpdateSmooth(1);
-        if (effect.IsDone())
-            return tick;
-    }
-    return -1;
 }
 
 TEST_F(BoardEffectFileTest, FreezeTimeWithEqualPointsIsDoneAndSilent)
