@@ -13,6 +13,7 @@ std::vector<PictureEntry> PictureTable()
     AddIconPictures(table);
     AddRoomPictures(table);
     AddMapPictures(table);
+    AddEffectPictures(table);
     return table;
 }
 

@@ -35,6 +35,9 @@ Canvas PostcardStrip(bool collected); // the fifteen postcard thumbnails, "PostR
 Canvas PostcardBack();                // the back of a postcard, as large as its front
 Canvas PostcardShadow();
 Canvas RewardBackdrop();              // the reward dialog's full-screen background
+// Pictures of EffectArt.cpp: the named effects' sheets and their pictures read by path.
+Canvas ParticleSheet(); // 4 x 4 cells of 32: sparkles, glows, dust and stars in four colours
+void AddEffectPictures(std::vector<PictureEntry>& table);
 void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 
