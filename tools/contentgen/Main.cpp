@@ -9,6 +9,7 @@
 #include "tools/contentgen/OutputFiles.h"
 #include "tools/contentgen/Pictures.h"
 #include "tools/contentgen/Sounds.h"
+#include "tools/contentgen/Trajectories.h"
 
 #include <cstdio>
 #include <fstream>
@@ -83,6 +84,9 @@ int main(int argc, char** argv)
     if (!WriteFonts(folder, &fonts) || !BuildManifest(required, fonts, pictures, &manifest) ||
         !WriteTextFile(folder + "/properties/resources.xml", WithCrLf(manifest)) || !WritePictures(folder, pictures) ||
         !WriteSounds(folder) || !WriteLicences(folder))
+        return 1;
+    const std::string trajectories = TrajectoryFileBytes(folder);
+    if (trajectories.empty() || !WriteBytes(folder + "/data/Trajectories.dat", trajectories))
         return 1;
     return 0;
 }

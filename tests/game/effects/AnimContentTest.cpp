@@ -4,12 +4,15 @@
 #include "game/effects/AnimSprite.h"
 #include "game/effects/ImageSheet.h"
 #include "game/effects/ImageSheetCache.h"
+#include "game/effects/TrajectorySet.h"
 
 #include "game/shell/IniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace Mivo {
 namespace {
@@ -72,6 +75,29 @@ TEST(AnimContent, EveryEffectAnimationHasTheKeysItsEffectNeeds)
             EXPECT_EQ(sheet.mCells.size(), rule.cells) << name;
     }
     ImageSheetCache::Get().DeleteAll();
+}
+
+TEST(AnimContent, TheTrajectoryFileHasEveryNamedFlight)
+{
+    std::ifstream in(kContent / "data/Trajectories.dat", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    TrajectorySet set;
+    ASSERT_TRUE(set.Parse(reinterpret_cast<const uint8_t*>(data.data()), data.size(), true));
+    EXPECT_EQ(set.GetPathCount(), 25u);
+    std::vector<std::string> names;
+    for (int restaurant = 1; restaurant <= 3; ++restaurant)
+        for (int rank = 0; rank < 5; ++rank)
+            names.push_back("Rank_" + std::to_string(restaurant) + "_" + std::to_string(rank));
+    for (int reward = 0; reward < 10; ++reward)
+        names.push_back("Reward" + std::to_string(reward));
+    for (const std::string& name : names) {
+        const TrajectoryPath* path = set.FindPath(name);
+        ASSERT_NE(path, nullptr) << name;
+        ASSERT_GE(path->mPoints.size(), 2u) << name;
+        EXPECT_GT(path->mTotalLength, 0.0f) << name;
+    }
 }
 
 } // namespace
