@@ -2,7 +2,11 @@
 
 #include "framework/app/MivoAppBase.h"
 #include "framework/common/MersenneTwister.h"
+#include "framework/common/PlaneTransform.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
+#include "game/effects/ImageDrawing.h"
+#include "game/effects/ImageSheet.h"
 
 namespace Mivo {
 
@@ -25,6 +29,22 @@ float ScreenCentreX()
 float ScreenCentreY()
 {
     return gMivoAppBase ? float(gMivoAppBase->mHeight / 2) : 0;
+}
+
+void DrawZoomedPicture(Graphics& g, Image* image, const Rect& source, float scale, float alpha, float x, float y)
+{
+    g.SetTintImages(true);
+    g.SetColor(Color(255, 255, 255, int(alpha)));
+    PlaneTransform transform;
+    transform.Scale(scale, scale);
+    transform.Translate(x, y);
+    DrawImageTransformedAt(g, image, transform, source);
+}
+
+void DrawFlyingSprite(Graphics& g, PathAnimSprite& sprite)
+{
+    if (sprite.GetSheet() && sprite.GetSheet()->mImage)
+        sprite.Draw(g);
 }
 
 std::unique_ptr<EffectScene_t> MakeCentredScene(const std::string& fileName)

@@ -24,6 +24,12 @@ std::unique_ptr<PathAnimSprite> MakeNamedPathSprite(const std::string& pathName,
 float ScreenCentreX();
 float ScreenCentreY();
 
+// The zoom before a flight: `source` of `image` (whole for width 0) scaled about (x, y),
+// tinted white at (int)alpha; the tint flag and colour stay set for the caller's pop.
+void DrawZoomedPicture(Graphics& g, Image* image, const Rect& source, float scale, float alpha, float x, float y);
+// A flying sprite, when its sheet has a picture.
+void DrawFlyingSprite(Graphics& g, PathAnimSprite& sprite);
+
 // The scene file loaded and placed at the screen centre.
 std::unique_ptr<EffectScene_t> MakeCentredScene(const std::string& fileName);
 // One tick of the scene; the scene is dropped once it reports done.

@@ -100,16 +100,10 @@ void EffectRankStarAppear::UpdateSmooth(float frameTime)
 void EffectRankStarAppear::Draw(Graphics& g)
 {
     g.PushState();
-    if (mState == 0) {
-        g.SetTintImages(true);
-        g.SetColor(Color(255, 255, 255, int(mAlpha)));
-        PlaneTransform transform;
-        transform.Scale(mScale, mScale);
-        transform.Translate(mCentreX, mCentreY);
-        DrawImageTransformedAt(g, mRankPicture, transform, mRankCell);
-    } else if (mSprite->GetSheet() && mSprite->GetSheet()->mImage) {
-        mSprite->Draw(g);
-    }
+    if (mState == 0)
+        DrawZoomedPicture(g, mRankPicture, mRankCell, mScale, mAlpha, mCentreX, mCentreY);
+    else
+        DrawFlyingSprite(g, *mSprite);
     for (size_t i = 0; i < mSparks.size(); i += SparkDrawStride(2))
         mSparks[i]->Draw(g, 255);
     if (mScene)

@@ -54,16 +54,10 @@ void EffectReward::UpdateSmooth(float frameTime)
 void EffectReward::Draw(Graphics& g)
 {
     g.PushState();
-    if (mState == 0) {
-        g.SetTintImages(true);
-        g.SetColor(Color(255, 255, 255, int(mAlpha)));
-        PlaneTransform transform;
-        transform.Scale(mScale, mScale);
-        transform.Translate(ScreenCentreX(), ScreenCentreY());
-        DrawImageTransformedAt(g, mImage, transform, Rect());
-    } else if (mSprite->GetSheet() && mSprite->GetSheet()->mImage) {
-        mSprite->Draw(g);
-    }
+    if (mState == 0)
+        DrawZoomedPicture(g, mImage, Rect(), mScale, mAlpha, ScreenCentreX(), ScreenCentreY());
+    else
+        DrawFlyingSprite(g, *mSprite);
     if (mScene)
         mScene->Draw(g);
     g.PopState();
