@@ -1,6 +1,7 @@
 // mivo-contentgen: writes the game's generated content (pictures, image fonts, the resource
 // manifest, sounds and music, the fonts' licences) into the content folder. The hand-written
-// data and layout files there are left alone. Two runs give the same bytes.
+// data and layout files there are left alone; the flight paths are measured from the map and
+// reward layouts found there. Two runs give the same bytes.
 //
 // usage: mivo-contentgen <content folder> <list of required names>
 

@@ -97,6 +97,14 @@ TEST_F(StartUpTest, FirstStartLeadsFromTheLogosToTheFirstPlayerAndPlay)
 TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
 {
     TestGameApp& game = StartWithContent();
+    // The total is taken before the item sheet registers its picture with the game's manager.
+    int countedBeforeItemSheet = -1;
+    game.mOnLoadingStep = [&](const std::string& step) {
+        if (step == "data/item.anim")
+            countedBeforeItemSheet = game.GetGameResourceManager()->CountGroupResources("") +
+                                     game.mResourceManager->CountGroupResources("Bonuses") +
+                                     game.mResourceManager->CountGroupResources("Game");
+    };
     // An existing players' folder is asked for once.
     std::filesystem::create_directories(GetUserDataFolder() + "Users");
     // The logos are skipped by a press before the first update.
@@ -115,9 +123,7 @@ TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
         "data/menu.1", "data/menu.2", "data/menu.3", "data/recipies.txt", "data/secretmaps.txt",
         "data/comments.txt", "data/puzzles.txt", users + "users.dat"};
     EXPECT_EQ(game.mLoadingSteps, expected);
-    EXPECT_EQ(game.mLoadingTotal, game.GetGameResourceManager()->CountGroupResources("") +
-                                      game.mResourceManager->CountGroupResources("Bonuses") +
-                                      game.mResourceManager->CountGroupResources("Game"));
+    EXPECT_EQ(game.mLoadingTotal, countedBeforeItemSheet);
     for (GameDialog* screen : {game.mMainMenuScreen, game.mGameOverDialog, game.mComixScreen})
         EXPECT_NE(screen, nullptr);
     EXPECT_NE(game.GetRewardCounter(0), nullptr);
