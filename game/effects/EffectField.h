@@ -59,10 +59,9 @@ public:
 // An item's pictures as the catalogue has them.
 struct ItemPictures {
     Image* picture = nullptr;
-    // The item's dust strip (its picture file with "dust" appended).
+    // The item's pieces strip (its picture file with "dust" appended): eight cells of the
+    // item's size in a row, for the dust and the pieces the pepper bonus breaks it into.
     Image* dust = nullptr;
-    // The pieces the pepper bonus breaks the item into: cells of the item's size in a row.
-    Image* pieces = nullptr;
 };
 
 // The pictures of the item `id`; both null for an unknown id.

@@ -33,7 +33,7 @@ void EffectPepper::Break()
     for (int k = 0; k < 8; ++k) {
         const float angle = float(NextRandom() % 360) * kSparkFullTurn;
         const float gravity = float(NextRandom() % 100) / gravityDivisor;
-        auto piece = std::make_unique<RectParticle>(std::cos(angle), -std::sin(angle), gravity, mPictures.pieces,
+        auto piece = std::make_unique<RectParticle>(std::cos(angle), -std::sin(angle), gravity, mPictures.dust,
                                                     Rect(k * width, 0, width, height));
         piece->mColor = Color::White;
         piece->mX = mX;

@@ -29,7 +29,7 @@ std::unique_ptr<MemoryImage> gPicture;
 
 ItemPictures StandInItem(int)
 {
-    return {gPicture.get(), gPicture.get(), gPicture.get()};
+    return {gPicture.get(), gPicture.get()};
 }
 
 bool StandInResource(const std::string& name, Image*& image)

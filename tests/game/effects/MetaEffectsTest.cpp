@@ -246,7 +246,7 @@ PlainImage gPepperPieces(320, 40);
 
 ItemPictures PepperItem(int)
 {
-    return {&gPepperItem, nullptr, &gPepperPieces};
+    return {&gPepperItem, &gPepperPieces};
 }
 
 TEST_F(FlyingEffectTest, PepperBreaksTheItemIntoEightPiecesOfItsSize)
