@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +30,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
 
 fs::path RunGenerator(const std::string& name)
 {
-    fs::path folder = fs::temp_directory_path() / ("mivo_contentgen_" + name);
+    // One folder per process: other checkouts may run this test at the same time.
+    fs::path folder = fs::temp_directory_path() / ("mivo_contentgen_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(folder);
     // The flight paths are measured from the hand-written map and reward layouts.
     for (const char* layout : {"ui/Map.txt", "ui/reward.txt"}) {
