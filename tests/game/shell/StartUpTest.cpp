@@ -3,6 +3,9 @@
 // during loading.
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
+#include "game/effects/EffectField.h"
+#include "game/effects/TrajectorySet.h"
+#include "game/meta/ItemCatalog.h"
 #include "game/meta/MapScreen.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
@@ -127,6 +130,11 @@ TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
     for (GameDialog* screen : {game.mMainMenuScreen, game.mGameOverDialog, game.mComixScreen})
         EXPECT_NE(screen, nullptr);
     EXPECT_NE(game.GetRewardCounter(0), nullptr);
+    // The effects reach the flight paths and the item pictures.
+    ASSERT_NE(TrajectorySet::GetShared(), nullptr);
+    EXPECT_NE(TrajectorySet::GetShared()->FindPath("Rank_3_4"), nullptr);
+    ASSERT_GT(ItemCatalog::Instance().Count(), 0);
+    EXPECT_EQ(FindItemPictures(ItemCatalog::Instance().At(0).id).picture, ItemCatalog::Instance().At(0).picture.get());
 }
 
 TEST_F(StartUpTest, AShutDownWhileTheGameGroupLoadsCreatesNoScreen)
