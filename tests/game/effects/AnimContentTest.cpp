@@ -28,6 +28,7 @@ struct AnimRule {
     bool scales;      // the effect rewrites the first scale key
     bool holdsLast;
     size_t cells;     // 0: any
+    bool sheetFile = false; // the file is itself a sheet, read by the sheet cache
 };
 
 const AnimRule kRules[] = {
@@ -35,7 +36,7 @@ const AnimRule kRules[] = {
     {"knife", false, 1, false, false, 0},     {"ratingstar", false, 1, false, false, 0},
     {"score6", true, 1, false, false, 0},     {"pepper", true, 1, false, false, 0},
     {"chaindust", true, 7, true, false, 0},   {"BlinkColl", true, 7, true, false, 0},
-    {"scaleitem", true, 1, true, true, 0},    {"item", false, 0, false, false, 1},
+    {"scaleitem", true, 1, true, true, 0},    {"item", false, 0, false, false, 1, true},
     {"dust", true, 8, true, false, 8},        {"starappear", false, 0, false, false, 0},
     {"reward", false, 0, false, false, 0},
 };
@@ -49,15 +50,21 @@ TEST(AnimContent, EveryEffectAnimationHasTheKeysItsEffectNeeds)
         IniSection& main = file.GetSection("Main");
         std::string sheetName;
         main.GetString("Sprite", "", sheetName);
-        ASSERT_FALSE(sheetName.empty()) << name;
+        ASSERT_NE(sheetName.empty(), !rule.sheetFile) << name;
         AnimSprite sprite;
-        if (sheetName == "data/item.anim") {
-            IniFile itemFile;
-            ASSERT_TRUE(itemFile.Load((kContent / sheetName).string()));
-            AnimSprite item;
-            item.ParseAnim(itemFile.GetSection("Main"), itemFile.GetSection("Sheet"), sheetName);
+        if (rule.sheetFile || sheetName == "data/item.anim") {
+            // A sheet file: its [Main] holds the sheet, cached under its name as the game reads it.
+            const std::string sheetFile = rule.sheetFile ? name : sheetName;
+            if (ImageSheetCache::Get().Find(sheetFile) == nullptr) {
+                auto sheet = std::make_unique<ImageSheet>();
+                ASSERT_TRUE(sheet->LoadFile((kContent / sheetFile).string())) << sheetFile;
+                ImageSheetCache::Get().Insert(sheetFile, std::move(sheet));
+            }
         }
-        sprite.ParseAnim(main, file.GetSection(sheetName), name);
+        if (rule.sheetFile)
+            sprite.SetSheet(ImageSheetCache::Get().Find(name));
+        else
+            sprite.ParseAnim(main, file.GetSection(sheetName), name);
         ASSERT_NE(sprite.GetSheet(), nullptr) << name;
         const ImageSheet& sheet = *sprite.GetSheet();
         bool picture = false;
@@ -65,14 +72,17 @@ TEST(AnimContent, EveryEffectAnimationHasTheKeysItsEffectNeeds)
             picture = picture || fs::is_regular_file(kContent / (sheet.mImageFile + extension));
         EXPECT_TRUE(picture) << name << " " << sheet.mImageFile;
         EXPECT_EQ(!sprite.mNeverEnding, rule.ends) << name;
-        if (rule.minFrames == 0)
+        if (rule.minFrames == 0) {
             EXPECT_FALSE(main.HasKey("Frames")) << name;
+        }
         EXPECT_GE(sprite.GetFrameCount(), rule.minFrames) << name;
-        if (rule.scales)
+        if (rule.scales) {
             EXPECT_FALSE(sprite.mScales.empty()) << name;
+        }
         EXPECT_EQ(sprite.mStayOnLast, rule.holdsLast) << name;
-        if (rule.cells)
+        if (rule.cells) {
             EXPECT_EQ(sheet.mCells.size(), rule.cells) << name;
+        }
     }
     ImageSheetCache::Get().DeleteAll();
 }
