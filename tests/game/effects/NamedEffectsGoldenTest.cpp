@@ -60,6 +60,14 @@ bool GalleryResources(const std::string& name, Image*& image)
     return true;
 }
 
+// The software rasterizer and both random sources, seeded alike.
+void StartGallery(unsigned seed)
+{
+    InitRasterizerTable();
+    platform::CSrand(seed);
+    SeedRandom(seed);
+}
+
 // Steps the list to each shot tick, draws it on a dark 256 x 256 frame against
 // "<name>_tick<n>.png", then runs it until it is empty.
 void PlayGallery(EffectList& effects, const std::string& name, std::initializer_list<int> shots)
@@ -88,9 +96,7 @@ void PlayGallery(EffectList& effects, const std::string& name, std::initializer_
 
 TEST(NamedEffectsGolden, GalleryMatchesAtFixedTicksAndEnds)
 {
-    InitRasterizerTable();
-    platform::CSrand(21);
-    SeedRandom(21);
+    StartGallery(21);
     gLabel = Block(48, 24, Color(230, 90, 160));
     gText = Block(96, 80, Color(90, 200, 120));
     gBand = Block(60, 30, Color(80, 140, 240));
@@ -166,9 +172,7 @@ protected:
 
 TEST_F(SheetEffectsGolden, DustKnifeCoinsScaleInAndFreezeTimeMatchAtFixedTicksAndEnd)
 {
-    InitRasterizerTable();
-    platform::CSrand(33);
-    SeedRandom(33);
+    StartGallery(33);
     gItem = Block(40, 40, Color(240, 160, 60));
     gDustStrip = Block(320, 40, Color(200, 200, 120));
     gSpark = Block(8, 8, Color(160, 220, 255));
