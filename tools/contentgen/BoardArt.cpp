@@ -159,11 +159,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_FIREWORK", "Game", "images/effects/firework", [] { return Sparkle(64, kTomato); }});
     t.push_back({"IMAGE_PLAY_SHINE", "Game", "images/effects/playshine", [] { return Beam(160, 40, kWhite); }});
     t.push_back({"IMAGE_PARTICLES", "Game", "images/effects/particles",
-                 [] {
-                     const Rgba colors[] = {kGold, kTomato, kMint, kSky};
-                     return Strip(4, 16, [&](int i) { return Sparkle(16, colors[i]); });
-                 },
-                 1, 4});
+                 [] { return ParticleSheet(); }, 4, 4});
     t.push_back({"IMAGE_RESTGLOW1", "Game", "images/map/glow1", [] { return Glow(128, kGold); }});
     t.push_back({"IMAGE_RESTGLOW2", "Game", "images/map/glow2", [] { return Glow(128, kMint); }});
     t.push_back({"IMAGE_RESTGLOW3", "Game", "images/map/glow3", [] { return Glow(128, kBerry); }});
