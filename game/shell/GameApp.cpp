@@ -25,6 +25,7 @@
 #include "game/board/BoardScreen.h"
 #include "game/shell/Termins.h"
 #include "library/Sound.h"
+#include "library/SoundDevice_t.h"
 #include "library/Stg_t.h"
 #include "platform/FileSystem.h"
 
@@ -213,7 +214,9 @@ void GameApp::OnDialogButtonClicked(int dialogId, int buttonId)
 int GameApp::PlaySoundByName(const std::string& name, bool useBase)
 {
     const int handle = useBase ? Sound::PlayWave("base", name.c_str()) : Sound::Play(name.c_str());
-    if (handle == 0 && Sound::IsEnabled())
+    // Without an audio device every play fails; only a failure with one is missing content.
+    const Sound::SoundDevice_t* device = Sound::GetDevice();
+    if (handle == 0 && Sound::IsEnabled() && device != nullptr && device->HasOutput())
         NoteContentMiss("sound", useBase ? "base:" + name : name);
     return handle;
 }
