@@ -12,6 +12,7 @@
 #include "game/effects/EffectField.h"
 #include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheetCache.h"
+#include "game/effects/NamedPicture.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/MapScreen.h"
@@ -114,6 +115,7 @@ GameApp::~GameApp()
     for (auto& counter : mRewardCounters)
         counter.reset();
     SetItemPictureLookup(nullptr);
+    SetResourcePictureLookup(nullptr);
     FloatingScoreEffect::SetFont(nullptr);
     ItemCatalog::Instance().Clear();
     UserManager::Destroy();

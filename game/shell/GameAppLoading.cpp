@@ -21,6 +21,7 @@
 #include "game/effects/EffectField.h"
 #include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheetCache.h"
+#include "game/effects/NamedPicture.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/CommentCatalog.h"
@@ -71,6 +72,17 @@ ItemPictures ItemPicturesOf(int id)
     if (item == nullptr)
         return {};
     return {item->picture.get(), item->dustImage.get()};
+}
+
+// The effects' data files name pictures by resource id ("IMAGE_SPARKLE"); the picture is
+// null while its group is not loaded.
+bool ResourcePictureOf(const std::string& name, Image*& image)
+{
+    const int id = GetResourceIdByName(name);
+    if (id == RESOURCE_ID_MAX)
+        return false;
+    image = GetResourceById(id).image;
+    return true;
 }
 
 void LogLoading(const std::string& text) { platform::DebugOutput("Loading: " + text + "\n"); }
@@ -180,6 +192,7 @@ void GameApp::InitAfterLogos()
     mWidgetManager->RemoveWidget(mLogosScreen);
     OnLoadingStep("properties/resources.xml");
     LoadResourceManifest();
+    SetResourcePictureLookup(ResourcePictureOf);
     if (!LoadStartGroup("Init", ExtractInitResources))
         return;
     FloatingScoreEffect::SetFont(Res::FONT_NUMBERS);

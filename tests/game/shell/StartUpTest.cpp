@@ -4,6 +4,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
 #include "game/effects/EffectField.h"
+#include "game/effects/NamedPicture.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/MapScreen.h"
@@ -14,10 +15,12 @@
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/LogosScreen.h"
 #include "game/shell/MainMenuScreen.h"
+#include "game/shell/ResourceId.h"
 #include "game/board/BoardScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
 #include "library/Sound.h"
+#include "platform/CRandom.h"
 #include "framework/resources/ResourceManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -65,6 +68,11 @@ TEST_F(StartUpTest, FirstStartLeadsFromTheLogosToTheFirstPlayerAndPlay)
     EXPECT_DOUBLE_EQ(game.GetLoadingProgress(), 1.0);
     EXPECT_EQ(UserManager::Instance().GetUserCount(), 0);
 
+    // Random draws so far depend on how long the loading thread took; from here on the
+    // same seed and fixed steps (no frame-timed smooth updates) give the menu's shine the
+    // same sparks in every run.
+    platform::CSrand(1);
+    game.mRefreshRateMode = false;
     // Continue, at the centre of its button.
     const int at = game.mUpdateCount + 1;
     game.mScript.Move(at, 512, 668).Press(at + 1, 512, 668).Release(at + 2, 512, 668);
@@ -130,11 +138,13 @@ TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
     for (GameDialog* screen : {game.mMainMenuScreen, game.mGameOverDialog, game.mComixScreen})
         EXPECT_NE(screen, nullptr);
     EXPECT_NE(game.GetRewardCounter(0), nullptr);
-    // The effects reach the flight paths and the item pictures.
+    // The effects reach the flight paths, the item pictures and the pictures of resource ids.
     ASSERT_NE(TrajectorySet::GetShared(), nullptr);
     EXPECT_NE(TrajectorySet::GetShared()->FindPath("Rank_3_4"), nullptr);
     ASSERT_GT(ItemCatalog::Instance().Count(), 0);
     EXPECT_EQ(FindItemPictures(ItemCatalog::Instance().At(0).id).picture, ItemCatalog::Instance().At(0).picture.get());
+    EXPECT_EQ(FindResourcePicture("IMAGE_RATING_BLICK"), Res::IMAGE_RATING_BLICK);
+    EXPECT_NE(Res::IMAGE_RATING_BLICK, nullptr);
 }
 
 TEST_F(StartUpTest, AShutDownWhileTheGameGroupLoadsCreatesNoScreen)
