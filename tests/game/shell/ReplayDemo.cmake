@@ -1,6 +1,6 @@
 # Plays a recorded demo in the real program with a fresh user data folder and checks that
-# it ends by itself with exit code 0 where the recording ended: a replay that misreads the
-# stream runs on stray events and ends elsewhere, if at all. PROGRAM,
+# it ends by itself with exit code 0 at the update at which the recording ended: a replay
+# that misreads the stream runs on stray events and ends elsewhere, if at all. PROGRAM,
 # DEMO and WORK are given with -D.
 file(REMOVE_RECURSE "${WORK}")
 foreach(sub run data config)
@@ -46,10 +46,6 @@ endif()
 if(NOT output MATCHES "Update Count  = ([0-9]+)")
   message(FATAL_ERROR "The replay printed no update count:\n${output}")
 endif()
-# The recording test hands its closing key to the game inside an update, which then still
-# counts; the program takes it between two updates, or in a catch-up step that runs one
-# more: one update less is the same ending.
-math(EXPR earliest "${recorded} - 1")
-if(CMAKE_MATCH_1 LESS earliest OR CMAKE_MATCH_1 GREATER recorded)
+if(NOT CMAKE_MATCH_1 EQUAL recorded)
   message(FATAL_ERROR "The replay ended at update ${CMAKE_MATCH_1}, the recording at ${recorded}")
 endif()
