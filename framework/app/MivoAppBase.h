@@ -193,7 +193,8 @@ public:
     virtual bool StepMainLoop(bool* updated = nullptr);
     // The timing work of one step; false when it would have slept but may not.
     virtual bool TimingStep(bool maySleep);
-    // One logic update, or false when none may run now.
+    // One logic update, or false when none may run now (idle-paused, shut down, or in
+    // playback an event or the loading end still due).
     virtual bool Update();
     // The work of one logic update.
     virtual void RunUpdates();

@@ -243,7 +243,10 @@ void MivoAppBase::ResetTimeAccumulator()
 
 bool MivoAppBase::Update()
 {
-    if (mIdlePaused)
+    // No update follows a shut-down: a close replayed in a catch-up step would otherwise be
+    // followed by an update that the recorded run, which took the close between two
+    // updates, never had.
+    if (mIdlePaused || mShutdown)
         return false;
     if (mPlaying) {
         if (mLoadingThreadCompleted && !mLoadingCompletionHandled && mDemoLoadingDone)

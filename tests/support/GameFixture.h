@@ -125,7 +125,10 @@ public:
     void RunUpdates() override
     {
         mScript.RunDue(*this, mUpdateCount);
-        GameApp::RunUpdates();
+        // The script's input stands for input between two updates: one that shut the game
+        // down leaves no update to run, as in the main loop.
+        if (!mShutdown)
+            GameApp::RunUpdates();
     }
 
     // Every loop step costs a little real time, as it does on a machine: a loop that waits

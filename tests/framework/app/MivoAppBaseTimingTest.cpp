@@ -201,13 +201,36 @@ TEST_F(TimingTest, SleepRefusedWhenMayNotSleep)
 TEST_F(TimingTest, ShutdownFromWorkerIsCarriedOutByTheMainLoop)
 {
     auto app = MakeApp();
+    app->RunFor(100);
     std::thread worker([&] { app->Shutdown(); });
     worker.join();
     EXPECT_FALSE(app->mShutdown);
     EXPECT_TRUE(app->mShutdownRequested);
+    const int before = app->mUpdateCount;
     app->mUpdateState = 1;
+    app->mTimeAccumulator = 100;
     app->TimingStep(true);
     EXPECT_TRUE(app->mShutdown);
+    EXPECT_EQ(app->mUpdateCount, before) << "the step that shuts down runs no update";
+}
+
+// A catch-up step that finds the program shut down (by an event replayed just before it)
+// runs none of its updates.
+TEST_F(TimingTest, CatchUpUpdatesStopAtAShutDown)
+{
+    for (bool shutDown : {false, true}) {
+        auto app = MakeApp();
+        app->RunFor(100);
+        app->mRefreshRateMode = true;
+        app->mRefreshRate = 50; // two updates a frame
+        app->mUpdateFraction = 0;
+        if (shutDown)
+            app->Shutdown();
+        const int before = app->mUpdateCount;
+        app->mUpdateState = 2;
+        app->TimingStep(true);
+        EXPECT_EQ(app->mUpdateCount - before, shutDown ? 0 : 1) << shutDown;
+    }
 }
 
 TEST_F(TimingTest, ExitStatisticsArePrintedInTheirFormat)

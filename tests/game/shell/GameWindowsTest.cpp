@@ -7,12 +7,16 @@
 #include "game/shell/GameMenuDialog.h"
 #include "game/shell/HelpDialog.h"
 #include "game/shell/OptionsDialog.h"
+#include "game/shell/ContentMisses.h"
 #include "game/shell/Termins.h"
+#include "library/SoundDevice_t.h"
 #include "library/Sound.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Mivo::test {
 namespace {
@@ -49,6 +53,46 @@ TEST_F(GameWindowsTest, SlidersSetTheVolumesTheGroupsAndTheProfile)
         EXPECT_FLOAT_EQ(c.slider == 1 ? user->musicVolume : user->sfxVolume, float(c.value));
     }
     EXPECT_DOUBLE_EQ(mLoaded->GetSfxVolume(), 0.0);
+}
+
+// Whether the sound library made anything heard in the next `ms` of the test output.
+bool HeardIn(platform::TestAudioOutput& audio, uint32_t ms)
+{
+    const size_t before = audio.Captured().size();
+    audio.Advance(ms);
+    Sound::GetDevice()->Pump(true);
+    const std::vector<int16_t>& frames = audio.Captured();
+    return std::any_of(frames.begin() + std::ptrdiff_t(before), frames.end(), [](int16_t v) { return v != 0; });
+}
+
+TEST_F(GameWindowsTest, TheEffectsSampleSoundsOnceAtTheRelease)
+{
+    ASSERT_TRUE(Sound::IsEnabled());
+    TakeContentMisses(); // those of earlier tests
+    mAudio.capture = true;
+    auto* options = new OptionsDialog("UI/options.txt", mLoaded);
+    mLoaded->AddDialog(options);
+    Slider* slider = options->mEffectsSlider;
+    slider->SetValue(0.5);
+    HeardIn(mAudio, 500); // whatever was playing ends
+    ASSERT_FALSE(HeardIn(mAudio, 200));
+
+    const size_t sounds = Sound::GetDevice()->SoundCount();
+    ASSERT_TRUE(slider->mHorizontal);
+    ASSERT_NE(slider->mThumbImage, nullptr);
+    const int thumb = (slider->mWidth - slider->mThumbImage->GetWidth()) / 2 + 1; // on the thumb
+    slider->MouseDown(thumb, 2, 1);
+    ASSERT_TRUE(slider->mDragging);
+    for (int step = 1; step <= 3; ++step)
+        slider->MouseDrag(thumb - 10 * step, 2);
+    EXPECT_LT(slider->mVal, 0.5);
+    EXPECT_EQ(Sound::GetDevice()->SoundCount(), sounds) << "nothing while dragging";
+    EXPECT_FALSE(HeardIn(mAudio, 100));
+
+    slider->MouseUp(thumb - 30, 2);
+    EXPECT_EQ(Sound::GetDevice()->SoundCount(), sounds + 1);
+    EXPECT_TRUE(HeardIn(mAudio, 100)) << "the sample at the release";
+    EXPECT_EQ(TakeContentMisses(), std::vector<std::string>());
 }
 
 TEST_F(GameWindowsTest, AForcedFullScreenStaysAndOkSaves)

@@ -171,16 +171,22 @@ TEST_F(StartUpTest, AShutDownWhileTheGameGroupLoadsCreatesNoScreen)
 namespace Mivo::test {
 namespace {
 
-// A first session recorded as a demo: the logos, Continue, a player named, then
-// Escape and Enter on the quit box. With MIVO_DEMO_OUT set the demo is written there, for
-// the program to play back (the replay test of this folder).
+// A first session recorded as a demo: the logos skipped by a press, Continue, a player
+// named, then Escape and Enter on the quit box. With MIVO_DEMO_OUT set the demo is written
+// there, for the program to play back (the replay test of this folder).
 TEST_F(StartUpTest, ASessionRecordedAsADemoEndsThroughTheQuitBox)
 {
     const char* out = std::getenv("MIVO_DEMO_OUT");
     const std::string demo = out != nullptr ? std::string(out) : (mFolder / "session.dmo").string();
     std::filesystem::remove(demo);
     platform::SetProcessArguments({"mivo_test", "-record", "-demofile=" + demo});
-    TestGameApp& game = StartWithContent();
+    UseBuiltContent(MIVO_BUILT_CONTENT_DIR);
+    // The program decides on 3D at start and records the decision: the recording must too.
+    TestGameApp& game = StartGame([](TestGameApp& app) {
+        app.mStartUp = true;
+        app.mAutoEnable3D = true;
+    });
+    game.mScript.Press(0, 1, 1).Release(1, 1, 1);
     ASSERT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; }));
     const int at = game.mUpdateCount + 1;
     game.mScript.Move(at, 512, 668).Press(at + 1, 512, 668).Release(at + 2, 512, 668);
