@@ -18,6 +18,8 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/EffectField.h"
+#include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheetCache.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/BoardLayouts.h"
@@ -62,6 +64,15 @@ namespace {
 // The wait between two creation calls of the players' folder.
 constexpr uint32_t kFolderRetryMs = 100;
 
+// The pictures the board's effects show for an item, as the item catalogue holds them.
+ItemPictures ItemPicturesOf(int id)
+{
+    const ItemInfo* item = ItemCatalog::Instance().FindById(id);
+    if (item == nullptr)
+        return {};
+    return {item->picture.get(), item->dustImage.get()};
+}
+
 void LogLoading(const std::string& text) { platform::DebugOutput("Loading: " + text + "\n"); }
 
 // A base data file and its loader, which says whether the file gave it anything. The
@@ -80,6 +91,7 @@ const BaseDataFile kBaseData[] = {
     {"data/Trajectories.dat",
      [](GameApp& app, const std::string& path) {
          app.mTrajectories = std::make_unique<TrajectorySet>();
+         TrajectorySet::SetShared(app.mTrajectories.get());
          return app.mTrajectories->Load(path, true);
      }},
     {"sounds/music/music.txt",
@@ -170,6 +182,7 @@ void GameApp::InitAfterLogos()
     LoadResourceManifest();
     if (!LoadStartGroup("Init", ExtractInitResources))
         return;
+    FloatingScoreEffect::SetFont(Res::FONT_NUMBERS);
     SetCustomCursors();
     if (!LoadStartGroup("TitleScreen", ExtractTitleScreenResources))
         return;
@@ -284,6 +297,7 @@ void GameApp::LoadCatalogues()
         OnLoadingStep(catalogue.path);
         catalogue.load(catalogue.path);
     }
+    SetItemPictureLookup(ItemPicturesOf);
     ShopCatalogue::Instance().ResolveImageIds();
     MenuCatalog::Instance().SetCellImages();
     ImageSheetCache::Get().LoadMissingImages();

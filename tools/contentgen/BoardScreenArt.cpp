@@ -45,41 +45,42 @@ struct Restaurant {
     Rgba awning;
 };
 
-// A restaurant seen from the dining room: papered wall with a window and shelves, wooden
-// wainscot, a tiled floor. The board covers the middle, so the detail sits at the edges.
+// A restaurant seen from the dining room, as large as the screen: papered wall with windows
+// and shelves, wooden wainscot, a tiled floor. The board covers the middle, so the detail
+// sits at the edges.
 Canvas RestaurantBack(const Restaurant& r)
 {
-    Canvas back(800, 600);
-    back.Fill(RoundRect(0, 0, 800, 430, 0), VerticalGradient(0, Lighter(r.wall, 0.1f), 430, Darker(r.wall, 0.1f)));
-    for (int x = 0; x < 800; x += 40)
-        back.Fill(RoundRect(float(x), 0, 14, 430, 0), Solid(WithAlpha(r.stripe, 0.35f)));
-    // Window with an awning, top left and top right.
-    for (float wx : {24.0f, 640.0f}) {
-        back.Shadow(RoundRect(wx, 40, 136, 150, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
-        back.Fill(RoundRect(wx, 40, 136, 150, 10), Solid(kChocolate));
-        back.Fill(RoundRect(wx + 8, 48, 120, 134, 6), VerticalGradient(48, Lighter(kSky, 0.3f), 182, kSky));
-        back.Fill(RoundRect(wx + 66, 48, 4, 134, 0), Solid(kChocolate));
+    constexpr int kW = 1024, kH = 768;
+    constexpr float kWainscot = 500, kFloor = 556;
+    Canvas back(kW, kH);
+    back.Fill(RoundRect(0, 0, kW, kFloor, 0), VerticalGradient(0, Lighter(r.wall, 0.1f), kFloor, Darker(r.wall, 0.1f)));
+    for (int x = 0; x < kW; x += 40)
+        back.Fill(RoundRect(float(x), 0, 14, kFloor, 0), Solid(WithAlpha(r.stripe, 0.35f)));
+    // Windows with an awning: one behind the timer, one at the right edge.
+    for (float wx : {10.0f, 900.0f}) {
+        back.Shadow(RoundRect(wx, 160, 136, 170, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
+        back.Fill(RoundRect(wx, 160, 136, 170, 10), Solid(kChocolate));
+        back.Fill(RoundRect(wx + 8, 168, 120, 154, 6), VerticalGradient(168, Lighter(kSky, 0.3f), 322, kSky));
+        back.Fill(RoundRect(wx + 66, 168, 4, 154, 0), Solid(kChocolate));
         for (int i = 0; i < 6; ++i)
-            back.Fill(RoundRect(wx - 6 + float(i) * 25, 28, 25, 26, 0),
-                      Solid(i % 2 == 0 ? r.awning : kCream));
+            back.Fill(RoundRect(wx - 6 + float(i) * 25, 148, 25, 26, 0), Solid(i % 2 == 0 ? r.awning : kCream));
     }
-    // Shelves with jars along both sides.
-    for (float sx : {20.0f, 636.0f}) {
-        back.Fill(RoundRect(sx, 300, 144, 10, 3), Solid(kChocolate));
-        for (int i = 0; i < 4; ++i) {
-            Shape jar = RoundRect(sx + 10 + float(i) * 34, 262, 24, 38, 6);
-            GlossyFace(back, jar, i % 2 == 0 ? r.awning : kGold);
-        }
+    // Shelves with jars under the windows.
+    for (float sx : {6.0f, 896.0f}) {
+        back.Fill(RoundRect(sx, 420, 144, 10, 3), Solid(kChocolate));
+        for (int i = 0; i < 4; ++i)
+            GlossyFace(back, RoundRect(sx + 10 + float(i) * 34, 382, 24, 38, 6), i % 2 == 0 ? r.awning : kGold);
     }
     // Wainscot and floor.
-    back.Fill(RoundRect(0, 380, 800, 50, 0), VerticalGradient(380, kCaramel, 430, Darker(kCaramel, 0.3f)));
-    back.Fill(RoundRect(0, 378, 800, 6, 0), Solid(Darker(kChocolate, 0.1f)));
-    for (int y = 430; y < 600; y += 34)
-        for (int x = ((y - 430) / 34) % 2 * 34; x < 800; x += 68)
+    back.Fill(RoundRect(0, kWainscot, kW, kFloor - kWainscot, 0),
+              VerticalGradient(kWainscot, kCaramel, kFloor, Darker(kCaramel, 0.3f)));
+    back.Fill(RoundRect(0, kWainscot - 2, kW, 6, 0), Solid(Darker(kChocolate, 0.1f)));
+    for (int y = int(kFloor); y < kH; y += 34)
+        for (int x = ((y - int(kFloor)) / 34) % 2 * 34; x < kW; x += 68)
             back.Fill(RoundRect(float(x), float(y), 34, 34, 0), Solid(r.floorB));
-    back.Fill(RoundRect(0, 430, 800, 170, 0), VerticalGradient(430, Rgba{0, 0, 0, 0.25f}, 600, Rgba{0, 0, 0, 0}));
-    Canvas floored(800, 600);
-    floored.Fill(RoundRect(0, 430, 800, 170, 0), Solid(r.floorA));
+    back.Fill(RoundRect(0, kFloor, kW, kH - kFloor, 0), VerticalGradient(kFloor, Rgba{0, 0, 0, 0.25f}, kH, Rgba{0, 0, 0, 0}));
+    Canvas floored(kW, kH);
+    floored.Fill(RoundRect(0, kFloor, kW, kH - kFloor, 0), Solid(r.floorA));
     floored.Draw(back, 0, 0);
     return floored;
 }

@@ -15,6 +15,7 @@ std::vector<PictureEntry> PictureTable()
     AddRoomPictures(table);
     AddMapPictures(table);
     AddBoardScreenPictures(table);
+    AddEffectPictures(table);
     return table;
 }
 
