@@ -11,7 +11,7 @@
 #include "game/shell/EditDialog.h"
 #include "game/shell/TipWindow.h"
 #include "tests/game/shell/ShellTestSupport.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/shell/FixedStepGameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,12 @@ constexpr int kDrink = 0;
 constexpr int kFood = 1;
 constexpr int kStuff = 2;
 
-class StageCompleteDialogTest : public GameFixture {
+class StageCompleteDialogTest : public FixedStepGameFixture {
 protected:
     void SetUp() override
     {
-        mLoaded = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
+        FixedStepGameFixture::SetUp();
         ASSERT_NE(mLoaded, nullptr);
-        // Fixed steps: each update moves by 1.0, as without refresh-rate updates.
-        mLoaded->mRefreshRateMode = false;
         EditDialog::AddUser(L"Ann");
         SetSoundObserver([this](const std::string& name) { mSounds.push_back(name); });
         mTimer.Total = 30000;
@@ -76,7 +74,6 @@ protected:
     }
     int Heard(const std::string& name) const { return int(std::count(mSounds.begin(), mSounds.end(), name)); }
 
-    TestGameApp* mLoaded = nullptr;
     StageInfo mStage;
     LevelTimer mTimer;
     NumberLabel mBoardMoney{0, nullptr};
