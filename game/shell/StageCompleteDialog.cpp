@@ -6,13 +6,13 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/board/LevelTimer.h"
 #include "game/board/RandomInRange.h"
+#include "game/effects/EffectCoin.h"
 #include "game/meta/MetaScreenSupport.h"
 #include "game/meta/SecretMapCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceId.h"
-#include "game/shell/StandInEffectCoin.h"
 #include "game/shell/Termins.h"
 #include "game/shell/TipWindow.h"
 #include "game/shell/UILayout.h"
@@ -304,7 +304,7 @@ void StageCompleteDialog::StartCoins()
     for (Category category : kCoinOrder) {
         const Sprite& place = mPlaces[size_t(category)];
         const int coins = RandomInRange(1, 3);
-        mEffects.Add(new StandInEffectCoin(int(place.mX), int(place.mY), mCoinTarget.mX, mCoinTarget.mY, coins, this));
+        mEffects.Add(new EffectCoin(int(place.mX), int(place.mY), mCoinTarget.mX, mCoinTarget.mY, coins, this));
     }
     mPhase = kCoinsFlying;
 }
@@ -321,7 +321,7 @@ void StageCompleteDialog::OnRatingMoneyCounted()
     }
     mCounter = 0;
     mPhase = kTimeBonus;
-    mEffects.Add(new StandInEffectCoin(mBoard.clock.mX - mX, mBoard.clock.mY - mY, mCoinTarget.mX, mCoinTarget.mY, 1,
+    mEffects.Add(new EffectCoin(mBoard.clock.mX - mX, mBoard.clock.mY - mY, mCoinTarget.mX, mCoinTarget.mY, 1,
                                        this));
     if (mBoard.timer != nullptr)
         mBoard.timer->Step = float(mTimeBonus);
