@@ -79,9 +79,9 @@ void BarSegment::UpdateEndEffect(float step)
 void BarSegment::ComputeFill(float& x, float& y)
 {
     const int size = Vertical ? SourceRect.mHeight : SourceRect.mWidth;
-    // Written so that a maximum of 0, a negative value and NaN all give no fill, and a value
-    // above the maximum a full one, without converting an out-of-range float.
-    const float fill = Maximum != 0 ? Value / Maximum * float(size) : 0.0f;
+    // A maximum of 0 is a goal already met: a full bar. A negative value and NaN give no
+    // fill, a value above the maximum a full one, without converting an out-of-range float.
+    const float fill = Maximum != 0 ? Value / Maximum * float(size) : float(size);
     FillLength = fill > 0 ? (fill < float(size) ? int(fill) : size) : 0;
     x = X;
     if (FillLength <= 0) {

@@ -54,7 +54,7 @@ public:
     void Update();
     // One frame step of the end effect, which is deleted once it has finished.
     void UpdateEndEffect(float step);
-    // Sets `FillLength` (pixels, at most the full size; none for a maximum of 0), `DrawRect`
+    // Sets `FillLength` (pixels, at most the full size; all of it for a maximum of 0), `DrawRect`
     // and the fill's top-left (x, y) on the screen.
     void ComputeFill(float& x, float& y);
     // Replaces the end effect with a new glow at the current fill, when there is a fill.

@@ -1,13 +1,9 @@
 #pragma once
 // The two dialogs that end a board, as the board screen sees them: the level-complete dialog
-// (id 15), which may send the player to the shop, and the penalty dialog (id 8) after the
-// time ran out, whose amount the board takes from the money. The board opens them through
-// these functions and reads their results back from the open dialog of that id.
-//
-// Until the shell's own dialogs exist, each function makes a plain stand-in: a dimmed
-// panel with the dialog's message and one Ok button (id 1) that reports to the listener.
-// The stand-in level-complete dialog never sends the player to the shop; the stand-in
-// penalty is `kStandInPenalty`.
+// (id 15, StageCompleteDialog.h), which may send the player to the shop, and the penalty
+// dialog (id 8, PenaltyDialog.h) after the time ran out, whose amount the board takes from
+// the money. The board opens them through these functions and reads their results back from
+// the open dialog of that id.
 //
 // The application owns an added dialog. Main thread only.
 
@@ -31,10 +27,10 @@ struct BoardSnapshot {
 
 constexpr int kLevelCompleteDialogId = 15;
 constexpr int kPenaltyDialogId = 8;
-constexpr int kStandInPenalty = 500;
 
 // Made from "UI/LevelComplete.txt" with the snapshot and the stage; the Shop button stays only
-// with `shopButton`. Not yet added to the application.
+// with `shopButton`. When `listener` is the board screen, the dialog pays for the time left
+// on its clock, runs the clock out and sets its money label. Not yet added to the application.
 GameDialog* MakeLevelCompleteDialog(const BoardSnapshot& snapshot, const StageInfo* stage, bool shopButton,
                                     DialogListener* listener);
 // True when `dialog` (the one of id 15) was closed by its Shop button.

@@ -1,15 +1,14 @@
 #pragma once
-// Stand-ins for the named effects, particle systems, effect scenes and the blinking sprite
-// that the meta screens start but that are not built yet. Each keeps the constructor
-// arguments and the few calls the screens make of the real one, and shows something
-// plausible: a picture that flies, a glow that pulses, sparks that burst. When the real
-// class arrives, the screen includes it instead and the stand-in goes.
+// Stand-ins for the named effects, particle systems and effect scenes that the meta screens
+// start but that are not built yet. Each keeps the constructor arguments and the few calls
+// the screens make of the real one, and shows something plausible: a picture that flies, a
+// glow that pulses, sparks that burst. When the real class arrives, the screen includes it
+// instead and the stand-in goes.
 //
 //   StandInRewardFlight   a reward picture flying to its icon (tells its listener on arrival)
 //   StandInRankStar       a map star falling into its place (tells its listener on arrival)
 //   StandInScene          an effect scene: a tinted glow at a point for a while, or for ever
 //   StandInParticles      a particle system: one burst of sparks over an area
-//   StandInBlinkSprite    a picture shown for a while each time a cyclic wait has passed
 //   StandInBlinkImage     a picture fading in and out a number of times
 //   StandInRestaurantView the restaurant view over the map: the restaurant's name on a dimmed
 //                         screen; a click anywhere reports (its id, 1)
@@ -109,21 +108,6 @@ public:
     int mWidth = 0, mHeight = 0;
     bool mFired = false;
     std::vector<std::unique_ptr<ImageParticle>> mSparks;
-};
-
-// A sprite shown for `mShownUpdates` each time the next wait of the cyclic list has passed.
-class StandInBlinkSprite : public Sprite {
-public:
-    void SetIntervals(std::vector<int> intervals);
-    void Update();
-    void Draw(Graphics& g);
-    bool IsShown() const { return mShownLeft > 0; }
-
-    std::vector<int> mIntervals;
-    int mShownUpdates = 20;
-    size_t mNext = 0;
-    int mWaited = 0;
-    int mShownLeft = 0;
 };
 
 // `image` centred (or cornered) on (x, y), fading in and out over `ticksPerFade` each way,

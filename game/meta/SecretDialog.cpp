@@ -114,7 +114,7 @@ SecretDialog::SecretDialog(int foundCount, const SecretMapInfo& map, int x, int 
     mDogEye.mX = mDog.mX + float(eye != nullptr ? eye->mX : 0);
     mDogEye.mY = mDog.mY + float(eye != nullptr ? eye->mY : 0);
     mDogEye.SetIntervals({500, 400, 300, 500});
-    mDogEye.mShownUpdates = 70;
+    mDogEye.mShowLength = 70;
 
     Resize(mX, mY, mWidth, mHeight);
     PlayBaseSound("postcardpartfound");

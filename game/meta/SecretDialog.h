@@ -25,6 +25,7 @@
 #include "game/effects/Sprite.h"
 #include "game/effects/Vec2f.h"
 #include "game/meta/MetaStandIns.h"
+#include "game/shell/BlinkSprite.h"
 #include "game/shell/FlyWindow.h"
 
 #include <memory>
@@ -81,7 +82,7 @@ public:
     SpinningPicture mGlowA;
     SpinningPicture mGlowB;
     Sprite mDog;
-    StandInBlinkSprite mDogEye;
+    BlinkSprite mDogEye;
     Sprite mText;
     std::unique_ptr<Image> mPartGlowImage;
     Vec2f mPartGlowOffset;

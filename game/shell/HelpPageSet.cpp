@@ -111,16 +111,7 @@ void HelpPageSet::Draw(Graphics& g) const
 
 std::wstring HelpPageSet::FillPlayerName(const std::wstring& text, const std::wstring& name)
 {
-    std::wstring result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'%' && i + 1 < text.size() && (text[i + 1] == L's' || text[i + 1] == L'%')) {
-            result += text[i + 1] == L's' ? name : L"%";
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    return FillField(text, L's', name);
 }
 
 } // namespace Mivo

@@ -67,4 +67,18 @@ std::wstring& Termins::GetOrAdd(const std::string& key)
     return mTexts[key];
 }
 
+std::wstring FillField(const std::wstring& text, wchar_t field, const std::wstring& value)
+{
+    std::wstring result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'%' && i + 1 < text.size() && (text[i + 1] == field || text[i + 1] == L'%')) {
+            result += text[i + 1] == L'%' ? L"%" : value;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 } // namespace Mivo

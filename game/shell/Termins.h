@@ -36,4 +36,8 @@ private:
     std::map<std::string, std::wstring> mTexts;
 };
 
+// A dictionary text with each "%<field>" replaced by `value` and each "%%" by '%'; any other
+// '%' stays as written. Dictionary texts are never used as printf formats.
+std::wstring FillField(const std::wstring& text, wchar_t field, const std::wstring& value);
+
 } // namespace Mivo

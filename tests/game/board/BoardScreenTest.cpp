@@ -253,7 +253,7 @@ TEST_F(BoardScreenTest, EveryWaveSoundsItsChainUpToTheEleventhAndTwoRunsCountAsA
 TEST_F(BoardScreenTest, TimeUpDropsTheChipsOutAndThePenaltyTakesMoneyDownToNothingAndReplaysTheBoard)
 {
     ShowNewGame();
-    Progress().money = 300;
+    Progress().money = 150; // the first stage's penalty is 200
     const int boardsPlayed = Progress().boardsPlayed;
     mBoard->mTimer.Current = mBoard->mTimer.Total - 1;
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_TIME_UP; }, 10));

@@ -82,7 +82,8 @@ TEST(BarSegmentTest, TheFillIsTheValueShareOfThePictureAtMostAllOfIt)
     } cases[] = {
         {true, 30, 120, 25, 10 + 2 + 75, {0, 75, 40, 25}}, // the lowest 25 rows, 75 below the top
         {true, 500, 120, 100, 12, {0, 0, 40, 100}},
-        {true, 30, 0, 0, 10, {0, 0, 0, 0}},
+        {true, 30, 0, 100, 12, {0, 0, 40, 100}}, // a goal of 0 is met
+        {true, 0, 0, 100, 12, {0, 0, 40, 100}},
         {true, -4, 120, 0, 10, {0, 0, 0, 0}},
         {false, 20, 80, 10, 12, {0, 0, 10, 100}},
     };

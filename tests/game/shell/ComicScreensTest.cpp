@@ -8,7 +8,7 @@
 #include "game/shell/ContentMisses.h"
 #include "game/shell/EditDialog.h"
 #include "library/Sound.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/shell/FixedStepGameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,12 @@
 namespace Mivo::test {
 namespace {
 
-class ComicScreensTest : public GameFixture {
+class ComicScreensTest : public FixedStepGameFixture {
 protected:
     void SetUp() override
     {
-        mLoaded = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
+        FixedStepGameFixture::SetUp();
         ASSERT_NE(mLoaded, nullptr);
-        // Fixed steps: each update moves by 1.0, as without refresh-rate updates.
-        mLoaded->mRefreshRateMode = false;
         EditDialog::AddUser(L"Ann");
     }
     // Shows the comic of `transition` and gives it back.
@@ -38,8 +36,6 @@ protected:
         EXPECT_NE(comic, nullptr) << transition;
         return *comic;
     }
-
-    TestGameApp* mLoaded = nullptr;
 };
 
 TEST_F(ComicScreensTest, EachComicRunsItsPhasesAndEndsWithItsTransition)

@@ -6,22 +6,15 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
 #include "tests/game/shell/ShellTestSupport.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/shell/FixedStepGameFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace Mivo::test {
 namespace {
 
-class PenaltyDialogTest : public GameFixture {
+class PenaltyDialogTest : public FixedStepGameFixture {
 protected:
-    void SetUp() override
-    {
-        mLoaded = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
-        ASSERT_NE(mLoaded, nullptr);
-        // Fixed steps: each update moves by 1.0, as without refresh-rate updates.
-        mLoaded->mRefreshRateMode = false;
-    }
     // Updates until the window rests; the number of updates it took.
     static int FlyIn(PenaltyDialog& dialog)
     {
@@ -32,8 +25,6 @@ protected:
         }
         return updates;
     }
-
-    TestGameApp* mLoaded = nullptr;
 };
 
 TEST_F(PenaltyDialogTest, TheAmountIsTheStagesEntryOr500)
