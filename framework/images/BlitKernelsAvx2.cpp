@@ -42,6 +42,8 @@ struct V {
         const Reg lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(index)));
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), lanes, 4);
     }
+    // Eight bytes, each into the low byte of its 32-bit lane.
+    static Reg Bytes(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
         alignas(32) uint32_t words[kPixels] = {};
@@ -75,6 +77,7 @@ struct V {
     static Reg AddSat8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
     static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
     static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+    static Reg SubSat16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
     template <int n>

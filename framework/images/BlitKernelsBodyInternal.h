@@ -13,7 +13,8 @@
 // The formulas are those of MemoryImageBlit.cpp, MemoryImageDraw.cpp and
 // MemoryImageStretch.cpp, bit for bit; the comments there give their rounding.
 //
-// Contents: loaders and spans; the fast path; the general path; additive; fills; stretches.
+// Contents: loaders and spans; the fast path; the general path; additive; fills; stretches;
+// bits; text coverage.
 
 #include "framework/images/BlitKernelsInternal.h"
 
@@ -366,6 +367,74 @@ void ComposeFiltered(const int32_t* cells, int width, uint32_t* dest)
         dest[j] = ComposeFilteredPixel(CellPixel(cells + j * kCellChannels), dest[j]);
 }
 
+// ---- Bits ------------------------------------------------------------------------------------
+
+// Stores only the registers that change: rows whose other bits are clear are only read, four
+// registers to a test.
+void KeepBits(uint32_t* row, int width, uint32_t keep)
+{
+    const Reg kept = V::Splat32(keep), others = V::Splat32(~keep);
+    int i = 0;
+    for (; i + 4 * V::kPixels <= width; i += 4 * V::kPixels) {
+        const Reg any = V::Or(V::Or(V::Load(row + i), V::Load(row + i + V::kPixels)),
+                              V::Or(V::Load(row + i + 2 * V::kPixels), V::Load(row + i + 3 * V::kPixels)));
+        if (V::AllZero(V::And(any, others)))
+            continue;
+        for (int j = i; j < i + 4 * V::kPixels; j += V::kPixels)
+            V::Store(row + j, V::And(V::Load(row + j), kept));
+    }
+    for (; i + V::kPixels <= width; i += V::kPixels)
+        if (const Reg v = V::Load(row + i); !V::AllZero(V::And(v, others)))
+            V::Store(row + i, V::And(v, kept));
+    for (; i < width; ++i)
+        row[i] &= keep;
+}
+
+// ---- Text coverage ----------------------------------------------------------------------------
+
+// a / 255, truncated, for 0 <= a <= 65025 in 16-bit lanes.
+inline Reg Div255Lanes16(Reg a)
+{
+    return V::Shr16<8>(V::Add16(V::Add16(a, V::Splat16(1)), V::Shr16<8>(a)));
+}
+
+// d + (s - d) c / 255 truncated toward zero is d + |s - d| c / 255 when s >= d and
+// d - |s - d| c / 255 otherwise; one of the two saturated differences is 0.
+inline Reg CoverHalf(Reg s16, Reg d16, Reg c16)
+{
+    const Reg up = Div255Lanes16(V::Mul16(V::SubSat16(s16, d16), c16));
+    const Reg down = Div255Lanes16(V::Mul16(V::SubSat16(d16, s16), c16));
+    return V::Sub16(V::Add16(d16, up), down);
+}
+
+inline Reg Cover(Reg c, Reg d, Reg colour)
+{
+    Reg cLo, cHi;
+    V::PixelLanes16(c, cLo, cHi);
+    const Reg mixed = V::Narrow(CoverHalf(V::WidenLo(colour), V::WidenLo(d), cLo),
+                                CoverHalf(V::WidenHi(colour), V::WidenHi(d), cHi));
+    return V::Select(V::Splat32(0xFF000000), d, mixed);
+}
+
+// Registers without coverage are neither blended nor stored. The coverage of a row's last
+// part register is read whole (its owner pads the last row) and its lanes past the row are
+// cleared.
+void CoverageRows(uint32_t* dest, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride, int width, int rows,
+                  uint32_t rgb)
+{
+    const Reg colour = V::Splat32(rgb);
+    const int whole = width - width % V::kPixels, part = width - whole;
+    const Reg partLanes = V::LeadingLanes(part);
+    for (int y = 0; y < rows; ++y, dest += pitch, coverage += stride) {
+        for (int i = 0; i < whole; i += V::kPixels)
+            if (const Reg c = V::Bytes(coverage + i); !V::AllZero(c))
+                V::Store(dest + i, Cover(c, V::Load(dest + i), colour));
+        if (part != 0)
+            if (const Reg c = V::And(V::Bytes(coverage + whole), partLanes); !V::AllZero(c))
+                V::StorePart(dest + whole, Cover(c, V::LoadPart(dest + whole, part), colour), part);
+    }
+}
+
 // ---- The table ----------------------------------------------------------------------------------
 
 constexpr RowKernels MakeKernels()
@@ -394,6 +463,8 @@ constexpr RowKernels MakeKernels()
     k.mFilterTaps = FilterTaps;
     k.mAddWeightedCells = AddWeightedCells;
     k.mComposeFiltered = ComposeFiltered;
+    k.mKeepBits = KeepBits;
+    k.mCoverageRows = CoverageRows;
     return k;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/images/SurfaceArea.h"
@@ -164,8 +165,8 @@ void DrawThroughAreaCopy(DDImage& image, SysFont& font, const Graphics& g, int x
 }
 
 // Every byte of the surface after a text is drawn, in both surface depths, several faces,
-// styles, colours, clips and offsets (text cut by the image's edges too), equals the plain
-// area-copy drawing.
+// styles, colours, clips and offsets (text cut by the image's edges too), under every form of
+// the row kernels, equals the plain area-copy drawing.
 TEST_F(SysFontOnSurfaces, SurfaceBytesEqualThePlainAreaCopyDrawing)
 {
     struct Case {
@@ -184,29 +185,37 @@ TEST_F(SysFontOnSurfaces, SurfaceBytesEqualThePlainAreaCopyDrawing)
         {"Tahoma", 14, false, true, false, Color(128, 64, 255), Rect(0, 0, 160, 48), -8, 8, 0, 0},
     };
     const std::wstring text = L"Quick fox, 1024 jumps! \u00e9\u00fc AaWw _|";
-    for (const platform::PixelFormat& format : {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()}) {
-        TearDown();
-        UseFormat(format);
-        int index = 0;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << format.bitsPerPixel << " bits, case " << index++);
-            const std::vector<uint32_t> pixels(160 * 48, 0xFF000000);
-            DDImage* drawn = MakeImage(pixels, 160, 48);
-            DDImage* reference = MakeImage(pixels, 160, 48);
-            ASSERT_TRUE(drawn->CreateSurfaceFromPixels());
-            ASSERT_TRUE(reference->CreateSurfaceFromPixels());
-            FillSurfaceWithNoise(*drawn, 77);
-            FillSurfaceWithNoise(*reference, 77);
+    using BlitKernels::KernelLevel;
+    const platform::PixelFormat formats[] = {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()};
+    for (const KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
+        if (!BlitKernels::HasKernels(level))
+            continue;
+        BlitKernels::ForceKernels(level);
+        for (const platform::PixelFormat& format : formats) {
+            TearDown();
+            UseFormat(format);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "kernels " << int(level) << ", " << format.bitsPerPixel
+                                                << " bits, case " << &c - cases);
+                const std::vector<uint32_t> pixels(160 * 48, 0xFF000000);
+                DDImage* drawn = MakeImage(pixels, 160, 48);
+                DDImage* reference = MakeImage(pixels, 160, 48);
+                ASSERT_TRUE(drawn->CreateSurfaceFromPixels());
+                ASSERT_TRUE(reference->CreateSurfaceFromPixels());
+                FillSurfaceWithNoise(*drawn, 77);
+                FillSurfaceWithNoise(*reference, 77);
 
-            SysFont font(c.face, c.points, c.bold, c.italic, c.underline);
-            Graphics g(drawn);
-            g.mTransX = c.transX;
-            g.mTransY = c.transY;
-            font.DrawString(&g, c.x, c.y, text, c.color, c.clip);
-            DrawThroughAreaCopy(*reference, font, g, c.x, c.y, text, c.color, c.clip);
-            EXPECT_EQ(SurfaceBytes(*drawn), SurfaceBytes(*reference));
+                SysFont font(c.face, c.points, c.bold, c.italic, c.underline);
+                Graphics g(drawn);
+                g.mTransX = c.transX;
+                g.mTransY = c.transY;
+                font.DrawString(&g, c.x, c.y, text, c.color, c.clip);
+                DrawThroughAreaCopy(*reference, font, g, c.x, c.y, text, c.color, c.clip);
+                EXPECT_EQ(SurfaceBytes(*drawn), SurfaceBytes(*reference));
+            }
         }
     }
+    BlitKernels::ResetKernels();
 }
 
 // Drops an image's textures from the renderer when the image goes.
