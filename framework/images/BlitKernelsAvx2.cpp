@@ -37,26 +37,25 @@ struct V {
     {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), Load(reinterpret_cast<const uint32_t*>(index)), 4);
     }
+    // Palette lookups are eight loads: with a small table they beat a gather.
     static Reg Lookup(const uint32_t* table, const uint8_t* index)
     {
-        const Reg lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(index)));
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), lanes, 4);
+        return _mm256_setr_epi32(int(table[index[0]]), int(table[index[1]]), int(table[index[2]]), int(table[index[3]]),
+                                 int(table[index[4]]), int(table[index[5]]), int(table[index[6]]), int(table[index[7]]));
     }
     // Eight bytes, each into the low byte of its 32-bit lane.
     static Reg Bytes(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
+    // A masked gather: the lanes past n read no memory and hold 0.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        alignas(32) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = base[index[i]];
-        return Load(words);
+        const Reg lanes = LeadingLanes(n);
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base),
+                                           _mm256_maskload_epi32(index, lanes), lanes, 4);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {
-        alignas(32) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = table[index[i]];
-        return Load(words);
+        auto at = [&](int i) { return i < n ? int(table[index[i]]) : 0; };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), 0);
     }
 
     // -- Constants and bits --

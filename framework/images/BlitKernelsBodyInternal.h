@@ -61,6 +61,14 @@ inline void BlendSpan(const Texels& t, int from, int end, uint32_t* dest, Blend 
     }
 }
 
+// The first n pixels of a part register to blend onto; the lanes past them read as opaque
+// black, so that a part over opaque pixels takes the blends' opaque shortcut (each lane's
+// result depends on that lane alone, and those lanes are not stored).
+inline Reg LoadPartOnto(const uint32_t* dest, int n)
+{
+    return V::Select(V::LeadingLanes(n), V::LoadPart(dest, n), V::Splat32(0xFF000000));
+}
+
 template <typename Form>
 inline void CopySpan(const Texels& t, int from, int end, uint32_t* dest)
 {
@@ -188,10 +196,21 @@ inline Reg General(Reg s, Reg d, const Tint& c)
     return NarrowWithAlpha(lo, hi, w.mNewAlpha);
 }
 
+// Texels without coverage leave their pixels as they are (the union is the pixel's alpha and
+// the source's share 0), so registers of them are neither blended nor stored.
 template <typename Form, int kind>
 void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
 {
-    BlendSpan<Form>(t, 0, width, dest, [&c](Reg s, Reg d) { return General<kind>(s, d, c); });
+    const Reg alphas = V::Splat32(0xFF000000);
+    int i = 0;
+    for (; i + V::kPixels <= width; i += V::kPixels)
+        if (const Reg s = Form::Load(t, i); !V::AllZero(V::And(s, alphas)))
+            V::Store(dest + i, General<kind>(s, V::Load(dest + i), c));
+    if (i < width) {
+        const int n = width - i;
+        if (const Reg s = Form::LoadPart(t, i, n); !V::AllZero(V::And(s, alphas)))
+            V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+    }
 }
 
 // ---- Additive blit --------------------------------------------------------------------------
@@ -268,7 +287,7 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
     for (; i + V::kPixels <= width; i += V::kPixels)
         V::Store(row + i, blend(V::Load(row + i)));
     if (i < width)
-        V::StorePart(row + i, blend(V::LoadPart(row + i, width - i)), width - i);
+        V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
 }
 
 // Stores on whole registers at aligned addresses, four at a time.
@@ -300,7 +319,7 @@ void NearestRow(const uint32_t* line, const int32_t* columns, int width, uint32_
         V::Store(dest + j, General<kTintWhite>(V::Gather(line, columns + j), V::Load(dest + j), Tint{}));
     if (j < width) {
         const int n = width - j;
-        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), V::LoadPart(dest + j, n), Tint{}),
+        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), LoadPartOnto(dest + j, n), Tint{}),
                      n);
     }
 }

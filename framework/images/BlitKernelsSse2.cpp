@@ -55,19 +55,15 @@ struct V {
         const Reg zero = _mm_setzero_si128();
         return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
     }
+    // Built in registers (n is 1..3): a store then a wider load would stall.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = base[index[i]];
-        return Load(words);
+        return _mm_setr_epi32(int(base[index[0]]), n > 1 ? int(base[index[1]]) : 0, n > 2 ? int(base[index[2]]) : 0, 0);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {
-        uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = table[index[i]];
-        return Load(words);
+        return _mm_setr_epi32(int(table[index[0]]), n > 1 ? int(table[index[1]]) : 0, n > 2 ? int(table[index[2]]) : 0,
+                              0);
     }
 
     // -- Constants and bits --
