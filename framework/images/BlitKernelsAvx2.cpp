@@ -33,11 +33,14 @@ struct V {
     {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), LeadingLanes(n), v);
     }
+    // Eight loads: on processors whose gathers are microcoded slow they win, elsewhere they
+    // are about even.
     static Reg Gather(const uint32_t* base, const int32_t* index)
     {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), Load(reinterpret_cast<const uint32_t*>(index)), 4);
+        return _mm256_setr_epi32(int(base[index[0]]), int(base[index[1]]), int(base[index[2]]), int(base[index[3]]),
+                                 int(base[index[4]]), int(base[index[5]]), int(base[index[6]]), int(base[index[7]]));
     }
-    // Palette lookups are eight loads: with a small table they beat a gather.
+    // Palette lookups are eight loads too.
     static Reg Lookup(const uint32_t* table, const uint8_t* index)
     {
         return _mm256_setr_epi32(int(table[index[0]]), int(table[index[1]]), int(table[index[2]]), int(table[index[3]]),
@@ -45,12 +48,11 @@ struct V {
     }
     // Eight bytes, each into the low byte of its 32-bit lane.
     static Reg Bytes(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
-    // A masked gather: the lanes past n read no memory and hold 0.
+    // The lanes past n (1..7) read nothing and hold 0.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        const Reg lanes = LeadingLanes(n);
-        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base),
-                                           _mm256_maskload_epi32(index, lanes), lanes, 4);
+        auto at = [&](int i) { return i < n ? int(base[index[i]]) : 0; };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), 0);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {

@@ -358,6 +358,18 @@ void AddWeightedCells(int32_t* cells, const int32_t* from, int count, int32_t we
         cells[i] += from[i] * weight;
 }
 
+void WeighCellPair(int32_t* cells, const int32_t* first, const int32_t* second, int count, int32_t weight)
+{
+    const Reg w = V::Splat32(uint32_t(weight)), rest = V::Splat32(uint32_t(256 - weight));
+    auto words = [](const int32_t* p) { return reinterpret_cast<const uint32_t*>(p); };
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels)
+        V::Store(reinterpret_cast<uint32_t*>(cells + i),
+                 V::Add32(V::MulLo32(V::Load(words(first + i)), w), V::MulLo32(V::Load(words(second + i)), rest)));
+    for (; i < count; ++i)
+        cells[i] = first[i] * weight + second[i] * (256 - weight);
+}
+
 // The filtered colour over opaque pixels: each channel's two products round apart.
 inline Reg ComposeOpaqueHalf(Reg c16, Reg d16)
 {
@@ -481,6 +493,7 @@ constexpr RowKernels MakeKernels()
     k.mGatherRow = GatherRow;
     k.mFilterTaps = FilterTaps;
     k.mAddWeightedCells = AddWeightedCells;
+    k.mWeighCellPair = WeighCellPair;
     k.mComposeFiltered = ComposeFiltered;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;

@@ -76,6 +76,8 @@ struct RowKernels {
     void (*mFilterTaps)(const uint32_t* line, const FilterTap* taps, int count, int32_t* cells);
     // cells[c] += from[c] x weight over `count` accumulators (weight 0..256).
     void (*mAddWeightedCells)(int32_t* cells, const int32_t* from, int count, int32_t weight);
+    // cells[c] = first[c] x weight + second[c] x (256 - weight) over `count` accumulators.
+    void (*mWeighCellPair)(int32_t* cells, const int32_t* first, const int32_t* second, int count, int32_t weight);
     // The filtered cells (accumulators >> 16 are straight channels and coverage) over a row,
     // as `ComposeFilteredPixel` does each.
     void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
