@@ -8,6 +8,7 @@
 // A `SystemFont` owns its face and renderer state, so different fonts can be used from
 // different threads; one font is used by one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,12 +21,23 @@ struct SystemFontStyle {
     bool underline = false;
 };
 
-// A 32-bit 0xAARRGGBB pixel buffer to draw into; `pitch` counts pixels per row.
+// Blends the colour `rgb` (0xRRGGBB) by a rectangle of coverage bytes (`rows` rows of
+// `width`, `stride` bytes apart) into pixels (`pitch` pixels apart): every channel becomes
+// d + (s - d) x coverage / 255, truncated toward zero; alpha is kept. Only the rectangle's
+// pixels are written, but the coverage may be read whole registers at a time: it stays
+// readable for `kCoverageReadSlack` bytes past the last row's `width`.
+using CoverageBlend = void (*)(uint32_t* pixels, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride,
+                               int width, int rows, uint32_t rgb);
+constexpr int kCoverageReadSlack = 8;
+
+// A 32-bit 0xAARRGGBB pixel buffer to draw into; `pitch` counts pixels per row. A caller with
+// a faster blend of the same bytes passes it in `blend`; null leaves the font's own.
 struct SystemFontTarget {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int pitch = 0;
+    CoverageBlend blend = nullptr;
 };
 
 // The part of the target that may change, in target pixels (right and bottom exclusive).

@@ -69,8 +69,8 @@ int SysFont::StringWidthUnicode(const std::wstring& text) { return StringWidth(t
 
 // System text is drawn only onto the surface of a surface image, like any drawing there: the
 // surface is made from the pixels when missing, and afterwards holds the only current copy.
-// The face draws 32-bit pixels, so the part of the surface the text may touch is read out,
-// drawn on and written back. `y` is the baseline; alpha is not used, and each channel is
+// The face draws 32-bit pixels, so the part of the surface the text may touch is taken as
+// such pixels (see SurfaceArea), drawn on with the kernels' coverage blend and written back. `y` is the baseline; alpha is not used, and each channel is
 // held to 0..255 like every drawing colour.
 void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& requested,
                          const Rect& clip)
@@ -95,7 +95,8 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, co
     if (!image->LockSurface())
         return;
     SurfaceArea area(*image, touched);
-    const platform::SystemFontTarget target{area.GetPixels(), area.GetWidth(), area.GetHeight(), area.GetWidth()};
+    const platform::SystemFontTarget target{area.GetPixels(), area.GetWidth(), area.GetHeight(), area.GetPitch(),
+                                            SurfaceArea::CoverageBlend()};
     mFace->DrawText(target, {0, 0, area.GetWidth(), area.GetHeight()}, left - touched.mX, top - touched.mY, text,
                     uint8_t(color.GetRed()), uint8_t(color.GetGreen()), uint8_t(color.GetBlue()));
     area.WriteBack();
@@ -109,7 +110,8 @@ void SysFont::DrawThroughRenderer(DDImage* screen, int x, int top, const Rect& t
                                   const Color& color)
 {
     std::vector<uint32_t> pixels(size_t(touched.mWidth) * size_t(touched.mHeight), 0xFF000000);
-    const platform::SystemFontTarget target{pixels.data(), touched.mWidth, touched.mHeight, touched.mWidth};
+    const platform::SystemFontTarget target{pixels.data(), touched.mWidth, touched.mHeight, touched.mWidth,
+                                            SurfaceArea::CoverageBlend()};
     mFace->DrawText(target, {0, 0, touched.mWidth, touched.mHeight}, x, top, text, 255, 255, 255);
     const uint32_t rgb = color.ToInt() & 0xFFFFFF;
     for (uint32_t& pixel : pixels)

@@ -33,28 +33,31 @@ struct V {
     {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), LeadingLanes(n), v);
     }
+    // Eight loads: on processors whose gathers are microcoded slow they win, elsewhere they
+    // are about even.
     static Reg Gather(const uint32_t* base, const int32_t* index)
     {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), Load(reinterpret_cast<const uint32_t*>(index)), 4);
+        return _mm256_setr_epi32(int(base[index[0]]), int(base[index[1]]), int(base[index[2]]), int(base[index[3]]),
+                                 int(base[index[4]]), int(base[index[5]]), int(base[index[6]]), int(base[index[7]]));
     }
+    // Palette lookups are eight loads too.
     static Reg Lookup(const uint32_t* table, const uint8_t* index)
     {
-        const Reg lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(index)));
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), lanes, 4);
+        return _mm256_setr_epi32(int(table[index[0]]), int(table[index[1]]), int(table[index[2]]), int(table[index[3]]),
+                                 int(table[index[4]]), int(table[index[5]]), int(table[index[6]]), int(table[index[7]]));
     }
+    // Eight bytes, each into the low byte of its 32-bit lane.
+    static Reg Bytes(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
+    // The lanes past n (1..7) read nothing and hold 0.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        alignas(32) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = base[index[i]];
-        return Load(words);
+        auto at = [&](int i) { return i < n ? int(base[index[i]]) : 0; };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), 0);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {
-        alignas(32) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = table[index[i]];
-        return Load(words);
+        auto at = [&](int i) { return i < n ? int(table[index[i]]) : 0; };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), 0);
     }
 
     // -- Constants and bits --
@@ -75,6 +78,7 @@ struct V {
     static Reg AddSat8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
     static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
     static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+    static Reg SubSat16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
     template <int n>

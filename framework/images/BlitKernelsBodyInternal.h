@@ -13,7 +13,8 @@
 // The formulas are those of MemoryImageBlit.cpp, MemoryImageDraw.cpp and
 // MemoryImageStretch.cpp, bit for bit; the comments there give their rounding.
 //
-// Contents: loaders and spans; the fast path; the general path; additive; fills; stretches.
+// Contents: loaders and spans; the fast path; the general path; additive; fills; stretches;
+// bits; text coverage.
 
 #include "framework/images/BlitKernelsInternal.h"
 
@@ -58,6 +59,14 @@ inline void BlendSpan(const Texels& t, int from, int end, uint32_t* dest, Blend 
         const int n = end - i;
         V::StorePart(dest + i, blend(Form::LoadPart(t, i, n), V::LoadPart(dest + i, n)), n);
     }
+}
+
+// The first n pixels of a part register to blend onto; the lanes past them read as opaque
+// black, so that a part over opaque pixels takes the blends' opaque shortcut (each lane's
+// result depends on that lane alone, and those lanes are not stored).
+inline Reg LoadPartOnto(const uint32_t* dest, int n)
+{
+    return V::Select(V::LeadingLanes(n), V::LoadPart(dest, n), V::Splat32(0xFF000000));
 }
 
 template <typename Form>
@@ -187,10 +196,21 @@ inline Reg General(Reg s, Reg d, const Tint& c)
     return NarrowWithAlpha(lo, hi, w.mNewAlpha);
 }
 
+// Texels without coverage leave their pixels as they are (the union is the pixel's alpha and
+// the source's share 0), so registers of them are neither blended nor stored.
 template <typename Form, int kind>
 void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
 {
-    BlendSpan<Form>(t, 0, width, dest, [&c](Reg s, Reg d) { return General<kind>(s, d, c); });
+    const Reg alphas = V::Splat32(0xFF000000);
+    int i = 0;
+    for (; i + V::kPixels <= width; i += V::kPixels)
+        if (const Reg s = Form::Load(t, i); !V::AllZero(V::And(s, alphas)))
+            V::Store(dest + i, General<kind>(s, V::Load(dest + i), c));
+    if (i < width) {
+        const int n = width - i;
+        if (const Reg s = Form::LoadPart(t, i, n); !V::AllZero(V::And(s, alphas)))
+            V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+    }
 }
 
 // ---- Additive blit --------------------------------------------------------------------------
@@ -267,7 +287,7 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
     for (; i + V::kPixels <= width; i += V::kPixels)
         V::Store(row + i, blend(V::Load(row + i)));
     if (i < width)
-        V::StorePart(row + i, blend(V::LoadPart(row + i, width - i)), width - i);
+        V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
 }
 
 // Stores on whole registers at aligned addresses, four at a time.
@@ -299,7 +319,7 @@ void NearestRow(const uint32_t* line, const int32_t* columns, int width, uint32_
         V::Store(dest + j, General<kTintWhite>(V::Gather(line, columns + j), V::Load(dest + j), Tint{}));
     if (j < width) {
         const int n = width - j;
-        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), V::LoadPart(dest + j, n), Tint{}),
+        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), LoadPartOnto(dest + j, n), Tint{}),
                      n);
     }
 }
@@ -338,6 +358,18 @@ void AddWeightedCells(int32_t* cells, const int32_t* from, int count, int32_t we
         cells[i] += from[i] * weight;
 }
 
+void WeighCellPair(int32_t* cells, const int32_t* first, const int32_t* second, int count, int32_t weight)
+{
+    const Reg w = V::Splat32(uint32_t(weight)), rest = V::Splat32(uint32_t(256 - weight));
+    auto words = [](const int32_t* p) { return reinterpret_cast<const uint32_t*>(p); };
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels)
+        V::Store(reinterpret_cast<uint32_t*>(cells + i),
+                 V::Add32(V::MulLo32(V::Load(words(first + i)), w), V::MulLo32(V::Load(words(second + i)), rest)));
+    for (; i < count; ++i)
+        cells[i] = first[i] * weight + second[i] * (256 - weight);
+}
+
 // The filtered colour over opaque pixels: each channel's two products round apart.
 inline Reg ComposeOpaqueHalf(Reg c16, Reg d16)
 {
@@ -364,6 +396,74 @@ void ComposeFiltered(const int32_t* cells, int width, uint32_t* dest)
     }
     for (; j < width; ++j)
         dest[j] = ComposeFilteredPixel(CellPixel(cells + j * kCellChannels), dest[j]);
+}
+
+// ---- Bits ------------------------------------------------------------------------------------
+
+// Stores only the registers that change: rows whose other bits are clear are only read, four
+// registers to a test.
+void KeepBits(uint32_t* row, int width, uint32_t keep)
+{
+    const Reg kept = V::Splat32(keep), others = V::Splat32(~keep);
+    int i = 0;
+    for (; i + 4 * V::kPixels <= width; i += 4 * V::kPixels) {
+        const Reg any = V::Or(V::Or(V::Load(row + i), V::Load(row + i + V::kPixels)),
+                              V::Or(V::Load(row + i + 2 * V::kPixels), V::Load(row + i + 3 * V::kPixels)));
+        if (V::AllZero(V::And(any, others)))
+            continue;
+        for (int j = i; j < i + 4 * V::kPixels; j += V::kPixels)
+            V::Store(row + j, V::And(V::Load(row + j), kept));
+    }
+    for (; i + V::kPixels <= width; i += V::kPixels)
+        if (const Reg v = V::Load(row + i); !V::AllZero(V::And(v, others)))
+            V::Store(row + i, V::And(v, kept));
+    for (; i < width; ++i)
+        row[i] &= keep;
+}
+
+// ---- Text coverage ----------------------------------------------------------------------------
+
+// a / 255, truncated, for 0 <= a <= 65025 in 16-bit lanes.
+inline Reg Div255Lanes16(Reg a)
+{
+    return V::Shr16<8>(V::Add16(V::Add16(a, V::Splat16(1)), V::Shr16<8>(a)));
+}
+
+// d + (s - d) c / 255 truncated toward zero is d + |s - d| c / 255 when s >= d and
+// d - |s - d| c / 255 otherwise; one of the two saturated differences is 0.
+inline Reg CoverHalf(Reg s16, Reg d16, Reg c16)
+{
+    const Reg up = Div255Lanes16(V::Mul16(V::SubSat16(s16, d16), c16));
+    const Reg down = Div255Lanes16(V::Mul16(V::SubSat16(d16, s16), c16));
+    return V::Sub16(V::Add16(d16, up), down);
+}
+
+inline Reg Cover(Reg c, Reg d, Reg colour)
+{
+    Reg cLo, cHi;
+    V::PixelLanes16(c, cLo, cHi);
+    const Reg mixed = V::Narrow(CoverHalf(V::WidenLo(colour), V::WidenLo(d), cLo),
+                                CoverHalf(V::WidenHi(colour), V::WidenHi(d), cHi));
+    return V::Select(V::Splat32(0xFF000000), d, mixed);
+}
+
+// Registers without coverage are neither blended nor stored. The coverage of a row's last
+// part register is read whole (its owner pads the last row) and its lanes past the row are
+// cleared.
+void CoverageRows(uint32_t* dest, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride, int width, int rows,
+                  uint32_t rgb)
+{
+    const Reg colour = V::Splat32(rgb);
+    const int whole = width - width % V::kPixels, part = width - whole;
+    const Reg partLanes = V::LeadingLanes(part);
+    for (int y = 0; y < rows; ++y, dest += pitch, coverage += stride) {
+        for (int i = 0; i < whole; i += V::kPixels)
+            if (const Reg c = V::Bytes(coverage + i); !V::AllZero(c))
+                V::Store(dest + i, Cover(c, V::Load(dest + i), colour));
+        if (part != 0)
+            if (const Reg c = V::And(V::Bytes(coverage + whole), partLanes); !V::AllZero(c))
+                V::StorePart(dest + whole, Cover(c, V::LoadPart(dest + whole, part), colour), part);
+    }
 }
 
 // ---- The table ----------------------------------------------------------------------------------
@@ -393,7 +493,10 @@ constexpr RowKernels MakeKernels()
     k.mGatherRow = GatherRow;
     k.mFilterTaps = FilterTaps;
     k.mAddWeightedCells = AddWeightedCells;
+    k.mWeighCellPair = WeighCellPair;
     k.mComposeFiltered = ComposeFiltered;
+    k.mKeepBits = KeepBits;
+    k.mCoverageRows = CoverageRows;
     return k;
 }
 

@@ -76,9 +76,19 @@ struct RowKernels {
     void (*mFilterTaps)(const uint32_t* line, const FilterTap* taps, int count, int32_t* cells);
     // cells[c] += from[c] x weight over `count` accumulators (weight 0..256).
     void (*mAddWeightedCells)(int32_t* cells, const int32_t* from, int count, int32_t weight);
+    // cells[c] = first[c] x weight + second[c] x (256 - weight) over `count` accumulators.
+    void (*mWeighCellPair)(int32_t* cells, const int32_t* first, const int32_t* second, int count, int32_t weight);
     // The filtered cells (accumulators >> 16 are straight channels and coverage) over a row,
     // as `ComposeFilteredPixel` does each.
     void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
+    // row[i] &= keep for i = 0 .. width - 1.
+    void (*mKeepBits)(uint32_t* row, int width, uint32_t keep);
+    // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of
+    // `width`; `pitch` pixels and `stride` bytes apart), every channel d + (s - d) x coverage
+    // / 255 truncated toward zero, alpha kept. The coverage is read in whole registers, up to
+    // 7 bytes past the last row.
+    void (*mCoverageRows)(uint32_t* dest, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride, int width,
+                          int rows, uint32_t rgb);
 };
 
 // A filtered straight pixel (its alpha the coverage) over a pixel: nothing for coverage 0.

@@ -48,6 +48,14 @@ struct V {
     }
     static Reg Gather(const uint32_t* base, const int32_t* index) { return GatherPart(base, index, kPixels); }
     static Reg Lookup(const uint32_t* table, const uint8_t* index) { return LookupPart(table, index, kPixels); }
+    // Four bytes, each into the low byte of its 32-bit lane.
+    static Reg Bytes(const uint8_t* p)
+    {
+        Reg v = {};
+        for (int i = 0; i < kPixels; ++i)
+            v[i] = p[i];
+        return v;
+    }
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
         Reg v = {};
@@ -64,6 +72,14 @@ struct V {
     }
 
     // -- Constants and bits --
+    // The lanes below n (0..4) set.
+    static Reg LeadingLanes(int n)
+    {
+        Reg v = {};
+        for (int i = 0; i < n; ++i)
+            v[i] = ~0u;
+        return v;
+    }
     static Reg Zero() { return Reg{}; }
     static Reg Splat32(uint32_t v) { return Reg{v, v, v, v}; }
     static Reg Splat16(uint16_t v) { return From16(U16{v, v, v, v, v, v, v, v}); }
@@ -116,6 +132,15 @@ struct V {
     }
     static Reg Add16(Reg a, Reg b) { return From16(As16(a) + As16(b)); }
     static Reg Sub16(Reg a, Reg b) { return From16(As16(a) - As16(b)); }
+    // Unsigned 16-bit lanes, a - b held at 0.
+    static Reg SubSat16(Reg a, Reg b)
+    {
+        const U16 x = As16(a), y = As16(b);
+        U16 out = {};
+        for (int i = 0; i < 8; ++i)
+            out[i] = uint16_t(x[i] > y[i] ? x[i] - y[i] : 0);
+        return From16(out);
+    }
     static Reg Mul16(Reg a, Reg b) { return From16(As16(a) * As16(b)); }
     static Reg MulHi16(Reg a, Reg b)
     {

@@ -6,6 +6,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace Mivo::BlitKernels {
 namespace {
 
@@ -45,22 +47,28 @@ struct V {
     {
         return _mm_setr_epi32(int(table[index[0]]), int(table[index[1]]), int(table[index[2]]), int(table[index[3]]));
     }
+    // Four bytes, each into the low byte of its 32-bit lane.
+    static Reg Bytes(const uint8_t* p)
+    {
+        int32_t word;
+        std::memcpy(&word, p, sizeof word);
+        const Reg zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    }
+    // Built in registers (n is 1..3): a store then a wider load would stall.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = base[index[i]];
-        return Load(words);
+        return _mm_setr_epi32(int(base[index[0]]), n > 1 ? int(base[index[1]]) : 0, n > 2 ? int(base[index[2]]) : 0, 0);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {
-        uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = table[index[i]];
-        return Load(words);
+        return _mm_setr_epi32(int(table[index[0]]), n > 1 ? int(table[index[1]]) : 0, n > 2 ? int(table[index[2]]) : 0,
+                              0);
     }
 
     // -- Constants and bits --
+    // The lanes below n (0..4) set.
+    static Reg LeadingLanes(int n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
     static Reg Zero() { return _mm_setzero_si128(); }
     static Reg Splat32(uint32_t v) { return _mm_set1_epi32(int(v)); }
     static Reg Splat16(uint16_t v) { return _mm_set1_epi16(short(v)); }
@@ -79,6 +87,7 @@ struct V {
     static Reg AddSat8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
     static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
     static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg SubSat16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
     template <int n>

@@ -204,16 +204,18 @@ void AddRow(Cell* to, const Cell* from, int cells, int w)
                                              cells * BlitKernels::kCellChannels, w);
 }
 
-// Both passes into height + 4 rows of cells (destination row i is row i + 1). Shrinking
-// streams: each source row is filtered horizontally and at once spread over the one or two
-// destination rows it covers. Enlarging interpolates between two filtered rows, so all of
-// them are kept.
+// Both passes; `row(i, cells)` takes destination row i's cells (destination column j is cell
+// j + 1) as each row is done. Shrinking streams into height + 4 rows of cells (destination
+// row i is row i + 1): each source row is filtered horizontally and at once spread over the
+// one or two destination rows it covers. Enlarging keeps every filtered source row and
+// weighs each destination row out of two of them.
+template <typename RowFn>
 void FilterBoth(const uint32_t* pixels, int stride, UsedRange rows, const DoubleRect& src, const HorizontalFilter& h,
-                int width, int height, std::vector<Cell>& out)
+                int width, int height, RowFn row)
 {
     const int cells = width + 4;
-    out.assign(size_t(height + 4) * cells, Cell());
     if (height <= src.mHeight) {
+        std::vector<Cell> out(size_t(height + 4) * cells);
         std::vector<Cell> line(static_cast<size_t>(cells));
         const double t = height / src.mHeight;
         const double base = (rows.first - src.mY) * t + 1;
@@ -230,18 +232,24 @@ void FilterBoth(const uint32_t* pixels, int stride, UsedRange rows, const Double
                 AddRow(&out[size_t(p) * cells], line.data(), cells, int((w + t - p) * 256));
             }
         }
+        for (int i = 0; i < height; ++i)
+            row(i, &out[size_t(i + 1) * cells]);
         return;
     }
     std::vector<Cell> filtered(size_t(rows.count) * cells);
     for (int i = 0; i < rows.count; ++i)
         h.Row(pixels + size_t(rows.first + i) * stride, &filtered[size_t(i) * cells]);
+    std::vector<Cell> out(static_cast<size_t>(cells));
+    const auto weigh = BlitKernels::Kernels().mWeighCellPair;
     const double u = height == 1 ? src.mHeight / height : (src.mHeight - 1) / (height - 1);
     for (int r = 1; r <= height; ++r) {
         const double q = (src.mY - int(src.mY)) + u * (r - 1);
         const int iq = std::clamp(int(q), 0, rows.count - 1);
         const int w = int((1 - (q - int(q))) * 256);
-        AddRow(&out[size_t(r) * cells], &filtered[size_t(iq) * cells], cells, w);
-        AddRow(&out[size_t(r) * cells], &filtered[size_t(std::min(iq + 1, rows.count - 1)) * cells], cells, 256 - w);
+        weigh(Cell::Accumulators(out.data()), Cell::Accumulators(&filtered[size_t(iq) * cells]),
+              Cell::Accumulators(&filtered[size_t(std::min(iq + 1, rows.count - 1)) * cells]),
+              cells * BlitKernels::kCellChannels, w);
+        row(r - 1, out.data());
     }
 }
 
@@ -309,16 +317,11 @@ void MemoryImage::StretchFiltered(MemoryImage* source, const Rect& destRect, con
         return;
     const int width = destRect.mWidth;
     const int height = destRect.mHeight;
-    std::vector<Cell> vertical;
-    FilterBoth(pixels, source->mWidth, rows, srcRect, HorizontalFilter(srcRect, cols, width, source->mWidth), width,
-               height, vertical);
-
-    const int cellsPerRow = width + 4;
     const auto compose = BlitKernels::Kernels().mComposeFiltered;
-    for (int i = 0; i < height; ++i) {
-        const Cell* row = &vertical[size_t(i + 1) * cellsPerRow + 1];
-        compose(Cell::Accumulators(row), width, dest + size_t(destRect.mY + i) * mWidth + destRect.mX);
-    }
+    FilterBoth(pixels, source->mWidth, rows, srcRect, HorizontalFilter(srcRect, cols, width, source->mWidth), width,
+               height, [&](int i, const Cell* cells) {
+                   compose(Cell::Accumulators(cells + 1), width, dest + size_t(destRect.mY + i) * mWidth + destRect.mX);
+               });
     MarkPixelsChanged();
 }
 

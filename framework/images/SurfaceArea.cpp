@@ -1,6 +1,7 @@
 #include "framework/images/SurfaceArea.h"
 
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/DDImage.h"
 
 namespace Mivo {
@@ -37,17 +38,44 @@ void WriteWords(const SurfaceLockDesc& lock, const NativeDisplay& format, const 
     }
 }
 
+// Whether the surface's words are 0x..RRGGBB pixels already: reading and packing them only
+// clears their other bits.
+bool HoldsPixelsInPlace(const SurfaceLockDesc& lock, const NativeDisplay& format)
+{
+    return lock.mBitCount == 32 && lock.mPitch > 0 && lock.mPitch % 4 == 0 && lock.mRedMask == 0xFF0000 &&
+           lock.mGreenMask == 0xFF00 && lock.mBlueMask == 0xFF && format.mRedBits == 8 && format.mGreenBits == 8 &&
+           format.mBlueBits == 8 && format.mRedShift == 16 && format.mGreenShift == 8 && format.mBlueShift == 0;
+}
+
 } // namespace
 
-SurfaceArea::SurfaceArea(DDImage& image, const Rect& area)
-    : mImage(image), mArea(area), mPixels(size_t(area.mWidth) * size_t(area.mHeight))
+SurfaceArea::SurfaceArea(DDImage& image, const Rect& area) : mImage(image), mArea(area)
 {
-    Read(image.GetLockDesc(), image.GetPixelFormat(), area, mPixels.data(), area.mWidth);
+    const SurfaceLockDesc& lock = image.GetLockDesc();
+    if (HoldsPixelsInPlace(lock, image.GetPixelFormat())) {
+        mPitch = lock.mPitch / 4;
+        mPixels = RowOf<uint32_t>(lock, area.mY) + area.mX;
+        const uint32_t channels = lock.mRedMask | lock.mGreenMask | lock.mBlueMask;
+        const BlitKernels::RowKernels& kernels = BlitKernels::Kernels();
+        for (int y = 0; y < area.mHeight; ++y)
+            kernels.mKeepBits(mPixels + ptrdiff_t(y) * mPitch, area.mWidth, channels);
+        return;
+    }
+    mCopy.resize(size_t(area.mWidth) * size_t(area.mHeight));
+    mPixels = mCopy.data();
+    mPitch = area.mWidth;
+    Read(lock, image.GetPixelFormat(), area, mPixels, mPitch);
 }
 
 void SurfaceArea::WriteBack() const
 {
-    Write(mImage.GetLockDesc(), mImage.GetPixelFormat(), mArea, mPixels.data(), mArea.mWidth);
+    if (!mCopy.empty())
+        Write(mImage.GetLockDesc(), mImage.GetPixelFormat(), mArea, mPixels, mPitch);
+}
+
+platform::CoverageBlend SurfaceArea::CoverageBlend()
+{
+    return BlitKernels::Kernels().mCoverageRows;
 }
 
 uint32_t SurfaceArea::Pack(uint32_t argb, const NativeDisplay& format, const SurfaceLockDesc& lock)

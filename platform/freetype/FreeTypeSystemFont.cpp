@@ -14,6 +14,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <unordered_map>
@@ -70,6 +71,31 @@ bool IsMonospacedName(std::string name)
            NameHas(name, "fixed");
 }
 
+// Entries per character, made on first use: characters below 256 in a flat table, the rest in
+// a map that is only looked up, so its order never matters.
+template <typename Entry>
+class CharTable {
+public:
+    // The character's entry, and whether it was made just now.
+    std::pair<Entry&, bool> Find(wchar_t ch)
+    {
+        const auto code = static_cast<unsigned>(ch);
+        if (code < kFlat) {
+            const bool added = !mMade[code];
+            mMade[code] = true;
+            return {mFlat[code], added};
+        }
+        auto [it, added] = mOthers.try_emplace(ch);
+        return {it->second, added};
+    }
+
+private:
+    static constexpr unsigned kFlat = 256;
+    std::array<Entry, kFlat> mFlat{};
+    std::array<bool, kFlat> mMade{};
+    std::unordered_map<wchar_t, Entry> mOthers;
+};
+
 // 26.6 fixed point to whole pixels, rounding up so that no ink is cut off.
 int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
@@ -97,8 +123,7 @@ public:
     {
         int width = 0;
         for (wchar_t ch : text)
-            if (LoadGlyph(ch, FT_LOAD_DEFAULT))
-                width += static_cast<int>(mFace->glyph->advance.x >> 6);
+            width += Advance(ch);
         return width;
     }
 
@@ -123,8 +148,9 @@ public:
     }
 
 private:
-    // A glyph's coverage as FreeType rendered it (one byte a pixel, rows `width` apart), where
-    // it sits against the pen and how far it moves the pen. Kept per font, so each glyph goes
+    // A glyph's coverage as FreeType rendered it (one byte a pixel, rows `width` apart, then
+    // the zero bytes a row blend may read past the end), where it sits against the pen and
+    // how far it moves the pen. Kept per font, so each glyph goes
     // through FreeType once; the colour is applied when the coverage is blended.
     struct RenderedGlyph {
         bool loaded = false;
@@ -134,10 +160,18 @@ private:
         std::vector<unsigned char> coverage;
     };
 
+    // The hinted advance of a character, 0 when its glyph does not load; asked of FreeType once.
+    int Advance(wchar_t ch)
+    {
+        auto [advance, added] = mAdvances.Find(ch);
+        if (added)
+            advance = LoadGlyph(ch, FT_LOAD_DEFAULT) ? static_cast<int>(mFace->glyph->advance.x >> 6) : 0;
+        return advance;
+    }
+
     const RenderedGlyph& Rendered(wchar_t ch)
     {
-        auto [it, added] = mRendered.try_emplace(ch);
-        RenderedGlyph& glyph = it->second;
+        auto [glyph, added] = mRendered.Find(ch);
         if (!added || !LoadGlyph(ch, FT_LOAD_RENDER))
             return glyph;
         const FT_GlyphSlot slot = mFace->glyph;
@@ -148,7 +182,7 @@ private:
         glyph.width = static_cast<int>(bitmap.width);
         glyph.rows = static_cast<int>(bitmap.rows);
         glyph.advance = static_cast<int>(slot->advance.x >> 6);
-        glyph.coverage.resize(size_t(glyph.width) * size_t(glyph.rows));
+        glyph.coverage.resize(size_t(glyph.width) * size_t(glyph.rows) + kCoverageReadSlack);
         for (int y = 0; y < glyph.rows; ++y)
             std::copy_n(bitmap.buffer + y * bitmap.pitch, glyph.width, glyph.coverage.begin() + y * glyph.width);
         return glyph;
@@ -183,6 +217,13 @@ private:
     {
         int y0 = std::max(top, box.top), y1 = std::min(top + glyph.rows, box.bottom);
         int x0 = std::max(left, box.left), x1 = std::min(left + glyph.width, box.right);
+        if (target.blend) {
+            if (x0 < x1 && y0 < y1)
+                target.blend(target.pixels + ptrdiff_t(y0) * target.pitch + x0, target.pitch,
+                             glyph.coverage.data() + ptrdiff_t(y0 - top) * glyph.width + (x0 - left), glyph.width,
+                             x1 - x0, y1 - y0, colour);
+            return;
+        }
         for (int y = y0; y < y1; ++y) {
             const unsigned char* src = glyph.coverage.data() + size_t(y - top) * size_t(glyph.width);
             uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
@@ -209,8 +250,9 @@ private:
     SystemFontStyle mStyle;
     int mAscent = 0;
     int mHeight = 0;
-    // Filled as glyphs are first drawn; looked up only, so its order never matters.
-    std::unordered_map<wchar_t, RenderedGlyph> mRendered;
+    // Filled as characters are first measured and drawn.
+    CharTable<int> mAdvances;
+    CharTable<RenderedGlyph> mRendered;
 };
 
 // Every face name maps to one of two DejaVu families, so text looks the same on every

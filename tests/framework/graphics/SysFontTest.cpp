@@ -2,9 +2,12 @@
 
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/images/SurfaceArea.h"
 #include "platform/Renderer3D.h"
+#include "platform/SystemFont.h"
 #include "tests/framework/images/DDImageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,110 @@ TEST_F(SysFontOnSurfaces, ImagesThatGetNoSurfaceReceiveNoText)
     g.DrawString(L"H", 1, 12);
     EXPECT_FALSE(image->HasSurface());
     EXPECT_EQ(Pixels(*image), translucent);
+}
+
+// Fills every byte of the image's surface, bits outside the channels too, with noise.
+void FillSurfaceWithNoise(DDImage& image, uint32_t seed)
+{
+    ASSERT_TRUE(image.LockSurface());
+    const SurfaceLockDesc& lock = image.GetLockDesc();
+    const int rowBytes = image.mWidth * lock.mBitCount / 8;
+    for (int y = 0; y < image.mHeight; ++y)
+        for (int i = 0; i < rowBytes; ++i)
+            lock.mBits[ptrdiff_t(y) * lock.mPitch + i] = uint8_t((uint32_t(y * rowBytes + i) * 2654435761u + seed) >> 24);
+    image.UnlockSurface();
+}
+
+std::vector<uint8_t> SurfaceBytes(DDImage& image)
+{
+    EXPECT_TRUE(image.LockSurface());
+    const SurfaceLockDesc& lock = image.GetLockDesc();
+    const size_t rowBytes = size_t(image.mWidth) * size_t(lock.mBitCount / 8);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < image.mHeight; ++y) {
+        const uint8_t* row = lock.mBits + ptrdiff_t(y) * lock.mPitch;
+        bytes.insert(bytes.end(), row, row + rowBytes);
+    }
+    image.UnlockSurface();
+    return bytes;
+}
+
+// Text drawn the plain way: the whole area the text may touch is read out into 32-bit
+// pixels, the face blends its glyphs there one pixel at a time, and the area is packed back.
+void DrawThroughAreaCopy(DDImage& image, SysFont& font, const Graphics& g, int x, int y, const std::wstring& text,
+                         const Color& color, const Rect& clip)
+{
+    const int left = int(float(x) + g.mTransX);
+    const int top = int(float(y - font.GetAscent() + 1) + g.mTransY);
+    const int margin = font.GetHeight();
+    const Rect touched = Rect(left - margin, top - margin, font.StringWidth(text) + 2 * margin,
+                              font.GetHeight() + 2 * margin)
+                             .Intersection(clip)
+                             .Intersection(Rect(0, 0, image.mWidth, image.mHeight));
+    if (touched.mWidth <= 0 || touched.mHeight <= 0)
+        return;
+    ASSERT_TRUE(image.LockSurface());
+    std::vector<uint32_t> area(size_t(touched.mWidth) * size_t(touched.mHeight));
+    SurfaceArea::Read(image.GetLockDesc(), image.GetPixelFormat(), touched, area.data(), touched.mWidth);
+    font.mFace->DrawText({area.data(), touched.mWidth, touched.mHeight, touched.mWidth},
+                         {0, 0, touched.mWidth, touched.mHeight}, left - touched.mX, top - touched.mY, text,
+                         uint8_t(color.GetRed()), uint8_t(color.GetGreen()), uint8_t(color.GetBlue()));
+    SurfaceArea::Write(image.GetLockDesc(), image.GetPixelFormat(), touched, area.data(), touched.mWidth);
+    image.UnlockSurface();
+}
+
+// Every byte of the surface after a text is drawn, in both surface depths, several faces,
+// styles, colours, clips and offsets (text cut by the image's edges too), under every form of
+// the row kernels, equals the plain area-copy drawing.
+TEST_F(SysFontOnSurfaces, SurfaceBytesEqualThePlainAreaCopyDrawing)
+{
+    struct Case {
+        const char* face;
+        int points;
+        bool bold, italic, underline;
+        Color color;
+        Rect clip;
+        int x, y;
+        float transX, transY;
+    } cases[] = {
+        {"Arial", 9, false, false, false, Color(250, 240, 200), Rect(0, 0, 160, 48), 4, 22, 0, 0},
+        {"Arial", 12, false, false, false, Color(0, 0, 0), Rect(0, 0, 160, 48), 4, 22, 0, 0},
+        {"Arial", 12, true, true, true, Color(17, 200, 99), Rect(7, 3, 101, 29), -5, 20, 2.6f, 1.2f},
+        {"Courier New", 10, false, false, true, Color(255, 255, 255), Rect(0, 0, 160, 48), 90, 40, 0, 0},
+        {"Tahoma", 14, false, true, false, Color(128, 64, 255), Rect(0, 0, 160, 48), -8, 8, 0, 0},
+    };
+    const std::wstring text = L"Quick fox, 1024 jumps! \u00e9\u00fc AaWw _|";
+    using BlitKernels::KernelLevel;
+    const platform::PixelFormat formats[] = {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()};
+    for (const KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
+        if (!BlitKernels::HasKernels(level))
+            continue;
+        BlitKernels::ForceKernels(level);
+        for (const platform::PixelFormat& format : formats) {
+            TearDown();
+            UseFormat(format);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "kernels " << int(level) << ", " << format.bitsPerPixel
+                                                << " bits, case " << &c - cases);
+                const std::vector<uint32_t> pixels(160 * 48, 0xFF000000);
+                DDImage* drawn = MakeImage(pixels, 160, 48);
+                DDImage* reference = MakeImage(pixels, 160, 48);
+                ASSERT_TRUE(drawn->CreateSurfaceFromPixels());
+                ASSERT_TRUE(reference->CreateSurfaceFromPixels());
+                FillSurfaceWithNoise(*drawn, 77);
+                FillSurfaceWithNoise(*reference, 77);
+
+                SysFont font(c.face, c.points, c.bold, c.italic, c.underline);
+                Graphics g(drawn);
+                g.mTransX = c.transX;
+                g.mTransY = c.transY;
+                font.DrawString(&g, c.x, c.y, text, c.color, c.clip);
+                DrawThroughAreaCopy(*reference, font, g, c.x, c.y, text, c.color, c.clip);
+                EXPECT_EQ(SurfaceBytes(*drawn), SurfaceBytes(*reference));
+            }
+        }
+    }
+    BlitKernels::ResetKernels();
 }
 
 // Drops an image's textures from the renderer when the image goes.
