@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 # The test programs that start threads or test code that does: the loading thread, the
-# cursor thread, HTTP transfers, sound and music streaming, shared pictures. (The crash
-# tests stay out: ThreadSanitizer keeps the fatal signals to itself.)
+# cursor thread, HTTP transfers, sound and music streaming, shared pictures.
 tsan_targets=(
   app_demo_tests app_http_tests app_images_tests common_tests images_tests resources_tests
   framework_sound_tests platform_tests
@@ -30,8 +29,9 @@ case ${1:-} in
     flags="-fsanitize=thread -fno-omit-frame-pointer -g -O1"
     options+=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
     targets+=(--target "${tsan_targets[@]}")
-    # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built.
-    selection=(-R '[.]')
+    # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built,
+    # and the crash catcher's children, whose fatal signals ThreadSanitizer keeps.
+    selection=(-R '[.]' -E '^CrashInChild[.]')
     ;;
 esac
 

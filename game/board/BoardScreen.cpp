@@ -4,11 +4,19 @@
 #include "framework/images/Image.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/board/BevelSet.h"
 #include "game/board/BoardMusic.h"
+#include "game/board/RandomInRange.h"
+#include "game/meta/BoardLayouts.h"
+#include "game/meta/ItemCatalog.h"
+#include "game/meta/MetaScreenSupport.h"
+#include "game/meta/SecretMapCatalogue.h"
+#include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameMenuDialog.h"
 #include "game/shell/MusicList.h"
+#include "game/shell/NumberLabel.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/UILayout.h"
 
@@ -16,10 +24,14 @@ namespace Mivo {
 
 namespace {
 
-constexpr float kBoardOriginX = 177;
-constexpr float kBoardOriginY = 103;
+constexpr int kBoardOriginX = 177;
+constexpr int kBoardOriginY = 103;
 constexpr int kEscape = 27;
 constexpr int kSpace = 32;
+constexpr int kNoBoardDialogId = 90;
+constexpr int kToMainMenu = 8;
+constexpr int kToMap = 14;
+constexpr int kFirstTipsHold = 2000000;
 
 // Counts the tracks played since the board was last shown; the first after a show is 0.
 int gTrackCounter = -1;
@@ -27,12 +39,28 @@ int gTrackCounter = -1;
 const char* const kGoalLabelNames[] = {"StuffLbl", "FoodLbl", "DrinkLbl", "MoneyLbl", "LevelLbl"};
 const char* const kCategoryPlaces[] = {"PlaceStuff", "PlaceFood", "PlaceDrink"};
 
-void PlaceCentred(FadingImage& image, Image* picture, const Point& at)
+void PlaceCentred(PictureHolder& image, Image* picture, const Point& at, float& x, float& y)
 {
     image.SetImagePtr(picture);
-    image.mCentred = true;
-    image.mX = float(at.mX);
-    image.mY = float(at.mY);
+    x = float(at.mX);
+    y = float(at.mY);
+}
+
+void PlaceBar(BarSegment& bar, int cell, const Point& at)
+{
+    Image* picture = Res::IMAGE_PROGRESSBARRATING;
+    bar.SetImage(picture, picture != nullptr ? picture->GetCellRect(cell) : Rect());
+    bar.Vertical = false;
+    bar.Maximum = 1.0f;
+    bar.Step = 0.01f;
+    bar.X = float(at.mX);
+    bar.Y = float(at.mY);
+}
+
+void SetLabelNumber(Widget* label, int value)
+{
+    if (auto* number = dynamic_cast<NumberLabel*>(label))
+        number->SetValue(value, true);
 }
 
 } // namespace
@@ -45,12 +73,37 @@ BoardScreen::BoardScreen() : GameDialog(kDialogId, false)
     mEyeLabel = mLayout->RequireWidget<Widget>("EyeLbl");
     for (size_t i = 0; i < mGoalLabels.size(); ++i)
         mGoalLabels[i] = mLayout->RequireWidget<Widget>(kGoalLabelNames[i]);
-    PlaceCentred(mTopPlate, Res::IMAGE_MAIN_PLASHKATOP, mLayout->RequirePoint("PlashkaTop"));
+    const Point timer = mLayout->RequirePoint("Timer");
+    mTimer.SetPosition(float(timer.mX), float(timer.mY));
+    mTimer.Listener = this;
+    PlaceCentred(mPanel, Res::IMAGE_MAIN_PLASHKA, mLayout->RequirePoint("Bonuses"), mPanel.mX, mPanel.mY);
+    mPanel.mCentred = true;
+    PlaceCentred(mTopPlate, Res::IMAGE_MAIN_PLASHKATOP, mLayout->RequirePoint("PlashkaTop"), mTopPlate.mX,
+                 mTopPlate.mY);
+    mTopPlate.mCentred = true;
     for (size_t i = 0; i < mCategoryIcons.size(); ++i) {
-        PlaceCentred(mCategoryIcons[i], Res::IMAGE_ICON_ITEMS, mLayout->RequirePoint(kCategoryPlaces[i]));
+        FadingImage& icon = mCategoryIcons[i];
+        PlaceCentred(icon, Res::IMAGE_ICON_ITEMS, mLayout->RequirePoint(kCategoryPlaces[i]), icon.mX, icon.mY);
+        icon.mCentred = true;
         if (Res::IMAGE_ICON_ITEMS != nullptr)
-            mCategoryIcons[i].mSourceRect = Res::IMAGE_ICON_ITEMS->GetCellRect(int(i));
+            icon.mSourceRect = Res::IMAGE_ICON_ITEMS->GetCellRect(int(i));
     }
+    mRewardPoint = mLayout->RequirePoint("RewardXY");
+    const Point goals = mLayout->RequirePoint("StuffValues");
+    mGoalBars.SetPosition(float(goals.mX), float(goals.mY));
+    mRemoveItemsPoint = mLayout->RequirePoint("RemoveItems");
+    mX2Start = mLayout->RequirePoint("X2Start");
+    mX2End = mLayout->RequirePoint("X2End");
+    PlaceCentred(mFeaturedSprite, nullptr, mLayout->RequirePoint("BonusIndex"), mFeaturedSprite.mX,
+                 mFeaturedSprite.mY);
+    mFeaturedSprite.mCentred = true;
+    PlaceBar(mRoomBar, 0, mLayout->RequirePoint("RoomValue"));
+    PlaceBar(mMenuBar, 1, mLayout->RequirePoint("MenuValue"));
+    PlaceCentred(mRatingBack, Res::IMAGE_PROGRESSBARRATINGBACK, mLayout->RequirePoint("RatingBack"), mRatingBack.mX,
+                 mRatingBack.mY);
+
+    mField.Listener = this;
+    mField.SetOrigin(kBoardOriginX, kBoardOriginY);
     mBackgroundCells.mListener = this;
     mBackgroundCells.SetOrigin(kBoardOriginX, kBoardOriginY);
     mPausedSprite.SetImagePtr(Res::IMAGE_PAUSED);
@@ -59,24 +112,193 @@ BoardScreen::BoardScreen() : GameDialog(kDialogId, false)
         mPausedSprite.mX = float(gMivoAppBase->mWidth / 2);
         mPausedSprite.mY = float(gMivoAppBase->mHeight / 2);
     }
+    UserManager::Instance().SetBoardHost(this);
 }
 
-BoardScreen::~BoardScreen() = default;
-
-void BoardScreen::NewShade(float maximum) { mShade = std::make_unique<ShadeOverlay>(maximum); }
-
-int BoardScreen::SetShaded(bool on)
+BoardScreen::~BoardScreen()
 {
-    if (on && mShadeCount == 0) {
-        NewShade(80.0f);
-        mShadeCount = 1;
-    } else if (!on && mShadeCount != 0) {
-        if (mShade)
-            mShade->FadeOut();
-        if (mShadeCount > 0)
-            --mShadeCount;
+    if (gGameApp != nullptr)
+        gGameApp->CloseTipWindow(false);
+    // The profiles outlive the board only in tests; they must not call back into it.
+    UserManager::Instance().SetBoardHost(nullptr);
+    mLayout.reset();
+}
+
+// -- Starting a board --
+
+void BoardScreen::GiveUpBoard(const std::wstring& message)
+{
+    mState = BOARD_AWAY;
+    if (gGameApp == nullptr)
+        return;
+    gGameApp->OpenDialog(kNoBoardDialogId, false, L"", message, L"OK", 3);
+    gGameApp->SwitchScreen(kToMainMenu);
+}
+
+void BoardScreen::StartBoard(bool newBoard, bool slideIn)
+{
+    UserManager& users = UserManager::Instance();
+    if (users.GetProgress() == nullptr) {
+        GiveUpBoard(L"No player is chosen: choose one in the main menu to play.");
+        return;
     }
-    return mShadeCount;
+    if (newBoard)
+        users.NextBoard();
+    ProgressRecord& progress = *users.GetProgress();
+    mTick = 0;
+    mEyeLabel->SetVisible(false);
+    mCellMover.reset();
+    mRemovalPending = false;
+    mSnapshot = {users.GetMoney(), progress.secretMapIndex, progress.secretPartsFound, progress.boardsPlayed,
+                 progress.stageIndex};
+    mStage = StageList::Instance().At(progress.stageIndex);
+    const StageInfo* stage = mStage;
+    const BoardLayout* layout = stage != nullptr ? BoardLayouts::Instance().Get(stage->GetBoardNumber(users.GetBoardIndex()))
+                                                 : nullptr;
+    if (layout == nullptr) {
+        GiveUpBoard(L"The game data holds no board for this stage.");
+        return;
+    }
+    mRemainingTicks = stage->time;
+    if (stage->back != mBackground.mName)
+        mBackground.SetImage(stage->back);
+    mField.Visible = true;
+    mBackgroundCells.mVisible = true;
+    mField.ClearSelection();
+    mField.SetItemList(stage->PickItemSet(users.GetStageTotalSum()));
+    mBackgroundCells.SetLayout(*layout);
+    mFrame.SetLayout(*layout);
+    if (!newBoard) {
+        ResumeStoredBoard();
+    } else {
+        const SecretMapCatalogue& maps = SecretMapCatalogue::Instance();
+        bool secret = progress.secretMapIndex >= 0 && progress.secretMapIndex < maps.Count() &&
+                      progress.secretPartsFound < int(maps.Get(progress.secretMapIndex).parts.size());
+        if (progress.stageIndex == 0 && progress.boardsPlayed == 0)
+            secret = false;
+        if (!mField.Setup(layout, secret)) {
+            GiveUpBoard(L"This board could not be laid out.");
+            return;
+        }
+        LayOutNewBoard(slideIn);
+        progress.reserved1 = 0;
+        progress.boardTime = 0;
+        users.ResetBoardTotals();
+    }
+    StartCommonTail(newBoard);
+}
+
+void BoardScreen::ResumeStoredBoard()
+{
+    MirrorFieldToBackground();
+    mBackgroundCells.mActiveArea = mActiveBounds;
+    mFrame.Build(GetBevelSet(gGameApp != nullptr ? gGameApp->GetCurrentRestaurant() : 0), mBackgroundCells);
+    mFrame.StartFade(255.0f, 255.0f, 1.7f);
+    mBackgroundCells.mAlpha = 255.0f;
+    mField.Alpha = 255.0f;
+    UserManager& users = UserManager::Instance();
+    UnlockBonusesUpTo(users.GetProgress()->stageIndex);
+    mState = BOARD_PLAYING;
+    mTimer.Total = float(mRemainingTicks);
+    mTimer.Current = float(users.GetProgress()->boardTime);
+    mTimer.Step = 1.0f;
+    mTimer.Start(false, false);
+    mEyeLabel->SetVisible(true);
+    users.SetGameFlags();
+    users.Save();
+}
+
+void BoardScreen::LayOutNewBoard(bool slideIn)
+{
+    mActiveBounds = {mField.FirstCol, mField.FirstRow, mField.Width, mField.Height};
+    mBackgroundCells.mActiveArea = mActiveBounds;
+    mFrame.Build(GetBevelSet(gGameApp != nullptr ? gGameApp->GetCurrentRestaurant() : 0), mBackgroundCells);
+    if (slideIn) {
+        mFrame.StartFade(0.0f, 255.0f, 1.7f);
+        mCellMover = std::make_unique<BoardCellMover>(&mBackgroundCells);
+        mBackgroundCells.mVisible = false;
+        mState = BOARD_APPEARING;
+    } else {
+        mFrame.StartFade(255.0f, 255.0f, 1.0f);
+    }
+}
+
+void BoardScreen::StartCommonTail(bool newBoard)
+{
+    UserManager& users = UserManager::Instance();
+    ChooseBonuses();
+    mFeaturedItemId = mField.FeaturedItemId;
+    const ItemInfo* featured = ItemCatalog::Instance().FindById(mFeaturedItemId);
+    mFeaturedSprite.SetImagePtr(featured != nullptr ? featured->picture.get() : nullptr);
+    mTimer.Total = float(mRemainingTicks);
+    if (newBoard && mTimer.Current == 0)
+        mTimer.Current = float(mRemainingTicks);
+    StartChargingBonuses();
+    mHintArrow.reset();
+    mHintIdle = 0;
+    mHintInterval = 500;
+    mRemovalDelay = 0;
+    mX2Ticks = 0;
+    mUnderChips.Clear();
+    mOverHud.Clear();
+    mOverChips.Clear();
+    mDropPending = false;
+    SetLabelNumber(mGoalLabels[3], users.GetMoney());
+    SetLabelNumber(mGoalLabels[4], users.GetProgress()->boardsPlayed + 1);
+    mRoomBar.SetValue(users.GetRoomValue(), true);
+    mMenuBar.SetValue(users.GetMenuValue(), true);
+    mTipCountdown = kFirstTipsHold;
+    mNextBlink = RandomInRange(1000, 1800);
+    mNextShine = RandomInRange(200, 500);
+    mTimeRunningOut = false;
+    DeleteSingleEffects();
+    ClearAccumulators();
+    mSecretOpen = false;
+    for (int i = 0; gGameApp != nullptr && i < 10; ++i) {
+        if (RewardCounter* counter = gGameApp->GetRewardCounter(i)) {
+            counter->SetValue(0);
+            counter->mBest = 0;
+        }
+    }
+    CancelArmedBonuses();
+}
+
+void BoardScreen::ClearAccumulators()
+{
+    mQuickStreak = 0;
+    mSinceLastMove = 0;
+    mFeaturedStreak = 0;
+    mFeaturedCount = 0;
+    mCategoryStreak = {};
+    mCategoryCount = {};
+    mBoardTicks = 0;
+    mPointsHistory.clear();
+    mLinesHistory.clear();
+}
+
+// The decorations and the bonuses' single effects are the bonus panel's and the named
+// effects'; the board keeps no other single effect yet.
+void BoardScreen::DeleteSingleEffects() {}
+
+// -- Showing and hiding --
+
+void BoardScreen::OnShow()
+{
+    gTrackCounter = -1;
+    PlayNextMusic();
+    mShade.reset();
+    mShadeCount = 0;
+    mState = BOARD_SHOWING;
+    mTick = 0;
+    mRemainingTicks = 0;
+    StartBoard(!UserManager::Instance().IsBoardSaved(), true);
+    FadeHud(1.0f, 255.0f, 255.0f / 200.0f);
+}
+
+void BoardScreen::OnHide()
+{
+    if (gGameApp != nullptr)
+        gGameApp->FadeOutMusic();
 }
 
 void BoardScreen::PlayNextMusic()
@@ -92,22 +314,27 @@ void BoardScreen::PlayNextMusic()
     music->FadeInSong(0, 0, 0.002, true);
 }
 
-void BoardScreen::OnShow()
+// -- Dimming --
+
+void BoardScreen::NewShade(float maximum) { mShade = std::make_unique<ShadeOverlay>(maximum); }
+
+void BoardScreen::FadeShade()
 {
-    gTrackCounter = -1;
-    PlayNextMusic();
-    mShade.reset();
-    mShadeCount = 0;
-    mState = BOARD_SHOWING;
-    mTick = 0;
-    mRemainingTicks = 0;
-    FadeHud(1.0f, 255.0f, 255.0f / 200.0f);
+    if (mShade)
+        mShade->FadeOut();
 }
 
-void BoardScreen::OnHide()
+int BoardScreen::SetShaded(bool on)
 {
-    if (gGameApp != nullptr)
-        gGameApp->FadeOutMusic();
+    if (on && mShadeCount == 0) {
+        NewShade(80.0f);
+        mShadeCount = 1;
+    } else if (!on && mShadeCount != 0) {
+        FadeShade();
+        if (mShadeCount > 0)
+            --mShadeCount;
+    }
+    return mShadeCount;
 }
 
 void BoardScreen::FadeHud(float from, float to, float step)
@@ -119,8 +346,18 @@ void BoardScreen::FadeHud(float from, float to, float step)
     }
 }
 
+void BoardScreen::StepHud()
+{
+    mTopPlate.Step();
+    for (FadingImage& icon : mCategoryIcons)
+        icon.Step();
+}
+
+// -- Updates --
+
 void BoardScreen::Update()
 {
+    GameDialog::Update();
     if (mShade) {
         mShade->Update();
         if (mShade->IsFinished())
@@ -132,6 +369,237 @@ void BoardScreen::Update()
         return;
     if (mState != BOARD_AWAY && mState != BOARD_PEEK)
         mTick += mTickStep;
+    switch (mState) {
+    case BOARD_APPEARING:
+        mFrame.StepFade();
+        StepHud();
+        if (mCellMover) {
+            mCellMover->Update();
+            if (mCellMover->IsSettled())
+                OnSlideInFinished();
+        }
+        mTimer.Update();
+        break;
+    case BOARD_AWAY:
+        mTick = 0;
+        break;
+    case BOARD_PLAYING:
+        UpdatePlaying();
+        break;
+    case BOARD_CLEARED:
+        if (mVanishEffect)
+            mVanishEffect->Update();
+        mFrame.StepFade();
+        break;
+    case BOARD_NEXT_BOARD:
+        if (mTick == 50) {
+            mTick = 0;
+            StartBoard(true, true);
+        }
+        break;
+    case BOARD_LAST_STAGE_DONE:
+    case BOARD_STAGE_PASSED:
+        if (mTick == 100) {
+            mState = BOARD_AWAY;
+            if (gGameApp != nullptr)
+                gGameApp->SwitchScreen(kToMap);
+        }
+        break;
+    case BOARD_TIME_UP:
+        mField.Update();
+        UpdateBonuses();
+        DropOutWhenQuiet();
+        break;
+    case BOARD_PEEK:
+        mFrame.StepFade();
+        mField.Alpha = float(HudAlpha());
+        mBackgroundCells.mAlpha = float(HudAlpha());
+        StepHud();
+        break;
+    default:
+        break;
+    }
+    for (EffectList* list : {&mHighlightList, &mUnderChips, &mOverChips, &mOverHud})
+        list->Update();
+    mRoomBar.Update();
+    mMenuBar.Update();
+    mTopPlate.Step();
+    if (mState == BOARD_PLAYING)
+        mEyeLabel->SetVisible(!mRemovalPending && mField.Visible);
+    if (mRemovalPending && mRemovalDelay-- <= 0) {
+        mRemovalPending = false;
+        mRemovalDelay = 0;
+        mField.Collapse();
+    }
+    if (gMivoAppBase != nullptr && !gMivoAppBase->mRefreshRateMode)
+        UpdateSmooth(1.0f);
+}
+
+void BoardScreen::UpdatePlaying()
+{
+    mFrame.StepFade();
+    mField.Alpha = float(HudAlpha());
+    mBackgroundCells.mAlpha = float(HudAlpha());
+    StepHud();
+    if (mX2Ticks > 0)
+        --mX2Ticks;
+    --mTipCountdown;
+    UpdateAutomaticTips();
+    UpdateHintTimer();
+    if (!mSecretOpen)
+        CheckRewards();
+    if (mAppearWave)
+        mAppearWave->Update();
+    mField.Update();
+    --mRemainingTicks;
+    ++mSinceLastMove;
+    ++mBoardTicks;
+    if (mSinceLastMove > kQuickWindow)
+        mQuickStreak = 0;
+    mTimer.Update();
+    if (mTick % 100 == 0 && UserManager::Instance().GetProgress() != nullptr)
+        UserManager::Instance().GetProgress()->boardTime = int32_t(mTimer.Current);
+    UpdateBonuses();
+}
+
+void BoardScreen::UpdateHintTimer()
+{
+    ++mHintIdle;
+    if (mHintIdle % mHintInterval == 0 && mState == BOARD_PLAYING && int(mField.Alpha) == 255 && !mHintArrow &&
+        !mTipArrow) {
+        if (const PossibleMove* move = mField.NextHint()) {
+            mHintArrow = std::make_unique<HintArrow>(move->X1, move->Y1, move->X2, move->Y2);
+            PlaySound("hint");
+        }
+    }
+    if (mHintArrow) {
+        mHintArrow->Update();
+        if (mHintArrow->IsFinished()) {
+            mHintIdle = 0;
+            mHintArrow.reset();
+        }
+    }
+}
+
+void BoardScreen::UpdateSmooth(float frameTime)
+{
+    if (mShadeCount > 0)
+        return;
+    switch (mState) {
+    case BOARD_APPEARING:
+        if (mCellMover)
+            mCellMover->UpdateSmooth(frameTime);
+        break;
+    case BOARD_PLAYING:
+    case BOARD_TIME_UP:
+        if (mTipArrow)
+            mTipArrow->UpdateSmooth(frameTime);
+        mField.UpdateSmooth(frameTime);
+        UpdateSmoothBonuses(frameTime);
+        break;
+    case BOARD_CLEARED:
+        if (mVanishEffect)
+            mVanishEffect->UpdateSmooth(frameTime);
+        break;
+    default:
+        break;
+    }
+    for (EffectList* list : {&mUnderChips, &mOverHud, &mOverChips})
+        list->UpdateSmooth(frameTime);
+    mRoomBar.UpdateEndEffect(frameTime);
+    mMenuBar.UpdateEndEffect(frameTime);
+}
+
+// -- Drawing --
+
+void BoardScreen::Draw(Graphics* g)
+{
+    const int alpha = HudAlpha();
+    mBackground.Draw(*g, 255.0f);
+    mLayout->DrawImages(g, 0);
+    switch (mState) {
+    case BOARD_APPEARING:
+    case BOARD_NEXT_BOARD:
+    case BOARD_LAST_STAGE_DONE:
+    case BOARD_STAGE_PASSED:
+        mFrame.Draw(*g);
+        if (mCellMover)
+            mCellMover->Draw(g);
+        mBackgroundCells.Draw(*g);
+        DrawHud(*g, alpha);
+        break;
+    case BOARD_PLAYING:
+    case BOARD_TIME_UP:
+    case BOARD_PEEK:
+    case BOARD_CLEARED:
+        DrawPlay(*g, alpha);
+        break;
+    default:
+        break;
+    }
+    mPanel.SetAlpha(float(alpha));
+    mPanel.Draw(*g, 255.0f);
+    mTimer.SetAlpha(alpha);
+    mTimer.Draw(*g);
+    DrawBonuses(*g);
+    mOverHud.Draw(*g);
+    mGoalBars.Draw(*g);
+    if (mShade)
+        QueueOverlay(0);
+}
+
+void BoardScreen::DrawPlay(Graphics& g, int alpha)
+{
+    mFrame.Draw(g);
+    mBackgroundCells.Draw(g);
+    mHighlightList.Draw(g);
+    mUnderChips.Draw(g);
+    if (mState == BOARD_CLEARED && mVanishEffect)
+        mVanishEffect->Draw(&g);
+    mField.Draw(g);
+    DrawHud(g, alpha);
+    mFeaturedSprite.SetAlpha(float(alpha));
+    mFeaturedSprite.Draw(g, 255.0f);
+    if (mState != BOARD_CLEARED && mHintArrow)
+        mHintArrow->Draw(&g, 255.0f);
+    mOverChips.Draw(g);
+    if (mState == BOARD_CLEARED)
+        return;
+    if (mTipArrow)
+        mTipArrow->Draw(&g);
+    if (mAppearWave)
+        mAppearWave->Draw(&g);
+}
+
+void BoardScreen::DrawHud(Graphics& g, int alpha)
+{
+    mTopPlate.Draw(g, 255.0f);
+    for (FadingImage& icon : mCategoryIcons)
+        icon.Draw(g, 255.0f);
+    RefreshGoalLabels();
+    mRatingBack.SetAlpha(float(alpha));
+    mRatingBack.Draw(g, 255.0f);
+    mRoomBar.BarSprite.SetAlpha(float(alpha));
+    mMenuBar.BarSprite.SetAlpha(float(alpha));
+    mRoomBar.Draw(g);
+    mMenuBar.Draw(g);
+}
+
+// The goal labels show the stage totals, in the "done" font once a goal is reached.
+void BoardScreen::RefreshGoalLabels()
+{
+    UserManager& users = UserManager::Instance();
+    if (users.GetProgress() == nullptr || mStage == nullptr)
+        return;
+    const int goals[3] = {mStage->stuffCount, mStage->eatCount, mStage->drinkCount};
+    const int categories[3] = {CATEGORY_STUFF, CATEGORY_EAT, CATEGORY_DRINK};
+    for (int i = 0; i < 3; ++i) {
+        const int total = int(users.GetStageTotal(categories[i]));
+        if (auto* label = dynamic_cast<NumberLabel*>(mGoalLabels[size_t(i)])) {
+            label->mFont = total >= goals[i] ? Res::FONT_SCORES_DONE : Res::FONT_SCORES;
+            label->SetValue(total, true);
+        }
+    }
 }
 
 void BoardScreen::DrawOverlay(Graphics* g)
@@ -142,6 +610,8 @@ void BoardScreen::DrawOverlay(Graphics* g)
         mPausedSprite.Draw(*g, 255.0f);
 }
 
+// -- Input --
+
 void BoardScreen::KeyUp(int keyCode)
 {
     if (keyCode == kDeveloperToggleKey) {
@@ -151,28 +621,62 @@ void BoardScreen::KeyUp(int keyCode)
         OnButtonClicked(kMenuButton);
     } else if (keyCode == kSpace) {
         SetShaded(mShadeCount == 0);
+    } else if (mDeveloperKeys) {
+        OnDeveloperKey(keyCode);
+    }
+}
+
+void BoardScreen::MouseMove(int x, int y)
+{
+    GameDialog::MouseMove(x, y);
+    if (mShadeCount == 0 && mState == BOARD_PLAYING) {
+        mField.MouseMove(x, y);
+        BonusMouseMove(x, y);
     }
 }
 
 void BoardScreen::MouseDown(int x, int y, int clickCount)
 {
-    (void)x;
-    (void)y;
-    (void)clickCount;
+    GameDialog::MouseDown(x, y, clickCount);
     if (mShadeCount > 0) {
-        if (mShade)
-            mShade->FadeOut();
+        FadeShade();
         --mShadeCount;
         return;
     }
-    if (mState == BOARD_PEEK)
+    if (mState == BOARD_PEEK) {
         LeavePeek();
+        return;
+    }
+    if (clickCount > 0 && mState == BOARD_PLAYING) {
+        mHintArrow.reset();
+        mHintIdle = 0;
+        mField.MouseDown(x, y);
+        BonusMouseDown(x, y);
+    }
+    if (clickCount < 0)
+        CancelArmedBonuses();
+}
+
+void BoardScreen::MouseUp(int x, int y, int clickCount)
+{
+    GameDialog::MouseUp(x, y, clickCount);
+    if (clickCount > 0 && mState == BOARD_PLAYING) {
+        mField.MouseUp();
+        BonusMouseUp(x, y);
+    }
+}
+
+void BoardScreen::MouseDrag(int x, int y)
+{
+    GameDialog::MouseDrag(x, y);
+    if (mShadeCount == 0 && mState == BOARD_PLAYING)
+        mField.MouseDrag(x, y);
 }
 
 void BoardScreen::OnButtonClicked(int id)
 {
-    if (gGameApp != nullptr)
-        gGameApp->PlaySoundByName("MouseDown", true);
+    CancelArmedBonuses();
+    PlaySound("MouseDown");
     if (id == kMenuButton) {
         OpenMenu();
     } else if (id == kPeekButton) {
@@ -185,9 +689,11 @@ void BoardScreen::OnButtonClicked(int id)
 
 void BoardScreen::OnButtonHover(int id)
 {
-    if (id != -1 && gGameApp != nullptr)
-        gGameApp->PlaySoundByName("MouseEnter", true);
+    if (id != -1)
+        PlaySound("MouseEnter");
 }
+
+void BoardScreen::PlaySound(const std::string& name) { PlayBaseSound(name); }
 
 void BoardScreen::OpenMenu()
 {
@@ -210,8 +716,7 @@ void BoardScreen::EnterPeek()
     mState = BOARD_PEEK;
     FadeHud(255.0f, 1.0f, -kPeekStep);
     mFrame.StartFade(255.0f, 1.0f, -kPeekStep);
-    if (mMenuButton != nullptr)
-        mMenuButton->SetVisible(false);
+    mMenuButton->SetVisible(false);
 }
 
 void BoardScreen::LeavePeek()
@@ -220,8 +725,7 @@ void BoardScreen::LeavePeek()
     mState = BOARD_PLAYING;
     FadeHud(a, 255.0f, kPeekStep);
     mFrame.StartFade(a, 255.0f, (255.0f - a) * 0.02f);
-    if (mMenuButton != nullptr)
-        mMenuButton->SetVisible(true);
+    mMenuButton->SetVisible(true);
 }
 
 } // namespace Mivo

@@ -3,7 +3,9 @@
 // level-complete or penalty dialog. It owns the chip field, the background and frame, the
 // HUD (goal labels, rating bars, level timer), the animators and the effect lists drawn in
 // layers over the board, and is paused (dimmed) by Space, by the in-game menu and when the
-// window loses the focus.
+// window loses the focus. It hears the field, the timer, the slide-in, the reshuffle wave,
+// the clearing fade, its own effects and every dialog it opens, and scores the runs into
+// the player's totals.
 //
 // Time is counted in logic updates (ticks, 100 a second). Keys act at release; beyond
 // Escape, Space and the developer toggle (F12, only while the framework's debug keys are
@@ -13,24 +15,49 @@
 // "RemoveItems", "X2Start", "X2End", "BonusIndex", "RoomValue", "MenuValue", "RatingBack";
 // button id 1 opens the menu, id 77 peeks at the restaurant behind the board.
 //
+// The board stores its field with the player (it is the profile's `SavedBoardHost` from its
+// construction). The bonus panel hooks in through the operations grouped under "Bonuses"
+// (BoardScreenBonuses.cpp).
+//
+// Implementation: BoardScreen.cpp (construction, start of a board, update, drawing, input),
+// BoardScreenEvents.cpp (the field's, timer's and animators' reports, scoring, tips),
+// BoardScreenDialogs.cpp (dialog results, rewards, developer keys), BoardScreenBonuses.cpp.
+//
 // The application makes one on the loading thread and owns it; everything else runs on the
 // main thread.
 
+#include "game/board/BarSegment.h"
 #include "game/board/BoardBackground.h"
+#include "game/board/BoardCellMover.h"
+#include "game/board/BoardDialogs.h"
 #include "game/board/BoardFrame.h"
+#include "game/board/ChipAppearWave.h"
+#include "game/board/ChipField.h"
+#include "game/board/ChipVanishEffect.h"
+#include "game/board/HintArrow.h"
+#include "game/board/LevelTimer.h"
+#include "game/board/SegmentBar.h"
 #include "game/board/ShadeOverlay.h"
+#include "game/board/TipArrow.h"
+#include "game/effects/EffectList.h"
+#include "game/effects/EffectListener.h"
 #include "game/effects/FadingImage.h"
 #include "game/effects/Sprite.h"
+#include "game/meta/SavedBoardHost.h"
 #include "game/shell/GameDialog.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Mivo {
 
 class UILayout;
 class Widget;
+struct SecretMapInfo;
+struct StageInfo;
 
 enum BoardState : int32_t {
     BOARD_APPEARING = 0,
@@ -45,19 +72,41 @@ enum BoardState : int32_t {
     BOARD_PEEK = 14,
 };
 
-class BoardScreen : public GameDialog, public SlideListener {
+// One cell of a scored run: its category, points, then the cell's column and row.
+struct ScoredCell {
+    int32_t category = 0;
+    int32_t points = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+class BoardScreen : public GameDialog,
+                    public FieldListener,
+                    public SlideListener,
+                    public TimerListener,
+                    public WaveListener,
+                    public VanishListener,
+                    public SavedBoardHost {
 public:
     static constexpr int kDialogId = 1;
     static constexpr int kMenuButton = 1;
     static constexpr int kPeekButton = 77;
     static constexpr int kDeveloperToggleKey = 0x7B; // F12
     static constexpr float kPeekStep = 5.1f;         // 255 over 50 ticks
+    static constexpr int kRewindTicks = 200;         // the dial runs back before play
+    static constexpr int kRemovalTicks = 30;         // the pause between a run and the fall
+    static constexpr int kQuickWindow = 300;
+    static constexpr int kTipWait = 1500;            // after a tip closed, before the next
 
-    // Reads "UI/board.txt" (a missing name is a content miss naming it) and places the
-    // field and background at (177, 103).
+    // Reads "UI/board.txt" (a missing name is a content miss naming it), places the field
+    // and background at (177, 103) and registers with the profiles as their board.
     BoardScreen();
     ~BoardScreen() override;
 
+    // Starts the next board (`newBoard`) or resumes the one stored with the player; a new
+    // board slides its cells in with `slideIn`. Without a current player, a stage or a board
+    // layout, or when the field cannot be set up, it says so and goes back to the main menu.
+    void StartBoard(bool newBoard, bool slideIn);
     // Counted dimming: true dims a board that is not dimmed yet; false releases one
     // request (the veil fades out). Returns the requests in force.
     int SetShaded(bool on);
@@ -67,12 +116,81 @@ public:
     void OnShow() override;
     void OnHide() override;
     void Update() override;
+    void UpdateSmooth(float frameTime) override;
+    void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
     void KeyUp(int keyCode) override;
+    void MouseMove(int x, int y) override;
     void MouseDown(int x, int y, int clickCount) override;
+    void MouseUp(int x, int y, int clickCount) override;
+    void MouseDrag(int x, int y) override;
     using GameDialog::MouseDown;
+    using GameDialog::MouseUp;
     void OnButtonClicked(int id) override;
     void OnButtonHover(int id) override;
+    void OnDialogButtonClicked(int dialogId, int buttonId) override;
+
+    // The field's reports (BoardScreenEvents.cpp).
+    void OnMatches(bool afterPlayerMove) override;
+    void OnWrongMove() override;
+    void OnSelect() override;
+    void OnMove() override;
+    void OnNoMoreMoves() override;
+    void OnBoardCleared(bool checkGoals) override;
+    void OnSecretFound(float x, float y) override;
+    // Play starts: "GO", the timer up from 0, the board stored with the player.
+    void OnFieldReady() override;
+    void OnDroppedOut() override;
+    void OnUnlock(ChipCell* cell) override;
+    void OnMovesChanged() override;
+    // The timer's reports; only while it counts up in play.
+    void OnTimeWarning() override {}
+    void OnTimeUp() override;
+    void OnTimerTick(float fraction) override;
+    // The slide-in has ended (also after a penalty): the dial rewinds, the chips grow in.
+    void OnSlideInFinished() override;
+    void OnWaveFinished() override;
+    void OnWaveFadedOut() override;
+    void OnVanishFinished() override;
+    // The stored block of the field, and the bonuses' blocks (kept as read until the bonus
+    // panel stores its own).
+    void SaveField(Buffer& buffer) override;
+    bool LoadField(Buffer& buffer) override;
+    void SaveBonuses(Buffer& buffer) override;
+    void LoadBonuses(Buffer& buffer) override;
+    void ResetBonusesForNewGame() override;
+
+    // A tip window for `tipId` beside (x, y), when tips are on and it was not shown yet;
+    // the timer is held while it shows. True when it opened.
+    bool ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag);
+    // Feeds the application's reward counters; opens the reward dialog (and returns true)
+    // when one reached a new level. Counters 5 to 8 count only for a cleared board.
+    bool CheckRewards();
+    // The rating bonus of one scored run of `category`.
+    void AddRatingBonus(int category);
+    // The background cells show how many field layers each cell has left.
+    void MirrorFieldToBackground();
+    // The middle of the active area, where banners are shown.
+    Point ActiveMiddle() const;
+    // The timer held (stopped) or running again; holds are not counted.
+    void HoldTimer(bool hold);
+
+    // Bonuses (BoardScreenBonuses.cpp): what the board asks of the bonus panel.
+    void ChargeBonuses(int category, float amount);
+    void ChooseBonuses();
+    void StartChargingBonuses();
+    void UnlockBonusesUpTo(int stageIndex);
+    void PresentStageBonus();
+    void CancelArmedBonuses();
+    bool AnyBonusRunning() const;
+    void UpdateBonuses();
+    void UpdateSmoothBonuses(float frameTime);
+    void DrawBonuses(Graphics& g);
+    void BonusMouseMove(int x, int y);
+    void BonusMouseDown(int x, int y);
+    void BonusMouseUp(int x, int y);
+    // A bonus was cancelled (-1: by the board): the field takes input again.
+    void OnBonusCancelled(int index);
 
     // The HUD's alpha: the four HUD images fade together; the top plate's, truncated.
     int HudAlpha() const { return int(mTopPlate.mAlpha); }
@@ -85,19 +203,89 @@ public:
     int32_t mRemainingTicks = 30000;
     std::unique_ptr<UILayout> mLayout;
     std::unique_ptr<ShadeOverlay> mShade;
-    BoardBackground mBackgroundCells;
-    BoardFrame mFrame;
+    std::unique_ptr<BoardCellMover> mCellMover;
+    const StageInfo* mStage = nullptr;
+    Sprite mBackground;
+    LevelTimer mTimer;
+    Sprite mPanel;
     FadingImage mTopPlate;
     std::array<FadingImage, 3> mCategoryIcons;
-    Widget* mMenuButton = nullptr;
-    Widget* mEyeLabel = nullptr;
     std::array<Widget*, 5> mGoalLabels{};
-    Sprite mPausedSprite;
-    bool mDeveloperKeys = false;
-    int32_t mHintInterval = 500;
+    BarSegment mRoomBar;
+    BarSegment mMenuBar;
+    Sprite mRatingBack;
+    EffectList mHighlightList{true};
+    EffectList mUnderChips{true};
+    EffectList mOverChips{true};
+    EffectList mOverHud{true};
+    ChipField mField;
+    BoardBackground mBackgroundCells;
+    ActiveArea mActiveBounds;
+    Sprite mFeaturedSprite;
     int32_t mFeaturedItemId = -1;
+    std::unique_ptr<TipArrow> mTipArrow;
+    std::unique_ptr<ChipAppearWave> mAppearWave;
+    std::unique_ptr<ChipVanishEffect> mVanishEffect;
+    // Animators that reported their end from inside their own update, kept alive until the
+    // next one ends.
+    std::unique_ptr<ChipAppearWave> mRetiredWave;
+    std::unique_ptr<ChipVanishEffect> mRetiredVanish;
+    bool mRemovalPending = false;
+    int32_t mRemovalDelay = 0;
+    std::unique_ptr<HintArrow> mHintArrow;
+    int32_t mHintIdle = 0;
+    int32_t mHintInterval = 500;
+    Point mRemoveItemsPoint, mX2Start, mX2End, mRewardPoint;
+    SegmentBar mGoalBars;
+    int32_t mX2Ticks = 0;
+    bool mDropPending = false;
+    Widget* mEyeLabel = nullptr;
+    int32_t mNextBlink = 0;
+    int32_t mNextShine = 0;
+    BoardFrame mFrame;
+    int32_t mStageResult = 0;
+    Widget* mMenuButton = nullptr;
+    bool mSecretOpen = false;
+    bool mDeveloperKeys = false;
+    Sprite mPausedSprite;
+    BoardSnapshot mSnapshot;
+    bool mTipOpen = false;
+    bool mTimeRunningOut = false;
+
+    // The reward accumulators, cleared when a board starts.
+    int32_t mQuickStreak = 0;
+    int32_t mSinceLastMove = 0;
+    int32_t mFeaturedStreak = 0;
+    int32_t mFeaturedCount = 0;
+    std::array<int32_t, 3> mCategoryStreak{};
+    std::array<int32_t, 3> mCategoryCount{};
+    int32_t mBoardTicks = 0;
+    std::vector<std::pair<int32_t, int32_t>> mPointsHistory; // (boardTicks, points)
+    std::vector<std::pair<int32_t, int32_t>> mLinesHistory;  // (boardTicks, runs)
+
+    // The scored cells of the last scoring wave, after the duplicates were dropped.
+    std::vector<ScoredCell> mLastScored;
+    // The bonuses' stored blocks as the profile last gave them.
+    std::vector<uint8_t> mBonusBlocks;
 
 protected:
+    // Calls one board operation when an effect it waits on is done.
+    class DoneHook : public EffectListener {
+    public:
+        DoneHook(BoardScreen* board, void (BoardScreen::*done)()) : mBoard(board), mDone(done) {}
+        bool OnEffectDone() override
+        {
+            (mBoard->*mDone)();
+            return false;
+        }
+
+    private:
+        BoardScreen* mBoard;
+        void (BoardScreen::*mDone)();
+    };
+
+    // The start banner has gone: the first tips.
+    void OnStartBannerDone();
     // The menu button or Escape: the board dims and the in-game menu opens over it.
     void OpenMenu();
     // Button 77: the HUD and frame fade out so the restaurant shows; again to come back.
@@ -105,8 +293,35 @@ protected:
     void LeavePeek();
     // The four HUD images restart from `from` toward `to` by `step` per tick.
     void FadeHud(float from, float to, float step);
+    void StepHud();
     // A new veil of that maximum replaces the old one.
     void NewShade(float maximum);
+    void FadeShade();
+    // A board cannot start: a message, then the main menu.
+    void GiveUpBoard(const std::wstring& message);
+    void LayOutNewBoard(bool slideIn);
+    void ResumeStoredBoard();
+    void StartCommonTail(bool newBoard);
+    void UpdatePlaying();
+    void DropOutWhenQuiet();
+    void UpdateHintTimer();
+    void UpdateAutomaticTips();
+    void DrawPlay(Graphics& g, int alpha);
+    void DrawHud(Graphics& g, int alpha);
+    void RefreshGoalLabels();
+    void ClearAccumulators();
+    void DeleteSingleEffects();
+    void AddBanner(Image* picture, int growTicks, int fadeTicks, EffectListener* listener);
+    void PlaySound(const std::string& name);
+    // The reward dialog with these (counter, level) pairs; the board leaves the widgets.
+    void OpenRewardDialog(const std::vector<std::pair<int, int>>& rewards);
+    // The picture puzzle of `map` over the whole screen; the board leaves the widgets.
+    void OpenPuzzle(const SecretMapInfo& map);
+    void OnDeveloperKey(int keyCode);
+    void StartBoardAt(int boardIndex);
+
+    DoneHook mScaleInDone{this, &BoardScreen::OnFieldReady};
+    DoneHook mStartBannerDone{this, &BoardScreen::OnStartBannerDone};
 };
 
 } // namespace Mivo

@@ -30,7 +30,10 @@ void EditDialog::AddUser(const std::wstring& name)
     user->name = name;
     user->sfxVolume = float(gGameApp->GetSfxVolume());
     user->musicVolume = float(gGameApp->GetMusicVolume());
-    UserManager::Instance().AddUser(std::move(user));
+    UserManager& users = UserManager::Instance();
+    users.AddUser(std::move(user));
+    // On disk at once: a player who names a profile and quits before playing keeps it.
+    users.Save();
 }
 
 std::wstring EditDialog::GetName() const { return mEdit != nullptr ? mEdit->mString : std::wstring(); }

@@ -113,6 +113,7 @@ private:
     void CheckPages(const std::string& file, int keyField, int fontField);
     void CheckLogos();
     void CheckPlaylists();
+    void CheckItems();
     void CheckDescriptions();
     void RequireImageRef(const std::string& file, const std::string& name);
     void RequireFontRef(const std::string& file, const std::string& name);
@@ -361,6 +362,26 @@ void Checker::CheckPlaylists()
                     Report(file, track, "missing track in sounds/music/");
 }
 
+// Each item's chip picture, the dust strip and broken picture named after it, and its
+// secret overlay.
+void Checker::CheckItems()
+{
+    const std::string file = "data/items.txt";
+    IniFile* items = mTree.Ini(file);
+    if (!items)
+        return;
+    for (auto it = items->FirstSection(); it != items->EndSection(); it = IniFile::NextSection(it)) {
+        IniSection& section = IniFile::SectionOf(it);
+        const std::string cursor = ContentTree::Value(section, "Cursor").value_or("");
+        std::vector<std::string> pictures = {ContentTree::Value(section, "Secret").value_or("")};
+        if (!cursor.empty())
+            pictures.insert(pictures.end(), {cursor, cursor + "dust", cursor + "broke"});
+        for (const std::string& picture : pictures)
+            if (!picture.empty() && !mTree.HasPicture(picture))
+                Report(file, picture, "missing picture");
+    }
+}
+
 void Checker::CheckDescriptions()
 {
     for (const std::string& name : mTree.ListFiles())
@@ -382,6 +403,7 @@ void Checker::CrossReferences()
         CheckPages(comic, 4, 9);
     CheckLogos();
     CheckPlaylists();
+    CheckItems();
     CheckDescriptions();
 }
 

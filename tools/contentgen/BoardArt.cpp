@@ -1,6 +1,5 @@
-// Stand-ins for the board, bonus and restaurant pictures, and the food, drink and goods
-// icons: badges, cells, glows, bars and lettering in the common palette. The screens that
-// use them reshape them in their own time.
+// Stand-ins for the board, bonus and restaurant pictures: badges, cells, glows, bars and
+// lettering in the common palette. The screens that use them reshape them in their own time.
 
 #include "tools/contentgen/ArtKit.h"
 #include "tools/contentgen/Pictures.h"
@@ -241,26 +240,6 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
         auto word = w;
         t.push_back({word.id, "Game", word.path,
                      [word] { return Words(word.text, word.w, word.h, word.size, Hex(0xFFF6C8), kGold); }});
-    }
-}
-
-void AddIconPictures(std::vector<PictureEntry>& t)
-{
-    const struct {
-        const char* name;
-        char32_t emoji;
-    } icons[] = {
-        {"food/pizza", 0x1F355},    {"food/burger", 0x1F354},   {"food/cake", 0x1F370},    {"food/croissant", 0x1F950},
-        {"food/sushi", 0x1F363},    {"food/icecream", 0x1F366}, {"food/pasta", 0x1F35D},   {"food/salad", 0x1F957},
-        {"food/cupcake", 0x1F9C1},  {"food/donut", 0x1F369},    {"drink/coffee", 0x2615},  {"drink/tea", 0x1F375},
-        {"drink/juice", 0x1F9C3},   {"drink/soda", 0x1F964},    {"drink/milk", 0x1F95B},   {"drink/wine", 0x1F377},
-        {"drink/cocktail", 0x1F379}, {"drink/lemon", 0x1F34B},  {"goods/flowers", 0x1F490}, {"goods/candle", 0x1F56F},
-        {"goods/plates", 0x1F37D},  {"goods/vase", 0x1F3FA},    {"goods/chair", 0x1FA91},  {"goods/gift", 0x1F381},
-        {"goods/lamp", 0x1F4A1},    {"goods/napkins", 0x1F9FB},
-    };
-    for (const auto& icon : icons) {
-        char32_t emoji = icon.emoji;
-        t.push_back({"", "", std::string("images/icons/") + icon.name, [emoji] { return EmojiIcon(emoji, 64); }});
     }
 }
 

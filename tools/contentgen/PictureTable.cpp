@@ -10,7 +10,7 @@ std::vector<PictureEntry> PictureTable()
     AddInterfacePictures(table);
     AddScenePictures(table);
     AddBoardPictures(table);
-    AddIconPictures(table);
+    AddItemPictures(table);
     AddRoomPictures(table);
     AddMapPictures(table);
     AddBoardScreenPictures(table);

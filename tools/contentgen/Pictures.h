@@ -35,7 +35,7 @@ Canvas PostcardStrip(bool collected); // the fifteen postcard thumbnails, "PostR
 Canvas PostcardBack();                // the back of a postcard, as large as its front
 Canvas PostcardShadow();
 Canvas RewardBackdrop();              // the reward dialog's full-screen background
-void AddIconPictures(std::vector<PictureEntry>& table);      // food, drink and goods icons
+void AddItemPictures(std::vector<PictureEntry>& table);      // the chips and their effect pictures
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 void AddBoardScreenPictures(std::vector<PictureEntry>& table); // restaurant backs, tip arrows
 // The board frame's sheets (BoardScreenArt.cpp), declared to the manifest by the board part.

@@ -384,6 +384,26 @@ std::vector<SoundFile> MakeSounds()
     for (const auto& [name, samples] : metaWaves)
         waves.push_back({std::string("sounds/") + name + ".ogg", samples, 0.2f});
 
+    // The board's: moves, the clock, the end of a board, and one rising chord per chain wave.
+    const std::vector<std::pair<const char*, Buffer>> boardWaves = {
+        {"chipselect", Arpeggio({84}, 0.04, Wave::Sine)},
+        {"chipmove", Snap(0.5, 0.2, 0.12)},
+        {"chipwrongmove", Buzz()},
+        {"unlock", Arpeggio({79, 86}, 0.05, Wave::Triangle)},
+        {"chainappear", Snap(0.7, 0.3, 0.25)},
+        {"hint", Arpeggio({88, 84}, 0.06, Wave::Sine)},
+        {"tiktak1", Click()},
+        {"timeup", Wah()},
+        {"nomoremoves", Arpeggio({76, 72, 67}, 0.08, Wave::Triangle)},
+        {"levelcomplete", Arpeggio({72, 76, 79, 84, 79, 84}, 0.09, Wave::Sine)},
+        {"megacross", Arpeggio({72, 79, 84, 88, 91, 96, 100}, 0.05, Wave::Square)},
+    };
+    for (const auto& [name, samples] : boardWaves)
+        waves.push_back({std::string("sounds/") + name + ".ogg", samples, 0.2f});
+    for (int chain = 1; chain <= 10; ++chain)
+        waves.push_back({"sounds/breakfigure" + std::to_string(chain) + ".ogg",
+                         Arpeggio({70 + 2 * chain, 74 + 2 * chain, 77 + 2 * chain}, 0.04, Wave::Triangle), 0.2f});
+
     std::vector<SoundFile> files;
     for (Named& wave : waves) {
         Normalise(wave.samples, 0.8f);

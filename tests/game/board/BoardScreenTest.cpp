@@ -1,8 +1,15 @@
 // The board screen on the game itself, headless, in the committed content: pausing by Space
-// and by a press, the in-game menu by Escape, and the look at the restaurant (button 77).
+// and by a press, the in-game menu by Escape, the look at the restaurant (button 77); a new
+// game's first board from its show to play, a stored board resumed, the scoring of runs,
+// time up through the penalty back to play, and a cleared board up to its next board.
 
 #include "game/board/BoardScreen.h"
 
+#include "game/board/BevelSet.h"
+#include "game/meta/BoardLayouts.h"
+#include "game/meta/ItemCatalog.h"
+#include "game/meta/StageList.h"
+#include "game/shell/TipWindow.h"
 #include "tests/game/meta/MetaScreenFixture.h"
 
 namespace Mivo::test {
@@ -10,65 +17,317 @@ namespace {
 
 class BoardScreenTest : public MetaScreenFixture {
 protected:
-    BoardScreenTest() { mBoard.Resize(0, 0, 1024, 768); }
+    BoardScreenTest()
+    {
+        StageList::Instance().Load("data/stages.txt");
+        BoardLayouts::Instance().Load("data/boards.dat");
+        ItemCatalog::Instance().Load("data/items.txt");
+        LoadBevelSets("data/bevels.txt");
+        mBoard = std::make_unique<BoardScreen>();
+        mBoard->Resize(0, 0, 1024, 768);
+    }
+    ~BoardScreenTest() override
+    {
+        mBoard.reset();
+        DestroyBevelSets();
+        ItemCatalog::Instance().Clear();
+        BoardLayouts::Instance().Clear();
+        StageList::Instance().Clear();
+    }
 
-    BoardScreen mBoard;
+    // Updates until `done` holds, at most `limit` times; false when it never did.
+    template <typename Done>
+    bool UpdateUntil(Done done, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            mBoard->Update();
+        }
+        return done();
+    }
+
+    // A new game's first board, shown and played up to the start of play.
+    void ShowNewGame()
+    {
+        ASSERT_TRUE(UserManager::Instance().NewGame());
+        mBoard->OnShow();
+        ASSERT_EQ(mBoard->mState, BOARD_APPEARING);
+        ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_PLAYING && !mBoard->mTimer.CountDown; }, 5000));
+    }
+
+    // The first item of `category` in the catalogue.
+    const ItemInfo& ItemOf(int category)
+    {
+        for (int i = 0; i < ItemCatalog::Instance().Count(); ++i)
+            if (ItemCatalog::Instance().At(i).type == category)
+                return ItemCatalog::Instance().At(i);
+        ADD_FAILURE() << "no item of category " << category;
+        return ItemCatalog::Instance().At(0);
+    }
+
+    std::unique_ptr<BoardScreen> mBoard;
 };
+
+// A run of `length` cells from (col, row) going right (or down), of `item`.
+MatchGroup MakeRun(int item, int col, int row, int length, bool down)
+{
+    MatchGroup run;
+    run.ItemId = item;
+    run.Length = length;
+    for (int i = 0; i < length; ++i)
+        run.Cells.push_back(Point(down ? col : col + i, down ? row + i : row));
+    return run;
+}
+
+int ScoredTotal(const BoardScreen& board)
+{
+    int total = 0;
+    for (const ScoredCell& cell : board.mLastScored)
+        total += cell.points;
+    return total;
+}
 
 TEST_F(BoardScreenTest, SpacePausesAndResumesAndAPressOnlyReleasesThePause)
 {
-    mBoard.mState = BOARD_PLAYING;
-    mBoard.KeyUp(32);
-    EXPECT_EQ(mBoard.mShadeCount, 1);
-    ASSERT_NE(mBoard.mShade, nullptr);
-    int tick = mBoard.mTick;
-    mBoard.Update();
-    EXPECT_EQ(mBoard.mTick, tick) << "a paused board does not run";
-    mBoard.KeyUp(32);
-    EXPECT_EQ(mBoard.mShadeCount, 0);
-    EXPECT_TRUE(mBoard.mShade->mFadingOut);
+    mBoard->mState = BOARD_PLAYING;
+    mBoard->KeyUp(32);
+    EXPECT_EQ(mBoard->mShadeCount, 1);
+    ASSERT_NE(mBoard->mShade, nullptr);
+    int tick = mBoard->mTick;
+    mBoard->Update();
+    EXPECT_EQ(mBoard->mTick, tick) << "a paused board does not run";
+    mBoard->KeyUp(32);
+    EXPECT_EQ(mBoard->mShadeCount, 0);
+    EXPECT_TRUE(mBoard->mShade->mFadingOut);
 
-    EXPECT_EQ(mBoard.SetShaded(true), 1);
-    EXPECT_EQ(mBoard.SetShaded(true), 1) << "dimming is asked for once";
-    mBoard.MouseDown(400, 300, 1);
-    EXPECT_EQ(mBoard.mShadeCount, 0);
-    EXPECT_EQ(mBoard.mState, BOARD_PLAYING);
+    EXPECT_EQ(mBoard->SetShaded(true), 1);
+    EXPECT_EQ(mBoard->SetShaded(true), 1) << "dimming is asked for once";
+    mBoard->MouseDown(400, 300, 1);
+    EXPECT_EQ(mBoard->mShadeCount, 0);
+    EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
 }
 
 TEST_F(BoardScreenTest, OtherKeysNeedTheDeveloperKeysWhichNeedTheDebugKeys)
 {
     mGame->mDebugKeysEnabled = false;
-    mBoard.KeyUp(BoardScreen::kDeveloperToggleKey);
-    EXPECT_FALSE(mBoard.mDeveloperKeys);
+    mBoard->KeyUp(BoardScreen::kDeveloperToggleKey);
+    EXPECT_FALSE(mBoard->mDeveloperKeys);
     mGame->mDebugKeysEnabled = true;
-    mBoard.KeyUp(BoardScreen::kDeveloperToggleKey);
-    EXPECT_TRUE(mBoard.mDeveloperKeys);
+    mBoard->KeyUp(BoardScreen::kDeveloperToggleKey);
+    EXPECT_TRUE(mBoard->mDeveloperKeys);
 }
 
 TEST_F(BoardScreenTest, TheLookButtonFadesTheHudOutAndTwiceBringsItBackFromWhereItWas)
 {
-    mBoard.mState = BOARD_PLAYING;
-    mBoard.OnButtonClicked(BoardScreen::kPeekButton);
-    EXPECT_EQ(mBoard.mState, BOARD_PEEK);
-    EXPECT_FALSE(mBoard.mMenuButton->mVisible);
+    mBoard->mState = BOARD_PLAYING;
+    mBoard->OnButtonClicked(BoardScreen::kPeekButton);
+    EXPECT_EQ(mBoard->mState, BOARD_PEEK);
+    EXPECT_FALSE(mBoard->mMenuButton->mVisible);
     for (int i = 0; i < 10; ++i)
-        mBoard.mTopPlate.Step();
-    EXPECT_EQ(mBoard.HudAlpha(), 203) << "ten steps of 5.1 in single precision end just below 204";
-    mBoard.OnButtonClicked(BoardScreen::kPeekButton);
-    EXPECT_EQ(mBoard.mState, BOARD_PLAYING);
-    EXPECT_TRUE(mBoard.mMenuButton->mVisible);
-    EXPECT_EQ(mBoard.mTopPlate.mAlpha, 203.0f) << "back from the truncated alpha it had";
-    EXPECT_EQ(mBoard.mTopPlate.mStep, BoardScreen::kPeekStep);
-    EXPECT_EQ(mBoard.mFrame.mFader.value, 203.0f);
-    EXPECT_FLOAT_EQ(mBoard.mFrame.mFader.step, 52.0f * 0.02f);
+        mBoard->mTopPlate.Step();
+    EXPECT_EQ(mBoard->HudAlpha(), 203) << "ten steps of 5.1 in single precision end just below 204";
+    mBoard->OnButtonClicked(BoardScreen::kPeekButton);
+    EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
+    EXPECT_TRUE(mBoard->mMenuButton->mVisible);
+    EXPECT_EQ(mBoard->mTopPlate.mAlpha, 203.0f) << "back from the truncated alpha it had";
+    EXPECT_EQ(mBoard->mTopPlate.mStep, BoardScreen::kPeekStep);
+    EXPECT_EQ(mBoard->mFrame.mFader.value, 203.0f);
+    EXPECT_FLOAT_EQ(mBoard->mFrame.mFader.step, 52.0f * 0.02f);
 }
 
 TEST_F(BoardScreenTest, EscapeDimsTheBoardAndOpensTheMenu)
 {
-    mBoard.mState = BOARD_PLAYING;
-    mBoard.KeyUp(27);
-    EXPECT_EQ(mBoard.mShadeCount, 1);
-    EXPECT_NE(mBoard.mShade, nullptr);
+    mBoard->mState = BOARD_PLAYING;
+    mBoard->KeyUp(27);
+    EXPECT_EQ(mBoard->mShadeCount, 1);
+    EXPECT_NE(mBoard->mShade, nullptr);
+}
+
+TEST_F(BoardScreenTest, ANewGameSlidesItsCellsInRewindsTheDialScalesTheChipsInAndStartsPlay)
+{
+    ASSERT_TRUE(UserManager::Instance().NewGame());
+    mBoard->OnShow();
+    ASSERT_EQ(mBoard->mState, BOARD_APPEARING);
+    ASSERT_NE(mBoard->mCellMover, nullptr);
+    EXPECT_FALSE(mBoard->mBackgroundCells.mVisible);
+    const float full = mBoard->mTimer.Current;
+    EXPECT_EQ(full, float(mBoard->mRemainingTicks)) << "the dial shows the whole time while the cells fly";
+
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_PLAYING; }, 5000));
+    EXPECT_EQ(mBoard->mCellMover, nullptr);
+    EXPECT_TRUE(mBoard->mTimer.CountDown);
+    EXPECT_FALSE(mBoard->mField.Visible) << "the chips grow in first";
+    EXPECT_FLOAT_EQ(mBoard->mTimer.Step, full / 200) << "the dial runs back in 200 ticks";
+
+    ASSERT_TRUE(UpdateUntil([&] { return !mBoard->mTimer.CountDown; }, 300));
+    EXPECT_EQ(Heard("timeup"), 0) << "the rewinding dial ends nothing";
+    EXPECT_TRUE(mBoard->mField.Visible);
+    EXPECT_LT(mBoard->mTimer.Current, 2.0f) << "play counts up from 0";
+    EXPECT_TRUE(Progress().boardSaved) << "from the start of play the board is stored";
+    EXPECT_EQ(mBoard->mOverHud.GetCount(), 1u) << "the start banner";
+    EXPECT_TRUE(mBoard->mEyeLabel->mVisible);
+}
+
+TEST_F(BoardScreenTest, AStoredBoardResumesWithoutTheSlideInAndTheTimerGoesOnFromItsStoredTime)
+{
+    ShowNewGame();
+    Progress().boardTime = 1234;
+    mBoard->OnShow();
+    EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
+    EXPECT_EQ(mBoard->mCellMover, nullptr);
+    EXPECT_FALSE(mBoard->mTimer.CountDown);
+    EXPECT_EQ(mBoard->mTimer.Current, 1234.0f);
+}
+
+TEST_F(BoardScreenTest, RunsScoreTheirPriceForEveryCellBeyondTwoDoubledWhereSameItemRunsCross)
+{
+    ShowNewGame();
+    const ItemInfo& drink = ItemOf(CATEGORY_DRINK);
+    const int p = drink.price;
+    struct Case {
+        const char* what;
+        std::vector<MatchGroup> runs;
+        bool featured;
+        bool doubleScore;
+        int total;
+    };
+    const Case cases[] = {
+        {"three", {MakeRun(drink.id, 2, 2, 3, false)}, false, false, 3 * p},
+        {"four", {MakeRun(drink.id, 2, 2, 4, false)}, false, false, 8 * p},
+        {"five", {MakeRun(drink.id, 2, 2, 5, false)}, false, false, 15 * p},
+        {"crossing threes, the shared cell once", {MakeRun(drink.id, 2, 4, 3, false), MakeRun(drink.id, 3, 3, 3, true)},
+         false, false, 10 * p},
+        {"featured four", {MakeRun(drink.id, 2, 2, 4, false)}, true, false, 4 * int(2 * (float(p) + 1.2f))},
+        {"featured four, double score", {MakeRun(drink.id, 2, 2, 4, false)}, true, true,
+         4 * int(2 * (float(p) + 1.2f) * 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mBoard->mField.Groups = c.runs;
+        mBoard->mFeaturedItemId = c.featured ? drink.id : -1;
+        mBoard->mX2Ticks = c.doubleScore ? 100 : 0;
+        mBoard->OnMatches(true);
+        EXPECT_EQ(ScoredTotal(*mBoard), c.total);
+        EXPECT_EQ(mBoard->mRemovalDelay, BoardScreen::kRemovalTicks);
+    }
+    EXPECT_EQ(mBoard->mField.Groups.size(), 1u) << "a crossing run of the same item is not scored again";
+}
+
+TEST_F(BoardScreenTest, TheRatingBonusIsTenTimesTheMenuValueTruncatedOncePerRun)
+{
+    ShowNewGame();
+    const ItemInfo& drink = ItemOf(CATEGORY_DRINK);
+    for (auto [menuValue, bonus] : {std::pair{0.25f, 2}, std::pair{0.05f, 0}}) {
+        SCOPED_TRACE(menuValue);
+        UserManager::Instance().SetMenuValue(menuValue);
+        const float before = UserManager::Instance().GetStageTotal(CATEGORY_DRINK);
+        mBoard->mField.Groups = {MakeRun(drink.id, 2, 4, 3, false), MakeRun(drink.id, 3, 3, 3, true)};
+        mBoard->mFeaturedItemId = -1;
+        mBoard->OnMatches(true);
+        EXPECT_EQ(UserManager::Instance().GetStageTotal(CATEGORY_DRINK) - before,
+                  float(10 * drink.price + 2 * bonus));
+    }
+}
+
+TEST_F(BoardScreenTest, EveryWaveSoundsItsChainUpToTheEleventhAndTwoRunsCountAsACombo)
+{
+    ShowNewGame();
+    const ItemInfo& drink = ItemOf(CATEGORY_DRINK);
+    for (auto [chain, sound] : {std::pair{1, "breakfigure1"}, std::pair{10, "breakfigure10"},
+                                std::pair{11, "megacross"}, std::pair{12, ""}}) {
+        SCOPED_TRACE(chain);
+        ClearSounds();
+        mBoard->mField.ChainCount = chain;
+        mBoard->mField.Groups = {MakeRun(drink.id, 2, 2, 3, false)};
+        mBoard->OnMatches(false);
+        int chainSounds = 0;
+        for (const std::string& heard : mSounds)
+            chainSounds += heard.rfind("breakfigure", 0) == 0 || heard == "megacross";
+        EXPECT_EQ(chainSounds, *sound ? 1 : 0);
+        if (*sound)
+            EXPECT_EQ(Heard(sound), 1);
+    }
+}
+
+TEST_F(BoardScreenTest, TimeUpDropsTheChipsOutAndThePenaltyTakesMoneyDownToNothingAndReplaysTheBoard)
+{
+    ShowNewGame();
+    Progress().money = 300;
+    const int boardsPlayed = Progress().boardsPlayed;
+    mBoard->mTimer.Current = mBoard->mTimer.Total - 1;
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_TIME_UP; }, 10));
+    EXPECT_EQ(Heard("timeup"), 1);
+    EXPECT_FALSE(Progress().boardSaved);
+    ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(kPenaltyDialogId) != nullptr; }, 3000));
+    EXPECT_EQ(mBoard->mField.State, FieldState::Gone);
+
+    mBoard->OnDialogButtonClicked(kPenaltyDialogId, 1);
+    EXPECT_EQ(Progress().money, 0);
+    EXPECT_EQ(Progress().boardsPlayed, boardsPlayed) << "the same board again";
+    EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
+    ASSERT_TRUE(UpdateUntil([&] { return !mBoard->mTimer.CountDown; }, 500));
+    EXPECT_LT(mBoard->mTimer.Current, 2.0f) << "a fresh timer";
+}
+
+TEST_F(BoardScreenTest, AClearedBoardVanishesOpensTheLevelCompleteDialogAndGoesOnByTheStageResult)
+{
+    ShowNewGame();
+    mBoard->OnBoardCleared(true);
+    EXPECT_EQ(mBoard->mState, BOARD_CLEARED);
+    EXPECT_EQ(Heard("LevelComplete"), 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(kLevelCompleteDialogId) != nullptr; }, 3000));
+    EXPECT_EQ(mBoard->mVanishEffect, nullptr);
+    EXPECT_EQ(mBoard->mStageResult, 1) << "one board does not meet a stage's goals";
+    mBoard->OnDialogButtonClicked(kLevelCompleteDialogId, 1);
+    EXPECT_EQ(mBoard->mState, BOARD_NEXT_BOARD);
+    const int boardsPlayed = Progress().boardsPlayed;
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_APPEARING; }, 60));
+    EXPECT_EQ(Progress().boardsPlayed, boardsPlayed + 1);
+}
+
+TEST_F(BoardScreenTest, NoMoreMovesHoldsTheTimerWhileTheWaveReshufflesTheChips)
+{
+    ShowNewGame();
+    mBoard->OnNoMoreMoves();
+    EXPECT_TRUE(mBoard->mTimer.Stopped);
+    EXPECT_FALSE(mBoard->mField.Visible);
+    EXPECT_EQ(Heard("nomoremoves"), 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mAppearWave == nullptr; }, 3000));
+    EXPECT_TRUE(mBoard->mField.Visible);
+    EXPECT_FALSE(mBoard->mTimer.Stopped);
+}
+
+TEST_F(BoardScreenTest, TheFirstTipPointsAtAMoveAfterTheStartBannerAndIsSkippedWhenThereIsNone)
+{
+    ShowNewGame();
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
+    EXPECT_NE(mBoard->mTipArrow, nullptr);
+    EXPECT_NE(mGame->FindDialog(TipWindow::kDialogId), nullptr);
+    EXPECT_TRUE(mBoard->mTimer.Stopped) << "the timer waits while a tip shows";
+    mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
+    EXPECT_EQ(mBoard->mTipArrow, nullptr);
+    EXPECT_EQ(mBoard->mTipCountdown, BoardScreen::kTipWait);
+    EXPECT_TRUE(Progress().tipShown[0]);
+
+    Progress().tipShown[0] = false;
+    mBoard->mField.PossibleMoves.clear();
+    mBoard->OnFieldReady();
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
+    EXPECT_EQ(mBoard->mTipArrow, nullptr);
+    EXPECT_EQ(mGame->FindDialog(TipWindow::kDialogId), nullptr);
+}
+
+TEST_F(BoardScreenTest, AHintArrowFollows500TicksWithoutAPress)
+{
+    ShowNewGame();
+    Progress().tipsEnabled = false;
+    mBoard->MouseDown(5, 5, 1);
+    mBoard->MouseUp(5, 5, 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mHintArrow != nullptr; }, 600));
+    EXPECT_EQ(mBoard->mHintIdle, 500);
+    EXPECT_EQ(Heard("hint"), 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mHintArrow == nullptr; }, 200));
 }
 
 } // namespace

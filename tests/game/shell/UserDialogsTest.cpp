@@ -118,6 +118,24 @@ TEST_F(UserDialogsTest, ThePlayerListAddsRefusesDuplicatesAndDeletes)
     EXPECT_TRUE(layout->GetWidget("Delete")->mDisabled);
 }
 
+TEST_F(UserDialogsTest, ANewPlayerIsSavedAtOnce)
+{
+    ChangeUserDialog* list = OpenPlayerList();
+    list->OnListLineClicked(0, 0, 1);
+    auto* window = dynamic_cast<EditDialog*>(mLoaded->FindDialog(kNewUserId));
+    ASSERT_NE(window, nullptr);
+    window->mEdit->SetText(L"Ann");
+    window->OnButtonClicked(EditDialog::kOkButton);
+    RunUntilNameWindowGone();
+
+    // What a restart reads.
+    UserManager& users = UserManager::Instance();
+    ASSERT_TRUE(users.Load(GetUserDataFolder() + "Users/users.dat"));
+    ASSERT_EQ(users.GetUserCount(), 1);
+    EXPECT_EQ(users.GetUser(0)->name, L"Ann");
+    EXPECT_EQ(users.GetCurrentIndex(), 0);
+}
+
 TEST_F(UserDialogsTest, SelectActsOnAPlayerLineOnly)
 {
     EditDialog::AddUser(L"Ann");

@@ -53,6 +53,8 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "sounds/noise/girlnoise2", "noise/girlnoise2"},
         {"picture", [](const fs::path& c) { fs::remove(c / "images/comix/circle.png"); }, "images/comix/circle",
          "images/comix/circle"},
+        {"item picture", [](const fs::path& c) { fs::remove(c / "images/items/teadust.png"); }, "data/items.txt",
+         "images/items/teadust"},
         {"style", [](const fs::path& c) { Rewrite(c / "ui/interf.txt", R"(\[SmallLink\])", "[TinyLink]"); },
          "ui/main.txt", "SmallLink"},
         {"line end", [](const fs::path& c) { Rewrite(c / "data/help.txt", "\r\n", "\n"); }, "data/help.txt",
