@@ -1,6 +1,8 @@
 #include "game/board/StandInBonusEffects.h"
 
+#include "game/board/TimerHold.h"
 #include "game/effects/Effect.h"
+#include "game/effects/EffectListener.h"
 #include "game/effects/FadingImage.h"
 #include "game/effects/Sprite.h"
 #include "game/shell/ResourceId.h"
@@ -99,7 +101,41 @@ private:
     int mTicks = 0;
 };
 
+class FreezeTime : public Effect {
+public:
+    explicit FreezeTime(TimerHold* hold) : mHold(hold) {}
+    bool Update() override
+    {
+        if (mTicks++ == 0)
+            mHold->HoldTimer();
+        if (mTicks == kTicks) {
+            mHold->ReleaseTimer();
+            mDone = true;
+        }
+        return mDone;
+    }
+
+private:
+    static constexpr int kTicks = 560;
+    TimerHold* mHold;
+    int mTicks = 0;
+};
+
+class DoubleScore : public Effect {
+public:
+    DoubleScore(int ticks, EffectListener* listener) : mTicks(ticks), mListener(listener) {}
+    bool Update() override { return ReportDone(--mTicks <= 0, mListener); }
+
+private:
+    int mTicks;
+    EffectListener* mListener;
+};
+
 } // namespace
+
+Effect* MakeStandInFreezeTime(TimerHold* hold) { return new FreezeTime(hold); }
+
+Effect* MakeStandInX2(int ticks, EffectListener* listener) { return new DoubleScore(ticks, listener); }
 
 Effect* MakeStandInCellBlink(int x, int y) { return new CellBlink(x, y); }
 

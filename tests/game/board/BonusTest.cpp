@@ -226,6 +226,7 @@ TEST_F(BonusTest, TheCursorHintShowsForTheFirstSixUses)
     test::RecordingImage screen;
     Graphics g(&screen);
     bonus.mCursorHint = L"Cut one chip";
+    bonus.mHintColor = Color::White;
     bonus.mState = BONUS_ARMED;
     for (int uses = 0; uses <= 7; ++uses) {
         bonus.mUseCount = uses;
