@@ -24,6 +24,8 @@ BonusShuffle::BonusShuffle() : mBlender(std::make_unique<AnimSprite>())
 {
     Describe(BONUS_SHUFFLE, true, "Shuffle", "Shuffle", Res::IMAGE_BONUS_SHUFFLE, Res::IMAGE_CUSTOM_POINTER, "");
     mBlender->LoadFromFile("data/blender.anim");
+    // Placed on the icon's corner, it covers the icon.
+    mBlender->mCentred = false;
 }
 
 BonusShuffle::~BonusShuffle() = default;

@@ -14,6 +14,7 @@ std::vector<PictureEntry> PictureTable()
     AddRoomPictures(table);
     AddMapPictures(table);
     AddBoardScreenPictures(table);
+    AddBonusPictures(table);
     return table;
 }
 

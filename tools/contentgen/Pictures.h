@@ -38,6 +38,7 @@ Canvas RewardBackdrop();              // the reward dialog's full-screen backgro
 void AddItemPictures(std::vector<PictureEntry>& table);      // the chips and their effect pictures
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 void AddBoardScreenPictures(std::vector<PictureEntry>& table); // restaurant backs, tip arrows
+void AddBonusPictures(std::vector<PictureEntry>& table);       // what the bonuses read by path
 // The board frame's sheets (BoardScreenArt.cpp), declared to the manifest by the board part.
 Canvas BevelSheet(const Rgba& rim);      // rims: edges and corners of the outer pieces
 Canvas BevelNotchSheet(const Rgba& rim); // the inner pieces filling the notches
