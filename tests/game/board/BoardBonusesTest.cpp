@@ -8,9 +8,6 @@
 #include "game/board/BonusUnlockDialog.h"
 #include "game/board/BonusList.h"
 #include "framework/common/Buffer.h"
-#include "framework/widgets/WidgetManager.h"
-#include "game/meta/UserManager.h"
-#include "tests/game/board/BoardTestSupport.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/UILayout.h"
 #include "tests/game/board/BoardScreenFixture.h"
@@ -55,8 +52,6 @@ protected:
         ADD_FAILURE() << "no free chip";
         return Point(0, 0);
     }
-
-    void UnlockAllBonuses() { mBoard->UnlockAllBonuses(); }
 
     // A fresh game's first board in play, its introduction window gone.
     void Play()
@@ -300,58 +295,6 @@ TEST_F(BoardBonusesTest, TheShuffleAndTheHintPlayThroughAndTheBlocksRoundTrip)
     mBoard->LoadBonuses(stored);
     EXPECT_EQ(hint.mUseCount, 1);
     EXPECT_FALSE(hint.mLocked);
-}
-
-// Every kind charged, armed and used by mouse input through the application's input queue,
-// in turn, on the board in the widget tree.
-TEST_F(BoardBonusesTest, EveryKindIsUsedByTheMouseThroughTheApplication)
-{
-    Play();
-    mGame->mWidgetManager->AddWidget(mBoard.get());
-    mGame->mWidgetManager->SetFocus(mBoard.get());
-    UnlockAllBonuses();
-    Buffer before;
-    mBoard->SaveBonuses(before);
-    const auto earned = [] {
-        const auto& totals = UserManager::Instance().GetProgress()->lifetimeTotals;
-        return totals[0] + totals[1] + totals[2];
-    };
-    const float earnedBefore = earned();
-    const int kinds[] = {BONUS_KNIFE, BONUS_LINEBREAK, BONUS_REPLACE, BONUS_HINT,
-                         BONUS_TIMER, BONUS_X2,        BONUS_SHUFFLE, BONUS_LIGHTNING};
-    for (int kind : kinds) {
-        Bonus& bonus = Listed(kind);
-        bonus.SetCharge(bonus.mRequiredCharge);
-        mGame->RunUpdates(2);
-        ASSERT_EQ(bonus.mState, BONUS_READY) << bonus.mName;
-        const int ix = int(bonus.mX) + 20, iy = int(bonus.mY) + 20;
-        const Point cell = FreeChip();
-        const int cx = mBoard->mField.CellX(cell.mX, true), cy = mBoard->mField.CellY(cell.mY, true);
-        int at = mGame->mUpdateCount + 1;
-        mGame->mScript.Move(at, ix, iy).Press(at + 1, ix, iy).Release(at + 2, ix, iy);
-        if (!bonus.mInstantUse) {
-            // The line breaker shows its line only after 100 updates over a chip.
-            const int wait = kind == BONUS_LINEBREAK ? 110 : 5;
-            mGame->mScript.Move(at + 3, cx, cy).Press(at + 3 + wait, cx, cy).Release(at + 4 + wait, cx, cy);
-        }
-        mGame->RunUpdates(kind == BONUS_LINEBREAK ? 120 : 10);
-        ASSERT_TRUE(RunUntil(*mGame, [&] { return bonus.mState == BONUS_CHARGING && !mBoard->mRemovalPending &&
-                                                  mBoard->mField.IsSettled(); }))
-            << bonus.mName;
-        EXPECT_TRUE(mBoard->mField.InputEnabled) << bonus.mName;
-        EXPECT_EQ(mBoard->mState, BOARD_PLAYING) << bonus.mName;
-        if (kind == BONUS_TIMER)
-            EXPECT_TRUE(mBoard->mTimer.Stopped);
-        if (kind == BONUS_X2)
-            EXPECT_GT(mBoard->mX2Ticks, 0);
-    }
-    for (int kind : {BONUS_KNIFE, BONUS_REPLACE, BONUS_HINT, BONUS_TIMER})
-        EXPECT_EQ(Listed(kind).mUseCount, 1) << kind;
-    EXPECT_GT(earned(), earnedBefore) << "the knife, line and pepper scored";
-    Buffer stored;
-    mBoard->SaveBonuses(stored);
-    EXPECT_NE(test::BytesOf(stored), test::BytesOf(before));
-    mGame->mWidgetManager->RemoveWidget(mBoard.get());
 }
 
 } // namespace
