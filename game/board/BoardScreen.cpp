@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/BevelSet.h"
 #include "game/board/BoardMusic.h"
+#include "game/board/BonusList.h"
 #include "game/board/RandomInRange.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
@@ -77,6 +78,7 @@ BoardScreen::BoardScreen() : GameDialog(kDialogId, false)
     mTimer.SetPosition(float(timer.mX), float(timer.mY));
     mTimer.Listener = this;
     PlaceCentred(mPanel, Res::IMAGE_MAIN_PLASHKA, mLayout->RequirePoint("Bonuses"), mPanel.mX, mPanel.mY);
+    SetUpBonuses();
     mPanel.mCentred = true;
     PlaceCentred(mTopPlate, Res::IMAGE_MAIN_PLASHKATOP, mLayout->RequirePoint("PlashkaTop"), mTopPlate.mX,
                  mTopPlate.mY);
@@ -121,6 +123,7 @@ BoardScreen::~BoardScreen()
         gGameApp->CloseTipWindow(false);
     // The profiles outlive the board only in tests; they must not call back into it.
     UserManager::Instance().SetBoardHost(nullptr);
+    DeleteBonusList();
     mLayout.reset();
 }
 

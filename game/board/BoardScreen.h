@@ -28,6 +28,9 @@
 
 #include "game/board/BarSegment.h"
 #include "game/board/BoardBackground.h"
+#include "game/board/BonusListener.h"
+#include "game/board/TimerHold.h"
+#include "game/effects/Effect.h"
 #include "game/board/BoardCellMover.h"
 #include "game/board/BoardDialogs.h"
 #include "game/board/BoardFrame.h"
@@ -54,6 +57,7 @@
 
 namespace Mivo {
 
+class Bonus;
 class UILayout;
 class Widget;
 struct SecretMapInfo;
@@ -86,7 +90,9 @@ class BoardScreen : public GameDialog,
                     public TimerListener,
                     public WaveListener,
                     public VanishListener,
-                    public SavedBoardHost {
+                    public SavedBoardHost,
+                    public BonusListener,
+                    public TimerHold {
 public:
     static constexpr int kDialogId = 1;
     static constexpr int kMenuButton = 1;
@@ -175,7 +181,10 @@ public:
     // The timer held (stopped) or running again; holds are not counted.
     void HoldTimer(bool hold);
 
-    // Bonuses (BoardScreenBonuses.cpp): what the board asks of the bonus panel.
+    // Bonuses (BoardScreenBonuses.cpp): the program-wide bonus list placed on the panel
+    // (once, by the constructor) and what the board asks of it.
+    void SetUpBonuses();
+    // Points 0, 1 and 2 charge every offered bonus; other categories charge nothing.
     void ChargeBonuses(int category, float amount);
     void ChooseBonuses();
     void StartChargingBonuses();
@@ -189,8 +198,20 @@ public:
     void BonusMouseMove(int x, int y);
     void BonusMouseDown(int x, int y);
     void BonusMouseUp(int x, int y);
-    // A bonus was cancelled (-1: by the board): the field takes input again.
-    void OnBonusCancelled(int index);
+    // The bonuses' reports (BonusListener.h). A cancel (kind -1: by the board) gives the
+    // field its input back.
+    void OnBonusUsed(int kind, int x, int y) override;
+    void OnBonusApplied(int kind) override;
+    void OnBonusArmed(int kind, Image* cursor) override;
+    void OnBonusCancelled(int kind) override;
+    void OnBonusCharged(int kind) override;
+    void CanApplyBonusAt(int kind, bool& ok, int x, int y) override;
+    void SetBonusCursor(int kind, Image* cursor, int variant) override;
+    // The freeze effect's hold on the level timer.
+    void ReleaseTimer() override;
+    int HoldTimer() override;
+    // Developer key "B": every bonus offered and unlocked.
+    void UnlockAllBonuses();
 
     // The HUD's alpha: the four HUD images fade together; the top plate's, truncated.
     int HudAlpha() const { return int(mTopPlate.mAlpha); }
@@ -265,8 +286,10 @@ public:
 
     // The scored cells of the last scoring wave, after the duplicates were dropped.
     std::vector<ScoredCell> mLastScored;
-    // The bonuses' stored blocks as the profile last gave them.
-    std::vector<uint8_t> mBonusBlocks;
+    // The bonus panel's effects: the timer's freeze and the double score's run.
+    std::unique_ptr<Effect> mFreezeEffect;
+    std::unique_ptr<Effect> mX2Effect;
+    int mBonusSound = 0; // the last "bonuses/bonuscomplete", not restarted while it plays
 
 protected:
     // Calls one board operation when an effect it waits on is done.
@@ -320,6 +343,21 @@ protected:
     void OnDeveloperKey(int keyCode);
     void StartBoardAt(int boardIndex);
 
+    // Bonus helpers (BoardScreenBonuses.cpp).
+    void ApplyKnife(Bonus& knife);
+    void ApplyLineBreak(Bonus& lineBreak);
+    void ApplyLightning(Bonus& lightning);
+    void ApplyReplace(Bonus& replace);
+    // The removal of the field's bonus group with its points; `lineBreak` skips locked and
+    // just unlocked cells. `pause` ticks before the fall.
+    void ScoreBonusRemoval(bool lineBreak, int pause);
+    // The points of one chip of `itemId` scored by a bonus, doubled while the double score
+    // runs.
+    void ScoreBonusChip(int itemId);
+    void OnX2Ended();
+    void SetPointerCursor(Image* cursor);
+
+    DoneHook mX2Done{this, &BoardScreen::OnX2Ended};
     DoneHook mScaleInDone{this, &BoardScreen::OnFieldReady};
     DoneHook mStartBannerDone{this, &BoardScreen::OnStartBannerDone};
 };

@@ -1,64 +1,501 @@
-// What the board screen asks of its bonus panel. The panel and its eight bonuses are not on
-// the board yet: every call here does what a board without bonuses does (nothing to charge,
-// unlock, arm, run or draw), and the bonuses' stored blocks are kept as the profile gave
-// them. The bonus panel fills these in.
+// The board's bonus panel: the eight bonuses of the program-wide list placed under the
+// board, charged by scoring, driven and drawn each tick and frame, reached by the mouse, and
+// what each use does to the chip field (the board's `BonusListener` side). The freeze-time
+// and double-score effects are stand-ins (StandInBonusEffects.h) until the named effects
+// arrive; the knife, pepper, falling-item, change-ring, score and hint-flight pictures are
+// not drawn yet.
 
 #include "game/board/BoardScreen.h"
 
 #include "framework/common/Buffer.h"
+#include "framework/images/Image.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/board/BonusLightning.h"
+#include "game/board/BonusLineBreak.h"
+#include "game/board/BonusList.h"
+#include "game/board/BonusReplace.h"
+#include "game/board/BonusUnlockDialog.h"
+#include "game/board/HintArrow.h"
+#include "game/board/RandomInRange.h"
+#include "game/board/StandInBonusEffects.h"
+#include "game/meta/ItemCatalog.h"
+#include "game/meta/StageList.h"
+#include "game/meta/UserManager.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/ResourceId.h"
+#include "game/shell/UILayout.h"
+#include "library/Sound.h"
+
+#include <algorithm>
 
 namespace Mivo {
 
 namespace {
 
-// A bonus block of a game that never offered it: locked, not offered, no charge, unused.
-void AppendUnusedBonusBlock(std::vector<uint8_t>& blocks)
+constexpr int kIconSpacing = 94;
+constexpr int kIconLeft = 28;
+constexpr int kIconTop = 11;
+constexpr int kKnifePause = 130;
+constexpr int kLineBreakPause = 100;
+constexpr int kLightningPause = 130;
+constexpr int kX2Ticks = 3000;
+// The Lightning burns RandomInRange(8, 11) cells: 8 to 10.
+constexpr int kLightningFewest = 8;
+constexpr int kLightningBound = 11;
+
+// The order in which scoring charges the bonuses, which is not the list's.
+constexpr BonusKind kChargeOrder[] = {BONUS_HINT, BONUS_LINEBREAK, BONUS_LIGHTNING, BONUS_SHUFFLE,
+                                      BONUS_REPLACE, BONUS_X2,   BONUS_KNIFE,     BONUS_TIMER};
+
+Bonus* ListedBonus(int kind)
 {
-    const uint8_t block[kBonusBlockBytes] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    blocks.insert(blocks.end(), block, block + kBonusBlockBytes);
+    std::vector<Bonus*>& list = GetBonusList();
+    return kind >= 0 && kind < int(list.size()) ? list[size_t(kind)] : nullptr;
 }
 
 } // namespace
 
-void BoardScreen::ChargeBonuses(int category, float amount)
+// -- The list on the panel --
+
+void BoardScreen::SetUpBonuses()
 {
-    (void)category;
-    (void)amount;
+    FillBonusList();
+    const Point at = mLayout->RequirePoint("Bonuses");
+    const int plateWidth = Res::IMAGE_MAIN_PLASHKA != nullptr ? Res::IMAGE_MAIN_PLASHKA->GetWidth() : 0;
+    const int plateHeight = Res::IMAGE_MAIN_PLASHKA != nullptr ? Res::IMAGE_MAIN_PLASHKA->GetHeight() : 0;
+    std::vector<Bonus*>& list = GetBonusList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Bonus& bonus = *list[i];
+        bonus.mX = float(at.mX - plateWidth / 2 + kIconSpacing * int(i) + kIconLeft);
+        bonus.mY = float(at.mY - plateHeight / 2 + kIconTop);
+        bonus.FitCelsToIcon();
+        bonus.mListener = this;
+        bonus.mAvailable = false;
+        bonus.mField = &mField;
+        bonus.mHighlights = &mHighlightList;
+    }
 }
 
-void BoardScreen::ChooseBonuses() {}
-void BoardScreen::StartChargingBonuses() {}
-void BoardScreen::UnlockBonusesUpTo(int stageIndex) { (void)stageIndex; }
-void BoardScreen::PresentStageBonus() {}
-void BoardScreen::CancelArmedBonuses() {}
-bool BoardScreen::AnyBonusRunning() const { return false; }
-void BoardScreen::UpdateBonuses() {}
-void BoardScreen::UpdateSmoothBonuses(float frameTime) { (void)frameTime; }
-void BoardScreen::DrawBonuses(Graphics& g) { (void)g; }
+void BoardScreen::ChargeBonuses(int category, float amount)
+{
+    if (category < 0 || category > 2)
+        return;
+    for (BonusKind kind : kChargeOrder) {
+        Bonus* bonus = ListedBonus(kind);
+        if (bonus != nullptr && bonus->mAvailable)
+            bonus->AddCharge(amount);
+    }
+}
+
+void BoardScreen::ChooseBonuses()
+{
+    std::vector<std::string> offered;
+    if (mStage != nullptr) {
+        const float half = 0.5f * float(mStage->drinkCount + mStage->eatCount + mStage->stuffCount);
+        mStage->PickBonusSet(half, offered);
+    }
+    for (Bonus* bonus : GetBonusList())
+        bonus->mAvailable = std::find(offered.begin(), offered.end(), bonus->mName) != offered.end();
+}
+
+void BoardScreen::StartChargingBonuses()
+{
+    for (Bonus* bonus : GetBonusList())
+        bonus->StartCharging();
+    // A freeze or double score of the last board ends with it.
+    if (mFreezeEffect && !mFreezeEffect->IsDone())
+        ReleaseTimer();
+    mFreezeEffect.reset();
+    mX2Effect.reset();
+}
+
+void BoardScreen::UnlockBonusesUpTo(int stageIndex)
+{
+    for (int stage = 0; stage <= stageIndex; ++stage) {
+        const StageInfo* info = StageList::Instance().At(stage);
+        if (Bonus* bonus = info != nullptr ? FindBonusByName(info->bonus) : nullptr)
+            bonus->mLocked = false;
+    }
+}
+
+void BoardScreen::PresentStageBonus()
+{
+    Bonus* bonus = mStage != nullptr ? FindBonusByName(mStage->bonus) : nullptr;
+    if (bonus == nullptr || !bonus->mLocked)
+        return;
+    bonus->mLocked = false;
+    if (gGameApp == nullptr)
+        return;
+    auto* dialog = new BonusUnlockDialog();
+    dialog->SetBonus(MakeBonus(bonus->mKind));
+    dialog->mDialogListener = this;
+    gGameApp->AddDialog(dialog);
+    gGameApp->mWidgetManager->SetFocus(dialog);
+}
+
+void BoardScreen::UnlockAllBonuses()
+{
+    for (Bonus* bonus : GetBonusList()) {
+        bonus->mAvailable = true;
+        bonus->mLocked = false;
+    }
+}
+
+void BoardScreen::CancelArmedBonuses()
+{
+    for (Bonus* bonus : GetBonusList()) {
+        if (bonus->mAvailable && bonus->mState == BONUS_ARMED)
+            bonus->Cancel();
+    }
+}
+
+bool BoardScreen::AnyBonusRunning() const
+{
+    const std::vector<Bonus*>& list = GetBonusList();
+    return std::any_of(list.begin(), list.end(), [](const Bonus* bonus) {
+        return bonus->mAvailable && !bonus->mLocked && bonus->mState == BONUS_RUNNING;
+    });
+}
+
+// -- Per tick, frame and draw --
+
+void BoardScreen::UpdateBonuses()
+{
+    for (Bonus* bonus : GetBonusList()) {
+        if (!bonus->mLocked)
+            bonus->Update();
+    }
+    if (mFreezeEffect && mFreezeEffect->Update())
+        mFreezeEffect.reset();
+    if (mX2Effect) {
+        mX2Effect->Update();
+        // Whatever the double score charged while it ran is dropped with it.
+        if (mX2Effect->IsDone()) {
+            mX2Effect.reset();
+            OnX2Ended();
+        }
+    }
+}
+
+void BoardScreen::UpdateSmoothBonuses(float frameTime)
+{
+    for (Bonus* bonus : GetBonusList()) {
+        if (!bonus->mLocked)
+            bonus->UpdateSmooth(frameTime);
+    }
+}
+
+void BoardScreen::DrawBonuses(Graphics& g)
+{
+    const std::vector<Bonus*>& list = GetBonusList();
+    for (Bonus* bonus : list) {
+        bonus->mAlpha = float(HudAlpha());
+        bonus->Draw(g);
+    }
+    // The hints lie over every icon.
+    for (Bonus* bonus : list)
+        bonus->DrawCursorHint(g);
+}
+
+// -- The mouse --
 
 void BoardScreen::BonusMouseMove(int x, int y)
 {
-    (void)x;
-    (void)y;
+    bool overIcon = false;
+    bool armed = false;
+    for (Bonus* bonus : GetBonusList()) {
+        if (bonus->mLocked)
+            continue;
+        armed = armed || bonus->mState == BONUS_ARMED;
+        if (!overIcon)
+            overIcon = bonus->MouseMove(x, y);
+    }
+    // An armed bonus owns the cursor.
+    if (armed || gMivoAppBase == nullptr)
+        return;
+    gMivoAppBase->SetCursorImage(0, overIcon ? Res::IMAGE_CUSTOM_HAND : Res::IMAGE_CUSTOM_POINTER);
+    gMivoAppBase->UpdateCursor();
 }
 
 void BoardScreen::BonusMouseDown(int x, int y)
 {
-    (void)x;
-    (void)y;
+    for (Bonus* bonus : GetBonusList()) {
+        if (!bonus->mLocked)
+            bonus->MouseDown(x, y, 1);
+    }
 }
 
 void BoardScreen::BonusMouseUp(int x, int y)
 {
-    (void)x;
-    (void)y;
+    for (Bonus* bonus : GetBonusList()) {
+        if (!bonus->mLocked)
+            bonus->MouseUp(x, y, 1);
+    }
 }
 
-void BoardScreen::OnBonusCancelled(int index)
+// -- The bonuses' reports --
+
+void BoardScreen::SetPointerCursor(Image* cursor)
 {
-    (void)index;
-    mField.InputEnabled = true;
+    if (gMivoAppBase != nullptr && cursor != nullptr)
+        gMivoAppBase->SetCursorImage(0, cursor);
 }
+
+void BoardScreen::OnBonusArmed(int kind, Image* cursor)
+{
+    // While a bonus is armed a press on the board reaches only the bonuses.
+    mField.InputEnabled = false;
+    SetPointerCursor(cursor);
+    if (kind == BONUS_REPLACE)
+        static_cast<BonusReplace*>(ListedBonus(kind))->mCandidates = mField.GetItemList();
+    if (kind == BONUS_KNIFE)
+        PlaySound("bonuses/knife");
+    else if (kind == BONUS_LINEBREAK)
+        PlaySound("bonuses/toaster");
+    else if (kind == BONUS_REPLACE)
+        PlaySound("bonuses/recolor");
+}
+
+void BoardScreen::OnBonusCancelled(int kind)
+{
+    (void)kind;
+    mField.InputEnabled = true;
+    SetPointerCursor(Res::IMAGE_CUSTOM_POINTER);
+}
+
+void BoardScreen::OnBonusCharged(int kind)
+{
+    (void)kind;
+    // Two bonuses filling at once sound once.
+    if (gGameApp != nullptr && !Sound::IsPlaying(mBonusSound))
+        mBonusSound = gGameApp->PlaySoundByName("bonuses/bonuscomplete", true);
+}
+
+void BoardScreen::CanApplyBonusAt(int kind, bool& ok, int x, int y)
+{
+    ok = false;
+    for (const Bonus* bonus : GetBonusList()) {
+        if (bonus->mKind != kind && !bonus->mLocked && bonus->mState == BONUS_ARMED)
+            return;
+    }
+    switch (kind) {
+    case BONUS_KNIFE:
+    case BONUS_LINEBREAK:
+    case BONUS_REPLACE:
+        ok = mField.IsActiveAt(x, y);
+        break;
+    case BONUS_SHUFFLE:
+    case BONUS_LIGHTNING:
+        ok = mField.IsSettled();
+        break;
+    default:
+        ok = true;
+        break;
+    }
+}
+
+void BoardScreen::SetBonusCursor(int kind, Image* cursor, int variant)
+{
+    (void)kind, (void)variant;
+    SetPointerCursor(cursor);
+}
+
+void BoardScreen::OnBonusUsed(int kind, int x, int y)
+{
+    (void)x, (void)y;
+    if (mEyeLabel != nullptr)
+        mEyeLabel->SetVisible(false);
+    switch (kind) {
+    case BONUS_SHUFFLE:
+        ListedBonus(kind)->mField = &mField;
+        mField.BuildShufflePairs();
+        mField.SetChipsVisible(false);
+        PlaySound("bonuses/shufflebonus");
+        break;
+    case BONUS_LINEBREAK:
+        PlaySound("bonuses/toasterbonus");
+        break;
+    case BONUS_HINT:
+        // Until the hint's flight is drawn, its arrival shows the next move at once.
+        if (const PossibleMove* move = mField.NextHint())
+            mHintArrow = std::make_unique<HintArrow>(move->X1, move->Y1, move->X2, move->Y2);
+        PlaySound("bonuses/hintbonus");
+        break;
+    case BONUS_TIMER:
+        PlaySound("bonuses/timerbonus");
+        break;
+    case BONUS_LIGHTNING: {
+        auto* lightning = static_cast<BonusLightning*>(ListedBonus(kind));
+        mField.PickTargetCells(lightning->mTargetCells, RandomInRange(kLightningFewest, kLightningBound));
+        lightning->mFieldRect = Rect(mField.CellX(mField.FirstCol, true), mField.CellY(mField.FirstRow, true),
+                                     mField.Width * ChipField::kCellSize, mField.Height * ChipField::kCellSize);
+        PlaySound("bonuses/pepperbonus");
+        break;
+    }
+    case BONUS_REPLACE:
+        PlaySound("bonuses/recolorbonus");
+        break;
+    case BONUS_X2:
+        PlaySound("bonuses/x2bonus");
+        break;
+    default:
+        break;
+    }
+}
+
+void BoardScreen::OnBonusApplied(int kind)
+{
+    mField.InputEnabled = true;
+    Bonus* bonus = ListedBonus(kind);
+    switch (kind) {
+    case BONUS_KNIFE:
+        ApplyKnife(*bonus);
+        break;
+    case BONUS_SHUFFLE:
+        mField.ApplyShufflePairs();
+        mField.SetChipsVisible(true);
+        break;
+    case BONUS_LINEBREAK:
+        ApplyLineBreak(*bonus);
+        break;
+    case BONUS_TIMER:
+        if (mFreezeEffect && !mFreezeEffect->IsDone())
+            ReleaseTimer();
+        mFreezeEffect.reset(MakeStandInFreezeTime(this));
+        break;
+    case BONUS_LIGHTNING:
+        ApplyLightning(*bonus);
+        break;
+    case BONUS_REPLACE:
+        ApplyReplace(*bonus);
+        break;
+    case BONUS_X2:
+        mX2Ticks = kX2Ticks;
+        mX2Effect.reset(MakeStandInX2(kX2Ticks, &mX2Done));
+        break;
+    default:
+        break;
+    }
+    SetPointerCursor(Res::IMAGE_CUSTOM_POINTER);
+}
+
+void BoardScreen::OnX2Ended()
+{
+    if (Bonus* x2 = ListedBonus(BONUS_X2)) {
+        x2->mCharge = 0;
+        x2->mPercent = 0;
+    }
+}
+
+void BoardScreen::ReleaseTimer() { HoldTimer(false); }
+
+int BoardScreen::HoldTimer()
+{
+    const int wasHeld = mTimer.Stopped ? 1 : 0;
+    HoldTimer(true);
+    return wasHeld;
+}
+
+// -- What a use does to the field --
+
+void BoardScreen::ApplyKnife(Bonus& knife)
+{
+    ChipCell* cell = mField.CellAt(knife.mTargetX, knife.mTargetY);
+    mHighlightList.Clear();
+    // A cell without a chip (empty below a lock, or removed and waiting) has nothing to cut.
+    if (cell == nullptr || cell->ItemId < 0) {
+        knife.Cancel();
+        return;
+    }
+    if (cell->LockKind != 0) {
+        cell->StepLock();
+        mField.RefreshLockImage(cell);
+        OnUnlock(cell);
+        mField.Collapse();
+        return;
+    }
+    cell->ChipVisible = false;
+    PlaySound("bonuses/knife2");
+    mRemovalDelay = kKnifePause;
+    mRemovalPending = true;
+    ScoreBonusChip(cell->ItemId);
+    cell->ItemId = kRemovedItem;
+    cell->Layers = std::max(cell->Layers - 1, 0);
+    MirrorFieldToBackground();
+}
+
+void BoardScreen::ApplyLineBreak(Bonus& lineBreak)
+{
+    mHighlightList.Clear();
+    std::vector<Point> line;
+    const bool row = static_cast<BonusLineBreak&>(lineBreak).mOrientation == 1;
+    mField.GetLine(lineBreak.mTargetX, lineBreak.mTargetY, row, line);
+    if (line.empty()) {
+        lineBreak.Cancel();
+        return;
+    }
+    mField.MakeGroupFromCells(line);
+    ScoreBonusRemoval(true, kLineBreakPause);
+    mField.MarkMatched();
+}
+
+void BoardScreen::ApplyLightning(Bonus& bonus)
+{
+    auto& lightning = static_cast<BonusLightning&>(bonus);
+    mField.MakeGroupFromCells(lightning.mTargetCells);
+    if (lightning.mTargetCells.empty()) {
+        lightning.Cancel();
+        return;
+    }
+    for (const Point& at : lightning.mTargetCells)
+        mField.Cell(at.mX, at.mY).ChipVisible = false;
+    PlaySound("bonuses/pepper2");
+    ScoreBonusRemoval(false, kLightningPause);
+    mField.MarkMatched();
+}
+
+void BoardScreen::ApplyReplace(Bonus& bonus)
+{
+    auto& replace = static_cast<BonusReplace&>(bonus);
+    ChipCell* cell = mField.CellAt(replace.mTargetX, replace.mTargetY);
+    // Empty cells stay empty: only a chip's item is replaced.
+    if (cell == nullptr || cell->ItemId < 0 || replace.ChosenItem() < 0) {
+        replace.Cancel();
+        return;
+    }
+    mHighlightList.Clear();
+    mField.ReplaceItem(cell->ItemId, replace.ChosenItem());
+}
+
+void BoardScreen::ScoreBonusRemoval(bool lineBreak, int pause)
+{
+    for (const MatchGroup& group : mField.Groups) {
+        for (const Point& at : group.Cells) {
+            const ChipCell& cell = mField.Cell(at.mX, at.mY);
+            if (cell.ItemId < 0 || (lineBreak && (cell.LockKind != 0 || cell.JustUnlocked)))
+                continue;
+            ScoreBonusChip(cell.ItemId);
+        }
+    }
+    mRemovalDelay = pause;
+    MirrorFieldToBackground();
+    mRemovalPending = true;
+}
+
+void BoardScreen::ScoreBonusChip(int itemId)
+{
+    const ItemInfo* item = ItemCatalog::Instance().FindById(itemId);
+    if (item == nullptr)
+        return;
+    const int points = mX2Ticks > 0 ? 2 * item->price : item->price;
+    UserManager& users = UserManager::Instance();
+    users.AddStageBoardTotal(item->type, float(points));
+    users.AddTotal(item->type, float(points));
+    ChargeBonuses(item->type, float(points));
+    mGoalBars.AddToSegment(item->type, float(points));
+}
+
+// -- The stored blocks --
 
 void BoardScreen::SaveField(Buffer& buffer) { mField.Save(buffer); }
 
@@ -66,23 +503,25 @@ bool BoardScreen::LoadField(Buffer& buffer) { return mField.Load(buffer); }
 
 void BoardScreen::SaveBonuses(Buffer& buffer)
 {
-    if (mBonusBlocks.empty())
-        ResetBonusesForNewGame();
-    buffer.WriteBytes(mBonusBlocks.data(), int(mBonusBlocks.size()));
+    for (const Bonus* bonus : GetBonusList())
+        bonus->Save(buffer);
 }
 
 void BoardScreen::LoadBonuses(Buffer& buffer)
 {
-    mBonusBlocks.resize(size_t(kBonusCount * kBonusBlockBytes));
-    for (uint8_t& byte : mBonusBlocks)
-        byte = buffer.ReadByte();
+    for (Bonus* bonus : GetBonusList())
+        bonus->Load(buffer);
 }
 
 void BoardScreen::ResetBonusesForNewGame()
 {
-    mBonusBlocks.clear();
-    for (int i = 0; i < kBonusCount; ++i)
-        AppendUnusedBonusBlock(mBonusBlocks);
+    for (Bonus* bonus : GetBonusList()) {
+        bonus->mLocked = true;
+        bonus->mAvailable = false;
+        bonus->mUseCount = 0;
+        bonus->SetCharge(0);
+        bonus->StartCharging();
+    }
 }
 
 } // namespace Mivo

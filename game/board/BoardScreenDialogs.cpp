@@ -297,6 +297,9 @@ void BoardScreen::OnDeveloperKey(int keyCode)
         if (progress->secretMapIndex >= 0 && progress->secretMapIndex < SecretMapCatalogue::Instance().Count())
             OpenPuzzle(SecretMapCatalogue::Instance().Get(progress->secretMapIndex));
         break;
+    case 'B':
+        UnlockAllBonuses();
+        break;
     case 'M':
         users.AddMoney(1000);
         if (auto* money = dynamic_cast<NumberLabel*>(mGoalLabels[3]))

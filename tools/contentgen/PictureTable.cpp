@@ -16,6 +16,7 @@ std::vector<PictureEntry> PictureTable()
     AddMapPictures(table);
     AddBoardScreenPictures(table);
     AddEffectPictures(table);
+    AddBonusPictures(table);
     return table;
 }
 

@@ -42,6 +42,7 @@ Canvas ParticleSheet(); // 4 x 4 cells of 32: sparkles, glows, dust and stars in
 void AddEffectPictures(std::vector<PictureEntry>& table);
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 void AddBoardScreenPictures(std::vector<PictureEntry>& table); // restaurant backs, tip arrows
+void AddBonusPictures(std::vector<PictureEntry>& table);       // what the bonuses read by path
 // The board frame's sheets (BoardScreenArt.cpp), declared to the manifest by the board part.
 Canvas BevelSheet(const Rgba& rim);      // rims: edges and corners of the outer pieces
 Canvas BevelNotchSheet(const Rgba& rim); // the inner pieces filling the notches

@@ -404,6 +404,25 @@ std::vector<SoundFile> MakeSounds()
         waves.push_back({"sounds/breakfigure" + std::to_string(chain) + ".ogg",
                          Arpeggio({70 + 2 * chain, 74 + 2 * chain, 77 + 2 * chain}, 0.04, Wave::Triangle), 0.2f});
 
+    // The bonuses': one filled, armed, and used.
+    const std::vector<std::pair<const char*, Buffer>> bonusWaves = {
+        {"bonuscomplete", Arpeggio({79, 84, 88, 91}, 0.05, Wave::Sine)},
+        {"knife", Snap(0.8, 0.4, 0.08)},
+        {"knife2", Snap(0.9, 0.2, 0.15)},
+        {"toaster", Arpeggio({60, 67}, 0.06, Wave::Square)},
+        {"toasterbonus", Whoosh()},
+        {"recolor", Arpeggio({76, 81}, 0.05, Wave::Triangle)},
+        {"recolorbonus", Arpeggio({72, 76, 81, 84, 88}, 0.04, Wave::Triangle)},
+        {"shufflebonus", Whoosh()},
+        {"hintbonus", Chime()},
+        {"timerbonus", Arpeggio({91, 86, 91, 86}, 0.06, Wave::Sine)},
+        {"pepperbonus", Snap(0.3, 0.6, 0.3)},
+        {"pepper2", Snap(0.6, 0.9, 0.2)},
+        {"x2bonus", Arpeggio({72, 84, 76, 88}, 0.06, Wave::Square)},
+    };
+    for (const auto& [name, samples] : bonusWaves)
+        waves.push_back({std::string("sounds/bonuses/") + name + ".ogg", samples, 0.2f});
+
     std::vector<SoundFile> files;
     for (Named& wave : waves) {
         Normalise(wave.samples, 0.8f);
