@@ -45,41 +45,50 @@ struct Restaurant {
     Rgba awning;
 };
 
-// A restaurant seen from the dining room: papered wall with a window and shelves, wooden
-// wainscot, a tiled floor. The board covers the middle, so the detail sits at the edges.
+// A restaurant seen from the dining room, as large as the screen: papered wall with a window
+// and shelves, wooden wainscot, a tiled floor. The board covers the middle, so the detail
+// sits at the edges.
 Canvas RestaurantBack(const Restaurant& r)
 {
-    Canvas back(800, 600);
-    back.Fill(RoundRect(0, 0, 800, 430, 0), VerticalGradient(0, Lighter(r.wall, 0.1f), 430, Darker(r.wall, 0.1f)));
-    for (int x = 0; x < 800; x += 40)
-        back.Fill(RoundRect(float(x), 0, 14, 430, 0), Solid(WithAlpha(r.stripe, 0.35f)));
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 768;
+    constexpr float kFloorTop = 550;
+    constexpr float kTile = 40;
+    const float w = float(kWidth);
+    const float floorHeight = float(kHeight) - kFloorTop;
+    Canvas back(kWidth, kHeight);
+    back.Fill(RoundRect(0, 0, w, kFloorTop, 0),
+              VerticalGradient(0, Lighter(r.wall, 0.1f), kFloorTop, Darker(r.wall, 0.1f)));
+    for (int x = 0; x < kWidth; x += 48)
+        back.Fill(RoundRect(float(x), 0, 16, kFloorTop, 0), Solid(WithAlpha(r.stripe, 0.35f)));
     // Window with an awning, top left and top right.
-    for (float wx : {24.0f, 640.0f}) {
-        back.Shadow(RoundRect(wx, 40, 136, 150, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
-        back.Fill(RoundRect(wx, 40, 136, 150, 10), Solid(kChocolate));
-        back.Fill(RoundRect(wx + 8, 48, 120, 134, 6), VerticalGradient(48, Lighter(kSky, 0.3f), 182, kSky));
-        back.Fill(RoundRect(wx + 66, 48, 4, 134, 0), Solid(kChocolate));
+    for (float wx : {24.0f, w - 184.0f}) {
+        back.Shadow(RoundRect(wx, 60, 160, 190, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
+        back.Fill(RoundRect(wx, 60, 160, 190, 10), Solid(kChocolate));
+        back.Fill(RoundRect(wx + 8, 68, 144, 174, 6), VerticalGradient(68, Lighter(kSky, 0.3f), 242, kSky));
+        back.Fill(RoundRect(wx + 78, 68, 4, 174, 0), Solid(kChocolate));
         for (int i = 0; i < 6; ++i)
-            back.Fill(RoundRect(wx - 6 + float(i) * 25, 28, 25, 26, 0),
-                      Solid(i % 2 == 0 ? r.awning : kCream));
+            back.Fill(RoundRect(wx - 6 + float(i) * 29, 46, 29, 28, 0), Solid(i % 2 == 0 ? r.awning : kCream));
     }
     // Shelves with jars along both sides.
-    for (float sx : {20.0f, 636.0f}) {
-        back.Fill(RoundRect(sx, 300, 144, 10, 3), Solid(kChocolate));
+    for (float sx : {20.0f, w - 188.0f}) {
+        back.Fill(RoundRect(sx, 400, 168, 12, 3), Solid(kChocolate));
         for (int i = 0; i < 4; ++i) {
-            Shape jar = RoundRect(sx + 10 + float(i) * 34, 262, 24, 38, 6);
+            Shape jar = RoundRect(sx + 12 + float(i) * 40, 356, 28, 44, 7);
             GlossyFace(back, jar, i % 2 == 0 ? r.awning : kGold);
         }
     }
     // Wainscot and floor.
-    back.Fill(RoundRect(0, 380, 800, 50, 0), VerticalGradient(380, kCaramel, 430, Darker(kCaramel, 0.3f)));
-    back.Fill(RoundRect(0, 378, 800, 6, 0), Solid(Darker(kChocolate, 0.1f)));
-    for (int y = 430; y < 600; y += 34)
-        for (int x = ((y - 430) / 34) % 2 * 34; x < 800; x += 68)
-            back.Fill(RoundRect(float(x), float(y), 34, 34, 0), Solid(r.floorB));
-    back.Fill(RoundRect(0, 430, 800, 170, 0), VerticalGradient(430, Rgba{0, 0, 0, 0.25f}, 600, Rgba{0, 0, 0, 0}));
-    Canvas floored(800, 600);
-    floored.Fill(RoundRect(0, 430, 800, 170, 0), Solid(r.floorA));
+    back.Fill(RoundRect(0, kFloorTop - 64, w, 64, 0),
+              VerticalGradient(kFloorTop - 64, kCaramel, kFloorTop, Darker(kCaramel, 0.3f)));
+    back.Fill(RoundRect(0, kFloorTop - 66, w, 6, 0), Solid(Darker(kChocolate, 0.1f)));
+    for (int row = 0; kFloorTop + float(row) * kTile < float(kHeight); ++row)
+        for (int x = row % 2 * int(kTile); x < kWidth; x += 2 * int(kTile))
+            back.Fill(RoundRect(float(x), kFloorTop + float(row) * kTile, kTile, kTile, 0), Solid(r.floorB));
+    back.Fill(RoundRect(0, kFloorTop, w, floorHeight, 0),
+              VerticalGradient(kFloorTop, Rgba{0, 0, 0, 0.25f}, float(kHeight), Rgba{0, 0, 0, 0}));
+    Canvas floored(kWidth, kHeight);
+    floored.Fill(RoundRect(0, kFloorTop, w, floorHeight, 0), Solid(r.floorA));
     floored.Draw(back, 0, 0);
     return floored;
 }
