@@ -26,4 +26,21 @@ public:
     }
 };
 
+// The finished notice of effects that may be finished from construction: the listener (may
+// be null) hears `OnEffectDone` exactly once, in the first `Update` that sees the effect
+// finished, so owners can act there.
+struct DoneNotice {
+    // True when told already; otherwise tells the listener and returns its result (true
+    // without a listener).
+    bool Tell(EffectListener* listener)
+    {
+        if (told)
+            return true;
+        told = true;
+        return listener ? listener->OnEffectDone() : true;
+    }
+
+    bool told = false;
+};
+
 } // namespace Mivo

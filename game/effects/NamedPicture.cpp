@@ -27,4 +27,12 @@ NamedPicture LoadNamedPicture(const std::string& name)
     return picture;
 }
 
+Image* FindResourcePicture(const std::string& id)
+{
+    Image* image = nullptr;
+    if (!gLookup || !gLookup(id, image))
+        return nullptr;
+    return image;
+}
+
 } // namespace Mivo

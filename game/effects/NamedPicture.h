@@ -33,4 +33,8 @@ struct NamedPicture {
 // neither gives one (a file that cannot be read logs one line).
 NamedPicture LoadNamedPicture(const std::string& name);
 
+// The picture of the resource id `id` ("IMAGE_PARTICLES"); null when `id` is no resource id or
+// its group is not loaded. Never reads a file; the picture belongs to the resource manager.
+Image* FindResourcePicture(const std::string& id);
+
 } // namespace Mivo

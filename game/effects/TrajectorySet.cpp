@@ -207,4 +207,18 @@ std::unique_ptr<TrajectoryPath> TrajectorySet::MakeArcPathF(Vec2f from, Vec2f to
     return MakeArcPath(int(from.x), int(from.y), int(to.x), int(to.y), bend);
 }
 
+namespace {
+const TrajectorySet* gSharedTrajectories = nullptr;
+}
+
+void TrajectorySet::SetShared(const TrajectorySet* set)
+{
+    gSharedTrajectories = set;
+}
+
+const TrajectorySet* TrajectorySet::GetShared()
+{
+    return gSharedTrajectories;
+}
+
 } // namespace Mivo

@@ -84,6 +84,11 @@ public:
     // Path `index` in file order (index below the count).
     const TrajectoryPath* GetPath(size_t index) const { return mPaths[index].get(); }
 
+    // The set the named effects take their named paths from (the game's "data/Trajectories.dat",
+    // registered by the game once it is read); null for none.
+    static void SetShared(const TrajectorySet* set);
+    static const TrajectorySet* GetShared();
+
     // A path of the two points, its segment length measured along the curve.
     static std::unique_ptr<TrajectoryPath> MakeLinePath(int x0, int y0, int x1, int y1);
     // A path of three points: the ends and a middle point on the chord's perpendicular

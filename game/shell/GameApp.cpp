@@ -9,6 +9,8 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/EffectField.h"
+#include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheetCache.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/ItemCatalog.h"
@@ -21,7 +23,6 @@
 #include "game/shell/ResourceId.h"
 #include "game/board/BevelSet.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "library/Sound.h"
 #include "library/Stg_t.h"
@@ -82,8 +83,8 @@ GameApp::GameApp()
 // The game frees its objects in a fixed order: the main menu, the comics, the title and the
 // board; the image cache, followed by the cached image sheets, the stage list and the
 // trajectories; the room, reward, game-over, map and logos screens; the reward counters;
-// the item pictures (before the base deletes the display); the profile list and the
-// dictionary.
+// the effects' item pictures and numbers font, and the item pictures (before the base deletes
+// the display); the profile list and the dictionary.
 GameApp::~GameApp()
 {
     // The game's shut-down hook detaches the screens before any of them goes, and the
@@ -102,6 +103,7 @@ GameApp::~GameApp()
     ImageSheetCache::Get().DeleteAll();
     ImageSheetCache::Get().SetResourceManager(nullptr);
     StageList::Instance().Clear();
+    TrajectorySet::SetShared(nullptr);
     mTrajectories.reset();
     DeleteAndClear(mRoomDialog);
     DeleteAndClear(mRewardDialog);
@@ -110,6 +112,8 @@ GameApp::~GameApp()
     DeleteAndClear(mLogosScreen);
     for (auto& counter : mRewardCounters)
         counter.reset();
+    SetItemPictureLookup(nullptr);
+    FloatingScoreEffect::SetFont(nullptr);
     ItemCatalog::Instance().Clear();
     UserManager::Destroy();
     Termins::Destroy();

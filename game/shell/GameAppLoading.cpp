@@ -18,6 +18,8 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/EffectField.h"
+#include "game/effects/FloatingScoreEffect.h"
 #include "game/effects/ImageSheetCache.h"
 #include "game/effects/TrajectorySet.h"
 #include "game/meta/BoardLayouts.h"
@@ -33,6 +35,8 @@
 #include "game/meta/ShopCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/Comix2Screen.h"
+#include "game/shell/ComixScreen.h"
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/GameResourceManager.h"
 #include "game/shell/IniFile.h"
@@ -42,7 +46,6 @@
 #include "game/shell/ResourceId.h"
 #include "game/board/BoardScreen.h"
 #include "game/board/BevelSet.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UIStyleCatalog.h"
@@ -60,6 +63,15 @@ namespace {
 
 // The wait between two creation calls of the players' folder.
 constexpr uint32_t kFolderRetryMs = 100;
+
+// The pictures the board's effects show for an item, as the item catalogue holds them.
+ItemPictures ItemPicturesOf(int id)
+{
+    const ItemInfo* item = ItemCatalog::Instance().FindById(id);
+    if (item == nullptr)
+        return {};
+    return {item->picture.get(), item->dustImage.get()};
+}
 
 void LogLoading(const std::string& text) { platform::DebugOutput("Loading: " + text + "\n"); }
 
@@ -79,6 +91,7 @@ const BaseDataFile kBaseData[] = {
     {"data/Trajectories.dat",
      [](GameApp& app, const std::string& path) {
          app.mTrajectories = std::make_unique<TrajectorySet>();
+         TrajectorySet::SetShared(app.mTrajectories.get());
          return app.mTrajectories->Load(path, true);
      }},
     {"sounds/music/music.txt",
@@ -169,6 +182,7 @@ void GameApp::InitAfterLogos()
     LoadResourceManifest();
     if (!LoadStartGroup("Init", ExtractInitResources))
         return;
+    FloatingScoreEffect::SetFont(Res::FONT_NUMBERS);
     SetCustomCursors();
     if (!LoadStartGroup("TitleScreen", ExtractTitleScreenResources))
         return;
@@ -283,6 +297,7 @@ void GameApp::LoadCatalogues()
         OnLoadingStep(catalogue.path);
         catalogue.load(catalogue.path);
     }
+    SetItemPictureLookup(ItemPicturesOf);
     ShopCatalogue::Instance().ResolveImageIds();
     MenuCatalog::Instance().SetCellImages();
     ImageSheetCache::Get().LoadMissingImages();

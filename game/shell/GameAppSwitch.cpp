@@ -14,7 +14,6 @@
 #include "game/meta/RewardDialog.h"
 #include "game/shell/GameDialog.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 
 #include <utility>
 

@@ -5,41 +5,18 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/ContentMisses.h"
 #include "game/shell/IniFile.h"
+#include "game/shell/PageScriptInternal.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/Termins.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace Mivo {
 
 namespace {
 
-std::vector<std::string> SplitFields(const std::string& text, char separator)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(text);
-    std::string field;
-    while (std::getline(stream, field, separator))
-        fields.push_back(Trim(field));
-    return fields;
-}
-
 int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
-
-// The values of "<prefix>0", "<prefix>1"... up to the first missing or empty one.
-std::vector<std::string> NumberedValues(const IniSection& section, const std::string& prefix)
-{
-    std::vector<std::string> values;
-    for (int i = 0;; ++i) {
-        std::string value;
-        section.GetString(prefix + std::to_string(i), "", value);
-        if (value.empty())
-            return values;
-        values.push_back(value);
-    }
-}
 
 std::wstring CurrentPlayerName()
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -105,6 +106,9 @@ private:
     void RequireSound(const std::string& name);
     void RequireWave(const std::string& file, const std::string& name);
     void RequireSetting(const std::string& section, const std::string& key);
+    void RequireAnim(const std::vector<std::string>& f);
+    void RequireAnimRule(const std::string& file, IniSection& main, IniSection& sheet, const std::string& rule);
+    IniSection* AnimSheet(const std::string& file, IniSection& main, bool sheetFile);
 
     // -- [Cross-references] --
     void CrossReferences();
@@ -162,9 +166,11 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         Report(f[0], f[0], "missing picture");
     else if (kind == "setting" && need(2))
         RequireSetting(f[0], f[1]);
+    else if (kind == "anim" && !f.empty())
+        RequireAnim(f);
     else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
              kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
-             kind != "setting")
+             kind != "setting" && kind != "anim")
         Report("required.txt", kind, "unknown kind");
 }
 
@@ -266,6 +272,93 @@ void Checker::RequireSetting(const std::string& section, const std::string& key)
     IniSection* found = settings ? ContentTree::FindSection(*settings, section) : nullptr;
     if (!found || !found->HasKey(key))
         Report(kSettings, section + " " + key, "missing setting");
+}
+
+// An animation's sheet: the file's [Main] itself for a sheet file; otherwise the section its
+// "Sprite" names, or the sheet file it names, as the sprite reader takes them.
+IniSection* Checker::AnimSheet(const std::string& file, IniSection& main, bool sheetFile)
+{
+    if (sheetFile)
+        return &main;
+    const std::string name = ContentTree::Value(main, "Sprite").value_or("");
+    IniFile* ini = mTree.Ini(file);
+    if (IniSection* section = ContentTree::FindSection(*ini, name); section && section->FirstKey() != section->EndKey())
+        return section;
+    IniFile* other = name.empty() ? nullptr : mTree.Ini(name);
+    IniSection* otherMain = other ? ContentTree::FindSection(*other, "Main") : nullptr;
+    if (!otherMain)
+        Report(file, "Sprite", "names neither a section nor a sheet file: " + name);
+    return otherMain;
+}
+
+// "[anim] <file> <rule>...": the sheet has a picture and a cell, and each rule holds.
+void Checker::RequireAnim(const std::vector<std::string>& f)
+{
+    const std::string& file = f[0];
+    IniFile* ini = mTree.Ini(file);
+    IniSection* main = ini ? ContentTree::FindSection(*ini, "Main") : nullptr;
+    if (!main) {
+        Report(file, "Main", ini ? "no [Main] section" : "missing file");
+        return;
+    }
+    const bool sheetFile = std::find(f.begin() + 1, f.end(), "sheet") != f.end();
+    IniSection* sheet = AnimSheet(file, *main, sheetFile);
+    if (!sheet)
+        return;
+    const std::string picture = ContentTree::Value(*sheet, "ImageFile").value_or("");
+    if (!mTree.HasPicture(picture))
+        Report(file, "ImageFile", "missing picture " + picture);
+    if (ContentTree::Value(*sheet, "Rects").value_or("").empty())
+        Report(file, "Rects", "the sheet has no cell");
+    for (size_t i = 1; i < f.size(); ++i)
+        RequireAnimRule(file, *main, *sheet, f[i]);
+}
+
+void Checker::RequireAnimRule(const std::string& file, IniSection& main, IniSection& sheet, const std::string& rule)
+{
+    auto value = [](IniSection& section, const char* key) { return ContentTree::Value(section, key).value_or(""); };
+    auto count = [](const std::string& list, char separator) {
+        size_t pieces = 0;
+        for (const std::string& piece : Split(list, separator))
+            pieces += piece.empty() ? 0 : 1;
+        return pieces;
+    };
+    const size_t equals = rule.find('=');
+    const std::string name = rule.substr(0, equals);
+    const std::string wanted = equals == std::string::npos ? "" : rule.substr(equals + 1);
+    if (name == "ends") {
+        if (value(main, "NeverEnding") != "0")
+            Report(file, "NeverEnding", "wanted 0: the effect waits for the sprite to end");
+    } else if (name == "holds") {
+        if (value(main, "StayOnLast") != "1")
+            Report(file, "StayOnLast", "wanted 1: the effect waits for the last frame to hold");
+    } else if (name == "scales") {
+        if (count(value(main, "Scales"), ',') == 0)
+            Report(file, "Scales", "wanted a scale per frame");
+    } else if (name == "noframes" || name == "sheet") {
+        if (main.HasKey("Frames"))
+            Report(file, "Frames", "wanted none: the effect draws the sheet's cells itself");
+    } else if (name == "frames") {
+        if (count(value(main, "Frames"), ',') < size_t(std::atoi(wanted.c_str())))
+            Report(file, "Frames", "wanted at least " + wanted);
+    } else if (name == "cells") {
+        const int columns = std::atoi(value(sheet, "ColCount").c_str());
+        const int rows = std::atoi(value(sheet, "RowCount").c_str());
+        const size_t cells = count(value(sheet, "Rects"), ';') + (columns > 0 && rows > 0 ? size_t(columns * rows - 1) : 0);
+        if (cells != size_t(std::atoi(wanted.c_str())))
+            Report(file, "Rects", "wanted " + wanted + " cells, found " + std::to_string(cells));
+    } else if (name == "cell") {
+        const std::vector<std::string> rects = Split(value(sheet, "Rects"), ';');
+        const std::vector<std::string> first = rects.empty() ? rects : Split(rects[0], ',');
+        if (first.size() != 4 || first[2] + "x" + first[3] != wanted)
+            Report(file, "Rects", "wanted cells of " + wanted);
+    } else if (name == "picture") {
+        auto found = mManifest.find(wanted);
+        if (found == mManifest.end() || Lower(found->second.path) != Lower(value(sheet, "ImageFile")))
+            Report(file, "ImageFile", "wanted the picture of " + wanted);
+    } else {
+        Report("required.txt", file + " " + rule, "unknown animation rule");
+    }
 }
 
 // -- [Cross-references] --

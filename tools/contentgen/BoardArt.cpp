@@ -26,6 +26,23 @@ Canvas Cell(const Rgba& fill, float depth)
     return cell;
 }
 
+// A covered layer of the board: 16 x 10 cells of a gingham cloth, one cel per board cell,
+// darker for the second layer. Clearing a cell's layers reveals the plain cell beneath.
+Canvas LayerSheet(const Rgba& fill, float depth)
+{
+    Canvas cell = Cell(fill, depth);
+    const Shape face = Grow(RoundRect(2, 2, 46, 46, 9), -2);
+    for (float t = 5; t < 46; t += 10) {
+        cell.Fill(Intersect(face, RoundRect(t, 0, 5, 50, 0)), Solid(WithAlpha(kWhite, 0.18f)));
+        cell.Fill(Intersect(face, RoundRect(0, t, 50, 5, 0)), Solid(WithAlpha(kWhite, 0.18f)));
+    }
+    Canvas sheet(16 * 50, 10 * 50);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 16; ++c)
+            sheet.Draw(cell, c * 50, r * 50);
+    return sheet;
+}
+
 // `count` cels side by side, each drawn by `cel(index)`.
 Canvas Strip(int count, int size, const std::function<Canvas(int)>& cel)
 {
@@ -130,8 +147,8 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_RECOLORARROWS", "Bonuses", "images/bonus/recolorarrows", [] { return Icon(0x1F504, 64); }});
 
     t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});
-    t.push_back({"IMAGE_DEEP1", "Game", "images/board/deep1", [] { return Cell(kButter, 1); }});
-    t.push_back({"IMAGE_DEEP2", "Game", "images/board/deep2", [] { return Cell(kCaramel, 2); }});
+    t.push_back({"IMAGE_DEEP1", "Game", "images/board/deep1", [] { return LayerSheet(kButter, 1); }, 10, 16});
+    t.push_back({"IMAGE_DEEP2", "Game", "images/board/deep2", [] { return LayerSheet(kCaramel, 2); }, 10, 16});
     t.push_back({"IMAGE_WHITECELL", "Game", "images/board/whitecell", [] { return Cell(kWhite, 0); }});
     t.push_back({"IMAGE_LINE", "Game", "images/board/line", [] { return Beam(400, 16, kButter); }});
     t.push_back({"IMAGE_GLOW", "Game", "images/effects/glow", [] { return Glow(64, kButter); }});
@@ -142,11 +159,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_FIREWORK", "Game", "images/effects/firework", [] { return Sparkle(64, kTomato); }});
     t.push_back({"IMAGE_PLAY_SHINE", "Game", "images/effects/playshine", [] { return Beam(160, 40, kWhite); }});
     t.push_back({"IMAGE_PARTICLES", "Game", "images/effects/particles",
-                 [] {
-                     const Rgba colors[] = {kGold, kTomato, kMint, kSky};
-                     return Strip(4, 16, [&](int i) { return Sparkle(16, colors[i]); });
-                 },
-                 1, 4});
+                 [] { return ParticleSheet(); }, 4, 4});
     t.push_back({"IMAGE_RESTGLOW1", "Game", "images/map/glow1", [] { return Glow(128, kGold); }});
     t.push_back({"IMAGE_RESTGLOW2", "Game", "images/map/glow2", [] { return Glow(128, kMint); }});
     t.push_back({"IMAGE_RESTGLOW3", "Game", "images/map/glow3", [] { return Glow(128, kBerry); }});
@@ -188,6 +201,9 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                  1, 3});
     t.push_back({"IMAGE_ICON_POSTCARD", "Game", "images/ui/iconpostcard", [] { return Icon(0x1F48C, 48); }});
     t.push_back({"IMAGE_ICON_MONEY", "Game", "images/ui/iconmoney", [] { return Icon(0x1FA99, 48); }});
+    // The board's corner with the money and the board number.
+    t.push_back({"", "", "images/board/infoplate", [] { return Panel(176, 104, kCaramel, kChocolate); }});
+    t.push_back({"", "", "images/board/levelicon", [] { return Icon(0x1F3C1, 40); }});
     t.push_back({"IMAGE_LIGHTNING", "Game", "images/board/lightning", [] { return Icon(0x26A1, 64); }});
     t.push_back({"IMAGE_CHAIN", "Game", "images/board/chain", [] { return Icon(0x26D3, 50); }});
     t.push_back({"IMAGE_CHAIN1", "Game", "images/board/chain1", [] { return Icon(0x26D3, 40); }});

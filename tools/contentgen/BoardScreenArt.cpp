@@ -45,50 +45,42 @@ struct Restaurant {
     Rgba awning;
 };
 
-// A restaurant seen from the dining room, as large as the screen: papered wall with a window
+// A restaurant seen from the dining room, as large as the screen: papered wall with windows
 // and shelves, wooden wainscot, a tiled floor. The board covers the middle, so the detail
 // sits at the edges.
 Canvas RestaurantBack(const Restaurant& r)
 {
-    constexpr int kWidth = 1024;
-    constexpr int kHeight = 768;
-    constexpr float kFloorTop = 550;
-    constexpr float kTile = 40;
-    const float w = float(kWidth);
-    const float floorHeight = float(kHeight) - kFloorTop;
-    Canvas back(kWidth, kHeight);
-    back.Fill(RoundRect(0, 0, w, kFloorTop, 0),
-              VerticalGradient(0, Lighter(r.wall, 0.1f), kFloorTop, Darker(r.wall, 0.1f)));
-    for (int x = 0; x < kWidth; x += 48)
-        back.Fill(RoundRect(float(x), 0, 16, kFloorTop, 0), Solid(WithAlpha(r.stripe, 0.35f)));
-    // Window with an awning, top left and top right.
-    for (float wx : {24.0f, w - 184.0f}) {
-        back.Shadow(RoundRect(wx, 60, 160, 190, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
-        back.Fill(RoundRect(wx, 60, 160, 190, 10), Solid(kChocolate));
-        back.Fill(RoundRect(wx + 8, 68, 144, 174, 6), VerticalGradient(68, Lighter(kSky, 0.3f), 242, kSky));
-        back.Fill(RoundRect(wx + 78, 68, 4, 174, 0), Solid(kChocolate));
+    constexpr int kW = 1024, kH = 768;
+    constexpr float kWainscot = 500, kFloor = 556;
+    Canvas back(kW, kH);
+    back.Fill(RoundRect(0, 0, kW, kFloor, 0), VerticalGradient(0, Lighter(r.wall, 0.1f), kFloor, Darker(r.wall, 0.1f)));
+    for (int x = 0; x < kW; x += 40)
+        back.Fill(RoundRect(float(x), 0, 14, kFloor, 0), Solid(WithAlpha(r.stripe, 0.35f)));
+    // Windows with an awning: one behind the timer, one at the right edge.
+    for (float wx : {10.0f, 900.0f}) {
+        back.Shadow(RoundRect(wx, 160, 136, 170, 10), 0, 4, 6, Rgba{0.2f, 0.1f, 0.05f, 0.4f});
+        back.Fill(RoundRect(wx, 160, 136, 170, 10), Solid(kChocolate));
+        back.Fill(RoundRect(wx + 8, 168, 120, 154, 6), VerticalGradient(168, Lighter(kSky, 0.3f), 322, kSky));
+        back.Fill(RoundRect(wx + 66, 168, 4, 154, 0), Solid(kChocolate));
         for (int i = 0; i < 6; ++i)
-            back.Fill(RoundRect(wx - 6 + float(i) * 29, 46, 29, 28, 0), Solid(i % 2 == 0 ? r.awning : kCream));
+            back.Fill(RoundRect(wx - 6 + float(i) * 25, 148, 25, 26, 0), Solid(i % 2 == 0 ? r.awning : kCream));
     }
-    // Shelves with jars along both sides.
-    for (float sx : {20.0f, w - 188.0f}) {
-        back.Fill(RoundRect(sx, 400, 168, 12, 3), Solid(kChocolate));
-        for (int i = 0; i < 4; ++i) {
-            Shape jar = RoundRect(sx + 12 + float(i) * 40, 356, 28, 44, 7);
-            GlossyFace(back, jar, i % 2 == 0 ? r.awning : kGold);
-        }
+    // Shelves with jars under the windows.
+    for (float sx : {6.0f, 896.0f}) {
+        back.Fill(RoundRect(sx, 420, 144, 10, 3), Solid(kChocolate));
+        for (int i = 0; i < 4; ++i)
+            GlossyFace(back, RoundRect(sx + 10 + float(i) * 34, 382, 24, 38, 6), i % 2 == 0 ? r.awning : kGold);
     }
     // Wainscot and floor.
-    back.Fill(RoundRect(0, kFloorTop - 64, w, 64, 0),
-              VerticalGradient(kFloorTop - 64, kCaramel, kFloorTop, Darker(kCaramel, 0.3f)));
-    back.Fill(RoundRect(0, kFloorTop - 66, w, 6, 0), Solid(Darker(kChocolate, 0.1f)));
-    for (int row = 0; kFloorTop + float(row) * kTile < float(kHeight); ++row)
-        for (int x = row % 2 * int(kTile); x < kWidth; x += 2 * int(kTile))
-            back.Fill(RoundRect(float(x), kFloorTop + float(row) * kTile, kTile, kTile, 0), Solid(r.floorB));
-    back.Fill(RoundRect(0, kFloorTop, w, floorHeight, 0),
-              VerticalGradient(kFloorTop, Rgba{0, 0, 0, 0.25f}, float(kHeight), Rgba{0, 0, 0, 0}));
-    Canvas floored(kWidth, kHeight);
-    floored.Fill(RoundRect(0, kFloorTop, w, floorHeight, 0), Solid(r.floorA));
+    back.Fill(RoundRect(0, kWainscot, kW, kFloor - kWainscot, 0),
+              VerticalGradient(kWainscot, kCaramel, kFloor, Darker(kCaramel, 0.3f)));
+    back.Fill(RoundRect(0, kWainscot - 2, kW, 6, 0), Solid(Darker(kChocolate, 0.1f)));
+    for (int y = int(kFloor); y < kH; y += 34)
+        for (int x = ((y - int(kFloor)) / 34) % 2 * 34; x < kW; x += 68)
+            back.Fill(RoundRect(float(x), float(y), 34, 34, 0), Solid(r.floorB));
+    back.Fill(RoundRect(0, kFloor, kW, kH - kFloor, 0), VerticalGradient(kFloor, Rgba{0, 0, 0, 0.25f}, kH, Rgba{0, 0, 0, 0}));
+    Canvas floored(kW, kH);
+    floored.Fill(RoundRect(0, kFloor, kW, kH - kFloor, 0), Solid(r.floorA));
     floored.Draw(back, 0, 0);
     return floored;
 }

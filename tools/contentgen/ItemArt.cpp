@@ -1,6 +1,6 @@
 // The board's chips: one picture per item of "data/items.txt" and the three the board's
-// effects read beside it. Each item is a colour emoji on a 46 x 46 picture, a little
-// smaller than the 50 x 50 cell so that neighbours never touch:
+// effects read beside it. Each item is a colour emoji of 46 pixels centred on a 50 x 50
+// picture, the size of a cell, so that neighbours never touch:
 //   <item>        the chip
 //   <item>dust    eight cells of the chip crumbling: fragments drift out, shrink and fade
 //   <item>broke   the chip split by a dark crack with a light rim
@@ -19,7 +19,8 @@ namespace {
 
 using namespace Palette;
 
-constexpr int kSize = 46;
+constexpr int kSize = 50;  // a cell; the dust sheet's cells are as large
+constexpr int kEmoji = 46;
 constexpr int kDustCells = 8;
 constexpr int kFragment = 6; // side of a dust fragment, pixels
 
@@ -35,6 +36,13 @@ constexpr Item kItems[] = {
     {"croissant", 0x1F950}, {"cheese", 0x1F9C0}, {"candle", 0x1F56F},    {"teapot", 0x1FAD6},
     {"flowers", 0x1F490}, {"plate", 0x1F37D},    {"lamp", 0x1F4A1},
 };
+
+Canvas Chip(char32_t emoji)
+{
+    Canvas chip(kSize, kSize);
+    chip.Draw(EmojiIcon(emoji, kEmoji), (kSize - kEmoji) / 2, (kSize - kEmoji) / 2);
+    return chip;
+}
 
 // A hash of a fragment's grid position: its own drift direction and speed.
 float Scatter(int gx, int gy, uint32_t salt)
@@ -86,7 +94,7 @@ Canvas DustCell(const Canvas& chip, int step)
 
 Canvas Dust(char32_t emoji)
 {
-    const Canvas chip = EmojiIcon(emoji, kSize);
+    const Canvas chip = Chip(emoji);
     Canvas strip(kSize * kDustCells, kSize);
     for (int step = 0; step < kDustCells; ++step)
         strip.Draw(DustCell(chip, step), step * kSize, 0);
@@ -97,8 +105,8 @@ Canvas Dust(char32_t emoji)
 // gap dark, its edges lit.
 Canvas Broke(char32_t emoji)
 {
-    const Canvas chip = EmojiIcon(emoji, kSize);
-    const std::vector<float> zigzag = {24, 0, 20, 9, 27, 17, 19, 26, 26, 35, 21, float(kSize)};
+    const Canvas chip = Chip(emoji);
+    const std::vector<float> zigzag = {26, 0, 22, 10, 29, 19, 21, 28, 28, 38, 23, float(kSize)};
     auto crackX = [&](float y) {
         for (size_t i = 2; i < zigzag.size(); i += 2) {
             if (y <= zigzag[i + 1]) {
@@ -134,7 +142,7 @@ Canvas Secret()
     const float c = float(kSize) / 2;
     secret.Fill(Circle(c, c, c), RadialGradient(c, c, c, Hex(0xFFE27A, 0.95f), Hex(0xFFB300, 0.0f)));
     secret.Fill(Star(c, c, c * 0.95f, c * 0.3f, 8, 0.2f), RadialGradient(c, c, c, Hex(0xFFFFFF, 0.8f), Hex(0xFFE27A, 0.0f)));
-    secret.Draw(EmojiIcon(0x1F5DD, 18), kSize - 19, kSize - 19); // old key
+    secret.Draw(EmojiIcon(0x1F5DD, 18), kSize - 21, kSize - 21); // old key
     return secret;
 }
 
@@ -145,7 +153,7 @@ void AddItemPictures(std::vector<PictureEntry>& t)
     for (const Item& item : kItems) {
         const std::string path = std::string("images/items/") + item.name;
         const char32_t emoji = item.emoji;
-        t.push_back({"", "", path, [emoji] { return EmojiIcon(emoji, kSize); }});
+        t.push_back({"", "", path, [emoji] { return Chip(emoji); }});
         t.push_back({"", "", path + "dust", [emoji] { return Dust(emoji); }});
         t.push_back({"", "", path + "broke", [emoji] { return Broke(emoji); }});
         t.push_back({"", "", path + "secret", [] { return Secret(); }});

@@ -1,6 +1,7 @@
 // mivo-contentgen: writes the game's generated content (pictures, image fonts, the resource
 // manifest, sounds and music, the fonts' licences) into the content folder. The hand-written
-// data and layout files there are left alone. Two runs give the same bytes.
+// data and layout files there are left alone; the flight paths are measured from the map and
+// reward layouts found there. Two runs give the same bytes.
 //
 // usage: mivo-contentgen <content folder> <list of required names>
 
@@ -9,6 +10,7 @@
 #include "tools/contentgen/OutputFiles.h"
 #include "tools/contentgen/Pictures.h"
 #include "tools/contentgen/Sounds.h"
+#include "tools/contentgen/Trajectories.h"
 
 #include <cstdio>
 #include <fstream>
@@ -83,6 +85,9 @@ int main(int argc, char** argv)
     if (!WriteFonts(folder, &fonts) || !BuildManifest(required, fonts, pictures, &manifest) ||
         !WriteTextFile(folder + "/properties/resources.xml", WithCrLf(manifest)) || !WritePictures(folder, pictures) ||
         !WriteSounds(folder) || !WriteLicences(folder))
+        return 1;
+    const std::string trajectories = TrajectoryFileBytes(folder);
+    if (trajectories.empty() || !WriteBytes(folder + "/data/Trajectories.dat", trajectories))
         return 1;
     return 0;
 }

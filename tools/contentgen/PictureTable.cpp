@@ -9,11 +9,13 @@ std::vector<PictureEntry> PictureTable()
     std::vector<PictureEntry> table;
     AddInterfacePictures(table);
     AddScenePictures(table);
+    AddComicPictures(table);
     AddBoardPictures(table);
     AddItemPictures(table);
     AddRoomPictures(table);
     AddMapPictures(table);
     AddBoardScreenPictures(table);
+    AddEffectPictures(table);
     return table;
 }
 

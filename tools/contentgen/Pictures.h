@@ -27,6 +27,7 @@ std::vector<PictureEntry> PictureTable();
 // The parts of the table, by the screens that use them.
 void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons, bars, cursors
 void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
+void AddComicPictures(std::vector<PictureEntry>& table);     // the comics' animation strips
 void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
 void AddMapPictures(std::vector<PictureEntry>& table);       // rewards, secret maps, postcards, map
 
@@ -36,6 +37,9 @@ Canvas PostcardBack();                // the back of a postcard, as large as its
 Canvas PostcardShadow();
 Canvas RewardBackdrop();              // the reward dialog's full-screen background
 void AddItemPictures(std::vector<PictureEntry>& table);      // the chips and their effect pictures
+// Pictures of EffectArt.cpp: the named effects' sheets and their pictures read by path.
+Canvas ParticleSheet(); // 4 x 4 cells of 32: sparkles, glows, dust and stars in four colours
+void AddEffectPictures(std::vector<PictureEntry>& table);
 void AddRoomPictures(std::vector<PictureEntry>& table);      // furniture, dishes, shop and menu cells
 void AddBoardScreenPictures(std::vector<PictureEntry>& table); // restaurant backs, tip arrows
 // The board frame's sheets (BoardScreenArt.cpp), declared to the manifest by the board part.

@@ -282,11 +282,15 @@ Canvas Phone()
     return Compose(c, {Centered(EmojiIcon(0x1F4DE, 90), 100, 150), Centered(EmojiIcon(0x1F496, 44), 100, 250)});
 }
 
+// The comics scale this picture as if it were 90 x 47 onto a text's box, centred: the
+// margins around that nominal box become the room around the words.
 Canvas SpeechBubble()
 {
-    Canvas c(90, 47);
-    c.Fill(Ellipse(45, 23.5f, 44, 22.5f), Solid(kInk));
-    c.Fill(Ellipse(45, 23.5f, 42, 20.5f), Solid(kWhite));
+    constexpr float kMarginX = 10, kMarginY = 30;
+    const float w = 90 + 2 * kMarginX, h = 47 + 2 * kMarginY;
+    Canvas c{int(w), int(h)};
+    c.Fill(RoundRect(0.5f, 0.5f, w - 1, h - 1, 40), Solid(kInk));
+    c.Fill(RoundRect(2.5f, 4.5f, w - 5, h - 9, 38), Solid(kWhite));
     return c;
 }
 
@@ -296,10 +300,12 @@ void AddScenePictures(std::vector<PictureEntry>& t)
 {
     t.push_back({"IMAGE_TITLE_BACK", "TitleScreen", "images/title/back", TitleBack, 1, 1, true});
     t.push_back({"IMAGE_MAIN_BACK", "Game", "images/main/back", MainBack, 1, 1, true});
-    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", [] { return Plashka(300, 470); }});
+    // The plate of the board's bonus panel: eight icons 94 pixels apart.
+    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", [] { return Plashka(784, 90); }});
     t.push_back({"IMAGE_MAIN_PLASHKATOP", "Game", "images/main/plashkatop", [] { return Plashka(460, 70); }});
     t.push_back({"IMAGE_MAP_BACK", "Game", "images/map/back", MapBack, 1, 1, true});
     t.push_back({"IMAGE_PUZZLE_BACK", "Game", "images/puzzle/back", PuzzleBack, 1, 1, true});
+    t.push_back({"", "", "images/main/menuplate", [] { return Plashka(300, 470); }});
     t.push_back({"", "", "logos/zendaro", [] { return Logo(L"ZENDARO", L"g a m e s", 0x1F31F, kGold); }, 1, 1, true});
     t.push_back({"", "", "logos/mivo", [] { return Logo(L"Mivo", L"made with the Mivo engine", 0x1F373, kTomato); },
                  1, 1, true});

@@ -11,6 +11,7 @@
 #include "framework/images/ImageRegistry.h"
 #include "framework/images/MemoryImage.h"
 #include "game/effects/AnimSprite.h"
+#include "game/effects/EffectListener.h"
 #include "game/shell/IniFile.h"
 
 #include <algorithm>
@@ -144,6 +145,45 @@ inline void ParseAnimKeys(AnimSprite& sprite, const std::vector<std::string>& ke
 {
     IniFile file = MainSection(keys);
     sprite.ParseAnim(file.GetSection("Main"), file.GetSection("NoSheet"), "test.anim");
+}
+
+// Counts what an effect tells its listener; `OnEffectDone` answers true.
+struct CountingListener : EffectListener {
+    bool OnEffectDone() override
+    {
+        ++done;
+        return true;
+    }
+    bool OnEffectEvent(float, float) override
+    {
+        ++events;
+        return false;
+    }
+    int done = 0;
+    int events = 0;
+};
+
+// Ticks until `effect` is done; -1 past `limit`.
+inline int TicksUntilDone(Effect& effect, int limit = 5000)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        effect.Update();
+        if (effect.IsDone())
+            return tick;
+    }
+    return -1;
+}
+
+// Ticks of update and one unit of frame time until `effect` is done; -1 past `limit`.
+inline int FramesUntilDone(Effect& effect, int limit = 5000)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        effect.Update();
+        effect.UpdateSmooth(1);
+        if (effect.IsDone())
+            return tick;
+    }
+    return -1;
 }
 
 } // namespace Mivo::test

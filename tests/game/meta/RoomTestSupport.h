@@ -16,7 +16,6 @@
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/Termins.h"
 #include "game/shell/UIStyleCatalog.h"
 #include "tests/support/GameFixture.h"

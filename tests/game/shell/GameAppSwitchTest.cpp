@@ -8,7 +8,6 @@
 #include "game/meta/MapScreen.h"
 #include "game/meta/RewardDialog.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>

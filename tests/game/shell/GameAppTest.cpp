@@ -10,7 +10,6 @@
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "library/Sound.h"
 #include "library/SoundDescr_t.h"
 #include "tests/library/SoundTestSupport.h"

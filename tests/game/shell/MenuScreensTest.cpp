@@ -6,7 +6,6 @@
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
 #include "tests/support/GameFixture.h"

@@ -3,6 +3,9 @@
 // during loading.
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
+#include "game/effects/EffectField.h"
+#include "game/effects/TrajectorySet.h"
+#include "game/meta/ItemCatalog.h"
 #include "game/meta/MapScreen.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
@@ -12,7 +15,6 @@
 #include "game/shell/LogosScreen.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/board/BoardScreen.h"
-#include "game/shell/StandInScreens.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
 #include "library/Sound.h"
@@ -98,6 +100,14 @@ TEST_F(StartUpTest, FirstStartLeadsFromTheLogosToTheFirstPlayerAndPlay)
 TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
 {
     TestGameApp& game = StartWithContent();
+    // The total is taken before the item sheet registers its picture with the game's manager.
+    int countedBeforeItemSheet = -1;
+    game.mOnLoadingStep = [&](const std::string& step) {
+        if (step == "data/item.anim")
+            countedBeforeItemSheet = game.GetGameResourceManager()->CountGroupResources("") +
+                                     game.mResourceManager->CountGroupResources("Bonuses") +
+                                     game.mResourceManager->CountGroupResources("Game");
+    };
     // An existing players' folder is asked for once.
     std::filesystem::create_directories(GetUserDataFolder() + "Users");
     // The logos are skipped by a press before the first update.
@@ -116,12 +126,15 @@ TEST_F(StartUpTest, FilesOpenInTheirOrderAndTheTotalCountsThreeParts)
         "data/menu.1", "data/menu.2", "data/menu.3", "data/recipies.txt", "data/secretmaps.txt",
         "data/comments.txt", "data/puzzles.txt", users + "users.dat"};
     EXPECT_EQ(game.mLoadingSteps, expected);
-    EXPECT_EQ(game.mLoadingTotal, game.GetGameResourceManager()->CountGroupResources("") +
-                                      game.mResourceManager->CountGroupResources("Bonuses") +
-                                      game.mResourceManager->CountGroupResources("Game"));
+    EXPECT_EQ(game.mLoadingTotal, countedBeforeItemSheet);
     for (GameDialog* screen : {game.mMainMenuScreen, game.mGameOverDialog, game.mComixScreen})
         EXPECT_NE(screen, nullptr);
     EXPECT_NE(game.GetRewardCounter(0), nullptr);
+    // The effects reach the flight paths and the item pictures.
+    ASSERT_NE(TrajectorySet::GetShared(), nullptr);
+    EXPECT_NE(TrajectorySet::GetShared()->FindPath("Rank_3_4"), nullptr);
+    ASSERT_GT(ItemCatalog::Instance().Count(), 0);
+    EXPECT_EQ(FindItemPictures(ItemCatalog::Instance().At(0).id).picture, ItemCatalog::Instance().At(0).picture.get());
 }
 
 TEST_F(StartUpTest, AShutDownWhileTheGameGroupLoadsCreatesNoScreen)

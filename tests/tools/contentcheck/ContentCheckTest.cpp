@@ -10,6 +10,8 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace Mivo::ContentCheck {
 namespace {
@@ -59,9 +61,19 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "ui/main.txt", "SmallLink"},
         {"line end", [](const fs::path& c) { Rewrite(c / "data/help.txt", "\r\n", "\n"); }, "data/help.txt",
          "line 1"},
+        {"animation end", [](const fs::path& c) { Rewrite(c / "data/dust.anim", "NeverEnding=0", "NeverEnding=1"); },
+         "data/dust.anim", "NeverEnding"},
+        {"animation frames", [](const fs::path& c) { Rewrite(c / "data/BlinkColl.anim", "Frames=[^\r]*", "Frames=0,0,0"); },
+         "data/BlinkColl.anim", "Frames"},
+        {"animation cells", [](const fs::path& c) { Rewrite(c / "data/item.anim", "Rects=[^\r]*", "Rects=0,0,50,50;50,0,50,50"); },
+         "data/item.anim", "Rects"},
+        {"animation sheet", [](const fs::path& c) { Rewrite(c / "data/scaleitem.anim", "Sprite=[^\r]*", "Sprite=data/none.anim"); },
+         "data/scaleitem.anim", "Sprite"},
+        {"animation picture", [](const fs::path& c) { Rewrite(c / "data/chaindust.anim", "ImageFile=[^\r]*", "ImageFile=images/effects/cellblink"); },
+         "data/chaindust.anim", "ImageFile"},
     };
     for (const Case& c : cases) {
-        fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::string(c.what));
+        fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);
         fs::remove_all(copy);
         fs::copy(MIVO_CONTENT_DIR, copy, fs::copy_options::recursive);
         c.spoil(copy);

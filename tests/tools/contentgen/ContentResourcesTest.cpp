@@ -66,7 +66,16 @@ TEST(ContentResources, PicturesHaveTheShapesTheScreensNeed)
         const char* path;
         int width, height;
     };
-    for (const Size& s : {Size{"images/comix/circle", 90, 47}, Size{"images/gameover", 1024, 768},
+    // The comics scale the bubble as if it were 90 x 47 onto a text's box, centred: any margin
+    // around that box must be even so that the box stays in the middle.
+    std::unique_ptr<MemoryImage> bubble = host.GetImage("images/comix/circle");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_GE(bubble->GetWidth(), 90);
+    EXPECT_GE(bubble->GetHeight(), 47);
+    EXPECT_EQ((bubble->GetWidth() - 90) % 2, 0);
+    EXPECT_EQ((bubble->GetHeight() - 47) % 2, 0);
+
+    for (const Size& s : {Size{"images/gameover", 1024, 768},
                           Size{"logos/zendaro", 1024, 768}, Size{"logos/mivo", 1024, 768},
                           Size{"images/comix/girl", 0, 768}, Size{"images/comix3/aunt", 0, 768}}) {
         std::unique_ptr<MemoryImage> picture = host.GetImage(s.path);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +30,14 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
 
 fs::path RunGenerator(const std::string& name)
 {
-    fs::path folder = fs::temp_directory_path() / ("mivo_contentgen_" + name);
+    // One folder per process: other checkouts may run this test at the same time.
+    fs::path folder = fs::temp_directory_path() / ("mivo_contentgen_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(folder);
+    // The flight paths are measured from the hand-written map and reward layouts.
+    for (const char* layout : {"ui/Map.txt", "ui/reward.txt"}) {
+        fs::create_directories((folder / layout).parent_path());
+        fs::copy_file(fs::path(MIVO_CONTENT_DIR) / layout, folder / layout);
+    }
     std::string command = std::string("\"") + MIVO_CONTENTGEN + "\" \"" + folder.string() + "\" \"" +
                           MIVO_REQUIRED_LIST + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
