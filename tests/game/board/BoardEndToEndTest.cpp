@@ -2,15 +2,14 @@
 // stand-in content: from the main menu's Play to the level-complete dialog with a bot that
 // presses the cells of the field's next hint, recorded as a demo; and a board left alone
 // until its time runs out, through the penalty back to play.
-//
-// The comics are not built yet: where the first one would end, the test switches to the
-// board as the comic will (transition 37).
+
 
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/ComicCutScene.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/TipWindow.h"
 #include "platform/CRandom.h"
@@ -20,9 +19,7 @@
 namespace Mivo::test {
 namespace {
 
-constexpr int kToBoardAfterComic = 37;
-// Updates from the comic's show to its end, and how long a board may take at most.
-constexpr int kComicUpdates = 10;
+// How long a board may take at most.
 constexpr int kBoardUpdateLimit = 40000;
 constexpr unsigned kBoardSeed = 11;
 
@@ -41,8 +38,8 @@ protected:
         return *mGame;
     }
 
-    // From the title: Continue, a first player "Ann" named, Play; the new game's comic ends
-    // into the board, whose slide-in has begun.
+    // From the title: Continue, a first player "Ann" named, Play; the new game's comic is
+    // skipped into the board, whose slide-in has begun.
     void EnterNewGame(TestGameApp& game)
     {
         Click(game, 512, 668);
@@ -53,21 +50,22 @@ protected:
         ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(MainMenuScreen::kNewUserDialogId) == nullptr; }));
         game.RunUpdates(30);
         Click(game, 512, 204);
-        EndComicIntoBoard(game);
+        SkipComicIntoBoard(game);
         ASSERT_EQ(Board().mState, BOARD_APPEARING);
         EXPECT_EQ(UserManager::Instance().GetProgress()->boardsPlayed, 0) << "the new game's first board";
     }
 
-    // Waits for the first comic and switches to the board where it would end.
-    void EndComicIntoBoard(TestGameApp& game)
+    // Waits for the first comic, skips it once its Skip button shows, and waits for the board.
+    void SkipComicIntoBoard(TestGameApp& game)
     {
         ASSERT_TRUE(RunUntil(game, [&] { return game.mComixScreen != nullptr && game.mNewScreen == game.mComixScreen; }));
+        auto& comic = dynamic_cast<ComicCutScene&>(*game.mComixScreen);
+        ASSERT_TRUE(RunUntil(game, [&] { return comic.mSkip != nullptr && comic.mSkip->mVisible; }));
         // The board's deal does not depend on how long loading took.
-        game.mScript.At(game.mUpdateCount + kComicUpdates, [](TestGameApp& app) {
-            platform::CSrand(kBoardSeed);
-            app.SwitchScreen(kToBoardAfterComic);
-        });
-        ASSERT_TRUE(RunUntil(game, [&] { return game.mBoardScreen != nullptr && game.mNewScreen == game.mBoardScreen; }));
+        platform::CSrand(kBoardSeed);
+        const Point skip = CentreOf(comic, *comic.mSkip);
+        Click(game, skip.mX, skip.mY);
+        ASSERT_TRUE(RunUntil(game, [&] { return game.mNewScreen == game.mBoardScreen; }));
     }
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }
@@ -195,9 +193,17 @@ TEST_F(BoardEndToEndTest, ABoardLeftAloneTimesOutThroughThePenaltyBackToPlay)
     int tips = 0;
     ASSERT_TRUE(RunUntil(game, [&] {
         tips += AnswerDialogs(game);
-        return board.mState == BOARD_TIME_UP;
+        return board.mState == BOARD_PLAYING && !board.mTimer.CountDown && tips > 0;
     }));
-    EXPECT_GE(tips, 1) << "the first tip";
+    // The last ten seconds are left: the warning ticks and the end run as in a whole board.
+    board.mTimer.Current = board.mTimer.Total - 1000.0f;
+    const int limit = game.mUpdateCount + kBoardUpdateLimit;
+    while (board.mState != BOARD_TIME_UP && game.mUpdateCount < limit) {
+        tips += AnswerDialogs(game);
+        game.RunUpdates(1);
+    }
+    ASSERT_EQ(board.mState, BOARD_TIME_UP) << "timer " << board.mTimer.Current << " of " << board.mTimer.Total
+                                           << (board.mTimer.Stopped ? ", held" : "");
     ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kPenaltyDialogId) != nullptr; }));
     EXPECT_EQ(board.mField.State, FieldState::Gone);
 
