@@ -15,7 +15,6 @@
 #include "platform/CRandom.h"
 #include "tests/support/GameFixture.h"
 
-
 namespace Mivo::test {
 namespace {
 
