@@ -19,7 +19,7 @@ void BoardFrame::Clear()
 {
     for (FrameCell& cell : mCells)
         cell = FrameCell();
-    mFader = ValueFader();
+    mFader = kOpaque;
 }
 
 void BoardFrame::Build(BevelSet* set, const BoardBackground& background)

@@ -6,8 +6,8 @@
 // Owned by the board screen and reused for every board; the set is not owned. Main thread
 // only.
 
-#include "game/board/StandInValueFader.h"
 #include "game/effects/Sprite.h"
+#include "game/effects/ValueFader.h"
 #include "game/meta/BoardLayouts.h"
 
 #include <array>
@@ -49,9 +49,11 @@ public:
 
     std::array<FrameCell, kBoardCells> mCells;
     BevelSet* mBevelSet = nullptr; // not owned
-    ValueFader mFader;
+    ValueFader mFader = kOpaque; // a frame without a fade stands opaque
 
 private:
+    static constexpr ValueFader kOpaque{255.0f, 255.0f, 0.0f, true};
+
     void AddPieces(FrameCell& cell, const BevelSet& set, bool outer, int px, int py);
 };
 

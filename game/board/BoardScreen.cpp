@@ -599,7 +599,12 @@ void BoardScreen::RefreshGoalLabels()
     for (int i = 0; i < 3; ++i) {
         const int total = int(users.GetStageTotal(categories[i]));
         if (auto* label = dynamic_cast<NumberLabel*>(mGoalLabels[size_t(i)])) {
-            label->mFont = total >= goals[i] ? Res::FONT_SCORES_DONE : Res::FONT_SCORES;
+            // The label owns a copy of its font: a new one only when the goal is reached.
+            Font* font = total >= goals[i] ? Res::FONT_SCORES_DONE : Res::FONT_SCORES;
+            if (mGoalLabelFonts[size_t(i)] != font) {
+                mGoalLabelFonts[size_t(i)] = font;
+                label->SetFont(font);
+            }
             label->SetValue(total, true);
         }
     }

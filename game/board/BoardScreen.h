@@ -58,6 +58,7 @@
 namespace Mivo {
 
 class Bonus;
+class Font;
 class UILayout;
 class Widget;
 struct SecretMapInfo;
@@ -232,6 +233,8 @@ public:
     FadingImage mTopPlate;
     std::array<FadingImage, 3> mCategoryIcons;
     std::array<Widget*, 5> mGoalLabels{};
+    // The resource font each goal label was last given a copy of.
+    std::array<Font*, 3> mGoalLabelFonts{};
     BarSegment mRoomBar;
     BarSegment mMenuBar;
     Sprite mRatingBack;

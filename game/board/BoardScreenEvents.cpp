@@ -6,6 +6,7 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/BoardStandIns.h"
+#include "game/effects/EffectZoomFade.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/SecretDialog.h"
 #include "game/meta/SecretMapCatalogue.h"
@@ -52,7 +53,7 @@ Point BoardScreen::ActiveMiddle() const
 void BoardScreen::AddBanner(Image* picture, int growTicks, int fadeTicks, EffectListener* listener)
 {
     const Point middle = ActiveMiddle();
-    mOverHud.Add(new StandInBanner(picture, middle.mX, middle.mY, growTicks, fadeTicks, listener));
+    mOverHud.Add(new EffectZoomFade(picture, middle.mX, middle.mY, growTicks, listener, fadeTicks));
 }
 
 void BoardScreen::HoldTimer(bool hold) { mTimer.Stopped = hold; }

@@ -26,28 +26,6 @@ void DrawScaled(Graphics& g, Image* picture, float x, float y, float scale, int 
 
 } // namespace
 
-StandInBanner::StandInBanner(Image* picture, int x, int y, int growTicks, int fadeTicks, EffectListener* listener)
-    : mPicture(picture), mX(x), mY(y), mGrowTicks(std::max(growTicks, 1)), mFadeTicks(std::max(fadeTicks, 1)),
-      mListener(listener)
-{
-}
-
-bool StandInBanner::Update()
-{
-    ++mTicks;
-    return ReportDone(mTicks >= mGrowTicks + mFadeTicks, mListener);
-}
-
-void StandInBanner::Draw(Graphics& g)
-{
-    if (mPicture == nullptr || mDone)
-        return;
-    float grow = std::min(1.0f, float(mTicks) / float(mGrowTicks));
-    int faded = std::max(0, mTicks - mGrowTicks);
-    int alpha = 255 - 255 * std::min(faded, mFadeTicks) / mFadeTicks;
-    DrawScaled(g, mPicture, float(mX), float(mY), 0.5f + 0.5f * grow, alpha);
-}
-
 StandInScaleIn::StandInScaleIn(const ChipField* field, EffectListener* listener) : mField(field), mListener(listener)
 {
 }

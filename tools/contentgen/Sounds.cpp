@@ -403,6 +403,8 @@ std::vector<SoundFile> MakeSounds()
     for (int chain = 1; chain <= 10; ++chain)
         waves.push_back({"sounds/breakfigure" + std::to_string(chain) + ".ogg",
                          Arpeggio({70 + 2 * chain, 74 + 2 * chain, 77 + 2 * chain}, 0.04, Wave::Triangle), 0.2f});
+    // The board's cells sliding in: a soft rising rush, after the others for the same reason.
+    waves.push_back({"sounds/cellmove.ogg", Snap(0.1, 0.45, 0.6), 0.2f});
 
     // The bonuses': one filled, armed, and used.
     const std::vector<std::pair<const char*, Buffer>> bonusWaves = {

@@ -96,6 +96,8 @@ TEST_F(BoardScreenTest, ANewGameSlidesItsCellsInRewindsTheDialScalesTheChipsInAn
     EXPECT_TRUE(Progress().boardSaved) << "from the start of play the board is stored";
     EXPECT_EQ(mBoard->mOverHud.GetCount(), 1u) << "the start banner";
     EXPECT_TRUE(mBoard->mEyeLabel->mVisible);
+    // Drawn, the goal labels take their fonts; the board must still come apart cleanly.
+    Snapshot(*mBoard);
 }
 
 TEST_F(BoardScreenTest, AStoredBoardResumesWithoutTheSlideInAndTheTimerGoesOnFromItsStoredTime)
