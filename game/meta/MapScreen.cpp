@@ -6,7 +6,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/meta/MetaScreenSupport.h"
-#include "game/meta/MetaStandIns.h"
+#include "game/meta/ShowRestDialog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/IniFile.h"
@@ -93,9 +93,8 @@ void MapScreen::OnShow()
     if (mMode == 1 && mStarCount >= 0 && mStarCount < kStarCount) {
         PlayBaseSound("newstar");
         const Sprite& star = mStars[size_t(mStarCount)];
-        mStarEffect = std::make_unique<StandInRankStar>(StageToRestaurant(mStarCount), (mStarCount + 1) % 5, this,
-                                                        star.GetAnchorX(), star.GetAnchorY(), star.mSourceRect,
-                                                        Res::IMAGE_MAP_RANK_STARS);
+        mStarEffect = std::make_unique<EffectRankStarAppear>(StageToRestaurant(mStarCount), (mStarCount + 1) % 5,
+                                                             this, star.mSourceRect);
     }
     mMode = 0;
     FillPanel();
@@ -118,10 +117,8 @@ void MapScreen::OnHide()
 
 // -- Stars --
 
-bool MapScreen::OnEffectEvent(float x, float y)
+bool MapScreen::OnEffectDone()
 {
-    (void)x;
-    (void)y;
     OnStarAppeared();
     return false;
 }
@@ -131,7 +128,8 @@ void MapScreen::OnStarAppeared()
     if (mStarCount < 0 || mStarCount >= kStarCount)
         return;
     const Sprite& star = mStars[size_t(mStarCount)];
-    mSparkle = std::make_unique<StandInScene>("particles/reststar" + std::to_string(mCurrentRestaurant) + ".ini", 60);
+    mSparkle = std::make_unique<EffectScene_t>();
+    mSparkle->Load("particles/reststar" + std::to_string(mCurrentRestaurant) + ".ini");
     mSparkle->SetPosition(star.GetAnchorX() - 10, star.GetAnchorY());
     ++mStarCount;
 }
@@ -250,7 +248,8 @@ void MapScreen::OpenRestaurantView(int restaurant)
 {
     if (gMivoAppBase == nullptr)
         return;
-    auto* view = new StandInRestaurantView(restaurant);
+    auto* view = new ShowRestDialog();
+    view->SetRestaurant(restaurant);
     view->mDialogListener = this;
     view->Resize(0, 0, ScreenWidth(), ScreenHeight());
     gMivoAppBase->AddDialog(view);

@@ -27,6 +27,8 @@
 // the screen. Main thread only.
 
 #include "game/effects/EffectListener.h"
+#include "game/effects/EffectRankStarAppear.h"
+#include "game/effects/EffectScene_t.h"
 #include "game/effects/FadingImage.h"
 #include "game/effects/Sprite.h"
 #include "game/meta/RecipeListPanel.h"
@@ -37,8 +39,6 @@
 
 namespace Mivo {
 
-class StandInRankStar;
-class StandInScene;
 class UILayout;
 
 struct RestaurantSpot {
@@ -70,7 +70,7 @@ public:
     // Any dialog over the map (the restaurant view) answered: it closes, the map returns.
     void OnDialogButtonClicked(int dialogId, int buttonId) override;
     // The star animation has landed its star.
-    bool OnEffectEvent(float x, float y) override;
+    bool OnEffectDone() override;
     void OnStarAppeared();
     void OnPanelDialogOpened() override;
     void OnPanelDialogClosed() override;
@@ -92,8 +92,8 @@ public:
     Sprite mBackground;
     std::unique_ptr<Image> mCloudImage;
     float mCloudOffset = 0; // the cloud layer's drift, pixels
-    std::unique_ptr<StandInRankStar> mStarEffect;
-    std::unique_ptr<StandInScene> mSparkle;
+    std::unique_ptr<EffectRankStarAppear> mStarEffect;
+    std::unique_ptr<EffectScene_t> mSparkle;
 
 private:
     void PlaceSpotsAndStars();

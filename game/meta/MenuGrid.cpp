@@ -4,7 +4,7 @@
 #include "framework/images/Image.h"
 #include "game/effects/ImageDrawing.h"
 #include "game/meta/CellPainting.h"
-#include "game/meta/DishFlight.h"
+#include "game/effects/EffectSinus.h"
 #include "game/meta/MenuCatalog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/IniFile.h"

@@ -15,7 +15,7 @@
 
 namespace Mivo {
 
-class DishFlight;
+class EffectSinus;
 struct MenuEntry;
 struct RoomCell;
 
@@ -44,7 +44,7 @@ struct RoomCell {
     bool mEnabled = false;
     bool mHover = false;
     bool mSelected = false;
-    DishFlight* mFlight = nullptr; // not owned
+    EffectSinus* mFlight = nullptr; // not owned
 
 private:
     int Face() const;

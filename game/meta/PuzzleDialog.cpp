@@ -5,7 +5,6 @@
 #include "framework/images/Image.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/MetaScreenSupport.h"
-#include "game/meta/MetaStandIns.h"
 #include "game/meta/PuzzleSetList.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/SecretMapCatalogue.h"
@@ -134,8 +133,9 @@ void PuzzleDialog::OnSolved()
         mDoneButton->SetVisible(true);
     const int width = mPicture != nullptr ? mPicture->GetWidth() : 0;
     const int height = mPicture != nullptr ? mPicture->GetHeight() : 0;
-    mSolveEffect = std::make_unique<StandInParticles>("particles/puzzle.ini", 50);
-    mSolveEffect->SetArea(width, height);
+    mSolveEffect = std::make_unique<ParticleSystem_t>("particles/puzzle.ini", 50);
+    mSolveEffect->mInfo.appearWidth = float(width);
+    mSolveEffect->mInfo.appearHeight = float(height);
     mSolveEffect->FireAt(float(mBoard.mX + width / 2), float(mBoard.mY + height / 2));
     PlayBaseSound("puzzlecomplete");
 }

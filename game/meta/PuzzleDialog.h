@@ -19,6 +19,7 @@
 // to the catalogue; the application owns the dialog. Main thread only.
 
 #include "game/effects/EffectListener.h"
+#include "game/effects/ParticleSystem_t.h"
 #include "game/effects/Sprite.h"
 #include "game/meta/PuzzleBoard.h"
 #include "game/shell/GameDialog.h"
@@ -28,7 +29,6 @@
 namespace Mivo {
 
 class ImageFlipper;
-class StandInParticles;
 struct SecretMapInfo;
 class UILayout;
 
@@ -72,7 +72,7 @@ public:
     std::unique_ptr<Image> mPicture;
     std::unique_ptr<Image> mCardBack;
     Image* mShadow = nullptr;
-    std::unique_ptr<StandInParticles> mSolveEffect;
+    std::unique_ptr<ParticleSystem_t> mSolveEffect;
     std::unique_ptr<ImageFlipper> mCard;
     Sprite mPictureSprite;
     Sprite mShadowSprite;

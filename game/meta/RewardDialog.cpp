@@ -4,7 +4,6 @@
 #include "framework/images/Image.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/meta/MetaScreenSupport.h"
-#include "game/meta/MetaStandIns.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceId.h"
@@ -189,13 +188,11 @@ void RewardDialog::StartReveal(NewReward& reward)
 {
     PlayBaseSound("getreward");
     mFlyingRewards.push_back(
-        std::make_unique<StandInRewardFlight>(reward.index, reward.picture.get(), reward.x, reward.y, this));
+        std::make_unique<EffectReward>(reward.index, reward.picture.get(), reward.x, reward.y, this));
 }
 
-bool RewardDialog::OnEffectEvent(float x, float y)
+bool RewardDialog::OnEffectDone()
 {
-    (void)x;
-    (void)y;
     OnRewardArrived();
     return false;
 }
@@ -213,8 +210,10 @@ void RewardDialog::OnRewardArrived()
         icon.level = reward.level;
         PlaceIcon(icon, reward.x, reward.y);
     }
-    auto glow = std::make_unique<StandInScene>("particles/behindreward.ini", 0);
-    glow->mColor = GlowColour(reward.level);
+    auto glow = std::make_unique<EffectScene_t>();
+    glow->Load("particles/behindreward.ini");
+    if (EffectItem_t* item = glow->GetItem(0))
+        item->mColorGraph.AddKey(0, GlowColour(reward.level), true);
     glow->SetPosition(float(reward.x), float(reward.y));
     mBehindScenes.push_back(std::move(glow));
     ++mRevealIndex;
@@ -225,8 +224,9 @@ void RewardDialog::OnRewardArrived()
 void RewardDialog::Update()
 {
     GameDialog::Update();
-    for (auto& flight : mFlyingRewards)
-        flight->Update();
+    // A landing starts the next flight: walk by index.
+    for (size_t i = 0; i < mFlyingRewards.size(); ++i)
+        mFlyingRewards[i]->Update();
     std::erase_if(mFlyingRewards, [](const auto& flight) { return flight->IsDone(); });
     if (mRevealIdle == 0 && ++mRevealCounter >= mRevealDelay) {
         mRevealIdle = 1;

@@ -20,6 +20,8 @@
 // dialog. Main thread only.
 
 #include "game/effects/EffectListener.h"
+#include "game/effects/EffectReward.h"
+#include "game/effects/EffectScene_t.h"
 #include "game/effects/Sprite.h"
 #include "game/shell/GameDialog.h"
 
@@ -32,8 +34,6 @@
 namespace Mivo {
 
 class HyperlinkWidget;
-class StandInRewardFlight;
-class StandInScene;
 class UILayout;
 
 // The criterion names that key the texts, by reward index.
@@ -91,7 +91,7 @@ public:
     void OnShow() override;
     void OnHide() override;
     void OnButtonClicked(int id) override;
-    bool OnEffectEvent(float x, float y) override;
+    bool OnEffectDone() override;
 
     std::wstring HintText() const;
     std::wstring Hint2Text() const;
@@ -107,10 +107,10 @@ public:
     int mRevealDelay = kRevealDelay;
     std::vector<std::unique_ptr<RewardIcon>> mIcons;
     std::array<int, 10> mLevels{};
-    std::vector<std::unique_ptr<StandInRewardFlight>> mFlyingRewards;
+    std::vector<std::unique_ptr<EffectReward>> mFlyingRewards;
     std::vector<NewReward> mNewRewards;
     size_t mRevealIndex = 0;
-    std::vector<std::unique_ptr<StandInScene>> mBehindScenes;
+    std::vector<std::unique_ptr<EffectScene_t>> mBehindScenes;
     int mPlateWidth = 0;
     int mPlateHeight = 0;
     int mPlateX = -1;

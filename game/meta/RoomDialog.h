@@ -21,7 +21,7 @@
 #include "game/effects/EffectList.h"
 #include "game/effects/EffectListener.h"
 #include "game/effects/Sprite.h"
-#include "game/meta/DishFlight.h"
+#include "game/effects/SinusListener.h"
 #include "game/meta/ItemGrid.h"
 #include "game/meta/MenuGrid.h"
 #include "game/meta/RoomItemList.h"
@@ -40,7 +40,7 @@ class UILayout;
 struct ShopItem;
 
 class RoomDialog : public GameDialog,
-                   public DishFlightListener,
+                   public SinusListener,
                    public MenuGridListener,
                    public SegmentListener,
                    public EffectListener {
@@ -82,7 +82,9 @@ public:
     void OnDialogButtonClicked(int dialogId, int buttonId) override;
     void OnCellsSwapped(RoomCell* clicked, RoomCell* selected) override;
     void OnCellSelected(RoomCell* cell) override;
-    bool OnDishFlightDone(DishFlight* flight) override;
+    // A swapped dish has arrived: its cell stands again, a star flies to the menu bar and a
+    // complete row glows.
+    bool OnSinusArrived(EffectSinus* flight) override;
     // A rating star has arrived: the ratings are recomputed.
     bool OnEffectDone() override;
     void OnSegmentReached(BarSegment* bar) override;

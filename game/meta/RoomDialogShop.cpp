@@ -10,6 +10,7 @@
 #include "framework/images/Image.h"
 #include "framework/widgets/Slider.h"
 #include "game/meta/MenuCatalog.h"
+#include "game/effects/EffectSinus.h"
 #include "game/meta/RoomEffects.h"
 #include "game/meta/ShopCatalogue.h"
 #include "game/meta/UserManager.h"
@@ -25,6 +26,9 @@ namespace Mivo {
 namespace {
 
 constexpr int kSaladCount = 7;
+// Half the random spread of a dish flight's sparks around their burst point.
+constexpr int kSparkSpreadX = 20;
+constexpr int kSparkSpreadY = 25;
 constexpr int kSaladsForTip = 3;
 
 bool Named(const std::vector<std::string>& names, const std::string& name)
@@ -178,8 +182,12 @@ void RoomDialog::OnCellsSwapped(RoomCell* clicked, RoomCell* selected)
         RoomCell* to = cells[1 - i];
         int phase = int(platform::CRand() * 200 / 32767);
         auto flight = mRoomEffects->MakeDishFlight(from->mX, from->mY, to->mX, to->mY, phase == 200 ? 0 : phase, this);
-        flight->Restart();
+        // The arc runs in the grid's coordinates, its sparks on the screen: they start around
+        // the carried dish's centre.
+        flight->mBurstOffsetX = int(mMenu.mX) + kCellSize / 2 - kSparkSpreadX;
+        flight->mBurstOffsetY = int(mMenu.mY) + kCellSize / 2 - kSparkSpreadY;
         flight->mName = from->mDish->name;
+        flight->mCarrier->Restart();
         from->mFlight = flight.get();
         mEffects.Add(flight.release());
     }
@@ -192,7 +200,7 @@ void RoomDialog::OnCellSelected(RoomCell* cell)
     Play("selectmenucell");
 }
 
-bool RoomDialog::OnDishFlightDone(DishFlight* flight)
+bool RoomDialog::OnSinusArrived(EffectSinus* flight)
 {
     RoomCell* cell = mMenu.FindCellByName(flight->mName);
     if (!cell)

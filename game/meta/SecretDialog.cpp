@@ -178,9 +178,9 @@ void SecretDialog::StepFlight()
 
 void SecretDialog::ArriveAtTarget()
 {
-    mGlowBlink = std::make_unique<StandInBlinkImage>(int(mTarget.x + mPartGlowOffset.x),
-                                                     int(mTarget.y + mPartGlowOffset.y), mPartGlowImage.get(), 50,
-                                                     true, 1);
+    mGlowBlink = std::make_unique<EffectBlinkImage>(int(mTarget.x + mPartGlowOffset.x),
+                                                    int(mTarget.y + mPartGlowOffset.y), mPartGlowImage.get(), 0, 50,
+                                                    true, 1);
     if (mComplete) {
         mPhase = kCompleting;
         mCompleteCounter = 0;
@@ -207,7 +207,7 @@ void SecretDialog::Update()
         mGlowB.scale -= 0.008f;
     } else if (mPhase == kCompleting && ++mCompleteCounter > kCompleteDelay - 1) {
         PlayBaseSound("postcartcomplete");
-        mMapBurst = std::make_unique<StandInParticles>("particles/mapready.ini", 50);
+        mMapBurst = std::make_unique<ParticleSystem_t>("particles/mapready.ini", 50);
         const Sprite& last = *mPartSprites.back();
         mMapBurst->FireAt(last.mX, last.mY);
         mPhase = kComplete;

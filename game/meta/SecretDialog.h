@@ -22,9 +22,10 @@
 // Ownership: the dialog owns its sprites, glow picture and effects; the secret map belongs
 // to the catalogue; the application owns the dialog. Main thread only.
 
+#include "game/effects/EffectBlinkImage.h"
+#include "game/effects/ParticleSystem_t.h"
 #include "game/effects/Sprite.h"
 #include "game/effects/Vec2f.h"
-#include "game/meta/MetaStandIns.h"
 #include "game/shell/BlinkSprite.h"
 #include "game/shell/FlyWindow.h"
 
@@ -86,8 +87,8 @@ public:
     Sprite mText;
     std::unique_ptr<Image> mPartGlowImage;
     Vec2f mPartGlowOffset;
-    std::unique_ptr<StandInBlinkImage> mGlowBlink;
-    std::unique_ptr<StandInParticles> mMapBurst;
+    std::unique_ptr<EffectBlinkImage> mGlowBlink;
+    std::unique_ptr<ParticleSystem_t> mMapBurst;
     int mPhase = kFlyingOut;
     float mPulse = 0.2f;
     int mCompleteCounter = 0;

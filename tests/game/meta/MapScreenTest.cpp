@@ -7,7 +7,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/effects/ImageFlipper.h"
-#include "game/meta/MetaStandIns.h"
+#include "game/meta/ShowRestDialog.h"
 #include "game/meta/PuzzleDialog.h"
 #include "game/shell/UILayout.h"
 
@@ -68,13 +68,22 @@ TEST_F(MapScreenTest, AFinishedStageFliesItsStarInWithABurstLeftOfIt)
     EXPECT_FALSE(mMap.mBack->mVisible);
     EXPECT_EQ(mMap.mMode, 0);
     EXPECT_EQ(mMap.mStarCount, 0);
-    Run(StandInRankStar::kFlightUpdates);
+    // The star zooms and holds at the centre for 200 updates before it flies.
+    Run(200);
+    EXPECT_EQ(mMap.mStarEffect->mState, 0);
+    EXPECT_EQ(mMap.mSparkle, nullptr);
+    int updates = 0;
+    while (mMap.mStarCount == 0 && updates < 1000) {
+        Run(1);
+        ++updates;
+    }
     EXPECT_EQ(mMap.mStarCount, 1);
     ASSERT_NE(mMap.mSparkle, nullptr);
-    EXPECT_EQ(mMap.mSparkle->mFile, "particles/reststar0.ini");
-    EXPECT_FLOAT_EQ(mMap.mSparkle->mX, mMap.mStars[0].GetAnchorX() - 10);
-    EXPECT_FLOAT_EQ(mMap.mSparkle->mY, mMap.mStars[0].GetAnchorY());
-    Run(200);
+    const EffectItem_t* burst = mMap.mSparkle->GetItem(0);
+    ASSERT_NE(burst, nullptr) << "particles/reststar0.ini has an item";
+    EXPECT_FLOAT_EQ(burst->mX, mMap.mStars[0].GetAnchorX() - 10);
+    EXPECT_FLOAT_EQ(burst->mY, mMap.mStars[0].GetAnchorY());
+    Run(500);
     EXPECT_EQ(mMap.mStarEffect, nullptr);
     EXPECT_EQ(mMap.mStarCount, 1);
 }
@@ -100,6 +109,26 @@ TEST_F(MapScreenTest, TheStageReachedDecidesSpotsStarsAndTheNextButton)
     };
     for (Case c : {Case{4, true, 18}, {9, true, 19}, {14, true, 15}, {14, false, 16}, {0, true, 15}, {12, false, 15}})
         EXPECT_EQ(MapScreen::NextTransition(c.stage, c.started), c.transition) << c.stage;
+}
+
+TEST_F(MapScreenTest, ASpotOpensTheRestaurantViewAndItsButtonClosesIt)
+{
+    Show(7);
+    mGame->mWidgetManager->AddWidget(&mMap);
+    const Rect& first = mMap.mSpots[0].hit;
+    const int x = first.mX + first.mWidth / 2, y = first.mY + first.mHeight / 2;
+    mMap.MouseMove(x, y);
+    mMap.MouseDown(x, y, 1);
+    auto* view = dynamic_cast<ShowRestDialog*>(mGame->FindDialog(ShowRestDialog::kDialogId));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mRestaurant, 0);
+    EXPECT_EQ(view->mDialogListener, &mMap);
+    EXPECT_EQ(view->mWidth, 1024);
+    EXPECT_EQ(mMap.mWidgetManager, nullptr);
+    view->OnButtonClicked(1);
+    EXPECT_EQ(mGame->FindDialog(ShowRestDialog::kDialogId), nullptr);
+    EXPECT_NE(mMap.mWidgetManager, nullptr);
+    mGame->mWidgetManager->RemoveWidget(&mMap);
 }
 
 TEST_F(MapScreenTest, AGlowFadesIn30UpdatesAndLeavingMidFadeStartsFromFull)

@@ -1,12 +1,16 @@
 #pragma once
 // The meta screens' tests run on the game itself, headless, in the committed content: the
 // "Init" and "Game" resource groups extracted, the settings, dictionary and catalogues read,
-// one player, and every sound of the meta screens recorded by name. Screens and dialogs are
+// one player, and every sound of the meta screens recorded by name. The named effects find
+// their paths in the content's trajectory set and their pictures by resource id name. Screens and dialogs are
 // driven update by update and drawn into a picture of the screen's size.
 
 #include "framework/graphics/Graphics.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
+#include "game/effects/ImageSheetCache.h"
+#include "game/effects/NamedPicture.h"
+#include "game/effects/TrajectorySet.h"
 #include "game/meta/MetaScreenSupport.h"
 #include "game/meta/PuzzleSetList.h"
 #include "game/meta/RecipeCatalog.h"
@@ -44,6 +48,9 @@ protected:
         PuzzleSetList::Instance().Load("data/puzzles.txt");
         RecipeCatalog::Instance().Load("data/recipies.txt");
         game.SetupRewards();
+        EXPECT_TRUE(mTrajectories.Load("data/Trajectories.dat", true));
+        TrajectorySet::SetShared(&mTrajectories);
+        SetResourcePictureLookup(GamePicture);
         auto player = std::make_unique<UserRecord>();
         player->name = L"Tess";
         player->progress.tipsEnabled = false;
@@ -55,6 +62,9 @@ protected:
     ~MetaScreenFixture() override
     {
         SetSoundObserver(nullptr);
+        SetResourcePictureLookup(nullptr);
+        TrajectorySet::SetShared(nullptr);
+        ImageSheetCache::Get().DeleteAll();
         UserManager::Destroy();
         SecretMapCatalogue::Instance().Clear();
         PuzzleSetList::Instance().Clear();
@@ -87,6 +97,17 @@ protected:
     }
 
     std::vector<std::string> mSounds;
+    TrajectorySet mTrajectories;
+
+private:
+    static bool GamePicture(const std::string& name, Image*& image)
+    {
+        const int id = GetResourceIdByName(name);
+        if (id == RESOURCE_ID_MAX)
+            return false;
+        image = GetResourceById(id).image;
+        return true;
+    }
 };
 
 } // namespace Mivo::test

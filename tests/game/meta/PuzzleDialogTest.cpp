@@ -5,7 +5,6 @@
 
 #include "MetaScreenFixture.h"
 #include "game/effects/ImageFlipper.h"
-#include "game/meta/MetaStandIns.h"
 #include "game/meta/RewardDialog.h"
 #include "tests/game/shell/ShellTestSupport.h"
 

@@ -79,16 +79,22 @@ TEST_F(RewardDialogTest, NewRewardsFlyOneAfterAnotherFrom70UpdatesOn)
 
     EXPECT_EQ(UpdatesUntilFlights(dialog, 1, 200), 70);
     EXPECT_EQ(Heard("getreward"), 1);
-    // The second starts as the first lands, each with its sound.
+    // The second starts as the first lands, each with its sound: a zoom, 101 updates of hold
+    // and the flight along the reward's path.
     int landed = 0;
-    for (; landed < 200 && dialog.mRevealIndex == 0; ++landed)
+    for (; landed < 1000 && dialog.mRevealIndex == 0; ++landed)
         dialog.Update();
     EXPECT_EQ(dialog.mRevealIndex, 1u);
     EXPECT_EQ(Heard("getreward"), 2);
     EXPECT_EQ(dialog.mIcons[4]->level, 1);
     EXPECT_EQ(dialog.mIcons[4]->sprite.mImage, dialog.mNewRewards[0].picture.get());
-    EXPECT_EQ(dialog.mBehindScenes.size(), 1u);
-    Run(dialog, 200);
+    EXPECT_GT(landed, 101);
+    ASSERT_EQ(dialog.mBehindScenes.size(), 1u);
+    // The glow behind a reward at level 1 is silver, whatever the scene file's colours.
+    const auto& keys = dialog.mBehindScenes[0]->GetItem(0)->mColorGraph.GetKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].color, Color(0xE7, 0xE7, 0xE7, 255));
+    Run(dialog, landed + 1);
     EXPECT_EQ(dialog.mRevealIndex, 2u);
     EXPECT_EQ(Heard("getreward"), 2);
     EXPECT_TRUE(dialog.mFlyingRewards.empty());

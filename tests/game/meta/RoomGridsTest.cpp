@@ -3,7 +3,7 @@
 #include "MetaTestSupport.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/meta/DishFlight.h"
+#include "game/effects/EffectSinus.h"
 #include "game/meta/ItemGrid.h"
 #include "game/meta/MenuCatalog.h"
 #include "game/meta/MenuGrid.h"
@@ -327,6 +327,7 @@ TEST_F(RoomGridTest, ColumnsFromThirtyTwoOnNeverScore)
 TEST_F(RoomGridTest, TheMenuMaximumComesFromTheSettings)
 {
     IniFile& settings = GetSettingsFile();
+    settings.Parse("\r\n", 2);
     settings.GetSection("MenuMaxRaiting").Set("Rank0", "14");
     settings.GetSection("MenuMaxRaiting").Set("Rank2", "21");
     EXPECT_EQ(MenuGrid::GetMaxRating(0), 14);
@@ -396,7 +397,7 @@ TEST_F(RoomGridTest, BothGridsDrawTheirCellsClippedToTheView)
     menu.mRows[0].mCells[0].mOwned = true;
     menu.mRows[0].mCells[0].mSelected = true;
     menu.mRows[0].mCells[0].mEnabled = true;
-    DishFlightStandIn flight(230, 200, 230, 200, 0, nullptr);
+    EffectSinus flight(230, 200, 230, 200, 0, nullptr);
     menu.mRows[2].mCells[0].mFlight = &flight;
 
     auto screen = SolidImage(480, 460, 0xFF302018);

@@ -3,11 +3,10 @@
 // "Init" and "Game" pictures and fonts, the dictionary, settings and widget styles, the shop
 // and menu catalogues, one player saved in a temporary folder, and the room screen made and
 // given its slot in the application. Effects are counted through a `RoomEffects` that makes
-// the usual stand-ins and remembers them.
+// the usual ones and remembers them.
 
 #include "framework/common/Buffer.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/meta/DishFlight.h"
 #include "game/meta/MenuCatalog.h"
 #include "game/meta/RoomDialog.h"
 #include "game/meta/RoomEffects.h"
@@ -38,8 +37,8 @@ public:
         mMade.push_back("scene " + file);
         return RoomEffects::MakeScene(file, width, height, x, y);
     }
-    std::unique_ptr<DishFlight> MakeDishFlight(float fromX, float fromY, float toX, float toY, int phase,
-                                               DishFlightListener* listener) override
+    std::unique_ptr<EffectSinus> MakeDishFlight(float fromX, float fromY, float toX, float toY, int phase,
+                                                SinusListener* listener) override
     {
         mMade.push_back("flight");
         return RoomEffects::MakeDishFlight(fromX, fromY, toX, toY, phase, listener);
