@@ -3,7 +3,6 @@
 // presses the cells of the field's next hint, recorded as a demo; and a board left alone
 // until its time runs out, through the penalty back to play.
 
-
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
@@ -11,9 +10,14 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/ComicCutScene.h"
 #include "game/shell/MainMenuScreen.h"
+#include "game/shell/PenaltyDialog.h"
 #include "game/shell/TipWindow.h"
 #include "platform/CRandom.h"
 #include "tests/support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Mivo::test {
 namespace {
@@ -206,10 +210,14 @@ TEST_F(BoardEndToEndTest, ABoardLeftAloneTimesOutThroughThePenaltyBackToPlay)
     ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kPenaltyDialogId) != nullptr; }));
     EXPECT_EQ(board.mField.State, FieldState::Gone);
 
-    Dialog* penalty = game.FindDialog(kPenaltyDialogId);
-    Click(game, penalty->mX + penalty->mWidth / 2, penalty->mY + penalty->mHeight / 2);
-    EXPECT_EQ(game.FindDialog(kPenaltyDialogId), nullptr);
-    EXPECT_EQ(progress.money, 0);
+    auto* penalty = dynamic_cast<PenaltyDialog*>(game.FindDialog(kPenaltyDialogId));
+    ASSERT_NE(penalty, nullptr);
+    const int amount = penalty->mAmount;
+    EXPECT_GT(amount, 0);
+    // Enter closes it as its Ok button does.
+    game.mScript.Key(game.mUpdateCount + 1, platform::VK_RETURN);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kPenaltyDialogId) == nullptr; }));
+    EXPECT_EQ(progress.money, std::max(0, 300 - amount));
     EXPECT_EQ(progress.boardsPlayed, boardsPlayed) << "the same board again";
     ASSERT_TRUE(RunUntil(game, [&] { return board.mState == BOARD_PLAYING && !board.mTimer.CountDown; }));
     EXPECT_LT(board.mTimer.Current, 2.0f) << "a fresh timer";
