@@ -76,13 +76,10 @@ std::vector<float> DeltaAngles(float first, int delta, size_t frames)
 
 bool AnimSprite::LoadFromFile(const std::string& fileName)
 {
-    IniFile file;
-    if (!file.Load(fileName, true))
+    const AnimFileSections* sections = LoadAnimFile(fileName);
+    if (!sections)
         return false;
-    IniSection& main = file.GetSection("Main");
-    std::string sheetName;
-    main.GetString("Sprite", "", sheetName);
-    ParseAnim(main, file.GetSection(sheetName), fileName);
+    ParseAnim(sections->main, sections->sheet, fileName);
     return true;
 }
 

@@ -72,9 +72,40 @@ void ImageSheetCache::LoadMissingImages()
         LoadImage(*sheet);
 }
 
+const AnimFileSections* ImageSheetCache::FindAnimFile(const std::string& fileName) const
+{
+    auto it = mAnimFiles.find(fileName);
+    return it == mAnimFiles.end() ? nullptr : it->second.get();
+}
+
+const AnimFileSections* ImageSheetCache::InsertAnimFile(const std::string& fileName,
+                                                        std::unique_ptr<AnimFileSections> sections)
+{
+    auto [it, added] = mAnimFiles.emplace(fileName, std::move(sections));
+    assert(added);
+    return it->second.get();
+}
+
 void ImageSheetCache::DeleteAll()
 {
     mSheets.clear();
+    mAnimFiles.clear();
+}
+
+const AnimFileSections* LoadAnimFile(const std::string& fileName)
+{
+    ImageSheetCache& cache = ImageSheetCache::Get();
+    if (const AnimFileSections* cached = cache.FindAnimFile(fileName))
+        return cached;
+    IniFile file;
+    if (!file.Load(fileName, true))
+        return nullptr;
+    auto sections = std::make_unique<AnimFileSections>();
+    sections->main = file.GetSection("Main");
+    std::string sheetName;
+    sections->main.GetString("Sprite", "", sheetName);
+    sections->sheet = file.GetSection(sheetName);
+    return cache.InsertAnimFile(fileName, std::move(sections));
 }
 
 ImageSheet* LoadImageSheet(const std::string& fileName, bool loadImage, bool registerImage)

@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace Mivo::ContentCheck {
 
@@ -53,6 +57,7 @@ struct ManifestEntry {
     std::string kind; // "Image" or "Font"
     std::string group;
     std::string path;
+    int columns = 1, rows = 1; // the cells an image is cut into
 };
 
 // The value of attribute `name` in one tag's text, or empty.
@@ -79,7 +84,9 @@ std::map<std::string, ManifestEntry> ReadManifest(const ContentTree& tree)
         if (name == "Resources")
             group = Attribute(tag, "id");
         else if (name == "Image" || name == "Font")
-            entries[Attribute(tag, "id")] = {name, group, Attribute(tag, "path")};
+            entries[Attribute(tag, "id")] = {name, group, Attribute(tag, "path"),
+                                             std::max(1, std::atoi(Attribute(tag, "cols").c_str())),
+                                             std::max(1, std::atoi(Attribute(tag, "rows").c_str()))};
     }
     return entries;
 }
@@ -109,6 +116,7 @@ private:
     void RequireAnim(const std::vector<std::string>& f);
     void RequireAnimRule(const std::string& file, IniSection& main, IniSection& sheet, const std::string& rule);
     IniSection* AnimSheet(const std::string& file, IniSection& main, bool sheetFile);
+    void RequireImage(const std::vector<std::string>& f);
 
     // -- [Cross-references] --
     void CrossReferences();
@@ -168,9 +176,11 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         RequireSetting(f[0], f[1]);
     else if (kind == "anim" && !f.empty())
         RequireAnim(f);
+    else if (kind == "image" && !f.empty())
+        RequireImage(f);
     else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
              kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
-             kind != "setting" && kind != "anim")
+             kind != "setting" && kind != "anim" && kind != "image")
         Report("required.txt", kind, "unknown kind");
 }
 
@@ -358,6 +368,79 @@ void Checker::RequireAnimRule(const std::string& file, IniSection& main, IniSect
             Report(file, "ImageFile", "wanted the picture of " + wanted);
     } else {
         Report("required.txt", file + " " + rule, "unknown animation rule");
+    }
+}
+
+// Width and height from a PNG file's header, or nothing for any other file.
+std::optional<std::pair<int, int>> PngSize(const std::string& bytes)
+{
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto number = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return int(std::min<uint32_t>(value, INT32_MAX));
+    };
+    return std::pair{number(16), number(20)};
+}
+
+// Two numbers written "<a>x<b>", or nothing.
+std::optional<std::pair<int, int>> Pair(const std::string& text)
+{
+    int a = 0, b = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &rest) != 3 || x != 'x')
+        return std::nullopt;
+    return std::pair{a, b};
+}
+
+// "[image] <id> <rule>...": the size of an image resource's picture (a PNG file) and of the
+// cells the manifest cuts it into.
+void Checker::RequireImage(const std::vector<std::string>& f)
+{
+    const std::string& id = f[0];
+    auto found = mManifest.find(id);
+    if (found == mManifest.end() || found->second.kind != "Image") {
+        Report(kManifest, id, "image resource not declared");
+        return;
+    }
+    const ManifestEntry& entry = found->second;
+    std::string bytes;
+    if (!mTree.Read(entry.path + ".png", &bytes) && !mTree.Read(entry.path, &bytes)) {
+        Report(entry.path, id, "missing picture");
+        return;
+    }
+    const std::optional<std::pair<int, int>> size = PngSize(bytes);
+    if (!size) {
+        Report(entry.path, id, "not a PNG picture: its size cannot be checked");
+        return;
+    }
+    const auto [width, height] = *size;
+    const int cellWidth = width / entry.columns, cellHeight = height / entry.rows;
+    const std::string actual = std::to_string(width) + "x" + std::to_string(height) + " in " +
+                               std::to_string(entry.columns) + "x" + std::to_string(entry.rows) + " cells";
+    for (size_t i = 1; i < f.size(); ++i) {
+        const size_t equals = f[i].find('=');
+        const std::string rule = f[i].substr(0, equals);
+        const std::optional<std::pair<int, int>> wanted =
+            equals == std::string::npos ? std::nullopt : Pair(f[i].substr(equals + 1));
+        bool holds = true;
+        if (!wanted)
+            Report("required.txt", id + " " + f[i], "malformed image rule");
+        else if (rule == "cell")
+            holds = cellWidth == wanted->first && cellHeight == wanted->second;
+        else if (rule == "grid")
+            holds = entry.columns >= wanted->first && entry.rows >= wanted->second;
+        else if (rule == "under")
+            holds = cellWidth < wanted->first && cellHeight < wanted->second;
+        else if (rule == "least")
+            holds = width >= wanted->first && height >= wanted->second;
+        else
+            Report("required.txt", id + " " + f[i], "unknown image rule");
+        if (!holds)
+            Report(entry.path, id, "wanted " + f[i] + ", found " + actual);
     }
 }
 

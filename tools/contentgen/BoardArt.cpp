@@ -130,9 +130,9 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURH", "Bonuses", "images/bonus/beamh", [] { return Beam(800, 24, kGold); }});
     t.push_back({"IMAGE_BUBBLE", "Bonuses", "images/bonus/bubble", [] {
-                     Canvas bubble(56, 56);
-                     bubble.Fill(Circle(28, 28, 26), RadialGradient(28, 28, 26, Rgba{1, 1, 1, 0.05f}, WithAlpha(kSky, 0.6f)));
-                     bubble.Fill(Ellipse(19, 17, 7, 4), Solid(Rgba{1, 1, 1, 0.8f}));
+                     Canvas bubble(36, 36); // under 40 x 50: the double-score bursts scatter it there
+                     bubble.Fill(Circle(18, 18, 17), RadialGradient(18, 18, 17, Rgba{1, 1, 1, 0.05f}, WithAlpha(kSky, 0.6f)));
+                     bubble.Fill(Ellipse(12, 11, 5, 3), Solid(Rgba{1, 1, 1, 0.8f}));
                      return bubble;
                  }});
     t.push_back({"IMAGE_SHUFFLE_RINGS", "Bonuses", "images/bonus/rings", [] {
@@ -143,7 +143,8 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                  }});
     t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(120, 12, kGold); }});
     t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext",
-                 [] { return Words(L"Menu", 160, 56, 34, kWhite, kButter); }});
+                 // at least 76 x 74: the hint bonus cuts five strips out of (20, 22) to (76, 74)
+                 [] { return Words(L"Menu", 160, 80, 34, kWhite, kButter); }});
     t.push_back({"IMAGE_RECOLORARROWS", "Bonuses", "images/bonus/recolorarrows", [] { return Icon(0x1F504, 64); }});
 
     t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});

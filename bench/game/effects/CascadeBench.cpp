@@ -1,8 +1,9 @@
 // The effects a large cascade starts: 30 dust puffs, 30 floating scores, 10 "doneitem" scenes
 // and 10 chain dusts (as at the start of play), read from the committed content. `Build`
 // times making them (target: under 1 ms, the animation files cached as in the game);
-// `Frame` times one update and draw of all of them on a 1024 x 768 frame against the same
-// sprite draws alone (targets: 20 % of a 60 Hz frame, within 1.3x).
+// `Frame` times one update and draw of all of them on a 1024 x 768 frame, mid-cascade,
+// against the very blits that frame made, replayed alone (targets: 20 % of a 60 Hz frame,
+// within 1.3x).
 
 #include "game/effects/DustEffect.h"
 #include "game/effects/EffectChainDust.h"
@@ -14,11 +15,16 @@
 #include "game/effects/NamedPicture.h"
 
 #include "SideBySide.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/raster/Rasterizer.h"
+#include "platform/CRandom.h"
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -50,6 +56,64 @@ void UseContent()
     SetItemPictureLookup(StandInItem);
     SetResourcePictureLookup(StandInResource);
 }
+
+// A frame that keeps every blit it is asked for, to replay them on another frame (the calls
+// name `MemoryImage`'s own blits, so the replay on this frame draws and does not record).
+class RecordingFrame : public MemoryImage {
+public:
+    using Blit = std::function<void(MemoryImage&)>;
+    std::vector<Blit> mBlits;
+
+    void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override
+    {
+        Keep([=](MemoryImage& to) { to.MemoryImage::BlitAt(source, x, y, srcRect, color, drawMode); });
+    }
+    void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                        int drawMode) override
+    {
+        Keep([=](MemoryImage& to) { to.MemoryImage::BlitAtSubpixel(source, x, y, srcRect, clip, color, drawMode); });
+    }
+    void BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                     int drawMode, double angle, float centerX, float centerY) override
+    {
+        Keep([=](MemoryImage& to) {
+            to.MemoryImage::BlitRotated(source, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+        });
+    }
+    void BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                       const Color& color, int drawMode, bool fast) override
+    {
+        Keep([=](MemoryImage& to) { to.MemoryImage::BlitStretched(source, destRect, srcRect, clip, color, drawMode, fast); });
+    }
+    void BlitTransformed(Image* source, float x, float y, const Matrix3x3& matrix, const Rect& clip,
+                         const Color& color, int drawMode, const Rect& srcRect, bool linearFilter) override
+    {
+        Keep([=](MemoryImage& to) {
+            to.MemoryImage::BlitTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearFilter);
+        });
+    }
+    void BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount, const Rect& clip,
+                               const Color& color, int drawMode, float offsetX, float offsetY,
+                               bool linearFilter) override
+    {
+        std::vector<RasterVertex> copy(vertices, vertices + 3 * triangleCount);
+        Keep([=](MemoryImage& to) {
+            to.MemoryImage::BlitTexturedTriangles(source, copy.data(), triangleCount, clip, color, drawMode, offsetX, offsetY,
+                                     linearFilter);
+        });
+    }
+    void FillRectangle(const Rect& rect, const Color& color, int drawMode) override
+    {
+        Keep([=](MemoryImage& to) { to.MemoryImage::FillRectangle(rect, color, drawMode); });
+    }
+
+private:
+    void Keep(Blit blit)
+    {
+        blit(*this);
+        mBlits.push_back(std::move(blit));
+    }
+};
 
 void BuildCascade(EffectList& list)
 {
@@ -85,30 +149,48 @@ void Build(benchmark::State& state)
     }
 }
 
+// The cascade ten ticks in, its random draws from a fixed seed.
+std::unique_ptr<EffectList> CascadeUnderWay()
+{
+    platform::CSrand(1);
+    auto list = std::make_unique<EffectList>(true);
+    BuildCascade(*list);
+    for (int tick = 0; tick < 10; ++tick)
+        list->Update();
+    return list;
+}
+
+void Tick(EffectList& list, Graphics& g)
+{
+    list.Update();
+    list.UpdateSmooth(1);
+    list.Draw(g);
+}
+
 void Frame(benchmark::State& state)
 {
     UseContent();
     const auto frame = MakeFrame();
+    const auto recorder = MakeFrame<RecordingFrame>();
     Graphics g(frame.get());
-    EffectList list(true);
-    BuildCascade(list);
-    for (int tick = 0; tick < 10; ++tick)
-        list.Update(); // under way, as mid-cascade
+    std::unique_ptr<EffectList> list;
     SideBySide(
         state,
         [&] {
-            list.Update();
-            list.UpdateSmooth(1);
-            list.Draw(g);
+            // Every iteration times a fresh cascade (the dust and scores end within a few
+            // hundred ticks, and an emptied list would time nothing), and the baseline
+            // replays what a twin of it drew in the same tick.
+            recorder->mBlits.clear();
+            Graphics recording(recorder.get());
+            Tick(*CascadeUnderWay(), recording);
+            list = CascadeUnderWay();
         },
+        [&] { Tick(*list, g); },
         [&] {
-            g.PushState();
-            g.SetTintImages(true);
-            g.SetColor(Color(255, 255, 255, 200));
-            for (int i = 0; i < 130; ++i)
-                g.DrawImage(gPicture.get(), 100 + 7 * i, 100 + 3 * i, gPicture->GetCellRect(i % 4));
-            g.PopState();
+            for (const RecordingFrame::Blit& blit : recorder->mBlits)
+                blit(*frame);
         });
+    state.counters["blits"] = double(recorder->mBlits.size());
 }
 
 BENCHMARK(Build)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);

@@ -3,8 +3,8 @@
 // same 1,000 tinted additive blits, and a tiled sprite covering the frame in 64 x 64 cells
 // against the same plain blits. Batches of ours and of the baseline alternate and the
 // fastest of each counts, so a busy machine slows both alike. Each case reports
-// `ours_over_baseline` and `frame_share` (our time over a 60 Hz frame); the targets are at
-// most 1.25x and 8 % for the particles, 1.1x for the tiled sprite.
+// `ours_over_baseline` and `frame_percent` (our time in per cent of a 60 Hz frame); the
+// targets are at most 1.25x and 8 % for the particles, 1.1x for the tiled sprite.
 
 #include "game/effects/ImageParticle.h"
 #include "game/effects/ImageSheet.h"

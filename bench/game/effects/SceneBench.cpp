@@ -7,7 +7,7 @@
 //     the same 2,400 transformed draws (each particle and its glow); targets: at most 30 % of
 //     a frame and 1.3x the draws;
 //   - building those 30 scenes from a parsed file and placing them; target: under 1 ms.
-// The side-by-side cases report `ours_over_baseline` and `frame_share` (SideBySide.h).
+// The side-by-side cases report `ours_over_baseline` and `frame_percent` (SideBySide.h).
 
 #include "game/effects/EffectScene_t.h"
 #include "game/effects/NamedPicture.h"

@@ -36,25 +36,29 @@ inline std::unique_ptr<MemoryImage> MakePicture(int width, int height, int colum
     return image;
 }
 
-// An opaque frame of scattered colours.
-inline std::unique_ptr<MemoryImage> MakeFrame()
+// An opaque frame of scattered colours (a `MemoryImage` or a subclass).
+template <typename Frame = MemoryImage>
+std::unique_ptr<Frame> MakeFrame()
 {
     std::vector<uint32_t> pixels(size_t(kFrameWidth) * kFrameHeight);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    auto frame = std::make_unique<MemoryImage>();
+    auto frame = std::make_unique<Frame>();
     frame->SetPixels(pixels.data(), kFrameWidth, kFrameHeight, true);
     return frame;
 }
 
-// Times `ours` (the reported time) and then `baseline` in every iteration; reports
-// `ours_over_baseline` (best over best) and `frame_share` (our best over a 60 Hz frame).
-template <typename Ours, typename Baseline>
-void SideBySide(benchmark::State& state, Ours ours, Baseline baseline)
+// Times `ours` (the reported time) and then `baseline` in every iteration, each after an
+// untimed `prepare` (for state that the timed code uses up, such as effects that end).
+// Reports `ours_over_baseline` (best over best) and `frame_percent` (our best in per cent of
+// a 60 Hz frame); both are plain numbers, not times.
+template <typename Prepare, typename Ours, typename Baseline>
+void SideBySide(benchmark::State& state, Prepare prepare, Ours ours, Baseline baseline)
 {
     using Clock = std::chrono::steady_clock;
     double bestOurs = 1e30, bestBaseline = 1e30;
     for (auto _ : state) {
+        prepare();
         const auto start = Clock::now();
         ours();
         const auto middle = Clock::now();
@@ -66,7 +70,13 @@ void SideBySide(benchmark::State& state, Ours ours, Baseline baseline)
         state.SetIterationTime(oursTime);
     }
     state.counters["ours_over_baseline"] = bestOurs / bestBaseline;
-    state.counters["frame_share"] = bestOurs / kFrameSeconds;
+    state.counters["frame_percent"] = 100 * bestOurs / kFrameSeconds;
+}
+
+template <typename Ours, typename Baseline>
+void SideBySide(benchmark::State& state, Ours ours, Baseline baseline)
+{
+    SideBySide(state, [] {}, ours, baseline);
 }
 
 } // namespace Mivo::bench

@@ -7,6 +7,7 @@
 
 #include "EffectTestSupport.h"
 #include "framework/graphics/Graphics.h"
+#include "platform/CRandom.h"
 #include "tests/framework/resources/PakTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,40 @@ TEST_F(AnimFileTest, ASheetSectionIsCachedUnderTheAnimFile)
     EXPECT_TRUE(coin.IsDone()); // loading does not start it
     EXPECT_EQ(missing.GetSheet(), nullptr);
     EXPECT_TRUE(missing.mFrames.empty());
+}
+
+// Effects read their ".anim" files by the dozen, so the parse is kept; it must load exactly
+// what a fresh read does (a random start angle is still drawn per sprite) until cleared.
+TEST_F(AnimFileTest, AParsedFileIsKeptUntilTheCacheIsCleared)
+{
+    const std::string first = "[Main]\r\nFrames=0,1,2\r\nFrameDelays=3,4,5\r\nScales=1,2\r\nRandomAngle=1\r\n";
+    WriteFile("data/puff.anim", first);
+    platform::CSrand(7);
+    AnimSprite fresh;
+    ASSERT_TRUE(fresh.LoadFromFile("data/puff.anim"));
+
+    WriteFile("data/puff.anim", "[Main]\r\nFrames=4\r\n");
+    platform::CSrand(7);
+    AnimSprite cached, other;
+    ASSERT_TRUE(cached.LoadFromFile("data/puff.anim"));
+    ASSERT_TRUE(other.LoadFromFile("data/puff.anim"));
+    EXPECT_EQ(cached.mFrames, fresh.mFrames);
+    EXPECT_EQ(cached.mDelays, fresh.mDelays);
+    EXPECT_EQ(cached.mScales, fresh.mScales);
+    EXPECT_FLOAT_EQ(cached.mAngle, fresh.mAngle);
+    EXPECT_NE(other.mAngle, cached.mAngle); // drawn again, not cached
+
+    ImageSheetCache::Get().DeleteAll();
+    AnimSprite reread;
+    ASSERT_TRUE(reread.LoadFromFile("data/puff.anim"));
+    EXPECT_EQ(reread.mFrames, std::vector<int>{4});
+
+    // A file that could not be read is tried again.
+    AnimSprite late;
+    EXPECT_FALSE(late.LoadFromFile("data/late.anim"));
+    WriteFile("data/late.anim", first);
+    EXPECT_TRUE(late.LoadFromFile("data/late.anim"));
+    EXPECT_EQ(late.mFrames, fresh.mFrames);
 }
 
 } // namespace

@@ -32,6 +32,11 @@ void Rewrite(const fs::path& path, const std::string& pattern, const std::string
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+void CopyOver(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
 TEST(ContentCheck, TheCommittedContentHasEveryName)
 {
     std::vector<Problem> problems = CheckContent(MIVO_CONTENT_DIR, MIVO_REQUIRED_LIST);
@@ -71,6 +76,12 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "data/scaleitem.anim", "Sprite"},
         {"animation picture", [](const fs::path& c) { Rewrite(c / "data/chaindust.anim", "ImageFile=[^\r]*", "ImageFile=images/effects/cellblink"); },
          "data/chaindust.anim", "ImageFile"},
+        {"picture cells", [](const fs::path& c) { Rewrite(c / "properties/resources.xml", R"((IMAGE_PARTICLES"[^>]*)rows="4")", R"($1rows="2")"); },
+         "images/effects/particles", "IMAGE_PARTICLES"},
+        {"picture too large", [](const fs::path& c) { CopyOver(c / "images/effects/particles.png", c / "images/effects/sparkle.png"); },
+         "images/effects/sparkle", "IMAGE_SPARKLE"},
+        {"picture too small", [](const fs::path& c) { CopyOver(c / "images/effects/sparkle.png", c / "images/bonus/menutext.png"); },
+         "images/bonus/menutext", "IMAGE_MENUTEXT"},
     };
     for (const Case& c : cases) {
         fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);
