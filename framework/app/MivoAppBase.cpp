@@ -182,7 +182,9 @@ void MivoAppBase::Init()
     mRandSeed = GetTickCount();
     SeedRandom(mRandSeed);
     StartDemo();
-    CSrand(GetTickCount());
+    // The board deals from the C generator: seeded like the program-wide one, a replay, which
+    // took the seed from its demo file, deals what the recorded run dealt.
+    CSrand(mRandSeed);
 
     CreateInvisibleWindow();
     mHandCursor = MakeCursor(HandCursorMasks());

@@ -12,6 +12,7 @@
 #include "framework/common/Paths.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
+#include "platform/CRandom.h"
 #include "platform/SettingsStore.h"
 
 #include <fstream>
@@ -141,7 +142,10 @@ protected:
             a.Note("flag " + std::to_string(flag));
             a.Note("random " + std::to_string(NextRandom()));
         };
-        app.mScript[60] = [](ScriptedApp& a) { a.Note("random " + std::to_string(NextRandom())); };
+        // Both generators: the game deals its boards from the C one.
+        app.mScript[60] = [](ScriptedApp& a) {
+            a.Note("random " + std::to_string(NextRandom()) + " " + std::to_string(platform::CRand()));
+        };
     }
 
     std::filesystem::path mFolder;
