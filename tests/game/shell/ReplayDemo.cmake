@@ -1,7 +1,10 @@
 # Plays a recorded demo in the real program with a fresh user data folder and checks that
 # it ends by itself with exit code 0 at the update at which the recording ended: a replay
 # that misreads the stream runs on stray events and ends elsewhere, if at all. PROGRAM,
-# DEMO and WORK are given with -D.
+# DEMO and WORK are given with -D; LIMIT, the seconds the replay may take, may be.
+if(NOT DEFINED LIMIT)
+  set(LIMIT 240)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 foreach(sub run data config)
   file(MAKE_DIRECTORY "${WORK}/${sub}")
@@ -39,7 +42,7 @@ execute_process(
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output
-  TIMEOUT 240)
+  TIMEOUT ${LIMIT})
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "The demo replay ended with ${result}")
 endif()
