@@ -4,8 +4,8 @@
 //   - a cleared board whose stage goes on: the reward dialog, then the level-complete
 //     window's Shop into the room, and the room's Leave back to the next board;
 //   - the last part of a secret map: the secret dialog, the puzzle solved by presses, the
-//     stage passed into the map with its new star, the new postcard opened there, and
-//     "Next" to the next stage's board.
+//     stage passed into the map with its new star, the room through the restaurant's spot
+//     and back, the new postcard opened there, and "Next" to the next stage's board.
 
 #include "PuzzleSolver.h"
 
@@ -215,6 +215,18 @@ TEST_F(MetaFlowTest, TheLastSecretPartLeadsThroughThePuzzleToThePostcardOnTheMap
     EXPECT_NE(mapScreen.mStarEffect, nullptr) << "the first star flies in";
     EXPECT_FALSE(mapScreen.mBack->mVisible);
     ASSERT_TRUE(RunUntil([&] { return mapScreen.mStarCount == 1; }));
+
+    // The current restaurant's spot leads into the room, whose Leave comes back to the map.
+    const Rect& spot = mapScreen.mSpots[0].hit;
+    Click(spot.mX + spot.mWidth / 2, spot.mY + spot.mHeight / 2);
+    ASSERT_EQ(Game().mNewScreen, Game().mRoomDialog);
+    auto& room = dynamic_cast<RoomDialog&>(*Game().mRoomDialog);
+    Game().RunUpdates(30);
+    ClickOn(room, room.mLayout->GetWidget("Leave"));
+    ASSERT_EQ(Game().mNewScreen, Game().mMapScreen);
+    EXPECT_EQ(mapScreen.mStarCount, 1) << "no second star";
+    EXPECT_EQ(mapScreen.mStarEffect, nullptr);
+
     ASSERT_EQ(mapScreen.mPanel.mCards.size(), 1u);
     PostcardItem& card = *mapScreen.mPanel.mCards[0];
     EXPECT_FALSE(card.mLocked);
