@@ -21,6 +21,7 @@
 #include "game/meta/SecretMapCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/FlyWindow.h"
 #include "game/shell/RewardCounter.h"
 #include "game/shell/StageCompleteDialog.h"
 #include "game/shell/UILayout.h"
@@ -40,6 +41,7 @@ constexpr int kDeveloperToggle = 0x7B;
 constexpr int kClearBoard = 0x75;
 constexpr int kFindSecret = 0x70;
 constexpr int kBoardPointsCounter = 7;
+constexpr int kBonusUnlockDialogId = 0;
 
 class MetaFlowTest : public GameFixture {
 protected:
@@ -61,7 +63,17 @@ protected:
         Progress().tipsEnabled = false;
         platform::CSrand(11);
         game->SwitchScreen(kBoardFromMainMenu);
-        ASSERT_TRUE(RunUntil(*game, [&] { return Board().mState == BOARD_PLAYING && AwaitsMove(); }));
+        // The stage's bonus is introduced first; Enter closes its window.
+        bool answered = false;
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            auto* unlock = dynamic_cast<FlyWindow*>(game->FindDialog(kBonusUnlockDialogId));
+            if (unlock != nullptr && unlock->mState == FlyWindow::kResting && !answered) {
+                game->mScript.Key(game->mUpdateCount + 1, platform::VK_RETURN);
+                answered = true;
+            }
+            return Board().mState == BOARD_PLAYING && AwaitsMove();
+        }));
+        EXPECT_TRUE(answered);
         game->mDebugKeysEnabled = true;
         Key(kDeveloperToggle);
     }
@@ -208,7 +220,7 @@ TEST_F(MetaFlowTest, TheLastSecretPartLeadsThroughThePuzzleToThePostcardOnTheMap
     ASSERT_NE(complete, nullptr);
     EXPECT_FALSE(complete->mShopButton->mVisible);
     ClickOn(*complete, complete->mOkButton);
-    EXPECT_EQ(Board().mState, BOARD_STAGE_PASSED);
+    ASSERT_TRUE(RunUntil([&] { return Board().mState == BOARD_STAGE_PASSED; })) << "the window flies out first";
     ASSERT_TRUE(RunUntil([&] { return Game().mNewScreen == Game().mMapScreen; }));
 
     auto& mapScreen = dynamic_cast<MapScreen&>(*Game().mMapScreen);
