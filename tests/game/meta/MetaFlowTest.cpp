@@ -40,13 +40,13 @@ constexpr int kMainMenuFromTitle = 13;
 constexpr int kDeveloperToggle = 0x7B;
 constexpr int kClearBoard = 0x75;
 constexpr int kFindSecret = 0x70;
-constexpr int kBoardPointsCounter = 7;
+constexpr int kFeaturedPerBoardCounter = 7;
 constexpr int kBonusUnlockDialogId = 0;
 
 class MetaFlowTest : public GameFixture {
 protected:
     // The loaded game, past its title into the main menu, with a new player "Ann" whose new
-    // game has begun: the main menu's Continue takes her to her first board, which is played
+    // game has begun, switched to her first board as the main menu's Continue does; it is played
     // once its slide-in and scale-in are over. Tips are off; the framework's debug keys and
     // the board's developer keys are on.
     void StartFirstBoard()
@@ -140,14 +140,14 @@ TEST_F(MetaFlowTest, AClearedBoardGoesThroughItsRewardAndTheShopToTheNextBoard)
     StartFirstBoard();
     ASSERT_FALSE(HasFatalFailure());
     const int boardsPlayed = Progress().boardsPlayed;
-    // As if three featured waves had been scored on this board.
-    Board().mFeaturedCount = Game().GetRewardCounter(kBoardPointsCounter)->mThresholds[0];
+    // As if enough waves with the featured item had been scored on this board for a reward.
+    Board().mFeaturedCount = Game().GetRewardCounter(kFeaturedPerBoardCounter)->mThresholds[0];
     Key(kClearBoard);
 
     // The board's goals are far from met: a reward first, then the window with its Shop.
     ASSERT_TRUE(RunUntil([&] { return Game().FindDialog(RewardDialog::kDialogId) != nullptr; }));
     EXPECT_FALSE(Game().mWidgetManager->ContainsChild(&Board())) << "the board steps out under the reward";
-    EXPECT_EQ(Progress().rewardLevels[kBoardPointsCounter], 0);
+    EXPECT_EQ(Progress().rewardLevels[kFeaturedPerBoardCounter], 0);
     Key(platform::VK_ESCAPE);
     EXPECT_EQ(Game().FindDialog(RewardDialog::kDialogId), nullptr);
     StageCompleteDialog* complete = RestingLevelComplete();
