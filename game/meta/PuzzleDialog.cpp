@@ -3,6 +3,7 @@
 #include "framework/app/MivoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/MetaScreenSupport.h"
 #include "game/meta/PuzzleSetList.h"
@@ -198,6 +199,8 @@ void PuzzleDialog::CheckReward()
     rewards->Resize(0, 0, ScreenWidth(), ScreenHeight());
     gGameApp->AddDialog(rewards);
     rewards->OnShow();
+    // Its Escape closes it, as over the board.
+    gGameApp->mWidgetManager->SetFocus(rewards);
 }
 
 void PuzzleDialog::UpdateSmooth(float elapsed)
@@ -277,6 +280,7 @@ void PuzzleDialog::OnDialogButtonClicked(int dialogId, int buttonId)
         gGameApp->CloseDialog(dialogId);
         if (mParent != nullptr)
             mParent->BringToFront(this);
+        gGameApp->mWidgetManager->SetFocus(this);
     } else if (dialogId == TipWindow::kDialogId) {
         gGameApp->CloseTipWindow(false);
     }

@@ -2,6 +2,7 @@
 // text the meta game loads, then asks each for what the game asks of it.
 
 #include "game/meta/CommentCatalog.h"
+#include "game/meta/ItemCatalog.h"
 #include "game/meta/MenuCatalog.h"
 #include "game/meta/PuzzleSetList.h"
 #include "game/meta/RecipeCatalog.h"
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comments.Load(ini);
     Mivo::RecipeCatalog recipes;
     recipes.Load(ini);
+    // Without an application object the items read no pictures.
+    Mivo::ItemCatalog items;
+    for (int i = 0, count = items.Load(ini); i < count; ++i)
+        items.FindById(i);
 
     // The shop and menu files add up: the same text read twice files its entries again.
     Mivo::ShopCatalogue shop;

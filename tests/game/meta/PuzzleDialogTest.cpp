@@ -4,6 +4,7 @@
 #include "game/meta/PuzzleDialog.h"
 
 #include "MetaScreenFixture.h"
+#include "PuzzleSolver.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/RewardDialog.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -31,34 +32,15 @@ protected:
         for (int i = 0; i < updates; ++i)
             mDialog.Update();
     }
-    // Solves the puzzle as a player would: every tile turned upright with right clicks,
-    // then each slot's tile walked home by swaps with neighbours.
     void Solve()
     {
-        PuzzleBoard& board = mDialog.mBoard;
-        for (int s = 0; s < int(board.Tiles().size()); ++s)
-            while (board.Tiles()[size_t(s)].turns % 4 != 0)
-                Press(s % board.mCols, s / board.mCols, -1);
-        Run(200);
-        for (int s = 0; s < int(board.Tiles().size()) && board.mState != PuzzleBoard::kSolved; ++s) {
-            // Along the row first, then up the column: the slots passed are never home ones.
-            for (int at = SlotOf(s), tries = 0; at != s && tries < 100; at = SlotOf(s), ++tries) {
-                const int col = at % board.mCols, row = at / board.mCols, homeCol = s % board.mCols;
-                const int next = col != homeCol ? at + (col > homeCol ? -1 : 1) : at - board.mCols;
-                Press(col, row);
-                Press(next % board.mCols, next / board.mCols);
-                for (int i = 0; i < 100 && board.mState == PuzzleBoard::kSwapping; ++i)
+        SolvePuzzle(
+            mDialog.mBoard, [this](int col, int row, int clicks) { Press(col, row, clicks); },
+            [this] {
+                // A quarter turn takes 32 updates.
+                for (int i = 0; i < 200 && (i < 40 || mDialog.mBoard.mState == PuzzleBoard::kSwapping); ++i)
                     mDialog.Update();
-            }
-        }
-    }
-    int SlotOf(int home) const
-    {
-        const auto& tiles = mDialog.mBoard.Tiles();
-        for (size_t s = 0; s < tiles.size(); ++s)
-            if (tiles[s].index == home)
-                return int(s);
-        return -1;
+            });
     }
 
     const SecretMapInfo* mMap = nullptr;
