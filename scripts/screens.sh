@@ -129,7 +129,11 @@ click 512 628 2.5 # its Ok
 click 848 734 3 # Look: the restaurant behind the board
 shot restaurant_view
 click 848 734 3
-key F3 7 # the time runs out (F3 also turns the frame counter on)
+# The time runs out: F3 with the debug keys off for a moment, since with them F3 also
+# turns the frame counter on.
+key ctrl+alt+d 0.5
+key F3 0.5
+key ctrl+alt+d 6
 shot penalty
 click 512 481 5 # its Ok: the board again
 key F6 4 # the board cleared
