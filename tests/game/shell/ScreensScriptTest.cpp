@@ -51,6 +51,9 @@ void ExpectCloseToGolden(const std::filesystem::path& shot, const std::string& g
 
 TEST(ScreensScriptTest, EveryScreenIsShotAndTheStillOnesMatchTheirGoldens)
 {
+#ifdef MIVO_SANITIZED_BUILD
+    GTEST_SKIP() << "the script waits by the clock, set for the program at its normal speed";
+#endif
     if (!Installed("xvfb-run") || !Installed("xdotool"))
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: the screens are not taken";
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "mivo-screens-test";
