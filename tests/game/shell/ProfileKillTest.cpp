@@ -1,0 +1,224 @@
+// The players' files against a sudden end: a session that saves after every move is killed
+// with SIGKILL at seeded random moments, twenty times over the same user-data folder. Each
+// next start must find the user list and the player file whole (each the old or the new
+// version: read and written back, they give the same bytes) and load them.
+//
+// The session runs the real game in a process of its own: this test program started again
+// with a filter that picks the session, the folder and a mark file in the environment. It
+// plays a board through the application's input, the way the shipped program would under a
+// player, and writes the mark once it plays, so that every kill falls among the saves.
+#include "framework/common/Buffer.h"
+#include "platform/CRandom.h"
+#include "tests/game/shell/BoardSessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace Mivo::test {
+namespace {
+
+constexpr const char* kFolderVariable = "MIVO_KILL_FOLDER";
+constexpr const char* kMarkVariable = "MIVO_KILL_MARK";
+constexpr int kKills = 20;
+constexpr unsigned kKillSeed = 20;
+// Kills fall this long at most after the session began to play.
+constexpr int kLongestDelayMs = 1500;
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> BufferBytes(const Buffer& buffer)
+{
+    const uint8_t* bytes = buffer.GetBytes();
+    return bytes == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(bytes, bytes + buffer.GetByteLength());
+}
+
+class ProfileKillTest : public BoardSessionFixture {
+protected:
+    // What the start just made of the players' folder: nothing yet, or the one player, loaded,
+    // from files that read back to the same bytes; no copy of a file that ended early.
+    void ExpectFilesLoadedWhole()
+    {
+        const std::filesystem::path users = GetUserDataFolder() + "Users";
+        if (!std::filesystem::exists(users / "users.dat"))
+            return;
+        UserManager& manager = UserManager::Instance();
+        ASSERT_EQ(manager.GetUserCount(), 1);
+        ASSERT_EQ(manager.GetCurrentIndex(), 0);
+        EXPECT_EQ(manager.GetUser(0)->name, L"Ann");
+        Buffer list;
+        manager.WriteUserList(list);
+        EXPECT_EQ(FileBytes(users / "users.dat"), BufferBytes(list)) << "the user list";
+        if (std::filesystem::exists(users / "Ann.dat")) {
+            Buffer player;
+            manager.WriteUser(manager.GetUser(0), player);
+            EXPECT_EQ(FileBytes(users / "Ann.dat"), BufferBytes(player)) << "the player file";
+        }
+        EXPECT_FALSE(std::filesystem::exists(users / "Ann.dat.bad")) << "a player file ended early";
+    }
+
+    // Plays the board with the field's hints until the process is killed.
+    void PlayOn(TestGameApp& game)
+    {
+        while (!game.mShutdown) {
+            if (AnswerDialogs(game))
+                continue;
+            const PossibleMove* move = AwaitsMove() ? Board().mField.NextHint() : nullptr;
+            if (move == nullptr) {
+                game.RunUpdates(1);
+                continue;
+            }
+            const PossibleMove pressed = *move;
+            Click(game, pressed.X1, pressed.Y1);
+            Click(game, pressed.X2, pressed.Y2);
+        }
+    }
+};
+
+// One start on the folder in the environment: the files checked, then, with a mark file
+// named, a board played until the process is killed. Run only by the test below.
+TEST_F(ProfileKillTest, SessionOnTheGivenFolder)
+{
+    const char* folder = std::getenv(kFolderVariable);
+    if (folder == nullptr)
+        GTEST_SKIP() << "started by FilesStayWholeThroughKillsAtRandomMoments";
+    setenv("XDG_DATA_HOME", folder, 1);
+    TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
+    ASSERT_NE(game, nullptr) << "loading did not end";
+    ExpectFilesLoadedWhole();
+    const char* mark = std::getenv(kMarkVariable);
+    if (mark == nullptr || HasFailure())
+        return;
+    ASSERT_TRUE(EnterBoard(*game, L"Ann", [] {}));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !AnswerDialogs(*game) && AwaitsMove(); }));
+    std::ofstream(mark) << "playing\n";
+    PlayOn(*game);
+}
+
+class KilledSession {
+public:
+    // Starts this program on the session test with `folder` for the user data; its output
+    // goes to `log`. With `mark` the session plays until killed, without it only starts.
+    KilledSession(const std::filesystem::path& folder, const std::filesystem::path& log, const std::string& mark)
+    {
+        std::vector<std::string> settings = {std::string(kFolderVariable) + "=" + folder.string()};
+        if (!mark.empty())
+            settings.push_back(std::string(kMarkVariable) + "=" + mark);
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view text(*variable);
+            if (!text.starts_with(kFolderVariable) && !text.starts_with(kMarkVariable))
+                environment.push_back(*variable);
+        }
+        for (std::string& setting : settings)
+            environment.push_back(setting.data());
+        environment.push_back(nullptr);
+        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=ProfileKillTest.SessionOnTheGivenFolder";
+        char* arguments[] = {program.data(), filter.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, arguments, environment.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~KilledSession()
+    {
+        if (Running()) {
+            kill(mPid, SIGKILL);
+            Wait();
+        }
+        // The killed session's own temporary folder (GameFixture's) stays behind otherwise.
+        const std::string prefix = "mivo-game-" + std::to_string(mPid) + "-";
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            if (entry.path().filename().string().starts_with(prefix))
+                std::filesystem::remove_all(entry.path());
+    }
+
+    bool Started() const { return mStarted; }
+    bool Running()
+    {
+        if (!mStarted || mExited)
+            return false;
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid) {
+            mExited = true;
+            mStatus = status;
+        }
+        return !mExited;
+    }
+    // The exit status once it ended.
+    int Wait()
+    {
+        if (mStarted && !mExited) {
+            waitpid(mPid, &mStatus, 0);
+            mExited = true;
+        }
+        return mStatus;
+    }
+    void Kill()
+    {
+        kill(mPid, SIGKILL);
+        Wait();
+    }
+
+private:
+    pid_t mPid = -1;
+    bool mStarted = false;
+    bool mExited = false;
+    int mStatus = -1;
+};
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ProfileKillRunTest, FilesStayWholeThroughKillsAtRandomMoments)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mivo-kill-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    const std::filesystem::path log = folder / "session.log";
+    platform::CSrand(kKillSeed);
+    for (int kill = 0; kill < kKills; ++kill) {
+        const std::filesystem::path mark = folder / ("playing-" + std::to_string(kill));
+        KilledSession session(folder / "data", log, mark.string());
+        ASSERT_TRUE(session.Started());
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!std::filesystem::exists(mark) && session.Running() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(session.Running()) << "start " << kill << " ended by itself:\n" << ReadText(log);
+        ASSERT_TRUE(std::filesystem::exists(mark)) << "start " << kill << " never played:\n" << ReadText(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(platform::CRand() % kLongestDelayMs));
+        session.Kill();
+    }
+    KilledSession last(folder / "data", log, "");
+    ASSERT_TRUE(last.Started());
+    const int status = last.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start after the last kill:\n" << ReadText(log);
+    bool saved = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data"))
+        saved = saved || entry.path().filename() == "Ann.dat";
+    EXPECT_TRUE(saved) << "the sessions saved nothing";
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace Mivo::test
