@@ -158,7 +158,8 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
         if (!seen.insert({cell.x, cell.y}).second)
             continue;
         mLastScored.push_back(cell);
-        mOverChips.Add(new FloatingScoreEffect({cell.category, cell.points, mField.CellX(cell.x, true), mField.CellY(cell.y, true)}));
+        mOverChips.Add(
+            new FloatingScoreEffect({cell.category, cell.points, mField.CellX(cell.x, true), mField.CellY(cell.y, true)}));
         total += cell.points;
         users.AddStageBoardTotal(cell.category, float(cell.points));
         users.AddTotal(cell.category, float(cell.points));
