@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
-#include "game/effects/Effect.h"
+#include "game/effects/EffectBandFlash.h"
 
 #include <cmath>
 
@@ -10,13 +10,18 @@ namespace Mivo {
 
 namespace {
 
-BarSegment::EndEffectMaker gEndEffectMaker = nullptr;
+std::unique_ptr<Effect> MakeBandFlash(int x, int y, const Rect& drawRect)
+{
+    return std::make_unique<EffectBandFlash>(x, y, drawRect);
+}
+
+BarSegment::EndEffectMaker gEndEffectMaker = &MakeBandFlash;
 
 } // namespace
 
 void BarSegment::SetEndEffectMaker(EndEffectMaker maker)
 {
-    gEndEffectMaker = maker;
+    gEndEffectMaker = maker != nullptr ? maker : &MakeBandFlash;
 }
 
 BarSegment::BarSegment()
@@ -102,7 +107,7 @@ void BarSegment::StartEndEffect()
     float y = 0;
     ComputeFill(x, y);
     EndEffect.reset();
-    if (FillLength > 0 && gEndEffectMaker)
+    if (FillLength > 0)
         EndEffect = gEndEffectMaker(int(x), int(y), DrawRect);
 }
 

@@ -31,7 +31,8 @@ public:
 class BarSegment {
 public:
     // Makes the glow at the end of a fill: the fill's top-left (x, y) and the part of the bar
-    // picture it shows. The named effects install theirs; without one a bar has no glow.
+    // picture it shows. The glow is the rating-blick band (`EffectBandFlash`) unless another
+    // maker is installed; null puts the band back.
     using EndEffectMaker = std::unique_ptr<Effect> (*)(int x, int y, const Rect& drawRect);
     static void SetEndEffectMaker(EndEffectMaker maker);
 

@@ -8,6 +8,8 @@
 #include "game/board/BoardMusic.h"
 #include "game/board/BonusList.h"
 #include "game/board/RandomInRange.h"
+#include "game/effects/AnimSprite.h"
+#include "game/effects/EffectBlinkColl.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/MetaScreenSupport.h"
@@ -20,6 +22,7 @@
 #include "game/shell/NumberLabel.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/UILayout.h"
+#include "platform/CRandom.h"
 
 namespace Mivo {
 
@@ -279,9 +282,8 @@ void BoardScreen::ClearAccumulators()
     mLinesHistory.clear();
 }
 
-// The decorations and the bonuses' single effects are the bonus panel's and the named
-// effects'; the board keeps no other single effect yet.
-void BoardScreen::DeleteSingleEffects() {}
+// The bonuses' single effects are the bonus panel's to delete.
+void BoardScreen::DeleteSingleEffects() { mBlinkEffect.reset(); }
 
 // -- Showing and hiding --
 
@@ -427,6 +429,11 @@ void BoardScreen::Update()
     mRoomBar.Update();
     mMenuBar.Update();
     mTopPlate.Step();
+    if (mBlinkEffect) {
+        mBlinkEffect->Update();
+        if (mBlinkEffect->IsDone())
+            mBlinkEffect.reset();
+    }
     if (mState == BOARD_PLAYING)
         mEyeLabel->SetVisible(!mRemovalPending && mField.Visible);
     if (mRemovalPending && mRemovalDelay-- <= 0) {
@@ -463,6 +470,32 @@ void BoardScreen::UpdatePlaying()
     if (mTick % 100 == 0 && UserManager::Instance().GetProgress() != nullptr)
         UserManager::Instance().GetProgress()->boardTime = int32_t(mTimer.Current);
     UpdateBonuses();
+    UpdateDecorations();
+}
+
+void BoardScreen::UpdateDecorations()
+{
+    if (!DrawsThroughHardware())
+        return;
+    if (mTick >= mNextBlink && !mBlinkEffect) {
+        mNextBlink = mTick + RandomInRange(1000, 1800);
+        mBlinkEffect = std::make_unique<EffectBlinkColl>(mFieldView);
+    }
+    if (mTick < mNextShine)
+        return;
+    mNextShine = mTick + RandomInRange(300, 500);
+    if (int(mTopPlate.mAlpha) != 255)
+        return;
+    // Glints along the top plate's rim.
+    static const Point kShinePoints[5] = {{120, 28}, {214, 33}, {332, 22}, {665, 19}, {660, 28}};
+    const int index = int(5.0 * platform::CRand() / 32767.0);
+    const Point& at = kShinePoints[index == 5 ? 0 : index];
+    auto* shine = new AnimSprite();
+    shine->LoadFromFile("data/shine.anim");
+    shine->mLayer = 1;
+    shine->SetPos(float(at.mX), float(at.mY));
+    shine->Restart();
+    mOverHud.Add(shine);
 }
 
 void BoardScreen::UpdateHintTimer()
@@ -560,6 +593,8 @@ void BoardScreen::DrawPlay(Graphics& g, int alpha)
     if (mState == BOARD_CLEARED && mVanishEffect)
         mVanishEffect->Draw(&g);
     mField.Draw(g);
+    if (mBlinkEffect)
+        mBlinkEffect->Draw(g);
     DrawHud(g, alpha);
     mFeaturedSprite.SetAlpha(float(alpha));
     mFeaturedSprite.Draw(g, 255.0f);

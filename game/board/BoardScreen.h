@@ -35,6 +35,7 @@
 #include "game/board/BoardDialogs.h"
 #include "game/board/BoardFrame.h"
 #include "game/board/ChipAppearWave.h"
+#include "game/board/ChipEffectField.h"
 #include "game/board/ChipField.h"
 #include "game/board/ChipVanishEffect.h"
 #include "game/board/HintArrow.h"
@@ -177,6 +178,15 @@ public:
     void AddRatingBonus(int category);
     // The background cells show how many field layers each cell has left.
     void MirrorFieldToBackground();
+    // A burst of sparks in one of the eight match colours at the cell's centre ("particles/
+    // itemdonebonus.ini" for the featured item, else "particles/doneitem.ini").
+    void SpawnMatchScene(int col, int row, bool featured);
+    // Dust over every locked cell and over the first cell hiding a secret item, with
+    // "chainappear" once when there is any.
+    void SpawnChainDust();
+    // The display draws through the 3D device: only then the board has its decorations and
+    // the player's runs their sparks.
+    static bool DrawsThroughHardware();
     // The middle of the active area, where banners are shown.
     Point ActiveMiddle() const;
     // The timer held (stopped) or running again; holds are not counted.
@@ -243,6 +253,8 @@ public:
     EffectList mOverChips{true};
     EffectList mOverHud{true};
     ChipField mField;
+    // The field as the effects that walk its cells read it.
+    ChipEffectField mFieldView{mField};
     BoardBackground mBackgroundCells;
     ActiveArea mActiveBounds;
     Sprite mFeaturedSprite;
@@ -292,6 +304,8 @@ public:
     // The bonus panel's effects: the timer's freeze and the double score's run.
     std::unique_ptr<Effect> mFreezeEffect;
     std::unique_ptr<Effect> mX2Effect;
+    // The blink wave over the chips that comes now and then.
+    std::unique_ptr<Effect> mBlinkEffect;
     int mBonusSound = 0; // the last "bonuses/bonuscomplete", not restarted while it plays
 
 protected:
@@ -331,6 +345,8 @@ protected:
     void UpdatePlaying();
     void DropOutWhenQuiet();
     void UpdateHintTimer();
+    // Now and then a blink wave over the chips and a shine on the top plate.
+    void UpdateDecorations();
     void UpdateAutomaticTips();
     void DrawPlay(Graphics& g, int alpha);
     void DrawHud(Graphics& g, int alpha);

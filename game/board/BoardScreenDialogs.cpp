@@ -4,6 +4,9 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/board/Bonus.h"
+#include "game/board/BonusList.h"
+#include "game/effects/EffectBlinkColl.h"
 #include "game/meta/PuzzleDialog.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/SecretMapCatalogue.h"
@@ -299,6 +302,14 @@ void BoardScreen::OnDeveloperKey(int keyCode)
         break;
     case 'B':
         UnlockAllBonuses();
+        break;
+    case 'N': // every unlocked bonus one point short of charged
+        for (Bonus* bonus : GetBonusList())
+            if (!bonus->mLocked)
+                bonus->SetCharge(bonus->mRequiredCharge - 1);
+        break;
+    case 0x2E: // Delete
+        mOverChips.Add(new EffectBlinkColl(mFieldView));
         break;
     case 'M':
         users.AddMoney(1000);

@@ -5,8 +5,15 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/board/BoardStandIns.h"
+#include "game/effects/DustEffect.h"
+#include "game/effects/EffectChainDust.h"
+#include "game/effects/EffectChangeRings.h"
+#include "game/effects/EffectFlash.h"
+#include "game/effects/EffectScaleItem.h"
+#include "game/effects/EffectScene_t.h"
+#include "game/effects/EffectSpinImage.h"
 #include "game/effects/EffectZoomFade.h"
+#include "game/effects/FloatingScoreEffect.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/SecretDialog.h"
 #include "game/meta/SecretMapCatalogue.h"
@@ -15,6 +22,7 @@
 #include "game/shell/ResourceId.h"
 #include "game/shell/Termins.h"
 #include "game/shell/TipWindow.h"
+#include "platform/CRandom.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +47,21 @@ std::string ChainSound(int chainCount)
     if (chainCount >= 1 && chainCount <= 10)
         return "breakfigure" + std::to_string(chainCount);
     return chainCount == 11 ? "megacross" : "";
+}
+
+// The colours a match scene's sparks take, one drawn at random per scene.
+const Color kMatchColors[8] = {{255, 0, 0, 255},   {0, 255, 0, 255},    {0, 0, 255, 255},  {255, 0, 255, 255},
+                               {0, 255, 255, 255}, {250, 253, 15, 255}, {15, 253, 26, 255}, {180, 8, 244, 255}};
+
+// Every cell of every run once, the first run holding a cell giving its item.
+std::vector<std::pair<Point, int>> DistinctCells(const std::vector<MatchGroup>& runs)
+{
+    std::vector<std::pair<Point, int>> cells;
+    for (const MatchGroup& run : runs)
+        for (const Point& cell : run.Cells)
+            if (std::none_of(cells.begin(), cells.end(), [&](const auto& seen) { return seen.first == cell; }))
+                cells.push_back({cell, run.ItemId});
+    return cells;
 }
 
 } // namespace
@@ -77,6 +100,7 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
     }
     HoldTimer(false);
 
+    const std::vector<std::pair<Point, int>> distinctCells = DistinctCells(runs);
     std::vector<ScoredCell> scored;
     std::array<bool, 3> categoryScored{};
     bool featuredWave = false;
@@ -101,7 +125,9 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
             if (run.ItemId == mFeaturedItemId) {
                 value += 1.0f;
                 featuredWave = true;
+                mOverHud.Add(new EffectChangeRings({int(mFeaturedSprite.mX), int(mFeaturedSprite.mY)}, nullptr));
                 value += 0.2f;
+                SpawnMatchScene(run.CentreCol, run.CentreRow, true);
             }
             float points = float(run.Length - 2) * value * factor;
             if (afterPlayerMove && category >= 0 && category < 3)
@@ -112,12 +138,18 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
             for (const Point& cell : run.Cells)
                 scored.push_back({category, int32_t(points), cell.mX, cell.mY});
         }
+        if (afterPlayerMove && DrawsThroughHardware())
+            for (size_t g : sameItem)
+                SpawnMatchScene(runs[g].CentreCol, runs[g].CentreRow, false);
         if (doubled)
             for (auto j = crossing.rbegin(); j != crossing.rend(); ++j)
                 runs.erase(runs.begin() + std::ptrdiff_t(*j));
         if (runs[i].Length == 3 && progress != nullptr && progress->stageIndex == 0 && progress->boardsPlayed == 0)
             ShowTip(14, mWidth / 2, mHeight / 3, false, true);
     }
+
+    for (const auto& [cell, itemId] : distinctCells)
+        mUnderChips.Add(new DustEffect({itemId, 0, mField.CellX(cell.mX, true), mField.CellY(cell.mY, true)}));
 
     std::set<std::pair<int, int>> seen;
     mLastScored.clear();
@@ -126,6 +158,8 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
         if (!seen.insert({cell.x, cell.y}).second)
             continue;
         mLastScored.push_back(cell);
+        mOverChips.Add(
+            new FloatingScoreEffect({cell.category, cell.points, mField.CellX(cell.x, true), mField.CellY(cell.y, true)}));
         total += cell.points;
         users.AddStageBoardTotal(cell.category, float(cell.points));
         users.AddTotal(cell.category, float(cell.points));
@@ -153,6 +187,16 @@ void BoardScreen::OnMatches(bool afterPlayerMove)
     mRemovalDelay = kRemovalTicks;
     mRemovalPending = true;
     mHintIdle = 0;
+    // Crossing runs go, so the first run is still the first.
+    const MatchGroup& firstRun = runs.front();
+    if (mField.ChainCount > 1)
+        mOverHud.Add(new EffectFlash(mField.ChainCount, mField.CellX(firstRun.CentreCol, true),
+                                     mField.CellY(firstRun.CentreRow, true)));
+    if (afterPlayerMove && runCount >= 2) {
+        const int x = (mField.CellX(firstRun.SwapB.mX, true) + mField.CellX(firstRun.SwapA.mX, true)) / 2;
+        const int y = (mField.CellY(firstRun.SwapB.mY, true) + mField.CellY(firstRun.SwapA.mY, true)) / 2;
+        mOverHud.Add(new EffectSpinImage(x, y, runCount - 1));
+    }
     const std::string sound = ChainSound(mField.ChainCount);
     if (!sound.empty())
         PlaySound(sound);
@@ -172,12 +216,26 @@ void BoardScreen::AddRatingBonus(int category)
     }
     if (extra <= 0)
         return;
+    mOverChips.Add(new FloatingScoreEffect({category, extra, int(bar->X + 5.0), int(bar->Y + 235.0)}));
     bar->StartEndEffect();
     users.AddStageBoardTotal(category, float(extra));
     users.AddTotal(category, float(extra));
     ChargeBonuses(category, float(extra));
     mGoalBars.AddToSegment(category, float(extra));
 }
+
+void BoardScreen::SpawnMatchScene(int col, int row, bool featured)
+{
+    auto* scene = new EffectScene_t();
+    scene->Load(featured ? "particles/itemdonebonus.ini" : "particles/doneitem.ini");
+    const Color& color = kMatchColors[platform::CRand() % 8];
+    if (EffectItem_t* sparks = scene->GetItem(0))
+        sparks->mColorGraph.AddKey(0, color, true);
+    scene->SetPosition(float(mField.CellX(col, true)), float(mField.CellY(row, true)));
+    mOverHud.Add(scene);
+}
+
+bool BoardScreen::DrawsThroughHardware() { return gMivoAppBase != nullptr && gMivoAppBase->IsHardwareRendering(); }
 
 void BoardScreen::MirrorFieldToBackground()
 {
@@ -225,6 +283,24 @@ void BoardScreen::OnWaveFinished()
     mField.CheckCascade();
     mField.State = FieldState::Idle;
     HoldTimer(false);
+    SpawnChainDust();
+}
+
+void BoardScreen::SpawnChainDust()
+{
+    std::vector<ChipCell*> locked;
+    mField.CollectLockedCells(locked);
+    for (size_t i = 0; i < locked.size(); ++i) {
+        if (i == 0)
+            PlaySound("chainappear");
+        mOverHud.Add(new EffectChainDust(locked[i]->TargetX, locked[i]->TargetY));
+    }
+    const Point secret = mField.FindFirstSecretCell();
+    if (secret.mX < 0 || secret.mY < 0)
+        return;
+    if (locked.empty())
+        PlaySound("chainappear");
+    mOverHud.Add(new EffectChainDust(secret.mX, secret.mY));
 }
 
 // -- Secret items --
@@ -260,17 +336,13 @@ void BoardScreen::OnSlideInFinished()
     mState = BOARD_PLAYING;
     mBackgroundCells.mVisible = true;
     mField.Visible = false;
-    mUnderChips.Add(new StandInScaleIn(&mField, &mScaleInDone));
+    mUnderChips.Add(new EffectScaleItem(mFieldView, &mScaleInDone));
 }
 
 void BoardScreen::OnFieldReady()
 {
     mEyeLabel->SetVisible(true);
-    std::vector<ChipCell*> locked;
-    mField.CollectLockedCells(locked);
-    const Point secret = mField.FindFirstSecretCell();
-    if (!locked.empty() || (secret.mX > 0 && secret.mY > 0))
-        PlaySound("chainappear");
+    SpawnChainDust();
     mField.Visible = true;
     UserManager& users = UserManager::Instance();
     users.SetGameFlags();

@@ -143,8 +143,17 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                  }});
     t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(120, 12, kGold); }});
     t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext",
-                 // at least 76 x 74: the hint bonus cuts five strips out of (20, 22) to (76, 74)
-                 [] { return Words(L"Menu", 160, 80, 34, kWhite, kButter); }});
+                 // A menu card over the charged hint icon, drawn from the icon's corner; its five
+                 // lines of writing are the strips the hint bonus cuts out of (20, 22) to (76, 74)
+                 // and blows away when it fires.
+                 [] {
+                     Canvas card(80, 80);
+                     Panel(card, 14, 14, 66, 66, 8, WithAlpha(kCream, 0.92f), kCaramel, 2);
+                     const float widths[5] = {52, 40, 48, 34, 44};
+                     for (int i = 0; i < 5; ++i)
+                         card.Fill(RoundRect(22, 24 + 11 * float(i), widths[i], 4, 2), Solid(kInk));
+                     return card;
+                 }});
     t.push_back({"IMAGE_RECOLORARROWS", "Bonuses", "images/bonus/recolorarrows", [] { return Icon(0x1F504, 64); }});
 
     t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});

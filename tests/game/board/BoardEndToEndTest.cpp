@@ -1,6 +1,7 @@
 // A new game's first board played headless through the application's input, on the build's
 // stand-in content: from the main menu's Play to the level-complete dialog with a bot that
-// presses the cells of the field's next hint, recorded as a demo; and a board left alone
+// presses the cells of the field's next hint, recorded as a demo and pictured at the start of
+// play, mid-play, mid-cascade and at the end; and a board left alone
 // until its time runs out, through the penalty back to play.
 
 #include "tests/game/board/BoardBotFixture.h"
@@ -29,6 +30,14 @@ TEST_F(BoardEndToEndTest, ABotPlaysANewGamesFirstBoardToTheLevelCompleteDialog)
 
     ASSERT_EQ(PlayUntil(game, [&] { return mMoves == 20; }), 20);
     ExpectFrameMatches("game/board/e2e_mid_play.png");
+
+    // Ten ticks into the pause after a cascade's runs: their dust, their points and the
+    // chain's flash over the board.
+    ASSERT_GE(PlayUntil(game, [&] {
+        return board.mField.ChainCount >= 2 && board.mRemovalPending &&
+               board.mRemovalDelay == BoardScreen::kRemovalTicks - 10;
+    }), 0);
+    ExpectFrameMatches("game/board/e2e_mid_cascade.png");
 
     const int moves = PlayUntil(game, [&] { return game.FindDialog(kLevelCompleteDialogId) != nullptr; });
     ASSERT_GT(moves, 0) << "the board was not cleared in time";

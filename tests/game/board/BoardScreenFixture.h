@@ -5,6 +5,7 @@
 
 #include "game/board/BevelSet.h"
 #include "game/board/BoardScreen.h"
+#include "game/effects/ImageSheetCache.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/StageList.h"
@@ -20,6 +21,8 @@ protected:
         BoardLayouts::Instance().Load("data/boards.dat");
         ItemCatalog::Instance().Load("data/items.txt");
         LoadBevelSets("data/bevels.txt");
+        // The item sheet the chips' scale-in copies, cached as the game does while loading.
+        EXPECT_NE(LoadImageSheet("data/item.anim", true, false), nullptr);
         mBoard = std::make_unique<BoardScreen>();
         mBoard->Resize(0, 0, 1024, 768);
     }
