@@ -4,6 +4,7 @@
 // through the main menu, with the profile read back from its files.
 
 #include "game/board/BoardScreen.h"
+#include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ContentMisses.h"
 #include "platform/CRandom.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace Mivo::test {
@@ -32,6 +34,8 @@ protected:
         mBot = std::make_unique<GameBot>(game, L"Ann");
         EXPECT_TRUE(mBot->PlayUntil([&] { return game.mLoadingCompletionHandled; })) << mBot->mFailure;
         game.mRefreshRateMode = false;
+        // The bot reads the game's state, never its pictures.
+        game.mDrawFrames = false;
         return *mBot;
     }
 
@@ -80,6 +84,42 @@ TEST_F(FullPlaythroughTest, FromTheLogosThroughANewPlayerAndTheFirstComicToTheSe
     EXPECT_EQ(bot.mBoardsCleared, 1) << Journey();
     EXPECT_EQ(users.GetMoney(), bot.LoggedMoney()) << Journey();
     EXPECT_EQ(TakeContentMisses(), std::vector<std::string>());
+}
+
+
+TEST_F(FullPlaythroughTest, EveryStageToTheEndOfTheGameAndOutThroughTheMenu)
+{
+    GameBot& bot = Start();
+    ASSERT_TRUE(bot.mFailure.empty());
+    TestGameApp& game = *mGame;
+    // The first stage played as it comes; then one board of the second stage is left alone
+    // until its time runs out.
+    ASSERT_TRUE(bot.PlayUntil([&] { return UserManager::Instance().GetProgress() != nullptr &&
+                                           UserManager::Instance().GetProgress()->stageIndex == 1; }))
+        << bot.mFailure << "\n" << Journey();
+    bot.mTimeOutOnce = true;
+    ASSERT_TRUE(bot.PlayUntil([&] { return game.mShutdown.load(); })) << bot.mFailure << "\n" << Journey();
+
+    EXPECT_GE(bot.mPenalties, 1);
+    EXPECT_EQ(bot.mBonusesUsed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(bot.mComicsWatched, 3);
+    EXPECT_GE(bot.mSecretsSeen, 1);
+    EXPECT_GE(bot.mPuzzlesSolved, 1);
+    EXPECT_GE(bot.mRewardDialogs, 1);
+    EXPECT_GE(bot.mPurchases, 1);
+    EXPECT_GE(bot.mRemovals, 1);
+    EXPECT_GE(bot.mDishSwaps, 1);
+    EXPECT_GE(bot.mPostcardsOpened, 1);
+    EXPECT_GE(bot.mRestaurantViews, 1);
+    EXPECT_EQ(TakeContentMisses(), std::vector<std::string>());
+
+    // The player's files, read back by a fresh manager.
+    UserManager reloaded;
+    ASSERT_TRUE(reloaded.Load(GetUserDataFolder() + "Users/users.dat"));
+    ASSERT_EQ(reloaded.GetUserCount(), 1);
+    EXPECT_EQ(reloaded.GetProgress()->stageReached, StageList::Instance().Count() - 1);
+    EXPECT_FALSE(reloaded.IsGameStarted());
+    EXPECT_EQ(reloaded.GetMoney(), bot.LoggedMoney());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/meta/SecretDialog.h"
 #include "game/meta/ShopCatalogue.h"
 #include "game/meta/ShowRestDialog.h"
+#include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
 #include "game/shell/GameMenuDialog.h"
@@ -26,6 +27,8 @@
 #include "framework/graphics/Point.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 #include <tuple>
@@ -97,6 +100,11 @@ void GameBot::Enter(const std::string& scene)
     mScene = scene;
     mWaited = 0;
     mSeen.push_back(scene);
+    if (std::getenv("MIVO_BOT_TRACE") != nullptr) {
+        const ProgressRecord* progress = UserManager::Instance().GetProgress();
+        std::fprintf(stderr, "bot %d: %s (stage %d, boards %d, money %d)\n", mGame.mUpdateCount, scene.c_str(),
+                     progress ? progress->stageIndex : -1, mBoardsCleared, progress ? progress->money : 0);
+    }
     if (scene == "comic")
         ++mComicsWatched;
 }
@@ -341,7 +349,9 @@ bool GameBot::ActOnMainMenu()
         mLoggedIn = true;
         mLastMoney = users.GetMoney();
     }
-    const bool finished = users.GetStageReached() >= 15 && !users.IsGameStarted();
+    // The last stage done: the game is over and Play would start a new one.
+    const bool finished = mBoardsCleared > 0 && !users.IsGameStarted() &&
+                          users.GetProgress()->stageIndex == StageList::Instance().Count() - 1;
     Idle(30);
     if (finished) {
         if (!mQuitAtEnd)
@@ -395,11 +405,38 @@ bool GameBot::ActOnBoard(BoardScreen& board)
     const PossibleMove* move = board.mField.NextHint();
     if (move == nullptr)
         return false;
-    const PossibleMove pressed = *move;
+    const PossibleMove pressed = BestMove(board.mField, *move);
     Click(pressed.X1, pressed.Y1);
     Click(pressed.X2, pressed.Y2);
     ++mMoves;
     return true;
+}
+
+PossibleMove GameBot::BestMove(const ChipField& field, const PossibleMove& hint)
+{
+    // A board is cleared when no field layer is left: the move that lands nearest to the
+    // most layers (the two cells and two cells along each axis) goes first.
+    auto layersNear = [&](int col, int row) {
+        int layers = 0;
+        for (int d = -2; d <= 2; ++d) {
+            for (auto [c, r] : {std::pair{col + d, row}, std::pair{col, row + d}}) {
+                if (c >= field.FirstCol && c < field.FirstCol + field.Width && r >= field.FirstRow &&
+                    r < field.FirstRow + field.Height && field.Cell(c, r).Active)
+                    layers += field.Cell(c, r).Layers * (d == 0 ? 2 : 1);
+            }
+        }
+        return layers;
+    };
+    PossibleMove best = hint;
+    int bestLayers = layersNear(hint.Col1, hint.Row1) + layersNear(hint.Col2, hint.Row2);
+    for (const PossibleMove& move : field.PossibleMoves) {
+        const int layers = layersNear(move.Col1, move.Row1) + layersNear(move.Col2, move.Row2);
+        if (layers > bestLayers) {
+            best = move;
+            bestLayers = layers;
+        }
+    }
+    return best;
 }
 
 bool GameBot::UseBonus(BoardScreen& board)

@@ -17,6 +17,7 @@
 //
 // Ownership: the bot borrows the game, which must outlive it. Main thread only (the test's).
 
+#include "game/board/PossibleMove.h"
 #include "tests/support/GameFixture.h"
 
 #include <functional>
@@ -26,6 +27,7 @@
 
 namespace Mivo {
 class BoardScreen;
+class ChipField;
 class PuzzleDialog;
 class RoomDialog;
 struct ShopItem;
@@ -88,6 +90,9 @@ private:
     bool ActOnScreen();
     bool ActOnBoard(BoardScreen& board);
     bool UseBonus(BoardScreen& board);
+    // Of the field's possible moves, the one that works on the most field layers left; the
+    // hint when none does better.
+    static PossibleMove BestMove(const ChipField& field, const PossibleMove& hint);
     bool ActOnMap();
     bool ActOnRoom(RoomDialog& room);
     bool ActOnPuzzle(PuzzleDialog& puzzle);
