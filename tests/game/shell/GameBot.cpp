@@ -1,5 +1,6 @@
 #include "tests/game/shell/GameBot.h"
 
+#include "framework/graphics/Point.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/BoardScreen.h"
 #include "game/board/Bonus.h"
@@ -16,15 +17,12 @@
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
-#include "game/shell/GameMenuDialog.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/PenaltyDialog.h"
 #include "game/shell/StageCompleteDialog.h"
 #include "game/shell/TipWindow.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
-
-#include "framework/graphics/Point.h"
 
 #include <algorithm>
 #include <cstdio>
