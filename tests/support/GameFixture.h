@@ -131,6 +131,10 @@ public:
             GameApp::RunUpdates();
     }
 
+    // With `mDrawFrames` off nothing is drawn or presented: for long runs that look at no
+    // picture.
+    bool Draw() override { return mDrawFrames ? GameApp::Draw() : false; }
+
     // Every loop step costs a little real time, as it does on a machine: a loop that waits
     // for less than a millisecond spins, and without this its clock would stand still.
     bool StepMainLoop(bool* updated = nullptr) override
@@ -149,6 +153,7 @@ public:
 
     platform::VirtualClock& mClock;
     GameScript mScript;
+    bool mDrawFrames = true;
     // Set before `Init` (in `StartGame`'s prepare) to run the start-up sequence.
     bool mStartUp = false;
     // The files and groups the start-up sequence opened, in order (GameApp::OnLoadingStep).
