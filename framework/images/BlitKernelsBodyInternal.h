@@ -246,14 +246,15 @@ template <typename Form, AddKind kind>
 void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
 {
     const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
-    const Reg alphaMask = V::Splat32(0xFF000000);
+    // Registers that add nothing are neither read nor stored: with alpha weighting those of
+    // transparent texels, without it those of black ones.
+    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
+    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels) {
         const Reg s = Form::Load(t, i);
-        // With alpha weighting, transparent texels add nothing: the store is skipped.
-        if constexpr (kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha)
-            if (V::AllZero(V::And(s, alphaMask)))
-                continue;
+        if (V::AllZero(V::And(s, idle)))
+            continue;
         V::Store(dest + i, AddTexels<kind>(s, V::Load(dest + i), k));
     }
     if (i < width) {

@@ -97,6 +97,11 @@ public:
     virtual uint8_t* GetAlphaRunLengths();
     // Like the alpha table, with runs of black and non-black native colour.
     virtual uint8_t* GetAdditiveRunLengths(const NativeDisplay& display);
+    // What the untinted additive blit of a source with partial alpha adds per texel: each
+    // colour channel x its texel's alpha >> 8, alpha byte 0. 256 words for a palettized
+    // picture (index with `mPaletteIndices`), else one per pixel. Cached until the pixels
+    // change or the picture changes form.
+    const uint32_t* GetAdditiveAmounts();
     // Marks the pixels releasable and frees them once another copy holds the picture.
     virtual void ReleasePixels();
     // Frees native data and both run-length tables; rebuilds the pixels first when no master
@@ -149,6 +154,7 @@ public:
     uint32_t* mNativeAlpha = nullptr;
     uint8_t* mRLAlpha = nullptr;
     uint8_t* mRLAdditive = nullptr;
+    uint32_t* mAddAmounts = nullptr; // see GetAdditiveAmounts
     bool mAlphaFlagsStale = false;
     ImageRegistry* mOwnerApp = nullptr;
 

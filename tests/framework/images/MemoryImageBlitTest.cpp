@@ -123,6 +123,49 @@ TEST(MemoryImageBlit, AdditiveAddsTransparentColourOfSourceWithoutPartialAlpha)
     EXPECT_EQ(dst->GetPixels()[1], 0xFF100000u);
 }
 
+// The untinted additive blit of a source with partial alpha adds amounts the source caches:
+// they must follow every change of the picture and of its form.
+TEST(MemoryImageBlit, AdditiveCacheFollowsTheSource)
+{
+    const int w = 6, h = 3;
+    std::mt19937 rng(11);
+    auto randomPixels = [&] {
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels)
+            p = rng();
+        pixels[1] = (pixels[1] & 0xFFFFFF) | 0x80000000; // partial alpha for certain
+        return pixels;
+    };
+    const std::vector<uint32_t> dest(size_t(w) * h, 0xFF102030);
+    const Rect srcRect(1, 1, 4, 2);
+    auto expectAdds = [&](MemoryImage& src, const std::vector<uint32_t>& pixels, const char* step) {
+        std::unique_ptr<MemoryImage> dst(MakeImage(dest, w, h));
+        dst->BlitAt(&src, 0, 0, srcRect, Color::White, 1);
+        for (int y = 0; y < srcRect.mHeight; ++y)
+            for (int x = 0; x < srcRect.mWidth; ++x) {
+                const uint32_t s = pixels[size_t(y + srcRect.mY) * w + size_t(x + srcRect.mX)];
+                ASSERT_EQ(dst->GetPixels()[size_t(y) * w + x], RefAdditive(s, dest[0], Color::White, true))
+                    << step << " at " << x << ", " << y;
+            }
+    };
+
+    std::vector<uint32_t> pixels = randomPixels();
+    std::unique_ptr<MemoryImage> src(MakeImage(pixels, w, h));
+    expectAdds(*src, pixels, "first blit");
+    pixels = randomPixels();
+    src->SetPixels(pixels.data(), w, h, true);
+    expectAdds(*src, pixels, "new pixels");
+    src->FillRectangle(Rect(2, 1, 2, 2), Color(10, 200, 30, 255), DRAWMODE_NORMAL);
+    std::copy(src->GetPixels(), src->GetPixels() + pixels.size(), pixels.begin());
+    expectAdds(*src, pixels, "drawn on");
+    ASSERT_TRUE(src->ConvertToPalette());
+    expectAdds(*src, pixels, "palette form");
+    MemoryImage copy(*src);
+    expectAdds(copy, pixels, "copy of the palette form");
+    src->GetPixels();
+    expectAdds(*src, pixels, "back to pixels");
+}
+
 TEST(MemoryImageBlit, StaleDestinationFlagsTakeTheFastPath)
 {
     std::unique_ptr<MemoryImage> src(MakeImage({0x80C80000}, 1, 1));
