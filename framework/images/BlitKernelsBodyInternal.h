@@ -213,6 +213,54 @@ void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
     }
 }
 
+// ---- Normal blit, palette terms ------------------------------------------------------------
+
+inline Reg TermsOntoOpaqueHalf(Reg terms16, Reg d16)
+{
+    const Reg destTerm = V::Mul16(d16, V::Sub16(V::Splat16(256), V::BroadcastAlpha16(terms16)));
+    const Reg joint = V::Shr16<8>(V::Add16(terms16, destTerm));
+    const Reg apart = V::Add16(terms16, V::Shr16<8>(destTerm));
+    return V::Select(BlueLanes(), apart, joint);
+}
+
+// The pixels of `d` (opaque) under the entries whose terms are `blueGreen` and `redShare`.
+inline Reg TermsOntoOpaque(Reg blueGreen, Reg redShare, Reg d)
+{
+    Reg lo, hi;
+    V::Interleave32(blueGreen, redShare, lo, hi);
+    const Reg mixed = V::Narrow(TermsOntoOpaqueHalf(lo, V::WidenLo(d)), TermsOntoOpaqueHalf(hi, V::WidenHi(d)));
+    return V::Or(mixed, V::Splat32(0xFF000000));
+}
+
+// Entries of share 0 leave their pixels as they are (see GeneralRow): registers of them are
+// neither blended nor stored. Lanes past a part register's end look up share 0.
+template <int kind>
+void PaletteTermsRow(const Texels& t, const PaletteTerms& terms, int width, uint32_t* dest, const Tint& c)
+{
+    const Reg opaque = V::Splat32(0xFF000000), shares = V::Splat32(0xFFFF0000);
+    int i = 0;
+    for (; i + V::kPixels <= width; i += V::kPixels) {
+        const Reg redShare = V::Lookup(terms.mRedShare, t.mIndices + i);
+        if (V::AllZero(V::And(redShare, shares)))
+            continue;
+        const Reg d = V::Load(dest + i);
+        V::Store(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
+                               ? TermsOntoOpaque(V::Lookup(terms.mBlueGreen, t.mIndices + i), redShare, d)
+                               : General<kind>(PaletteForm::Load(t, i), d, c));
+    }
+    if (i < width) {
+        const int n = width - i;
+        const Reg redShare = V::LookupPart(terms.mRedShare, t.mIndices + i, n);
+        if (V::AllZero(V::And(redShare, shares)))
+            return;
+        const Reg d = LoadPartOnto(dest + i, n);
+        V::StorePart(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
+                                   ? TermsOntoOpaque(V::LookupPart(terms.mBlueGreen, t.mIndices + i, n), redShare, d)
+                                   : General<kind>(PaletteForm::LoadPart(t, i, n), d, c),
+                     n);
+    }
+}
+
 // ---- Additive blit --------------------------------------------------------------------------
 
 template <AddKind kind>
@@ -480,6 +528,9 @@ constexpr RowKernels MakeKernels()
     k.mGeneralRow[kPalette][kTintWhite] = GeneralRow<PaletteForm, kTintWhite>;
     k.mGeneralRow[kPalette][kTintGrey] = GeneralRow<PaletteForm, kTintGrey>;
     k.mGeneralRow[kPalette][kTintOther] = GeneralRow<PaletteForm, kTintOther>;
+    k.mPaletteTermsRow[kTintWhite] = PaletteTermsRow<kTintWhite>;
+    k.mPaletteTermsRow[kTintGrey] = PaletteTermsRow<kTintGrey>;
+    k.mPaletteTermsRow[kTintOther] = PaletteTermsRow<kTintOther>;
     k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
     k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
     k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;

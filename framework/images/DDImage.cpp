@@ -518,9 +518,7 @@ void DDImage::DropMemoryCopies()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mRLAlpha);
-    FreeArray(mAddAmounts);
-    FreeArray(mPaletteColors);
-    FreeArray(mPaletteIndices);
+    FreePalette();
     if (mTextureSet)
         FreeTextures();
 }

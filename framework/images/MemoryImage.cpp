@@ -196,6 +196,7 @@ void MemoryImage::FreePalette()
     FreeArray(mPaletteIndices);
     FreeArray(mPaletteColors);
     FreeArray(mAddAmounts);
+    mPaletteTerms.reset();
 }
 
 void MemoryImage::MarkPixelsChanged()

@@ -19,8 +19,13 @@
 #include "framework/images/Image.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Mivo {
+
+namespace BlitKernels {
+struct PaletteTerms;
+}
 
 class ImageRegistry;
 class NativeDisplay;
@@ -189,6 +194,10 @@ protected:
                               int drawMode, bool fast, bool mirrored);
     // The whole of `picture` at (x, y) by the normal or the additive blit.
     void DrawPicture(MemoryImage& picture, int x, int y, const Color& color, int drawMode);
+    // What the last general blit of this palettized picture took from its colour table
+    // (MemoryImageBlit.cpp), kept for the next blit in that colour; dropped with the palette.
+    std::unique_ptr<BlitKernels::PaletteTerms> mPaletteTerms;
+
     // Turns the pixels left to right.
     void MirrorRows();
     // Draws a horizontal or vertical line as a rectangle fill; false for any other line.
@@ -197,9 +206,11 @@ protected:
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);
 
+    // Frees the palette form and what was derived from it.
+    void FreePalette();
+
 private:
     void AllocateBits();
-    void FreePalette();
     void RebuildFromNative(const NativeDisplay& display);
 };
 

@@ -112,6 +112,23 @@ BlitKernels::Tint ChannelsOf(const Color& c)
             uint32_t(c.GetAlpha() & 0xFF)};
 }
 
+// The terms of `palette` under the colour, from `cache` when it was built for that colour.
+const BlitKernels::PaletteTerms& PaletteTermsFor(std::unique_ptr<BlitKernels::PaletteTerms>& cache,
+                                                 const uint32_t* palette, const BlitKernels::Tint& c,
+                                                 BlitKernels::TintKind kind)
+{
+    if (cache) {
+        const BlitKernels::Tint& built = cache->mTint;
+        if (cache->mKind == kind && built.mRed == c.mRed && built.mGreen == c.mGreen && built.mBlue == c.mBlue &&
+            built.mAlpha == c.mAlpha)
+            return *cache;
+    } else {
+        cache = std::make_unique<BlitKernels::PaletteTerms>();
+    }
+    BlitKernels::BuildPaletteTerms(palette, c, kind, *cache);
+    return *cache;
+}
+
 } // namespace
 
 void MemoryImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
@@ -147,9 +164,16 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
             const BlitKernels::TintKind kind = color == Color::White                          ? BlitKernels::kTintWhite
                                                : (c.mRed == c.mGreen && c.mGreen == c.mBlue) ? BlitKernels::kTintGrey
                                                                                               : BlitKernels::kTintOther;
-            const auto generalRow = kernels.mGeneralRow[form][kind];
-            ForEachRow(*src, pixels, stride, area,
-                       [&](const Texels& t, uint32_t* dest, int) { generalRow(t, area.mWidth, dest, c); });
+            if (form == BlitKernels::kPalette) {
+                const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
+                const auto termsRow = kernels.mPaletteTermsRow[kind];
+                ForEachRow(*src, pixels, stride, area,
+                           [&](const Texels& t, uint32_t* dest, int) { termsRow(t, terms, area.mWidth, dest, c); });
+            } else {
+                const auto generalRow = kernels.mGeneralRow[form][kind];
+                ForEachRow(*src, pixels, stride, area,
+                           [&](const Texels& t, uint32_t* dest, int) { generalRow(t, area.mWidth, dest, c); });
+            }
         }
     }
     MarkPixelsChanged();

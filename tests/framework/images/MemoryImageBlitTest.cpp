@@ -287,6 +287,43 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
     }
 }
 
+// A palettized source drawn again and again in changing colours by the general path (it
+// caches what it takes from its colour table per colour), over rows where opaque pixels and
+// others share registers.
+using PaletteBlitAgainstReference = test::KernelFormTest<>;
+
+TEST_P(PaletteBlitAgainstReference, EveryColourMatches)
+{
+    std::mt19937 rng(5);
+    const Color colours[] = {Color(30, 200, 90, 170), Color(250, 240, 200, 255), Color(30, 200, 90, 170),
+                             Color(0, 0, 0, 127),     Color(128, 128, 128, 255), Color::White,
+                             Color(255, 255, 255, 128), Color(0, 0, 0, 127)};
+    for (int round = 0; round < 40; ++round) {
+        const int sw = int(rng() % 23) + 1, sh = int(rng() % 4) + 1;
+        uint32_t inks[16];
+        for (uint32_t& ink : inks)
+            ink = rng() & 0xFFFFFF;
+        std::vector<uint32_t> sprite(size_t(sw) * sh);
+        for (uint32_t& p : sprite)
+            p = std::array<uint32_t, 4>{0, 255, 0x40, 0xC3}[rng() % 4] << 24 | inks[rng() % 16];
+        std::unique_ptr<MemoryImage> src(MakeImage(sprite, sw, sh));
+        ASSERT_TRUE(src->ConvertToPalette());
+        for (const Color& color : colours) {
+            std::vector<uint32_t> dest(size_t(sw) * sh);
+            for (uint32_t& p : dest)
+                p = rng() % 5 == 0 ? rng() : 0xFF000000 | (rng() & 0xFFFFFF);
+            std::unique_ptr<MemoryImage> dst(MakeImage(dest, sw, sh));
+            dst->BlitAt(src.get(), 0, 0, Rect(0, 0, sw, sh), color, 0);
+            const bool fast = !dst->mHasAlpha && !dst->mHasTrans && color == Color::White;
+            for (size_t i = 0; i < dest.size(); ++i)
+                ASSERT_EQ(dst->GetPixels()[i], fast ? RefFast(sprite[i], dest[i]) : RefGeneral(sprite[i], dest[i], color))
+                    << "round " << round << " pixel " << i << " colour " << std::hex << color.ToInt();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PaletteBlitAgainstReference, test::AllKernelForms());
+
 INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
                                             test::AllKernelForms()));
