@@ -232,14 +232,25 @@ inline Reg TermsOntoOpaque(Reg blueGreen, Reg redShare, Reg d)
     return V::Or(mixed, V::Splat32(0xFF000000));
 }
 
+// One pixel of `TermsOntoOpaque`.
+inline uint32_t TermsOntoOpaquePixel(uint32_t blueGreen, uint32_t redShare, uint32_t d)
+{
+    const uint32_t keep = 256 - (redShare >> 16);
+    const uint32_t red = ((redShare & 0xFFFF) + ((d >> 16) & 0xFF) * keep) >> 8;
+    const uint32_t green = ((blueGreen >> 16) + ((d >> 8) & 0xFF) * keep) >> 8;
+    const uint32_t blue = (blueGreen & 0xFFFF) + (((d & 0xFF) * keep) >> 8);
+    return 0xFF000000 | red << 16 | green << 8 | blue;
+}
+
 // Entries of share 0 leave their pixels as they are (see GeneralRow): registers of them are
-// neither blended nor stored. Lanes past a part register's end look up share 0.
+// neither blended nor stored. The few pixels past the last whole register (glyph rows are
+// often nothing else) go one by one when they lie over opaque pixels.
 template <int kind>
-void PaletteTermsRow(const Texels& t, const PaletteTerms& terms, int width, uint32_t* dest, const Tint& c)
+void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, uint32_t* dest, const Tint& c)
 {
     const Reg opaque = V::Splat32(0xFF000000), shares = V::Splat32(0xFFFF0000);
-    int i = 0;
-    for (; i + V::kPixels <= width; i += V::kPixels) {
+    int i = from;
+    for (; i + V::kPixels <= end; i += V::kPixels) {
         const Reg redShare = V::Lookup(terms.mRedShare, t.mIndices + i);
         if (V::AllZero(V::And(redShare, shares)))
             continue;
@@ -248,17 +259,32 @@ void PaletteTermsRow(const Texels& t, const PaletteTerms& terms, int width, uint
                                ? TermsOntoOpaque(V::Lookup(terms.mBlueGreen, t.mIndices + i), redShare, d)
                                : General<kind>(PaletteForm::Load(t, i), d, c));
     }
-    if (i < width) {
-        const int n = width - i;
-        const Reg redShare = V::LookupPart(terms.mRedShare, t.mIndices + i, n);
-        if (V::AllZero(V::And(redShare, shares)))
-            return;
-        const Reg d = LoadPartOnto(dest + i, n);
-        V::StorePart(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
-                                   ? TermsOntoOpaque(V::LookupPart(terms.mBlueGreen, t.mIndices + i, n), redShare, d)
-                                   : General<kind>(PaletteForm::LoadPart(t, i, n), d, c),
-                     n);
+    if (i == end)
+        return;
+    uint32_t allAlpha = 0xFF000000;
+    for (int j = i; j < end; ++j)
+        allAlpha &= dest[j];
+    if (allAlpha == 0xFF000000) {
+        for (; i < end; ++i) {
+            const uint8_t index = t.mIndices[i];
+            if (const uint32_t redShare = terms.mRedShare[index]; redShare >> 16 != 0)
+                dest[i] = TermsOntoOpaquePixel(terms.mBlueGreen[index], redShare, dest[i]);
+        }
+        return;
     }
+    const int n = end - i;
+    if (const Reg s = PaletteForm::LoadPart(t, i, n); !V::AllZero(V::And(s, opaque)))
+        V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+}
+
+// Every row of the rectangle, `srcStride` texels and `destStride` pixels apart.
+template <int kind>
+void PaletteTermsRows(const Texels& texels, ptrdiff_t srcStride, const PaletteTerms& terms, int width, int rows,
+                      uint32_t* dest, ptrdiff_t destStride, const Tint& c)
+{
+    Texels t = texels;
+    for (int y = 0; y < rows; ++y, t.mIndices += srcStride, dest += destStride)
+        TermsSpan<kind>(t, terms, 0, width, dest, c);
 }
 
 // ---- Additive blit --------------------------------------------------------------------------
@@ -528,9 +554,9 @@ constexpr RowKernels MakeKernels()
     k.mGeneralRow[kPalette][kTintWhite] = GeneralRow<PaletteForm, kTintWhite>;
     k.mGeneralRow[kPalette][kTintGrey] = GeneralRow<PaletteForm, kTintGrey>;
     k.mGeneralRow[kPalette][kTintOther] = GeneralRow<PaletteForm, kTintOther>;
-    k.mPaletteTermsRow[kTintWhite] = PaletteTermsRow<kTintWhite>;
-    k.mPaletteTermsRow[kTintGrey] = PaletteTermsRow<kTintGrey>;
-    k.mPaletteTermsRow[kTintOther] = PaletteTermsRow<kTintOther>;
+    k.mPaletteTermsRows[kTintWhite] = PaletteTermsRows<kTintWhite>;
+    k.mPaletteTermsRows[kTintGrey] = PaletteTermsRows<kTintGrey>;
+    k.mPaletteTermsRows[kTintOther] = PaletteTermsRows<kTintOther>;
     k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
     k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
     k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;

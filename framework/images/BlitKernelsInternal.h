@@ -76,10 +76,13 @@ struct RowKernels {
     void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
     // Normal blit, general path: union coverage over any destination alpha.
     void (*mGeneralRow[kSourceForms][kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
-    // Normal blit, general path, palettized source: from the terms of its colour table over
-    // opaque pixels, by the general blend elsewhere.
-    void (*mPaletteTermsRow[kTintKinds])(const Texels& texels, const PaletteTerms& terms, int width, uint32_t* dest,
-                                         const Tint& tint);
+    // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,
+    // `srcStride` texels and `destStride` pixels apart): from the terms of its colour table
+    // over opaque pixels, by the general blend elsewhere. Whole rectangles, because glyphs
+    // are small.
+    void (*mPaletteTermsRows[kTintKinds])(const Texels& texels, ptrdiff_t srcStride, const PaletteTerms& terms,
+                                          int width, int rows, uint32_t* dest, ptrdiff_t destStride,
+                                          const Tint& tint);
     // Additive blit: saturating add, destination alpha kept.
     void (*mAddRow[kSourceForms][kAddKinds])(const Texels& texels, int width, uint32_t* dest,
                                              const AddWeights& weights);

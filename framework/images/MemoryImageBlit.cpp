@@ -76,12 +76,18 @@ Texels TexelsAt(MemoryImage& source, const BlitArea& area, const uint32_t* palet
     return {source.GetPixels() + start, nullptr, nullptr};
 }
 
+// The area's first destination pixel.
+uint32_t* DestAt(uint32_t* destPixels, int destStride, const BlitArea& area)
+{
+    return destPixels + size_t(area.mDestY) * size_t(destStride) + size_t(area.mDestX);
+}
+
 // Runs `row(texels, destRow, y)` over every row of the area; `t` starts at the area's first
 // texel and moves down by `srcStride` texels a row.
 template <typename RowFn>
 void ForEachRow(Texels t, int srcStride, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
 {
-    uint32_t* dest = destPixels + size_t(area.mDestY) * size_t(destStride) + size_t(area.mDestX);
+    uint32_t* dest = DestAt(destPixels, destStride, area);
     for (int y = 0; y < std::min(kPrefetchRows, area.mHeight); ++y)
         PrefetchRow(dest + size_t(y) * size_t(destStride), area.mWidth);
     for (int y = 0; y < area.mHeight; ++y, dest += destStride) {
@@ -166,9 +172,8 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
                                                                                               : BlitKernels::kTintOther;
             if (form == BlitKernels::kPalette) {
                 const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
-                const auto termsRow = kernels.mPaletteTermsRow[kind];
-                ForEachRow(*src, pixels, stride, area,
-                           [&](const Texels& t, uint32_t* dest, int) { termsRow(t, terms, area.mWidth, dest, c); });
+                kernels.mPaletteTermsRows[kind](TexelsAt(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
+                                                DestAt(pixels, stride, area), stride, c);
             } else {
                 const auto generalRow = kernels.mGeneralRow[form][kind];
                 ForEachRow(*src, pixels, stride, area,
