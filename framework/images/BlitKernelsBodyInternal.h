@@ -277,14 +277,19 @@ void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, ui
         V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
 }
 
-// Every row of the rectangle, `srcStride` texels and `destStride` pixels apart.
+// Every row of the rectangle, `srcStride` texels and `destStride` pixels apart. A row's
+// leading transparent run (its alpha run length, read at the same place as its texels) is
+// skipped: glyph cells are clear above, below and on the left of their glyphs.
 template <int kind>
-void PaletteTermsRows(const Texels& texels, ptrdiff_t srcStride, const PaletteTerms& terms, int width, int rows,
-                      uint32_t* dest, ptrdiff_t destStride, const Tint& c)
+void PaletteTermsRows(const Texels& texels, const uint8_t* runs, ptrdiff_t srcStride, const PaletteTerms& terms,
+                      int width, int rows, uint32_t* dest, ptrdiff_t destStride, const Tint& c)
 {
     Texels t = texels;
-    for (int y = 0; y < rows; ++y, t.mIndices += srcStride, dest += destStride)
-        TermsSpan<kind>(t, terms, 0, width, dest, c);
+    for (int y = 0; y < rows; ++y, t.mIndices += srcStride, runs += srcStride, dest += destStride) {
+        const int from = t.mPalette[t.mIndices[0]] >> 24 == 0 ? runs[0] : 0;
+        if (from < width)
+            TermsSpan<kind>(t, terms, from, width, dest, c);
+    }
 }
 
 // ---- Additive blit --------------------------------------------------------------------------

@@ -79,8 +79,9 @@ struct RowKernels {
     // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,
     // `srcStride` texels and `destStride` pixels apart): from the terms of its colour table
     // over opaque pixels, by the general blend elsewhere. Whole rectangles, because glyphs
-    // are small.
-    void (*mPaletteTermsRows[kTintKinds])(const Texels& texels, ptrdiff_t srcStride, const PaletteTerms& terms,
+    // are small; `runs` are the source's alpha run lengths at the rectangle's corner.
+    void (*mPaletteTermsRows[kTintKinds])(const Texels& texels, const uint8_t* runs, ptrdiff_t srcStride,
+                                          const PaletteTerms& terms,
                                           int width, int rows, uint32_t* dest, ptrdiff_t destStride,
                                           const Tint& tint);
     // Additive blit: saturating add, destination alpha kept.

@@ -172,7 +172,8 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
                                                                                               : BlitKernels::kTintOther;
             if (form == BlitKernels::kPalette) {
                 const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
-                kernels.mPaletteTermsRows[kind](TexelsAt(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
+                kernels.mPaletteTermsRows[kind](TexelsAt(*src, area), src->GetAlphaRunLengths() + StartOf(*src, area),
+                                                src->mWidth, terms, area.mWidth, area.mHeight,
                                                 DestAt(pixels, stride, area), stride, c);
             } else {
                 const auto generalRow = kernels.mGeneralRow[form][kind];
