@@ -553,12 +553,9 @@ constexpr RowKernels MakeKernels()
     RowKernels k{};
     k.mFastRow[kDirect] = FastRow<DirectForm>;
     k.mFastRow[kPalette] = FastRow<PaletteForm>;
-    k.mGeneralRow[kDirect][kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
-    k.mGeneralRow[kDirect][kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
-    k.mGeneralRow[kDirect][kTintOther] = GeneralRow<DirectForm, kTintOther>;
-    k.mGeneralRow[kPalette][kTintWhite] = GeneralRow<PaletteForm, kTintWhite>;
-    k.mGeneralRow[kPalette][kTintGrey] = GeneralRow<PaletteForm, kTintGrey>;
-    k.mGeneralRow[kPalette][kTintOther] = GeneralRow<PaletteForm, kTintOther>;
+    k.mGeneralRow[kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
+    k.mGeneralRow[kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
+    k.mGeneralRow[kTintOther] = GeneralRow<DirectForm, kTintOther>;
     k.mPaletteTermsRows[kTintWhite] = PaletteTermsRows<kTintWhite>;
     k.mPaletteTermsRows[kTintGrey] = PaletteTermsRows<kTintGrey>;
     k.mPaletteTermsRows[kTintOther] = PaletteTermsRows<kTintOther>;

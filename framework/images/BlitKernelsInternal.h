@@ -74,8 +74,8 @@ struct RowKernels {
     // Normal blit, fast path: texels onto opaque pixels, walking the row's alpha run
     // lengths: transparent runs skipped, opaque runs copied, partial runs blended.
     void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
-    // Normal blit, general path: union coverage over any destination alpha.
-    void (*mGeneralRow[kSourceForms][kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
+    // Normal blit, general path, 32-bit source: union coverage over any destination alpha.
+    void (*mGeneralRow[kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
     // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,
     // `srcStride` texels and `destStride` pixels apart): from the terms of its colour table
     // over opaque pixels, by the general blend elsewhere. Whole rectangles, because glyphs

@@ -13,9 +13,13 @@
 //
 //   normal, fast path  opaque destination and white colour: run lengths skip transparent
 //                      runs, copy opaque runs, blend partial texels onto opaque pixels
-//   normal, general    every other case: union coverage over the destination alpha
+//   normal, general    every other case: union coverage over the destination alpha; a
+//                      palettized source keeps what each entry of its colour table gives
+//                      under the last colour, so over opaque pixels a channel is one
+//                      multiply and add
 //   additive           saturating add, destination alpha kept; four cases by colour and
-//                      source alpha
+//                      source alpha; an untinted source with partial alpha keeps its
+//                      alpha-weighted texels and adds them as they stand
 
 namespace Mivo {
 
@@ -176,7 +180,7 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
                                                 src->mWidth, terms, area.mWidth, area.mHeight,
                                                 DestAt(pixels, stride, area), stride, c);
             } else {
-                const auto generalRow = kernels.mGeneralRow[form][kind];
+                const auto generalRow = kernels.mGeneralRow[kind];
                 ForEachRow(*src, pixels, stride, area,
                            [&](const Texels& t, uint32_t* dest, int) { generalRow(t, area.mWidth, dest, c); });
             }
