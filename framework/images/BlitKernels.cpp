@@ -65,6 +65,28 @@ void ForceKernels(KernelLevel level)
     gForced.store(table ? table : &PortableKernels());
 }
 
+void BuildPaletteTerms(const uint32_t* palette, const Tint& c, TintKind kind, PaletteTerms& terms)
+{
+    for (int e = 0; e < 256; ++e) {
+        const uint32_t s = palette[e];
+        const uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+        const uint32_t l = kind == kTintWhite ? s >> 24 : (s >> 24) * c.mAlpha / 255;
+        uint32_t redTerm, greenTerm, blueTerm;
+        if (kind == kTintWhite) {
+            redTerm = r * l, greenTerm = g * l, blueTerm = (b * l) >> 8;
+        } else if (kind == kTintGrey) {
+            const uint32_t v = c.mRed;
+            redTerm = ((r * v) >> 8) * l, greenTerm = (g * l * v) >> 8, blueTerm = (((b * v) >> 8) * l) >> 8;
+        } else {
+            redTerm = (r * l * c.mRed) >> 8, greenTerm = (g * l * c.mGreen) >> 8, blueTerm = (b * l * c.mBlue) >> 16;
+        }
+        terms.mBlueGreen[e] = blueTerm | greenTerm << 16;
+        terms.mRedShare[e] = redTerm | l << 16;
+    }
+    terms.mTint = c;
+    terms.mKind = kind;
+}
+
 void ResetKernels()
 {
     gForced.store(nullptr);

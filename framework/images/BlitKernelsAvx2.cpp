@@ -93,6 +93,11 @@ struct V {
         lo = _mm256_unpacklo_epi32(both, both);
         hi = _mm256_unpackhi_epi32(both, both);
     }
+    static void Interleave32(Reg a, Reg b, Reg& lo, Reg& hi)
+    {
+        lo = _mm256_unpacklo_epi32(a, b);
+        hi = _mm256_unpackhi_epi32(a, b);
+    }
 
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }

@@ -213,6 +213,85 @@ void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
     }
 }
 
+// ---- Normal blit, palette terms ------------------------------------------------------------
+
+inline Reg TermsOntoOpaqueHalf(Reg terms16, Reg d16)
+{
+    const Reg destTerm = V::Mul16(d16, V::Sub16(V::Splat16(256), V::BroadcastAlpha16(terms16)));
+    const Reg joint = V::Shr16<8>(V::Add16(terms16, destTerm));
+    const Reg apart = V::Add16(terms16, V::Shr16<8>(destTerm));
+    return V::Select(BlueLanes(), apart, joint);
+}
+
+// The pixels of `d` (opaque) under the entries whose terms are `blueGreen` and `redShare`.
+inline Reg TermsOntoOpaque(Reg blueGreen, Reg redShare, Reg d)
+{
+    Reg lo, hi;
+    V::Interleave32(blueGreen, redShare, lo, hi);
+    const Reg mixed = V::Narrow(TermsOntoOpaqueHalf(lo, V::WidenLo(d)), TermsOntoOpaqueHalf(hi, V::WidenHi(d)));
+    return V::Or(mixed, V::Splat32(0xFF000000));
+}
+
+// One pixel of `TermsOntoOpaque`.
+inline uint32_t TermsOntoOpaquePixel(uint32_t blueGreen, uint32_t redShare, uint32_t d)
+{
+    const uint32_t keep = 256 - (redShare >> 16);
+    const uint32_t red = ((redShare & 0xFFFF) + ((d >> 16) & 0xFF) * keep) >> 8;
+    const uint32_t green = ((blueGreen >> 16) + ((d >> 8) & 0xFF) * keep) >> 8;
+    const uint32_t blue = (blueGreen & 0xFFFF) + (((d & 0xFF) * keep) >> 8);
+    return 0xFF000000 | red << 16 | green << 8 | blue;
+}
+
+// Entries of share 0 leave their pixels as they are (see GeneralRow): registers of them are
+// neither blended nor stored. The few pixels past the last whole register (glyph rows are
+// often nothing else) go one by one when they lie over opaque pixels.
+template <int kind>
+void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, uint32_t* dest, const Tint& c)
+{
+    const Reg opaque = V::Splat32(0xFF000000), shares = V::Splat32(0xFFFF0000);
+    int i = from;
+    for (; i + V::kPixels <= end; i += V::kPixels) {
+        const Reg redShare = V::Lookup(terms.mRedShare, t.mIndices + i);
+        if (V::AllZero(V::And(redShare, shares)))
+            continue;
+        const Reg d = V::Load(dest + i);
+        V::Store(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
+                               ? TermsOntoOpaque(V::Lookup(terms.mBlueGreen, t.mIndices + i), redShare, d)
+                               : General<kind>(PaletteForm::Load(t, i), d, c));
+    }
+    if (i == end)
+        return;
+    uint32_t allAlpha = 0xFF000000;
+    for (int j = i; j < end; ++j)
+        allAlpha &= dest[j];
+    if (allAlpha == 0xFF000000) {
+        for (; i < end; ++i) {
+            const uint8_t index = t.mIndices[i];
+            if (const uint32_t redShare = terms.mRedShare[index]; redShare >> 16 != 0)
+                dest[i] = TermsOntoOpaquePixel(terms.mBlueGreen[index], redShare, dest[i]);
+        }
+        return;
+    }
+    const int n = end - i;
+    if (const Reg s = PaletteForm::LoadPart(t, i, n); !V::AllZero(V::And(s, opaque)))
+        V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+}
+
+// Every row of the rectangle, `srcStride` texels and `destStride` pixels apart. A row's
+// leading transparent run (its alpha run length, read at the same place as its texels) is
+// skipped: glyph cells are clear above, below and on the left of their glyphs.
+template <int kind>
+void PaletteTermsRows(const Texels& texels, const uint8_t* runs, ptrdiff_t srcStride, const PaletteTerms& terms,
+                      int width, int rows, uint32_t* dest, ptrdiff_t destStride, const Tint& c)
+{
+    Texels t = texels;
+    for (int y = 0; y < rows; ++y, t.mIndices += srcStride, runs += srcStride, dest += destStride) {
+        const int from = t.mPalette[t.mIndices[0]] >> 24 == 0 ? runs[0] : 0;
+        if (from < width)
+            TermsSpan<kind>(t, terms, from, width, dest, c);
+    }
+}
+
 // ---- Additive blit --------------------------------------------------------------------------
 
 template <AddKind kind>
@@ -246,14 +325,15 @@ template <typename Form, AddKind kind>
 void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
 {
     const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
-    const Reg alphaMask = V::Splat32(0xFF000000);
+    // Registers that add nothing are neither read nor stored: with alpha weighting those of
+    // transparent texels, without it those of black ones.
+    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
+    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels) {
         const Reg s = Form::Load(t, i);
-        // With alpha weighting, transparent texels add nothing: the store is skipped.
-        if constexpr (kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha)
-            if (V::AllZero(V::And(s, alphaMask)))
-                continue;
+        if (V::AllZero(V::And(s, idle)))
+            continue;
         V::Store(dest + i, AddTexels<kind>(s, V::Load(dest + i), k));
     }
     if (i < width) {
@@ -473,12 +553,12 @@ constexpr RowKernels MakeKernels()
     RowKernels k{};
     k.mFastRow[kDirect] = FastRow<DirectForm>;
     k.mFastRow[kPalette] = FastRow<PaletteForm>;
-    k.mGeneralRow[kDirect][kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
-    k.mGeneralRow[kDirect][kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
-    k.mGeneralRow[kDirect][kTintOther] = GeneralRow<DirectForm, kTintOther>;
-    k.mGeneralRow[kPalette][kTintWhite] = GeneralRow<PaletteForm, kTintWhite>;
-    k.mGeneralRow[kPalette][kTintGrey] = GeneralRow<PaletteForm, kTintGrey>;
-    k.mGeneralRow[kPalette][kTintOther] = GeneralRow<PaletteForm, kTintOther>;
+    k.mGeneralRow[kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
+    k.mGeneralRow[kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
+    k.mGeneralRow[kTintOther] = GeneralRow<DirectForm, kTintOther>;
+    k.mPaletteTermsRows[kTintWhite] = PaletteTermsRows<kTintWhite>;
+    k.mPaletteTermsRows[kTintGrey] = PaletteTermsRows<kTintGrey>;
+    k.mPaletteTermsRows[kTintOther] = PaletteTermsRows<kTintOther>;
     k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
     k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
     k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;

@@ -32,6 +32,23 @@ struct Tint {
     uint32_t mRed, mGreen, mBlue, mAlpha;
 };
 
+// What the general normal blit over an opaque pixel takes from each entry of a colour table
+// under one colour. Over an opaque pixel the union is 255 and the source's share l is the
+// coverage m, so each channel is the entry's term plus the pixel x (256 - l): red and green
+// round that sum (>> 8), blue adds the term to (pixel x (256 - l)) >> 8. The terms are
+// white: s l, s l, (s l) >> 8; grey v: ((s v) >> 8) l, (s l v) >> 8, (((s v) >> 8) l) >> 8;
+// other: (s l c) >> 8 for red and green, (s l c) >> 16 for blue. Two words per entry, so that
+// palette lookups fetch them; built for one colour (`mTint`, `mKind`).
+struct PaletteTerms {
+    uint32_t mBlueGreen[256]; // blue term | green term << 16
+    uint32_t mRedShare[256];  // red term | l << 16
+    Tint mTint;
+    TintKind mKind;
+};
+
+// Fills `terms` for the 256 entries of `palette` under `tint` of kind `kind`.
+void BuildPaletteTerms(const uint32_t* palette, const Tint& tint, TintKind kind, PaletteTerms& terms);
+
 // The four cases of the additive blit: colour white or not, source with or without partial
 // alpha.
 enum class AddKind { White, WhiteAlpha, Tinted, TintedAlpha };
@@ -57,8 +74,16 @@ struct RowKernels {
     // Normal blit, fast path: texels onto opaque pixels, walking the row's alpha run
     // lengths: transparent runs skipped, opaque runs copied, partial runs blended.
     void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
-    // Normal blit, general path: union coverage over any destination alpha.
-    void (*mGeneralRow[kSourceForms][kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
+    // Normal blit, general path, 32-bit source: union coverage over any destination alpha.
+    void (*mGeneralRow[kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
+    // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,
+    // `srcStride` texels and `destStride` pixels apart): from the terms of its colour table
+    // over opaque pixels, by the general blend elsewhere. Whole rectangles, because glyphs
+    // are small; `runs` are the source's alpha run lengths at the rectangle's corner.
+    void (*mPaletteTermsRows[kTintKinds])(const Texels& texels, const uint8_t* runs, ptrdiff_t srcStride,
+                                          const PaletteTerms& terms,
+                                          int width, int rows, uint32_t* dest, ptrdiff_t destStride,
+                                          const Tint& tint);
     // Additive blit: saturating add, destination alpha kept.
     void (*mAddRow[kSourceForms][kAddKinds])(const Texels& texels, int width, uint32_t* dest,
                                              const AddWeights& weights);

@@ -169,6 +169,11 @@ struct V {
         lo = lanes(v[0], v[1]);
         hi = lanes(v[2], v[3]);
     }
+    static void Interleave32(Reg a, Reg b, Reg& lo, Reg& hi)
+    {
+        lo = Reg{a[0], b[0], a[1], b[1]};
+        hi = Reg{a[2], b[2], a[3], b[3]};
+    }
 
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return a + b; }

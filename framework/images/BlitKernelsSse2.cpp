@@ -104,6 +104,13 @@ struct V {
         lo = _mm_unpacklo_epi32(both, both);
         hi = _mm_unpackhi_epi32(both, both);
     }
+    // Each pixel's words of `a` and `b` side by side (a low), laid out as `WidenLo` and
+    // `WidenHi` lay out the pixels.
+    static void Interleave32(Reg a, Reg b, Reg& lo, Reg& hi)
+    {
+        lo = _mm_unpacklo_epi32(a, b);
+        hi = _mm_unpackhi_epi32(a, b);
+    }
 
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }

@@ -518,8 +518,7 @@ void DDImage::DropMemoryCopies()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mRLAlpha);
-    FreeArray(mPaletteColors);
-    FreeArray(mPaletteIndices);
+    FreePalette();
     if (mTextureSet)
         FreeTextures();
 }

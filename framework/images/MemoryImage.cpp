@@ -1,6 +1,7 @@
 #include "framework/images/MemoryImage.h"
 
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/ImageRegistry.h"
 
 #include <algorithm>
@@ -163,6 +164,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     mNativeAlpha = CopyArray(source.mNativeAlpha, source.mPaletteColors ? 256 : count);
     mRLAlpha = CopyArray(source.mRLAlpha, count);
     mRLAdditive = CopyArray(source.mRLAdditive, count);
+    mAddAmounts = CopyArray(source.mAddAmounts, source.mPaletteColors ? 256 : count);
 
     if (rebuilt)
         FreeArray(source.mBits);
@@ -176,6 +178,7 @@ MemoryImage::~MemoryImage()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
+    FreeArray(mAddAmounts);
     FreeArray(mPaletteIndices);
     FreeArray(mPaletteColors);
 }
@@ -187,10 +190,13 @@ void MemoryImage::AllocateBits()
     mBits[count] = kPixelGuardWord;
 }
 
+// The additive amounts follow the form of the picture, so they go with the palette.
 void MemoryImage::FreePalette()
 {
     FreeArray(mPaletteIndices);
     FreeArray(mPaletteColors);
+    FreeArray(mAddAmounts);
+    mPaletteTerms.reset();
 }
 
 void MemoryImage::MarkPixelsChanged()
@@ -200,6 +206,7 @@ void MemoryImage::MarkPixelsChanged()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
+    FreeArray(mAddAmounts);
 }
 
 void MemoryImage::UpdateAlphaFlags()
@@ -279,6 +286,26 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(const NativeDisplay& display)
     return mRLAdditive;
 }
 
+// The alpha-weighted additive blit onto clear black leaves exactly its amounts.
+const uint32_t* MemoryImage::GetAdditiveAmounts()
+{
+    if (mAddAmounts)
+        return mAddAmounts;
+    const auto weigh = BlitKernels::Kernels().mAddRow[BlitKernels::kDirect][int(BlitKernels::AddKind::WhiteAlpha)];
+    const BlitKernels::AddWeights unused{};
+    if (mPaletteColors) {
+        mAddAmounts = new uint32_t[256]();
+        weigh(BlitKernels::Texels{mPaletteColors, nullptr, nullptr}, 256, mAddAmounts, unused);
+        return mAddAmounts;
+    }
+    const uint32_t* pixels = GetPixels();
+    const size_t count = PixelCount(mWidth, mHeight);
+    mAddAmounts = new uint32_t[std::max<size_t>(count, 1)]();
+    for (size_t row = 0; row < count; row += size_t(mWidth))
+        weigh(BlitKernels::Texels{pixels + row, nullptr, nullptr}, mWidth, mAddAmounts + row, unused);
+    return mAddAmounts;
+}
+
 uint32_t* MemoryImage::GetPixels()
 {
     if (mBits)
@@ -328,6 +355,7 @@ void MemoryImage::FreeDerivedData()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mRLAlpha);
+    FreeArray(mAddAmounts);
 }
 
 void MemoryImage::FreeNativeData()
@@ -421,6 +449,7 @@ bool MemoryImage::ConvertToPalette()
     }
     FreeArray(mBits);
     FreeArray(mNativeAlpha);
+    FreeArray(mAddAmounts);
     mPalettized = true;
     return true;
 }

@@ -19,8 +19,13 @@
 #include "framework/images/Image.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Mivo {
+
+namespace BlitKernels {
+struct PaletteTerms;
+}
 
 class ImageRegistry;
 class NativeDisplay;
@@ -97,6 +102,11 @@ public:
     virtual uint8_t* GetAlphaRunLengths();
     // Like the alpha table, with runs of black and non-black native colour.
     virtual uint8_t* GetAdditiveRunLengths(const NativeDisplay& display);
+    // What the untinted additive blit of a source with partial alpha adds per texel: each
+    // colour channel x its texel's alpha >> 8, alpha byte 0. 256 words for a palettized
+    // picture (index with `mPaletteIndices`), else one per pixel. Cached until the pixels
+    // change or the picture changes form.
+    const uint32_t* GetAdditiveAmounts();
     // Marks the pixels releasable and frees them once another copy holds the picture.
     virtual void ReleasePixels();
     // Frees native data and both run-length tables; rebuilds the pixels first when no master
@@ -149,6 +159,7 @@ public:
     uint32_t* mNativeAlpha = nullptr;
     uint8_t* mRLAlpha = nullptr;
     uint8_t* mRLAdditive = nullptr;
+    uint32_t* mAddAmounts = nullptr; // see GetAdditiveAmounts
     bool mAlphaFlagsStale = false;
     ImageRegistry* mOwnerApp = nullptr;
 
@@ -183,6 +194,10 @@ protected:
                               int drawMode, bool fast, bool mirrored);
     // The whole of `picture` at (x, y) by the normal or the additive blit.
     void DrawPicture(MemoryImage& picture, int x, int y, const Color& color, int drawMode);
+    // What the last general blit of this palettized picture took from its colour table
+    // (MemoryImageBlit.cpp), kept for the next blit in that colour; dropped with the palette.
+    std::unique_ptr<BlitKernels::PaletteTerms> mPaletteTerms;
+
     // Turns the pixels left to right.
     void MirrorRows();
     // Draws a horizontal or vertical line as a rectangle fill; false for any other line.
@@ -191,9 +206,11 @@ protected:
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);
 
+    // Frees the palette form and what was derived from it.
+    void FreePalette();
+
 private:
     void AllocateBits();
-    void FreePalette();
     void RebuildFromNative(const NativeDisplay& display);
 };
 

@@ -13,9 +13,13 @@
 //
 //   normal, fast path  opaque destination and white colour: run lengths skip transparent
 //                      runs, copy opaque runs, blend partial texels onto opaque pixels
-//   normal, general    every other case: union coverage over the destination alpha
+//   normal, general    every other case: union coverage over the destination alpha; a
+//                      palettized source keeps what each entry of its colour table gives
+//                      under the last colour, so over opaque pixels a channel is one
+//                      multiply and add
 //   additive           saturating add, destination alpha kept; four cases by colour and
-//                      source alpha
+//                      source alpha; an untinted source with partial alpha keeps its
+//                      alpha-weighted texels and adds them as they stand
 
 namespace Mivo {
 
@@ -60,27 +64,51 @@ constexpr int kPrefetchRows = 2;
 
 using BlitKernels::Texels;
 
-// Runs `row(texels, destRow, y)` over every row of the area; `texels` starts at the row's
-// first texel in the source's form.
-template <typename RowFn>
-void ForEachRow(MemoryImage& source, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
+// The index of the area's first texel in the source's rows.
+size_t StartOf(const MemoryImage& source, const BlitArea& area)
 {
-    const size_t srcStart = size_t(area.mSrcY) * size_t(source.mWidth) + size_t(area.mSrcX);
-    uint32_t* dest = destPixels + size_t(area.mDestY) * size_t(destStride) + size_t(area.mDestX);
-    const bool palette = source.mPaletteColors != nullptr;
-    Texels t{palette ? nullptr : source.GetPixels() + srcStart, palette ? source.mPaletteIndices + srcStart : nullptr,
-             source.mPaletteColors};
+    return size_t(area.mSrcY) * size_t(source.mWidth) + size_t(area.mSrcX);
+}
+
+// The source's texels at the area's first texel: its 32-bit pixels, or its indices into
+// `palette` (the source's own colour table unless another is given).
+Texels TexelsAt(MemoryImage& source, const BlitArea& area, const uint32_t* palette = nullptr)
+{
+    const size_t start = StartOf(source, area);
+    if (source.mPaletteColors)
+        return {nullptr, source.mPaletteIndices + start, palette ? palette : source.mPaletteColors};
+    return {source.GetPixels() + start, nullptr, nullptr};
+}
+
+// The area's first destination pixel.
+uint32_t* DestAt(uint32_t* destPixels, int destStride, const BlitArea& area)
+{
+    return destPixels + size_t(area.mDestY) * size_t(destStride) + size_t(area.mDestX);
+}
+
+// Runs `row(texels, destRow, y)` over every row of the area; `t` starts at the area's first
+// texel and moves down by `srcStride` texels a row.
+template <typename RowFn>
+void ForEachRow(Texels t, int srcStride, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
+{
+    uint32_t* dest = DestAt(destPixels, destStride, area);
     for (int y = 0; y < std::min(kPrefetchRows, area.mHeight); ++y)
         PrefetchRow(dest + size_t(y) * size_t(destStride), area.mWidth);
     for (int y = 0; y < area.mHeight; ++y, dest += destStride) {
         if (y + kPrefetchRows < area.mHeight)
             PrefetchRow(dest + size_t(kPrefetchRows) * size_t(destStride), area.mWidth);
         row(t, dest, y);
-        if (palette)
-            t.mIndices += source.mWidth;
+        if (t.mIndices)
+            t.mIndices += srcStride;
         else
-            t.mPixels += source.mWidth;
+            t.mPixels += srcStride;
     }
+}
+
+template <typename RowFn>
+void ForEachRow(MemoryImage& source, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
+{
+    ForEachRow(TexelsAt(source, area), source.mWidth, destPixels, destStride, area, row);
 }
 
 BlitKernels::SourceForm FormOf(const MemoryImage& source)
@@ -92,6 +120,23 @@ BlitKernels::Tint ChannelsOf(const Color& c)
 {
     return {uint32_t(c.GetRed() & 0xFF), uint32_t(c.GetGreen() & 0xFF), uint32_t(c.GetBlue() & 0xFF),
             uint32_t(c.GetAlpha() & 0xFF)};
+}
+
+// The terms of `palette` under the colour, from `cache` when it was built for that colour.
+const BlitKernels::PaletteTerms& PaletteTermsFor(std::unique_ptr<BlitKernels::PaletteTerms>& cache,
+                                                 const uint32_t* palette, const BlitKernels::Tint& c,
+                                                 BlitKernels::TintKind kind)
+{
+    if (cache) {
+        const BlitKernels::Tint& built = cache->mTint;
+        if (cache->mKind == kind && built.mRed == c.mRed && built.mGreen == c.mGreen && built.mBlue == c.mBlue &&
+            built.mAlpha == c.mAlpha)
+            return *cache;
+    } else {
+        cache = std::make_unique<BlitKernels::PaletteTerms>();
+    }
+    BlitKernels::BuildPaletteTerms(palette, c, kind, *cache);
+    return *cache;
 }
 
 } // namespace
@@ -120,7 +165,7 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
         if (!mHasAlpha && !mHasTrans && color == Color::White) {
             const auto fastRow = kernels.mFastRow[form];
             const uint8_t* runs = src->GetAlphaRunLengths();
-            const size_t start = size_t(area.mSrcY) * size_t(src->mWidth) + size_t(area.mSrcX);
+            const size_t start = StartOf(*src, area);
             ForEachRow(*src, pixels, stride, area, [&](const Texels& t, uint32_t* dest, int row) {
                 fastRow(t, runs + start + size_t(row) * size_t(src->mWidth), area.mWidth, dest);
             });
@@ -129,9 +174,16 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
             const BlitKernels::TintKind kind = color == Color::White                          ? BlitKernels::kTintWhite
                                                : (c.mRed == c.mGreen && c.mGreen == c.mBlue) ? BlitKernels::kTintGrey
                                                                                               : BlitKernels::kTintOther;
-            const auto generalRow = kernels.mGeneralRow[form][kind];
-            ForEachRow(*src, pixels, stride, area,
-                       [&](const Texels& t, uint32_t* dest, int) { generalRow(t, area.mWidth, dest, c); });
+            if (form == BlitKernels::kPalette) {
+                const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
+                kernels.mPaletteTermsRows[kind](TexelsAt(*src, area), src->GetAlphaRunLengths() + StartOf(*src, area),
+                                                src->mWidth, terms, area.mWidth, area.mHeight,
+                                                DestAt(pixels, stride, area), stride, c);
+            } else {
+                const auto generalRow = kernels.mGeneralRow[kind];
+                ForEachRow(*src, pixels, stride, area,
+                           [&](const Texels& t, uint32_t* dest, int) { generalRow(t, area.mWidth, dest, c); });
+            }
         }
     }
     MarkPixelsChanged();
@@ -152,10 +204,20 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         const BlitKernels::AddWeights k = {c.mRed * c.mAlpha / 255, c.mGreen * c.mAlpha / 255,
                                            c.mBlue * c.mAlpha / 255};
         using BlitKernels::AddKind;
-        const AddKind kind = white ? (src->mHasAlpha ? AddKind::WhiteAlpha : AddKind::White)
-                                   : (src->mHasAlpha ? AddKind::TintedAlpha : AddKind::Tinted);
+        AddKind kind = white ? (src->mHasAlpha ? AddKind::WhiteAlpha : AddKind::White)
+                             : (src->mHasAlpha ? AddKind::TintedAlpha : AddKind::Tinted);
+        Texels texels;
+        if (kind == AddKind::WhiteAlpha) {
+            // The source's cached alpha-weighted texels are added as they stand.
+            const uint32_t* amounts = src->GetAdditiveAmounts();
+            texels = src->mPaletteColors ? TexelsAt(*src, area, amounts)
+                                         : Texels{amounts + StartOf(*src, area), nullptr, nullptr};
+            kind = AddKind::White;
+        } else {
+            texels = TexelsAt(*src, area);
+        }
         const auto addRow = BlitKernels::Kernels().mAddRow[FormOf(*src)][int(kind)];
-        ForEachRow(*src, pixels, mWidth, area,
+        ForEachRow(texels, src->mWidth, pixels, mWidth, area,
                    [&](const Texels& t, uint32_t* dest, int) { addRow(t, area.mWidth, dest, k); });
     }
     MarkPixelsChanged();

@@ -123,6 +123,49 @@ TEST(MemoryImageBlit, AdditiveAddsTransparentColourOfSourceWithoutPartialAlpha)
     EXPECT_EQ(dst->GetPixels()[1], 0xFF100000u);
 }
 
+// The untinted additive blit of a source with partial alpha adds amounts the source caches:
+// they must follow every change of the picture and of its form.
+TEST(MemoryImageBlit, AdditiveCacheFollowsTheSource)
+{
+    const int w = 6, h = 3;
+    std::mt19937 rng(11);
+    auto randomPixels = [&] {
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t& p : pixels)
+            p = rng();
+        pixels[1] = (pixels[1] & 0xFFFFFF) | 0x80000000; // partial alpha for certain
+        return pixels;
+    };
+    const std::vector<uint32_t> dest(size_t(w) * h, 0xFF102030);
+    const Rect srcRect(1, 1, 4, 2);
+    auto expectAdds = [&](MemoryImage& src, const std::vector<uint32_t>& pixels, const char* step) {
+        std::unique_ptr<MemoryImage> dst(MakeImage(dest, w, h));
+        dst->BlitAt(&src, 0, 0, srcRect, Color::White, 1);
+        for (int y = 0; y < srcRect.mHeight; ++y)
+            for (int x = 0; x < srcRect.mWidth; ++x) {
+                const uint32_t s = pixels[size_t(y + srcRect.mY) * w + size_t(x + srcRect.mX)];
+                ASSERT_EQ(dst->GetPixels()[size_t(y) * w + x], RefAdditive(s, dest[0], Color::White, true))
+                    << step << " at " << x << ", " << y;
+            }
+    };
+
+    std::vector<uint32_t> pixels = randomPixels();
+    std::unique_ptr<MemoryImage> src(MakeImage(pixels, w, h));
+    expectAdds(*src, pixels, "first blit");
+    pixels = randomPixels();
+    src->SetPixels(pixels.data(), w, h, true);
+    expectAdds(*src, pixels, "new pixels");
+    src->FillRectangle(Rect(2, 1, 2, 2), Color(10, 200, 30, 255), DRAWMODE_NORMAL);
+    std::copy(src->GetPixels(), src->GetPixels() + pixels.size(), pixels.begin());
+    expectAdds(*src, pixels, "drawn on");
+    ASSERT_TRUE(src->ConvertToPalette());
+    expectAdds(*src, pixels, "palette form");
+    MemoryImage copy(*src);
+    expectAdds(copy, pixels, "copy of the palette form");
+    src->GetPixels();
+    expectAdds(*src, pixels, "back to pixels");
+}
+
 TEST(MemoryImageBlit, StaleDestinationFlagsTakeTheFastPath)
 {
     std::unique_ptr<MemoryImage> src(MakeImage({0x80C80000}, 1, 1));
@@ -243,6 +286,43 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
                                            << mode << (fast ? " fast" : "") << (palette ? " palette" : "");
     }
 }
+
+// A palettized source drawn again and again in changing colours by the general path (it
+// caches what it takes from its colour table per colour), over rows where opaque pixels and
+// others share registers.
+using PaletteBlitAgainstReference = test::KernelFormTest<>;
+
+TEST_P(PaletteBlitAgainstReference, EveryColourMatches)
+{
+    std::mt19937 rng(5);
+    const Color colours[] = {Color(30, 200, 90, 170), Color(250, 240, 200, 255), Color(30, 200, 90, 170),
+                             Color(0, 0, 0, 127),     Color(128, 128, 128, 255), Color::White,
+                             Color(255, 255, 255, 128), Color(0, 0, 0, 127)};
+    for (int round = 0; round < 40; ++round) {
+        const int sw = int(rng() % 23) + 1, sh = int(rng() % 4) + 1;
+        uint32_t inks[16];
+        for (uint32_t& ink : inks)
+            ink = rng() & 0xFFFFFF;
+        std::vector<uint32_t> sprite(size_t(sw) * sh);
+        for (uint32_t& p : sprite)
+            p = std::array<uint32_t, 4>{0, 255, 0x40, 0xC3}[rng() % 4] << 24 | inks[rng() % 16];
+        std::unique_ptr<MemoryImage> src(MakeImage(sprite, sw, sh));
+        ASSERT_TRUE(src->ConvertToPalette());
+        for (const Color& color : colours) {
+            std::vector<uint32_t> dest(size_t(sw) * sh);
+            for (uint32_t& p : dest)
+                p = rng() % 5 == 0 ? rng() : 0xFF000000 | (rng() & 0xFFFFFF);
+            std::unique_ptr<MemoryImage> dst(MakeImage(dest, sw, sh));
+            dst->BlitAt(src.get(), 0, 0, Rect(0, 0, sw, sh), color, 0);
+            const bool fast = !dst->mHasAlpha && !dst->mHasTrans && color == Color::White;
+            for (size_t i = 0; i < dest.size(); ++i)
+                ASSERT_EQ(dst->GetPixels()[i], fast ? RefFast(sprite[i], dest[i]) : RefGeneral(sprite[i], dest[i], color))
+                    << "round " << round << " pixel " << i << " colour " << std::hex << color.ToInt();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PaletteBlitAgainstReference, test::AllKernelForms());
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BlitAgainstReference,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
