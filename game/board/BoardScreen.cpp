@@ -424,6 +424,7 @@ void BoardScreen::Update()
     }
     for (EffectList* list : {&mHighlightList, &mUnderChips, &mOverChips, &mOverHud})
         list->Update();
+    UpdateBonusEffects();
     mRoomBar.Update();
     mMenuBar.Update();
     mTopPlate.Step();
@@ -509,6 +510,7 @@ void BoardScreen::UpdateSmooth(float frameTime)
     }
     for (EffectList* list : {&mUnderChips, &mOverHud, &mOverChips})
         list->UpdateSmooth(frameTime);
+    UpdateSmoothBonusEffects(frameTime);
     mRoomBar.UpdateEndEffect(frameTime);
     mMenuBar.UpdateEndEffect(frameTime);
 }
@@ -546,6 +548,7 @@ void BoardScreen::Draw(Graphics* g)
     mTimer.Draw(*g);
     DrawBonuses(*g);
     mOverHud.Draw(*g);
+    DrawBonusEffects(*g, alpha);
     mGoalBars.Draw(*g);
     if (mShade)
         QueueOverlay(0);
@@ -556,6 +559,7 @@ void BoardScreen::DrawPlay(Graphics& g, int alpha)
     mFrame.Draw(g);
     mBackgroundCells.Draw(g);
     mHighlightList.Draw(g);
+    DrawHintArrows(g, alpha);
     mUnderChips.Draw(g);
     if (mState == BOARD_CLEARED && mVanishEffect)
         mVanishEffect->Draw(&g);
