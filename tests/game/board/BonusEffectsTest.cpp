@@ -14,6 +14,7 @@
 #include "game/effects/EffectPepper.h"
 #include "game/effects/EffectSwapImages.h"
 #include "game/effects/FloatingScoreEffect.h"
+#include "game/shell/RewardCounter.h"
 #include "tests/game/board/BoardBonusFixture.h"
 
 namespace Mivo::test {
@@ -174,6 +175,14 @@ TEST_F(BonusEffectsTest, TheHintFliesThenLeavesArrowsThatFollowTheMoves)
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mHintArrows != nullptr; }, 1000));
     EXPECT_EQ(Count<EffectHintBonus>(mBoard->mOverHud), 0);
     EXPECT_FALSE(mBoard->mHintArrows->mArrows.empty());
+
+    // While the arrows show, the quick-moves counter (0) is not fed.
+    RewardCounter* quick = gGameApp->GetRewardCounter(0);
+    ASSERT_NE(quick, nullptr);
+    quick->SetValue(0);
+    mBoard->mQuickStreak = 3;
+    mBoard->CheckRewards();
+    EXPECT_EQ(quick->mValue, 0);
 
     // New moves replace the arrows of the old ones.
     mBoard->mField.PossibleMoves.clear();
