@@ -77,6 +77,19 @@ private:
     const ChipField& mField;
 };
 
+// One tick of a single effect, deleted once done; true in the tick it went.
+template <typename E>
+bool TickUntilDone(std::unique_ptr<E>& effect)
+{
+    if (!effect)
+        return false;
+    effect->Update();
+    if (!effect->IsDone())
+        return false;
+    effect.reset();
+    return true;
+}
+
 std::vector<EffectMove> HintMoves(const ChipField& field)
 {
     std::vector<EffectMove> moves;
@@ -201,24 +214,11 @@ void BoardScreen::UpdateBonuses()
 
 void BoardScreen::UpdateBonusEffects()
 {
-    if (mFreezeEffect) {
-        mFreezeEffect->Update();
-        if (mFreezeEffect->IsDone())
-            mFreezeEffect.reset();
-    }
-    if (mX2Effect) {
-        mX2Effect->Update();
-        // Whatever the double score charged while it ran is dropped with it.
-        if (mX2Effect->IsDone()) {
-            mX2Effect.reset();
-            OnX2Ended();
-        }
-    }
-    if (mHintArrows) {
-        mHintArrows->Update();
-        if (mHintArrows->IsDone())
-            mHintArrows.reset();
-    }
+    TickUntilDone(mFreezeEffect);
+    // Whatever the double score charged while it ran is dropped with it.
+    if (TickUntilDone(mX2Effect))
+        OnX2Ended();
+    TickUntilDone(mHintArrows);
 }
 
 void BoardScreen::UpdateSmoothBonusEffects(float frameTime)
