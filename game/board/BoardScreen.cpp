@@ -257,6 +257,7 @@ void BoardScreen::StartCommonTail(bool newBoard)
     mNextBlink = RandomInRange(1000, 1800);
     mNextShine = RandomInRange(200, 500);
     mTimeRunningOut = false;
+    mX2Effect.reset();
     DeleteSingleEffects();
     ClearAccumulators();
     mSecretOpen = false;
@@ -283,7 +284,14 @@ void BoardScreen::ClearAccumulators()
 }
 
 // The bonuses' single effects are the bonus panel's to delete.
-void BoardScreen::DeleteSingleEffects() { mBlinkEffect.reset(); }
+void BoardScreen::DeleteSingleEffects()
+{
+    // Deleting the freeze leaves the timer as it is: the dead-end wave has just held it, and a
+    // new board has released it already (`EndFreeze`).
+    mFreezeEffect.reset();
+    mHintArrows.reset();
+    mBlinkEffect.reset();
+}
 
 // -- Showing and hiding --
 
@@ -426,6 +434,7 @@ void BoardScreen::Update()
     }
     for (EffectList* list : {&mHighlightList, &mUnderChips, &mOverChips, &mOverHud})
         list->Update();
+    UpdateBonusEffects();
     mRoomBar.Update();
     mMenuBar.Update();
     mTopPlate.Step();
@@ -542,6 +551,7 @@ void BoardScreen::UpdateSmooth(float frameTime)
     }
     for (EffectList* list : {&mUnderChips, &mOverHud, &mOverChips})
         list->UpdateSmooth(frameTime);
+    UpdateSmoothBonusEffects(frameTime);
     mRoomBar.UpdateEndEffect(frameTime);
     mMenuBar.UpdateEndEffect(frameTime);
 }
@@ -579,6 +589,7 @@ void BoardScreen::Draw(Graphics* g)
     mTimer.Draw(*g);
     DrawBonuses(*g);
     mOverHud.Draw(*g);
+    DrawBonusEffects(*g, alpha);
     mGoalBars.Draw(*g);
     if (mShade)
         QueueOverlay(0);
@@ -589,6 +600,7 @@ void BoardScreen::DrawPlay(Graphics& g, int alpha)
     mFrame.Draw(g);
     mBackgroundCells.Draw(g);
     mHighlightList.Draw(g);
+    DrawHintArrows(g, alpha);
     mUnderChips.Draw(g);
     if (mState == BOARD_CLEARED && mVanishEffect)
         mVanishEffect->Draw(&g);

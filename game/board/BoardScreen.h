@@ -44,7 +44,10 @@
 #include "game/board/ShadeOverlay.h"
 #include "game/board/TipArrow.h"
 #include "game/effects/EffectList.h"
+#include "game/effects/EffectFreezeTime.h"
+#include "game/effects/EffectHintArrows.h"
 #include "game/effects/EffectListener.h"
+#include "game/effects/EffectX2.h"
 #include "game/effects/FadingImage.h"
 #include "game/effects/Sprite.h"
 #include "game/meta/SavedBoardHost.h"
@@ -206,6 +209,14 @@ public:
     void UpdateBonuses();
     void UpdateSmoothBonuses(float frameTime);
     void DrawBonuses(Graphics& g);
+    // The freeze, double-score and hint-arrow effects: every tick and frame in every state,
+    // each deleted once done; the first two drawn over the HUD, the arrows under the chips.
+    void UpdateBonusEffects();
+    void UpdateSmoothBonusEffects(float frameTime);
+    void DrawBonusEffects(Graphics& g, int alpha);
+    void DrawHintArrows(Graphics& g, int alpha);
+    // The hint arrows, when shown, follow the field's new possible moves.
+    void RefreshHintArrows();
     void BonusMouseMove(int x, int y);
     void BonusMouseDown(int x, int y);
     void BonusMouseUp(int x, int y);
@@ -301,9 +312,11 @@ public:
 
     // The scored cells of the last scoring wave, after the duplicates were dropped.
     std::vector<ScoredCell> mLastScored;
-    // The bonus panel's effects: the timer's freeze and the double score's run.
-    std::unique_ptr<Effect> mFreezeEffect;
-    std::unique_ptr<Effect> mX2Effect;
+    // The bonus panel's effects: the timer's freeze, the double score's run and the arrows
+    // the hint bonus leaves over the possible moves.
+    std::unique_ptr<EffectFreezeTime> mFreezeEffect;
+    std::unique_ptr<EffectX2> mX2Effect;
+    std::unique_ptr<EffectHintArrows> mHintArrows;
     // The blink wave over the chips that comes now and then.
     std::unique_ptr<Effect> mBlinkEffect;
     int mBonusSound = 0; // the last "bonuses/bonuscomplete", not restarted while it plays
@@ -370,13 +383,19 @@ protected:
     // The removal of the field's bonus group with its points; `lineBreak` skips locked and
     // just unlocked cells. `pause` ticks before the fall.
     void ScoreBonusRemoval(bool lineBreak, int pause);
-    // The points of one chip of `itemId` scored by a bonus, doubled while the double score
-    // runs.
-    void ScoreBonusChip(int itemId);
+    // The points of one chip of `cell` scored by a bonus (rising from the cell), doubled
+    // while the double score runs.
+    void ScoreBonusChip(const ChipCell& cell);
     void OnX2Ended();
+    // The hint bonus's flight has arrived: arrows over the possible moves.
+    void OnHintArrived();
+    // The freeze goes; a timer it holds runs again.
+    void EndFreeze();
     void SetPointerCursor(Image* cursor);
 
     DoneHook mX2Done{this, &BoardScreen::OnX2Ended};
+    DoneHook mHintDone{this, &BoardScreen::OnHintArrived};
+    TimerHoldListener mFreezeHold{this};
     DoneHook mScaleInDone{this, &BoardScreen::OnFieldReady};
     DoneHook mStartBannerDone{this, &BoardScreen::OnStartBannerDone};
 };

@@ -1,9 +1,8 @@
 // The board's bonus panel: the eight bonuses of the program-wide list placed under the
 // board, charged by scoring, driven and drawn each tick and frame, reached by the mouse, and
-// what each use does to the chip field (the board's `BonusListener` side). The freeze-time
-// and double-score effects are stand-ins (StandInBonusEffects.h) until the named effects
-// arrive; the knife, pepper, falling-item, change-ring, score and hint-flight pictures are
-// not drawn yet.
+// what each use does to the chip field (the board's `BonusListener` side), with the effects
+// a use starts: the knife, the pepper, the falling items, the change rings, the floating
+// scores, the hint's flight and arrows, the freeze and the double score.
 
 #include "game/board/BoardScreen.h"
 
@@ -15,10 +14,15 @@
 #include "game/board/BonusList.h"
 #include "game/board/BonusReplace.h"
 #include "game/board/BonusUnlockDialog.h"
-#include "game/board/HintArrow.h"
 #include "game/board/RandomInRange.h"
-#include "game/board/StandInBonusEffects.h"
+#include "game/effects/EffectChangeRings.h"
+#include "game/effects/EffectHintBonus.h"
+#include "game/effects/EffectItemToss.h"
+#include "game/effects/EffectKnife.h"
+#include "game/effects/EffectPepper.h"
+#include "game/effects/FloatingScoreEffect.h"
 #include "game/meta/ItemCatalog.h"
+#include "game/meta/MetaScreenSupport.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
@@ -51,6 +55,28 @@ Bonus* ListedBonus(int kind)
 {
     std::vector<Bonus*>& list = GetBonusList();
     return kind >= 0 && kind < int(list.size()) ? list[size_t(kind)] : nullptr;
+}
+
+// One tick of a single effect, deleted once done; true in the tick it went.
+template <typename E>
+bool TickUntilDone(std::unique_ptr<E>& effect)
+{
+    if (!effect)
+        return false;
+    effect->Update();
+    if (!effect->IsDone())
+        return false;
+    effect.reset();
+    return true;
+}
+
+std::vector<EffectMove> HintMoves(const ChipField& field)
+{
+    std::vector<EffectMove> moves;
+    moves.reserve(field.PossibleMoves.size());
+    for (const PossibleMove& move : field.PossibleMoves)
+        moves.push_back({move.Col1, move.Row1, move.Col2, move.Row2});
+    return moves;
 }
 
 } // namespace
@@ -102,11 +128,8 @@ void BoardScreen::StartChargingBonuses()
 {
     for (Bonus* bonus : GetBonusList())
         bonus->StartCharging();
-    // A freeze or double score of the last board ends with it.
-    if (mFreezeEffect && !mFreezeEffect->IsDone())
-        ReleaseTimer();
-    mFreezeEffect.reset();
-    mX2Effect.reset();
+    // A freeze of the last board gives its timer back before the board's effects go.
+    EndFreeze();
 }
 
 void BoardScreen::UnlockBonusesUpTo(int stageIndex)
@@ -165,16 +188,23 @@ void BoardScreen::UpdateBonuses()
         if (!bonus->mLocked)
             bonus->Update();
     }
-    if (mFreezeEffect && mFreezeEffect->Update())
-        mFreezeEffect.reset();
-    if (mX2Effect) {
-        mX2Effect->Update();
-        // Whatever the double score charged while it ran is dropped with it.
-        if (mX2Effect->IsDone()) {
-            mX2Effect.reset();
-            OnX2Ended();
-        }
-    }
+}
+
+void BoardScreen::UpdateBonusEffects()
+{
+    TickUntilDone(mFreezeEffect);
+    // Whatever the double score charged while it ran is dropped with it.
+    if (TickUntilDone(mX2Effect))
+        OnX2Ended();
+    TickUntilDone(mHintArrows);
+}
+
+void BoardScreen::UpdateSmoothBonusEffects(float frameTime)
+{
+    if (mX2Effect)
+        mX2Effect->UpdateSmooth(frameTime);
+    if (mFreezeEffect)
+        mFreezeEffect->UpdateSmooth(frameTime);
 }
 
 void BoardScreen::UpdateSmoothBonuses(float frameTime)
@@ -195,6 +225,20 @@ void BoardScreen::DrawBonuses(Graphics& g)
     // The hints lie over every icon.
     for (Bonus* bonus : list)
         bonus->DrawCursorHint(g);
+}
+
+void BoardScreen::DrawBonusEffects(Graphics& g, int alpha)
+{
+    if (mX2Effect)
+        mX2Effect->Draw(g, float(alpha));
+    if (mFreezeEffect)
+        mFreezeEffect->Draw(g, float(alpha));
+}
+
+void BoardScreen::DrawHintArrows(Graphics& g, int alpha)
+{
+    if (mHintArrows)
+        mHintArrows->DrawEffectSlots(g, float(alpha));
 }
 
 // -- The mouse --
@@ -267,8 +311,8 @@ void BoardScreen::OnBonusCharged(int kind)
 {
     (void)kind;
     // Two bonuses filling at once sound once.
-    if (gGameApp != nullptr && !Sound::IsPlaying(mBonusSound))
-        mBonusSound = gGameApp->PlaySoundByName("bonuses/bonuscomplete", true);
+    if (!Sound::IsPlaying(mBonusSound))
+        mBonusSound = PlayBaseSound("bonuses/bonuscomplete");
 }
 
 void BoardScreen::CanApplyBonusAt(int kind, bool& ok, int x, int y)
@@ -315,12 +359,15 @@ void BoardScreen::OnBonusUsed(int kind, int x, int y)
     case BONUS_LINEBREAK:
         PlaySound("bonuses/toasterbonus");
         break;
-    case BONUS_HINT:
-        // Until the hint's flight is drawn, its arrival shows the next move at once.
-        if (const PossibleMove* move = mField.NextHint())
-            mHintArrow = std::make_unique<HintArrow>(move->X1, move->Y1, move->X2, move->Y2);
+    case BONUS_HINT: {
+        const Bonus& hint = *ListedBonus(kind);
+        const int toX = mField.CellX(mField.FirstCol + mField.Width / 2, true);
+        const int toY = mField.CellY(mField.FirstRow + mField.Height / 2, true);
+        mOverHud.Add(new EffectHintBonus(int(hint.mX + hint.mWidth * 0.5f), int(hint.mY + hint.mHeight * 0.5f), toX,
+                                         toY, HintMoves(mField), &mHintDone));
         PlaySound("bonuses/hintbonus");
         break;
+    }
     case BONUS_TIMER:
         PlaySound("bonuses/timerbonus");
         break;
@@ -358,11 +405,14 @@ void BoardScreen::OnBonusApplied(int kind)
     case BONUS_LINEBREAK:
         ApplyLineBreak(*bonus);
         break;
-    case BONUS_TIMER:
-        if (mFreezeEffect && !mFreezeEffect->IsDone())
-            ReleaseTimer();
-        mFreezeEffect.reset(MakeStandInFreezeTime(this));
+    case BONUS_TIMER: {
+        // A freeze replaced while it holds the timer leaves it held for the new one.
+        const int timerX = int(mTimer.X), timerY = int(mTimer.Y);
+        mFreezeEffect = std::make_unique<EffectFreezeTime>(timerX, timerY, int(bonus->mX + bonus->mWidth * 0.5f),
+                                                           int(bonus->mY + bonus->mHeight * 0.5f), timerX, timerY,
+                                                           &mFreezeHold, mTimer.HandAngle);
         break;
+    }
     case BONUS_LIGHTNING:
         ApplyLightning(*bonus);
         break;
@@ -371,7 +421,7 @@ void BoardScreen::OnBonusApplied(int kind)
         break;
     case BONUS_X2:
         mX2Ticks = kX2Ticks;
-        mX2Effect.reset(MakeStandInX2(kX2Ticks, &mX2Done));
+        mX2Effect = std::make_unique<EffectX2>(mX2Start.mX, mX2Start.mY, mX2End.mX, mX2End.mY, &mX2Done);
         break;
     default:
         break;
@@ -385,6 +435,26 @@ void BoardScreen::OnX2Ended()
         x2->mCharge = 0;
         x2->mPercent = 0;
     }
+}
+
+void BoardScreen::OnHintArrived()
+{
+    mHintArrows = std::make_unique<EffectHintArrows>();
+    RefreshHintArrows();
+}
+
+void BoardScreen::RefreshHintArrows()
+{
+    if (mHintArrows)
+        mHintArrows->SetHints(HintMoves(mField), mFieldView);
+}
+
+void BoardScreen::EndFreeze()
+{
+    // Only a freeze whose fliers have arrived holds the timer.
+    if (mFreezeEffect && mFreezeEffect->mState != 0 && !mFreezeEffect->IsDone())
+        ReleaseTimer();
+    mFreezeEffect.reset();
 }
 
 void BoardScreen::ReleaseTimer() { HoldTimer(false); }
@@ -416,9 +486,10 @@ void BoardScreen::ApplyKnife(Bonus& knife)
     }
     cell->ChipVisible = false;
     PlaySound("bonuses/knife2");
+    mOverHud.Add(new EffectKnife(ScoreRecord{cell->ItemId, 0, int(cell->X), int(cell->Y)}));
     mRemovalDelay = kKnifePause;
     mRemovalPending = true;
-    ScoreBonusChip(cell->ItemId);
+    ScoreBonusChip(*cell);
     cell->ItemId = kRemovedItem;
     cell->Layers = std::max(cell->Layers - 1, 0);
     MirrorFieldToBackground();
@@ -464,7 +535,18 @@ void BoardScreen::ApplyReplace(Bonus& bonus)
         return;
     }
     mHighlightList.Clear();
+    std::vector<ChipCell*> changed;
+    mField.CollectCellsWithItem(cell->ItemId, changed);
     mField.ReplaceItem(cell->ItemId, replace.ChosenItem());
+    std::vector<int> points;
+    for (const ChipCell* at : changed) {
+        if (at->ItemId >= 0) {
+            points.push_back(int(at->X));
+            points.push_back(int(at->Y));
+        }
+    }
+    if (!points.empty())
+        mOverHud.Add(new EffectChangeRings(points, nullptr));
 }
 
 void BoardScreen::ScoreBonusRemoval(bool lineBreak, int pause)
@@ -474,7 +556,12 @@ void BoardScreen::ScoreBonusRemoval(bool lineBreak, int pause)
             const ChipCell& cell = mField.Cell(at.mX, at.mY);
             if (cell.ItemId < 0 || (lineBreak && (cell.LockKind != 0 || cell.JustUnlocked)))
                 continue;
-            ScoreBonusChip(cell.ItemId);
+            const ScoreRecord record{cell.ItemId, 0, mField.CellX(at.mX, true), mField.CellY(at.mY, true)};
+            if (lineBreak)
+                mOverHud.Add(new EffectItemToss(record));
+            else
+                mOverHud.Add(new EffectPepper(record));
+            ScoreBonusChip(cell);
         }
     }
     mRemovalDelay = pause;
@@ -482,12 +569,13 @@ void BoardScreen::ScoreBonusRemoval(bool lineBreak, int pause)
     mRemovalPending = true;
 }
 
-void BoardScreen::ScoreBonusChip(int itemId)
+void BoardScreen::ScoreBonusChip(const ChipCell& cell)
 {
-    const ItemInfo* item = ItemCatalog::Instance().FindById(itemId);
+    const ItemInfo* item = ItemCatalog::Instance().FindById(cell.ItemId);
     if (item == nullptr)
         return;
     const int points = mX2Ticks > 0 ? 2 * item->price : item->price;
+    mOverChips.Add(new FloatingScoreEffect(ScoreRecord{0, points, cell.TargetX, cell.TargetY}));
     UserManager& users = UserManager::Instance();
     users.AddStageBoardTotal(item->type, float(points));
     users.AddTotal(item->type, float(points));

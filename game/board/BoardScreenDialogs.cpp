@@ -178,11 +178,14 @@ bool BoardScreen::CheckRewards()
             counter->SetValue(value);
     };
     UserManager& users = UserManager::Instance();
-    feed(gGameApp->GetRewardCounter(QUICK), mQuickStreak);
-    feed(gGameApp->GetRewardCounter(FEATURED), mFeaturedStreak);
-    feed(gGameApp->GetRewardCounter(LINES_IN_TIME), SumRecent(mLinesHistory, mBoardTicks, 3000));
-    feed(gGameApp->GetRewardCounter(POINTS_IN_TIME), SumRecent(mPointsHistory, mBoardTicks, 6000));
-    feed(gGameApp->GetRewardCounter(CATEGORY), Largest(mCategoryStreak));
+    // Moves shown by the hint bonus's arrows earn no play rewards.
+    if (!mHintArrows) {
+        feed(gGameApp->GetRewardCounter(QUICK), mQuickStreak);
+        feed(gGameApp->GetRewardCounter(FEATURED), mFeaturedStreak);
+        feed(gGameApp->GetRewardCounter(LINES_IN_TIME), SumRecent(mLinesHistory, mBoardTicks, 3000));
+        feed(gGameApp->GetRewardCounter(POINTS_IN_TIME), SumRecent(mPointsHistory, mBoardTicks, 6000));
+        feed(gGameApp->GetRewardCounter(CATEGORY), Largest(mCategoryStreak));
+    }
     feed(gGameApp->GetRewardCounter(BOARD_FEATURED), mFeaturedCount);
     feed(gGameApp->GetRewardCounter(BOARD_CATEGORY), Largest(mCategoryCount));
     feed(gGameApp->GetRewardCounter(BOARD_POINTS),

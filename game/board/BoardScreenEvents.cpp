@@ -256,7 +256,11 @@ void BoardScreen::OnUnlock(ChipCell* cell)
     PlaySound("unlock");
 }
 
-void BoardScreen::OnMovesChanged() { UserManager::Instance().Save(); }
+void BoardScreen::OnMovesChanged()
+{
+    RefreshHintArrows();
+    UserManager::Instance().Save();
+}
 
 // -- No more moves --
 

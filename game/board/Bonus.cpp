@@ -6,8 +6,8 @@
 #include "framework/images/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/ChipField.h"
-#include "game/board/StandInBonusEffects.h"
 #include "game/effects/AnimSprite.h"
+#include "game/effects/EffectBlinkImage.h"
 #include "game/effects/EffectList.h"
 #include "game/effects/Sprite.h"
 #include "game/shell/IniFile.h"
@@ -345,7 +345,8 @@ void Bonus::ClearHighlight()
 void Bonus::HighlightCell(const ChipCell& cell)
 {
     if (mHighlights != nullptr)
-        mHighlights->Add(MakeStandInCellBlink(cell.TargetX, cell.TargetY));
+        mHighlights->Add(new EffectBlinkImage(cell.TargetX, cell.TargetY, Res::IMAGE_WHITECELL, 0, kBlinkTicksPerFade,
+                                              true, 0));
 }
 
 void TargetedBonus::Cancel()

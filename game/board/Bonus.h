@@ -83,6 +83,8 @@ public:
     static constexpr float kDefaultRequiredCharge = 600;
     // The cursor hint is shown while the bonus has been used at most this many times.
     static constexpr int kHintUses = 5;
+    // A target cell's white blink fades in and out over this many ticks each way.
+    static constexpr int kBlinkTicksPerFade = 25;
 
     // Charging, locked, not available, 80 x 80 at (0, 0); loads "data/bonusblink.anim" and
     // reads the hint colour (settings "Bonuses" "HintColor", white by default).

@@ -1,8 +1,7 @@
 #include "game/board/BonusLineBreak.h"
 
 #include "game/board/ChipField.h"
-#include "game/board/StandInBonusEffects.h"
-#include "game/effects/Effect.h"
+#include "game/effects/EffectBounce.h"
 #include "game/shell/ResourceId.h"
 
 #include <vector>
@@ -22,7 +21,9 @@ BonusLineBreak::~BonusLineBreak() = default;
 
 void BonusLineBreak::OnCharged()
 {
-    mBounce.reset(MakeStandInBounce(int(mX) + 42, int(mY) + 38, int(mY) - 60, int(mY)));
+    auto bounce = std::make_unique<EffectBounce>();
+    bounce->Setup(int(mX) + 42, int(mY) + 38, int(mY) - 60, int(mY));
+    mBounce = std::move(bounce);
 }
 
 void BonusLineBreak::UpdateSmooth(float frameTime)

@@ -5,7 +5,7 @@
 #include "game/board/BonusTimer.h"
 #include "game/board/ChipField.h"
 #include "game/board/RandomInRange.h"
-#include "game/board/StandInBonusEffects.h"
+#include "game/effects/EffectSwapImages.h"
 #include "game/effects/Effect.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/shell/ResourceId.h"
@@ -34,7 +34,8 @@ void BonusReplace::OnCharged()
     Image* first = ChipField::ChipPicture(kSwapItemA);
     Image* second = ChipField::ChipPicture(kSwapItemB);
     if (first != nullptr && second != nullptr)
-        mSwap.reset(MakeStandInSwapImages(first, second, int(mX + mWidth / 2), int(mY + mHeight / 2), 25));
+        mSwap = std::make_unique<EffectSwapImages>(first, second, int(mX + mWidth / 2), int(mY + mHeight / 2),
+                                                    kSwapRadius);
 }
 
 void BonusReplace::OnArm(int x, int y)

@@ -23,6 +23,8 @@ public:
     // The items whose pictures circle the charged icon.
     static constexpr int kSwapItemA = 12;
     static constexpr int kSwapItemB = 2;
+    // The two pictures circle this far from the icon's centre.
+    static constexpr int kSwapRadius = 25;
 
     BonusReplace();
     ~BonusReplace() override;

@@ -24,12 +24,11 @@ std::function<void(const std::string&)>& SoundObserver()
 
 void SetSoundObserver(std::function<void(const std::string&)> observer) { SoundObserver() = std::move(observer); }
 
-void PlayBaseSound(const std::string& name)
+int PlayBaseSound(const std::string& name)
 {
     if (SoundObserver())
         SoundObserver()(name);
-    if (gGameApp != nullptr)
-        gGameApp->PlaySoundByName(name, true);
+    return gGameApp != nullptr ? gGameApp->PlaySoundByName(name, true) : 0;
 }
 
 void RestartSong0(const std::string& file)

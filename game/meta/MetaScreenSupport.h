@@ -14,8 +14,9 @@ class Image;
 class Widget;
 
 // Plays `name` with the description "base" through the game; nothing without a game. The
-// observer, when set, hears every name first (tests follow the sounds through it).
-void PlayBaseSound(const std::string& name);
+// observer, when set, hears every name first (tests follow the sounds through it). Returns
+// the instance's handle (0 when nothing plays).
+int PlayBaseSound(const std::string& name);
 void SetSoundObserver(std::function<void(const std::string&)> observer);
 // Song 0 replaced by `file`, faded in from its start by 0.002 per update, looping.
 void RestartSong0(const std::string& file);

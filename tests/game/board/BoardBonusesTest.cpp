@@ -10,58 +10,12 @@
 #include "framework/common/Buffer.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/UILayout.h"
-#include "tests/game/board/BoardScreenFixture.h"
+#include "tests/game/board/BoardBonusFixture.h"
 
 namespace Mivo::test {
 namespace {
 
-class BoardBonusesTest : public BoardScreenFixture {
-protected:
-    Bonus& Listed(int kind) { return *GetBonusList()[size_t(kind)]; }
-
-    // Offered, unlocked and charged to Ready by one board update.
-    Bonus& Ready(int kind)
-    {
-        Bonus& bonus = Listed(kind);
-        bonus.mAvailable = true;
-        bonus.mLocked = false;
-        bonus.StartCharging();
-        bonus.SetCharge(bonus.mRequiredCharge);
-        mBoard->Update();
-        EXPECT_EQ(bonus.mState, BONUS_READY) << bonus.mName;
-        return bonus;
-    }
-
-    void Click(int x, int y)
-    {
-        mBoard->MouseMove(x, y);
-        mBoard->MouseDown(x, y, 1);
-        mBoard->MouseUp(x, y, 1);
-    }
-    void ClickIcon(const Bonus& bonus) { Click(int(bonus.mX) + 20, int(bonus.mY) + 20); }
-    void ClickCell(int col, int row) { Click(mBoard->mField.CellX(col, true), mBoard->mField.CellY(row, true)); }
-
-    // The first active cell holding a chip without a lock.
-    Point FreeChip()
-    {
-        const ChipField& field = mBoard->mField;
-        for (int row = field.FirstRow; row < field.FirstRow + field.Height; ++row)
-            for (int col = field.FirstCol; col < field.FirstCol + field.Width; ++col)
-                if (field.Cell(col, row).IsFree())
-                    return Point(col, row);
-        ADD_FAILURE() << "no free chip";
-        return Point(0, 0);
-    }
-
-    // A fresh game's first board in play, its introduction window gone.
-    void Play()
-    {
-        ShowNewGame();
-        if (gGameApp->FindDialog(0) != nullptr)
-            gGameApp->CloseDialog(0);
-        ASSERT_TRUE(UpdateUntil([&] { return mBoard->mField.IsSettled(); }, 500));
-    }
-};
+using BoardBonusesTest = BoardBonusFixture;
 
 TEST_F(BoardBonusesTest, TheIconsSitNinetyFourApartOnThePlate)
 {
@@ -255,21 +209,30 @@ TEST_F(BoardBonusesTest, TheTimerHoldsTheClockAndTheDoubleScoreLastsThreeThousan
     Play();
     Bonus& timer = Ready(BONUS_TIMER);
     ClickIcon(timer);
-    mBoard->Update();
+    ASSERT_NE(mBoard->mFreezeEffect, nullptr);
+    EXPECT_FALSE(mBoard->mTimer.Stopped) << "the clock runs until the sparks reach it";
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mFreezeEffect->mState == 1; }, 600));
     EXPECT_TRUE(mBoard->mTimer.Stopped);
     const float held = mBoard->mTimer.Current;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 400; ++i)
         mBoard->Update();
     EXPECT_EQ(mBoard->mTimer.Current, held);
-    ASSERT_TRUE(UpdateUntil([&] { return !mBoard->mTimer.Stopped; }, 600));
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mFreezeEffect == nullptr; }, 800));
+    EXPECT_FALSE(mBoard->mTimer.Stopped);
 
+    // The charge is dropped when the double score's carrier arrives and again when its
+    // labels have gone, so nothing charged meanwhile is left.
     Bonus& x2 = Ready(BONUS_X2);
     ClickIcon(x2);
     EXPECT_EQ(mBoard->mX2Ticks, 3000);
     EXPECT_EQ(x2.mUseCount, 0);
-    x2.SetCharge(x2.mRequiredCharge / 2); // charged by scoring meanwhile
+    ASSERT_NE(mBoard->mX2Effect, nullptr);
+    x2.SetCharge(x2.mRequiredCharge / 2);
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mX2Effect->mState == 1; }, 600));
+    EXPECT_EQ(x2.mCharge, 0);
+    x2.SetCharge(x2.mRequiredCharge / 2);
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mX2Ticks == 0; }, 3100));
-    mBoard->Update();
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mX2Effect == nullptr; }, 800));
     EXPECT_EQ(x2.mCharge, 0);
     EXPECT_EQ(x2.mPercent, 0);
 }

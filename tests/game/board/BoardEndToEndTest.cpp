@@ -4,6 +4,7 @@
 // play, mid-play, mid-cascade and at the end; and a board left alone
 // until its time runs out, through the penalty back to play.
 
+#include "game/shell/PenaltyDialog.h"
 #include "tests/game/board/BoardBotFixture.h"
 
 #include <algorithm>

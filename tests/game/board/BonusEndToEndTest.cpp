@@ -1,0 +1,178 @@
+// The eight bonuses used on a new game's first board through the application's input: each
+// is charged, its icon on the bonus plate pressed and, for the targeted kinds, a field cell
+// pressed, all as queued mouse messages; the field, the scores, the timer and the stored
+// blocks change, and the bot still clears the board afterwards.
+
+#include "framework/common/Buffer.h"
+#include "game/board/BonusList.h"
+#include "game/board/BonusUnlockDialog.h"
+#include "game/meta/MetaScreenSupport.h"
+#include "library/Sound.h"
+#include "tests/game/board/BoardBotFixture.h"
+
+namespace Mivo::test {
+namespace {
+
+class BonusEndToEndTest : public BoardBotFixture {
+protected:
+    // A new game's first board in play, its bonus introduction closed with Enter.
+    void PlayNewGame(TestGameApp& game)
+    {
+        EnterNewGame(game);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(RunUntil(game, [&] { return Board().mState == BOARD_PLAYING && !Board().mTimer.CountDown; }));
+        ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(0) != nullptr; })) << "the Hint is introduced";
+        game.RunUpdates(60); // flown in
+        game.mScript.Key(game.mUpdateCount + 1, platform::VK_RETURN);
+        ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(0) == nullptr; }));
+        WaitForMove(game);
+    }
+
+    void WaitForMove(TestGameApp& game)
+    {
+        const int limit = game.mUpdateCount + 3000;
+        while (!AwaitsMove() && game.mUpdateCount < limit) {
+            if (!AnswerDialogs(game))
+                game.RunUpdates(1);
+        }
+        ASSERT_TRUE(AwaitsMove());
+    }
+
+    // Offered, unlocked and filled as scoring fills it: Ready, with its charged animation,
+    // after the next update.
+    static Bonus& Charge(int kind)
+    {
+        Bonus& bonus = *GetBonusList()[size_t(kind)];
+        bonus.mAvailable = true;
+        bonus.mLocked = false;
+        bonus.AddCharge(bonus.mRequiredCharge);
+        return bonus;
+    }
+
+    // Charged, then its icon pressed and released through the input queue.
+    Bonus& PressIcon(TestGameApp& game, int kind)
+    {
+        Bonus& bonus = Charge(kind);
+        game.RunUpdates(2);
+        EXPECT_EQ(bonus.mState, BONUS_READY) << bonus.mName;
+        Click(game, int(bonus.mX) + int(bonus.mWidth) / 2, int(bonus.mY) + int(bonus.mHeight) / 2);
+        return bonus;
+    }
+
+    // The first free chip's cell centre.
+    Point FreeChipCentre()
+    {
+        const ChipField& field = Board().mField;
+        for (int row = field.FirstRow; row < field.FirstRow + field.Height; ++row)
+            for (int col = field.FirstCol; col < field.FirstCol + field.Width; ++col)
+                if (field.Cell(col, row).IsFree())
+                    return Point(field.CellX(col, true), field.CellY(row, true));
+        ADD_FAILURE() << "no free chip";
+        return Point(0, 0);
+    }
+
+    // The use counts of the eight stored blocks.
+    std::vector<int> StoredUses()
+    {
+        Buffer stored;
+        Board().SaveBonuses(stored);
+        std::vector<int> uses;
+        for (int i = 0; i < kBonusCount; ++i) {
+            stored.ReadBool();
+            stored.ReadBool();
+            stored.ReadInt32();
+            uses.push_back(int(stored.ReadInt32()));
+        }
+        return uses;
+    }
+
+    float Scored() { return UserManager::Instance().GetStageTotalSum(); }
+};
+
+TEST_F(BonusEndToEndTest, EveryKindIsArmedAndUsedByTheMouseAndTheBoardStillClears)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    PlayNewGame(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    const std::vector<int> usesBefore = StoredUses();
+
+    // The targeted kinds: the icon arms, the cell uses.
+    for (int kind : {BONUS_KNIFE, BONUS_LINEBREAK, BONUS_REPLACE}) {
+        Bonus& bonus = PressIcon(game, kind);
+        EXPECT_EQ(bonus.mState, BONUS_ARMED) << bonus.mName;
+        EXPECT_FALSE(board.mField.InputEnabled);
+        const float before = Scored();
+        const Point cell = FreeChipCentre();
+        Click(game, cell.mX, cell.mY);
+        EXPECT_EQ(bonus.mState, BONUS_CHARGING) << bonus.mName;
+        EXPECT_TRUE(board.mField.InputEnabled);
+        if (kind != BONUS_REPLACE)
+            EXPECT_GT(Scored(), before) << bonus.mName << " removes and scores";
+        WaitForMove(game);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
+    // The instant kinds: the icon uses.
+    Bonus& timer = PressIcon(game, BONUS_TIMER);
+    EXPECT_EQ(timer.mState, BONUS_CHARGING);
+    ASSERT_NE(board.mFreezeEffect, nullptr);
+    ASSERT_TRUE(RunUntil(game, [&] { return board.mTimer.Stopped; }));
+    const float held = board.mTimer.Current;
+    game.RunUpdates(100);
+    EXPECT_EQ(board.mTimer.Current, held) << "the freeze holds the clock";
+
+    PressIcon(game, BONUS_X2);
+    EXPECT_GT(board.mX2Ticks, 2990);
+    ASSERT_NE(board.mX2Effect, nullptr);
+
+    PressIcon(game, BONUS_HINT);
+    ASSERT_TRUE(RunUntil(game, [&] { return board.mHintArrows != nullptr; }));
+
+    Bonus& shuffle = PressIcon(game, BONUS_SHUFFLE);
+    ASSERT_TRUE(RunUntil(game, [&] { return shuffle.mState == BONUS_CHARGING; }));
+    WaitForMove(game);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const float beforePepper = Scored();
+    Bonus& pepper = PressIcon(game, BONUS_LIGHTNING);
+    EXPECT_EQ(pepper.mState, BONUS_RUNNING);
+    game.RunUpdates(80); // the box back up from its first shake, its sparks falling
+    ExpectFrameMatches("game/board/e2e_pepper.png");
+    ASSERT_TRUE(RunUntil(game, [&] { return pepper.mState == BONUS_CHARGING; }));
+    EXPECT_GT(Scored(), beforePepper);
+    WaitForMove(game);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Knife, Hint, Timer and Replace count their uses; the others do not.
+    std::vector<int> expected = usesBefore;
+    for (int kind : {BONUS_KNIFE, BONUS_HINT, BONUS_TIMER, BONUS_REPLACE})
+        ++expected[size_t(kind)];
+    EXPECT_EQ(StoredUses(), expected);
+
+    const int moves = PlayUntil(game, [&] { return game.FindDialog(kLevelCompleteDialogId) != nullptr; });
+    EXPECT_GT(moves, 0) << "the board was not cleared in time";
+}
+
+// Two bonuses that fill in the same update sound "bonuses/bonuscomplete" once: the second
+// finds the first still playing.
+TEST_F(BonusEndToEndTest, TwoBonusesFillingAtOnceSoundOnce)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    PlayNewGame(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    std::vector<std::string> heard;
+    SetSoundObserver([&](const std::string& name) { heard.push_back(name); });
+    Charge(BONUS_KNIFE);
+    Charge(BONUS_TIMER);
+    game.RunUpdates(2);
+    SetSoundObserver(nullptr);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "bonuses/bonuscomplete"), 1);
+    EXPECT_TRUE(Sound::IsPlaying(board.mBonusSound));
+}
+
+} // namespace
+} // namespace Mivo::test
