@@ -19,4 +19,6 @@ int CRand()
 
 void CSrand(unsigned seed) { gState = seed; }
 
+unsigned CRandState() { return gState; }
+
 } // namespace platform

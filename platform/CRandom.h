@@ -14,5 +14,7 @@ constexpr int kCRandMax = 32767;
 int CRand();
 // Restarts the sequence; the same seed gives the same sequence.
 void CSrand(unsigned seed);
+// The generator's state: `CSrand` with it continues the sequence from where it was read.
+unsigned CRandState();
 
 } // namespace platform

@@ -24,8 +24,8 @@
 // ellipse in the box, alternately its lower and upper half. A shape picture with no pixel the
 // sampling accepts gives up after 1,000 draws and keeps the box point (the emitter for 1).
 //
-// Every construction reseeds the C library's generator (`InitNoiseTable`): the rand()
-// sequence of the whole program restarts at each new item.
+// Every construction builds the noise table (`InitNoiseTable`) from its own seed; the C
+// library's generator goes on where it was.
 //
 // Ownership: the item owns its particles and graphs; its pictures belong to the scene and its
 // line to the scene. Threads: main thread only.
@@ -97,7 +97,7 @@ struct EffectParticle {
 
 class EffectItem_t {
 public:
-    // Builds the noise table, reseeding the C library's generator.
+    // Builds the noise table; the C library's generator's sequence is left as it was.
     EffectItem_t();
 
     // Reads the settings and graphs of an item section. Flags are true only for the value 1.

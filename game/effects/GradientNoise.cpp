@@ -36,6 +36,7 @@ double CellIntegral(double g0, double g1, double c)
 
 void InitNoiseTable()
 {
+    const unsigned resume = platform::CRandState();
     platform::CSrand(kNoiseSeed);
     for (int i = 0; i < kTableSize; ++i) {
         gPerm[i] = i;
@@ -48,6 +49,7 @@ void InitNoiseTable()
         gPerm[kTableSize + j] = gPerm[j];
         gGrad[kTableSize + j] = gGrad[j];
     }
+    platform::CSrand(resume);
 }
 
 float NoiseIntegral(float a, float b)

@@ -64,11 +64,9 @@ TEST(EffectItem, ReadsItsSettingsWithTheirDefaults)
     EXPECT_EQ(item->mColorGraph.Evaluate(0.3f), Color(0, 255, 0, 255));
 }
 
-TEST(EffectItem, EveryConstructionReseedsTheGenerator)
+TEST(EffectItem, ConstructionLeavesTheGeneratorsSequenceAlone)
 {
-    platform::CSrand(548485);
-    for (int i = 0; i < 1023; ++i)
-        platform::CRand();
+    platform::CSrand(9);
     const int next = platform::CRand();
     platform::CSrand(9);
     EffectItem_t item;

@@ -1,5 +1,5 @@
 // Keyframe graphs (float and colour) read from their texts, and the gradient noise with its
-// integral and its reseeding of the C library's generator.
+// integral, built without disturbing the C library's generator.
 
 #include "game/effects/ColorGraph_t.h"
 #include "game/effects/GradientNoise.h"
@@ -93,13 +93,14 @@ TEST(ColorGraph, EdgeTextsAndKeys)
     EXPECT_EQ(graph.Evaluate(0.4f), Color(0xE7, 0xE7, 0xE7, 255));
 }
 
-TEST(GradientNoise, TheTableReseedsTheGeneratorAndConsumes1023Values)
+TEST(GradientNoise, TheTableLeavesTheGeneratorsSequenceWhereItWas)
 {
-    platform::CSrand(548485);
-    int expected = 0;
-    for (int i = 0; i < 1024; ++i)
-        expected = platform::CRand();
-    platform::CSrand(1);
+    // Built from its own seed, the table must not restart the sequence of the generator's
+    // other users: a board refilling after every scene would deal the same chips again.
+    platform::CSrand(7);
+    platform::CRand();
+    const int expected = platform::CRand();
+    platform::CSrand(7);
     platform::CRand();
     InitNoiseTable();
     EXPECT_EQ(platform::CRand(), expected);

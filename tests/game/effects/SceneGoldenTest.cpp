@@ -2,7 +2,7 @@
 // one frame of one tick at a time) and drawn at fixed frames against golden pictures. The
 // scene has an emitter running round a box curve, a wobbling (MOTION_RAND) emitter on a box
 // outline and one sampling a shape picture; the particle system spins additive rects. The
-// pictures are drawn here; the seeds are fixed (every item reseeds at construction).
+// pictures are drawn here; the seeds are fixed (the generator is seeded before the scene is read).
 
 #include "game/effects/EffectScene_t.h"
 #include "game/effects/NamedPicture.h"
@@ -100,6 +100,7 @@ protected:
             "DrawAdditive=1",
             "[Line]", "Type=1", "Points=1,128,128,150,90",
         });
+        platform::CSrand(548485);
         mScene.Load(file);
         mScene.SetPosition(128, 128);
         // The outline and shape emitters stay where they were placed.
