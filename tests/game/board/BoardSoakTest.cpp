@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <iostream>
 
 namespace Mivo::test {
@@ -122,11 +123,16 @@ protected:
             Step(10);
             waited += 10;
         }
+        std::string dialogs;
+        for (const Dialog* dialog : Game().mDialogList)
+            dialogs += " " + std::to_string(dialog->mId) + " " + typeid(*dialog).name();
         ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
                       << "): board state " << Board().mState << ", field state " << int(Field().State)
                       << ", shade " << Board().mShadeCount << ", on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", focus "
-                      << Game().mWidgetManager->mFocusWidget << " board " << &Board() << " has focus "
-                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive;
+                      << Game().mWidgetManager->mFocusWidget << " "
+                      << (Game().mWidgetManager->mFocusWidget ? typeid(*Game().mWidgetManager->mFocusWidget).name() : "-") << " board " << &Board() << " has focus "
+                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive
+                      << ", dialogs" << dialogs;
         return false;
     }
 
