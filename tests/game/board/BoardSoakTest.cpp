@@ -102,6 +102,10 @@ protected:
         }
         EXPECT_EQ(ListedSwaps(field), OracleSwaps(field)) << "input " << mInput << " (" << mInputKind << ")";
         if (HasFailure()) {
+            std::cout << "input " << mInput << " (" << mInputKind << "), item set";
+            for (int32_t item : items)
+                std::cout << " " << item;
+            std::cout << "\n";
             for (const std::string& row : ItemsOf(field))
                 std::cout << row << "\n";
             for (size_t kind = 0; kind < GetBonusList().size(); ++kind)
@@ -317,7 +321,8 @@ protected:
     int mMenus = 0;
 };
 
-// Off until the soak comes back to play from every window it opens (see NOTES-for-next.md).
+// Off until the resumed board keeps the item set it was dealt with and a settled field holds
+// no removed cells: both still fail here, at a few hundred inputs.
 TEST_F(BoardSoakTest, DISABLED_TenThousandRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
