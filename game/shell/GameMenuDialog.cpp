@@ -26,25 +26,28 @@ void GameMenuDialog::KeyUp(int keyCode)
 void GameMenuDialog::OnButtonClicked(int id)
 {
     gGameApp->PlaySoundByName("MouseDown", true);
+    // The window opened over the menu takes the keyboard, or Escape would reach nothing.
+    Dialog* window = nullptr;
     switch (id) {
     case kOptions:
-        gGameApp->AddDialog(new OptionsDialog("UI/options.txt", gGameApp));
+        window = new OptionsDialog("UI/options.txt", gGameApp);
         break;
     case kHelp:
-        gGameApp->AddDialog(new HelpDialog("UI/help.txt"));
+        window = new HelpDialog("UI/help.txt");
         break;
-    case kQuit: {
-        auto* quit = new FlyWindow("UI/QuitGame.txt", 0, true);
-        quit->mDialogListener = this;
-        gGameApp->AddDialog(quit);
-        mWidgetManager->SetFocus(quit);
+    case kQuit:
+        window = new FlyWindow("UI/QuitGame.txt", 0, true);
+        window->mDialogListener = this;
         break;
-    }
     case kResume:
         mState = kFlyingOut;
         break;
     default:
         break;
+    }
+    if (window != nullptr) {
+        gGameApp->AddDialog(window);
+        mWidgetManager->SetFocus(window);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The pause menu over the board ("UI/GameMenu.txt", dialog id 55 by its layout; always
-// modal): Options (1), Help (2), Quit (3) and Resume (4); Escape is Resume. Quit opens the
-// quit window ("UI/QuitGame.txt", id 301), whose first button ends the program and whose
-// second flies the menu out with `mBackToMenu` set; the board reads it when the menu
-// reports, and goes back to the main menu.
+// modal): Options (1), Help (2), Quit (3) and Resume (4); Escape is Resume. The window each
+// of the first three opens takes the keyboard focus. Quit opens the quit window
+// ("UI/QuitGame.txt", id 301), whose first button ends the program and whose second flies
+// the menu out with `mBackToMenu` set; the board reads it when the menu reports, and goes
+// back to the main menu.
 //
 // Made by the board, which is its listener; owned by the application's dialogs. Main
 // thread only.

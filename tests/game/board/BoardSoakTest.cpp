@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <iostream>
 
 namespace Mivo::test {
@@ -101,6 +102,10 @@ protected:
         }
         EXPECT_EQ(ListedSwaps(field), OracleSwaps(field)) << "input " << mInput << " (" << mInputKind << ")";
         if (HasFailure()) {
+            std::cout << "input " << mInput << " (" << mInputKind << "), item set";
+            for (int32_t item : items)
+                std::cout << " " << item;
+            std::cout << "\n";
             for (const std::string& row : ItemsOf(field))
                 std::cout << row << "\n";
             for (size_t kind = 0; kind < GetBonusList().size(); ++kind)
@@ -122,11 +127,16 @@ protected:
             Step(10);
             waited += 10;
         }
+        std::string dialogs;
+        for (const Dialog* dialog : Game().mDialogList)
+            dialogs += " " + std::to_string(dialog->mId) + " " + typeid(*dialog).name();
         ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
                       << "): board state " << Board().mState << ", field state " << int(Field().State)
                       << ", shade " << Board().mShadeCount << ", on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", focus "
-                      << Game().mWidgetManager->mFocusWidget << " board " << &Board() << " has focus "
-                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive;
+                      << Game().mWidgetManager->mFocusWidget << " "
+                      << (Game().mWidgetManager->mFocusWidget ? typeid(*Game().mWidgetManager->mFocusWidget).name() : "-") << " board " << &Board() << " has focus "
+                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive
+                      << ", dialogs" << dialogs;
         return false;
     }
 
@@ -311,7 +321,8 @@ protected:
     int mMenus = 0;
 };
 
-// Off until the soak comes back to play from every window it opens (see NOTES-for-next.md).
+// Off until the resumed board keeps the item set it was dealt with and a settled field holds
+// no removed cells: both still fail here, at a few hundred inputs.
 TEST_F(BoardSoakTest, DISABLED_TenThousandRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);

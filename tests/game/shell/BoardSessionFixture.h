@@ -110,19 +110,21 @@ protected:
                board.mAppearWave == nullptr && mGame->mWidgetManager->mFocusWidget == &board;
     }
 
-    // Answers what opens over the board the way a player would: a tip's Ok, Escape for the
+    // Answers the topmost window the way a player would: a tip's Ok, Escape for the
     // rewards, Enter for the level-complete and penalty dialogs; any other window holding the
-    // focus gets Escape, and Enter the next time. False when nothing was open.
+    // focus gets Escape, and Enter the next time. Only the topmost: a modal window over a tip
+    // takes every click. False when nothing was open.
     bool AnswerDialogs(TestGameApp& game)
     {
-        if (auto* tip = dynamic_cast<TipWindow*>(game.FindDialog(TipWindow::kDialogId))) {
+        Dialog* top = game.mDialogList.empty() ? nullptr : game.mDialogList.back();
+        if (auto* tip = dynamic_cast<TipWindow*>(top)) {
             const Point ok = CentreOf(*tip, *tip->mOkButton);
             Click(game, ok.mX, ok.mY);
             return true;
         }
         for (auto [id, key] : {std::pair{RewardDialog::kDialogId, platform::VK_ESCAPE},
                                {kLevelCompleteDialogId, platform::VK_RETURN}, {kPenaltyDialogId, platform::VK_RETURN}}) {
-            if (game.FindDialog(id) != nullptr) {
+            if (top != nullptr && top->mId == id) {
                 game.mScript.Key(game.mUpdateCount + 1, key);
                 game.RunUpdates(3);
                 return true;

@@ -161,6 +161,29 @@ TEST_F(GameWindowsTest, ThePauseMenuQuitsLeavesOrResumes)
     }
 }
 
+// The windows the pause menu opens take the keyboard: Escape turns the help's page or is
+// left to the options window, and never flies the menu out from under them.
+TEST_F(GameWindowsTest, ThePauseMenusWindowsTakeTheKeyboard)
+{
+    for (int button : {GameMenuDialog::kHelp, GameMenuDialog::kOptions}) {
+        auto* menu = new GameMenuDialog("UI/GameMenu.txt");
+        menu->mDialogListener = &mLog;
+        mLoaded->AddDialog(menu);
+        mLoaded->mWidgetManager->SetFocus(menu);
+        menu->OnButtonClicked(button);
+        Dialog* window = mLoaded->mDialogList.back();
+        ASSERT_NE(window, menu) << button;
+        EXPECT_EQ(mLoaded->mWidgetManager->mFocusWidget, window) << button;
+        mLoaded->mWidgetManager->KeyUp(27);
+        EXPECT_NE(menu->mState, FlyWindow::kFlyingOut) << button;
+        if (auto* help = dynamic_cast<HelpDialog*>(window))
+            EXPECT_EQ(help->mPages.GetCurrentPage(), 1);
+        mLoaded->CloseDialog(window);
+        EXPECT_EQ(mLoaded->mWidgetManager->mFocusWidget, menu) << "the focus goes back to the menu";
+        mLoaded->CloseDialog(55);
+    }
+}
+
 TEST(HelpPageSetTest, ThePlayersNameFillsOnlyItsPlace)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
