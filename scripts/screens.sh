@@ -6,7 +6,8 @@
 # screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board), and
 # every picture is the game's own screenshot (F11), so it holds exactly the game's frame.
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
-# the machine's OpenGL. Exits 77 when Xvfb or xdotool is missing.
+# the machine's OpenGL. Exits 77 when Xvfb or xdotool is missing. With SCREENS_UNTIL=NAME
+# it stops after the picture NAME.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screens}")
@@ -78,6 +79,7 @@ shot() {
   newest=$(find "$XDG_DATA_HOME" -path '*_screenshots/*.png' -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
   mv "$newest" "$out/$1.png"
   echo "screens: $1"
+  if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
 }
 
 sleep 2
