@@ -21,6 +21,7 @@
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
 #include "framework/resources/PakInterface.h"
+#include "framework/widgets/Widget.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/UIStyleCatalog.h"
@@ -181,6 +182,20 @@ GameScript& GameScript::Post(int update, uint32_t message, uint64_t wParam, int6
 
 class GameFixture : public ::testing::Test {
 protected:
+    // A move to (x, y), a press and a release there, in three updates.
+    static void Click(TestGameApp& game, int x, int y)
+    {
+        const int at = game.mUpdateCount + 1;
+        game.mScript.Move(at, x, y).Press(at + 1, x, y).Release(at + 2, x, y);
+        game.RunUpdates(4);
+    }
+
+    // The centre of `child`, a widget placed directly in `parent`, on the screen.
+    static Point CentreOf(const Widget& parent, const Widget& child)
+    {
+        return Point(parent.mX + child.mX + child.mWidth / 2, parent.mY + child.mY + child.mHeight / 2);
+    }
+
     GameFixture()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -78,20 +78,6 @@ protected:
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }
 
-    // A move to (x, y), a press and a release there, in three updates.
-    static void Click(TestGameApp& game, int x, int y)
-    {
-        const int at = game.mUpdateCount + 1;
-        game.mScript.Move(at, x, y).Press(at + 1, x, y).Release(at + 2, x, y);
-        game.RunUpdates(4);
-    }
-
-    // The centre of `child`, a widget placed directly in `parent`, on the screen.
-    static Point CentreOf(const Widget& parent, const Widget& child)
-    {
-        return Point(parent.mX + child.mX + child.mWidth / 2, parent.mY + child.mY + child.mHeight / 2);
-    }
-
     // Whether the field waits for the player's move.
     bool AwaitsMove()
     {
