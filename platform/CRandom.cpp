@@ -7,7 +7,7 @@ namespace {
 
 // Linear congruential step of the original C library; bits 16..30 of the state are the
 // result, which is what gives the 15-bit range.
-uint32_t gState = 1;
+thread_local uint32_t gState = 1;
 
 } // namespace
 

@@ -3,8 +3,10 @@
 // 0..32767 and a fixed sequence after `CSrand`. The system rand() has another range and
 // sequence on Linux, so the program never calls it; it calls these.
 //
-// One generator for the process, seeded with 1 at start like the C library's. Not
-// synchronised: like the rest of the game logic it runs on the main thread.
+// One generator per thread, seeded with 1 when the thread starts, as the C library the
+// formulas come from keeps it: what the loading thread draws (the animations it reads)
+// never shift the main thread's sequence, so a seeded run deals the same boards whatever
+// the loading took.
 
 namespace platform {
 

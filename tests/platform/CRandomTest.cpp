@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,20 @@ TEST(CRandom, StaysInFifteenBits)
         ASSERT_GE(value, 0);
         ASSERT_LE(value, kCRandMax);
     }
+}
+
+TEST(CRandom, EachThreadHasItsOwnSequence)
+{
+    CSrand(1);
+    CRand();
+    int other = -1;
+    std::thread([&] {
+        other = CRand(); // a new thread starts at seed 1
+        for (int i = 0; i < 100; ++i)
+            CRand();
+    }).join();
+    EXPECT_EQ(other, 41);
+    EXPECT_EQ(CRand(), 18467); // the main thread's sequence went on undisturbed
 }
 
 } // namespace
