@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -231,6 +232,25 @@ void RunCollector(const CrashRecord& record)
         WaitChild(child, gState.collectTimeoutMs);
 }
 
+// In the reporter's copy before it starts the program: the signal mask and any ignored
+// termination signal would carry over from the crashed thread into the reporter, which then
+// could not be stopped. And the reporter goes with the crashed process, which waits for it
+// and is the one a user or a test runner ends; it goes for certain, as the program may
+// catch SIGTERM to close its windows, and a reporter with none to close would stay.
+void PrepareReporterSignals(pid_t crashed)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &fallback, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != crashed) // it ended before the request took
+        _exit(0);
+}
+
 void RunReporter()
 {
     if (!gReporterEnabled || gState.reporterArgument[0] == 0) {
@@ -239,8 +259,10 @@ void RunReporter()
         rmdir(gState.recordFolder);
         return;
     }
+    const pid_t crashed = getpid();
     pid_t child = ForkWithoutLocks();
     if (child == 0) {
+        PrepareReporterSignals(crashed);
         char* argv[] = {gState.programPath, gState.reporterArgument, nullptr};
         execve(gState.programPath, argv, environ);
         _exit(127);

@@ -9,8 +9,9 @@
 // made without taking any lock (bounded by a time limit, so a lock held at the crash cannot
 // hang it), starts the program again (copy, then execve) as the reporter process with the
 // configured reporter argument when the reporter is enabled, waits for that process (again
-// for a bounded time; the reporter lives on after that) and ends with the signal's default
-// action.
+// for a bounded time) and ends with the signal's default action. The reporter starts with no
+// signal blocked and the termination signals at their default, and it is killed when the
+// crashed process ends, so it never outlives it.
 //
 // Threads: install and remove on one thread while no crash can be in progress.
 

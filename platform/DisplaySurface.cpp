@@ -222,15 +222,22 @@ public:
             return DDERR_INVALIDPARAMS;
         if (mLocked || from->mLocked)
             return DDERR_SURFACEBUSY;
-        const SurfaceRect dest = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
-        const SurfaceRect src = sourceRect ? *sourceRect : SurfaceRect{0, 0, from->mWidth, from->mHeight};
-        if (!Inside(dest, mWidth, mHeight) || !Inside(src, from->mWidth, from->mHeight))
+        SurfaceRect dest = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
+        SurfaceRect src = sourceRect ? *sourceRect : SurfaceRect{0, 0, from->mWidth, from->mHeight};
+        if (!Inside(src, from->mWidth, from->mHeight) || dest.left >= dest.right || dest.top >= dest.bottom)
+            return DDERR_INVALIDRECT;
+        // A window's clipper cuts away the part of the window off the screen, as it cuts the
+        // parts other windows hide: a window partly or wholly off the screen is no failure.
+        const bool onScreen = !(IsPrimary() && mClipper) || ClipToScreen(dest, src);
+        if (onScreen && !Inside(dest, mWidth, mHeight))
             return DDERR_INVALIDRECT;
         const bool keyed = (flags & DDBLT_KEYSRC) != 0;
         if (keyed && !from->mHasColorKey)
             return DDERR_COLORKEYNOTSET;
         if (const HResult failure = Backend().Fails(DisplayStep::Blt); Failed(failure))
             return failure;
+        if (!onScreen)
+            return DD_OK;
         if (const HResult result = CopyFrom(dest, *from, src, keyed ? &from->mColorKey : nullptr); Failed(result))
             return result;
         if (IsPrimary())
@@ -265,6 +272,25 @@ protected:
 
     DisplayBackend& Backend() const { return *mScreen->backend; }
     bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+    // Cuts a non-empty `dest` to the screen and `src` in proportion; false when nothing of
+    // `dest` is on the screen.
+    bool ClipToScreen(SurfaceRect& dest, SurfaceRect& src) const
+    {
+        const SurfaceRect on{std::max(dest.left, 0), std::max(dest.top, 0), std::min(dest.right, mWidth),
+                             std::min(dest.bottom, mHeight)};
+        if (on.left >= on.right || on.top >= on.bottom)
+            return false;
+        if (on == dest)
+            return true;
+        const auto across = [&](int x) { return src.left + (x - dest.left) * src.Width() / dest.Width(); };
+        const auto down = [&](int y) { return src.top + (y - dest.top) * src.Height() / dest.Height(); };
+        const SurfaceRect part{across(on.left), down(on.top), std::max(across(on.right), across(on.left) + 1),
+                               std::max(down(on.bottom), down(on.top) + 1)};
+        dest = on;
+        src = part;
+        return true;
+    }
 
     // Presents the primary: the window's client area of it in a window, all of it in full
     // screen.

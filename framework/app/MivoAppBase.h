@@ -723,10 +723,11 @@ protected:
     std::atomic<std::thread::id> mExitingThread{};
     static void CursorThreadEntry(MivoAppBase* app);
     void CursorThreadProc();
-    // Keeps the main window's client origin where the cursor thread can read it.
-    void NoteClientOrigin();
-    std::atomic<int> mClientOriginX{0};
-    std::atomic<int> mClientOriginY{0};
+    // Main thread: keeps the real mouse position (client coordinates) where the cursor
+    // thread reads it; the window system's calls are this thread's only.
+    void NoteMousePosition();
+    std::atomic<int> mNotedMouseX{0};
+    std::atomic<int> mNotedMouseY{0};
     // The real mouse is over the draw area of the main window.
     bool RealMouseInDrawArea();
     // The cursor's place in the drawing: the demo's mouse while playing, else the real one.

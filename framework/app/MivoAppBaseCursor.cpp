@@ -1,6 +1,6 @@
 // The mouse cursor: the choice between system cursors, the application's own hand cursors
-// and pictures the display draws as a software cursor, and the cursor thread that keeps the
-// software cursor moving while the main loop is slow to present.
+// and pictures the display draws as a software cursor, and the cursor thread that follows
+// the mouse between presentations and leaves each move for the main loop to show.
 #include "framework/app/MivoAppBase.h"
 
 #include "framework/app/demo/DemoStream.h"
@@ -109,7 +109,7 @@ void MivoAppBase::UpdateCursor()
 
 void MivoAppBase::StartCursorThread()
 {
-    NoteClientOrigin();
+    NoteMousePosition();
     mCursorThreadRunning = true;
     mCursorThread = std::thread(&MivoAppBase::CursorThreadEntry, this);
 }
@@ -142,11 +142,14 @@ void MivoAppBase::CursorThreadProc()
     mCursorThreadRunning = false;
 }
 
-void MivoAppBase::NoteClientOrigin()
+void MivoAppBase::NoteMousePosition()
 {
-    ScreenRect client = mWindows.GetClientRect(mMainWindow);
-    mClientOriginX = client.left;
-    mClientOriginY = client.top;
+    int x = 0;
+    int y = 0;
+    mWindows.GetCursorPos(x, y);
+    const ScreenRect client = mWindows.GetClientRect(mMainWindow);
+    mNotedMouseX = x - client.left;
+    mNotedMouseY = y - client.top;
 }
 
 void MivoAppBase::GetCursorThreadPosition(int& x, int& y)
@@ -156,9 +159,8 @@ void MivoAppBase::GetCursorThreadPosition(int& x, int& y)
         y = mDemo->GetMouseY();
         return;
     }
-    mWindows.GetCursorPos(x, y);
-    x -= mClientOriginX;
-    y -= mClientOriginY;
+    x = mNotedMouseX;
+    y = mNotedMouseY;
 }
 
 void MivoAppBase::MoveSoftwareCursor(int x, int y, int& lastX, int& lastY)

@@ -70,7 +70,11 @@ bool MivoAppBase::StepMainLoop(bool* updated)
         WindowMessage msg;
         while (!mShutdown && mWindows.PeekMessage(msg))
             mWindows.DispatchMessage(msg);
-        NoteClientOrigin();
+        NoteMousePosition();
+        // The cursor thread only records its moves: the screen is shown through the window's
+        // renderer, which is this thread's. They are made here between frames.
+        if (mDDInterface)
+            mDDInterface->DrawPendingCursor();
         ReplayDemoEvents();
         if (!ProcessQueuedMessages(true))
             mUpdateState = 1;

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -132,6 +135,78 @@ TEST_F(CrashInChild, AFaultWhileHoldingAForkLockIsStillReported)
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     EXPECT_EQ(SeenCode(), kCodeAccessViolation);
+}
+
+// Stands in for the reporter in the reporter tests below, which start this program again
+// with only this test selected: it leaves its process id and waits, as a reporter waits
+// for the player, until a signal ends it. Skipped in a normal run.
+constexpr const char* kStandInPidFile = "MIVO_STANDIN_REPORTER_PID_FILE";
+
+TEST(CrashReporterStandIn, WaitsForThePlayer)
+{
+    const char* pidFile = std::getenv(kStandInPidFile);
+    if (pidFile == nullptr)
+        GTEST_SKIP() << "runs only as the stand-in reporter";
+    // The death test that crashed waits for its status pipe to close; only the crashed
+    // process is to hold it.
+    std::vector<int> inherited;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        inherited.push_back(std::stoi(entry.path().filename().string()));
+    for (int fd : inherited)
+        if (fd > 2)
+            close(fd);
+    std::ofstream(pidFile) << getpid();
+    for (;;)
+        pause();
+}
+
+// The process is gone or a zombie waiting to be reaped.
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// A crash on a thread that blocks the termination signals, with a reporter that would wait
+// for ever: once the crashed process has ended, its reporter ends too.
+TEST_F(CrashInChild, TheReporterEndsWithTheCrashedProcess)
+{
+    const std::string pidFile = (mFolder / "reporter-pid").string();
+    EXPECT_EXIT(
+        {
+            setenv(kStandInPidFile, pidFile.c_str(), 1);
+            CrashCatcherConfig config;
+            config.recordPath = (mFolder / "record").string();
+            config.reporterArgument = "--gtest_filter=CrashReporterStandIn.WaitsForThePlayer";
+            config.reporterWaitMs = 3000;
+            InstallCrashCatcher(config);
+            EnableCrashReporterProcess(true);
+            alarm(10);
+            std::thread worker([] {
+                sigset_t termination;
+                sigemptyset(&termination);
+                for (int signal : {SIGTERM, SIGINT, SIGHUP})
+                    sigaddset(&termination, signal);
+                pthread_sigmask(SIG_BLOCK, &termination, nullptr);
+                PrepareThreadForCrashes();
+                volatile uintptr_t nowhere = 16;
+                *reinterpret_cast<volatile int*>(nowhere) = 0;
+            });
+            worker.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    pid_t reporter = 0;
+    std::ifstream(pidFile) >> reporter;
+    ASSERT_GT(reporter, 0) << "the stand-in reporter did not start in time";
+    bool ended = ProcessEnded(reporter);
+    for (int i = 0; i < 200 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = ProcessEnded(reporter);
+    }
+    EXPECT_TRUE(ended) << "the reporter outlived the crashed process";
+    if (!ended)
+        kill(reporter, SIGKILL);
 }
 
 TEST(Socket, ResolvesDottedAddressesWithoutALookup)

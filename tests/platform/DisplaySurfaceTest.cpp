@@ -48,6 +48,43 @@ protected:
         mObjects.push_back(surface);
         return surface;
     }
+    // A window of the given place and size with the normal cooperative level.
+    WindowHandle WindowAt(int x, int y, int width, int height)
+    {
+        WindowDesc windowDesc;
+        windowDesc.x = x;
+        windowDesc.y = y;
+        windowDesc.width = width;
+        windowDesc.height = height;
+        const WindowHandle window = mWindows.CreateWindow(windowDesc);
+        EXPECT_EQ(Device().SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+        return window;
+    }
+    DisplaySurface* Primary()
+    {
+        SurfaceDesc desc;
+        desc.caps = DDSCAPS_PRIMARYSURFACE;
+        DisplaySurface* primary = nullptr;
+        EXPECT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
+        if (primary)
+            mObjects.push_back(primary);
+        return primary;
+    }
+    void ClipToWindow(DisplaySurface* primary, WindowHandle window)
+    {
+        DisplayClipper* clipper = nullptr;
+        ASSERT_EQ(Device().CreateClipper(&clipper), DD_OK);
+        clipper->SetWindow(window);
+        primary->SetClipper(clipper);
+        clipper->Release();
+    }
+    // A 4 x 2 picture of distinct pixels.
+    DisplaySurface* Picture()
+    {
+        DisplaySurface* picture = Surface(4, 2);
+        Fill(picture, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0x808080, 0x123456, 0xFF0000});
+        return picture;
+    }
     // Fills the surface row by row from `values` (native pixels).
     static void Fill(DisplaySurface* surface, const std::vector<uint32_t>& values)
     {
@@ -163,32 +200,19 @@ TEST_F(DisplaySurfaceTest, OverlappingCopyWithinOneSurfaceReadsTheOldPixels)
 
 TEST_F(DisplaySurfaceTest, WindowedPrimaryShowsTheWindowsClientArea)
 {
-    WindowDesc windowDesc;
-    windowDesc.x = 10;
-    windowDesc.y = 20;
-    windowDesc.width = 4;
-    windowDesc.height = 2;
-    const WindowHandle window = mWindows.CreateWindow(windowDesc);
-    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
+    const WindowHandle window = WindowAt(10, 20, 4, 2);
+    DisplaySurface* primary = Primary();
+    ASSERT_NE(primary, nullptr);
     SurfaceDesc desc;
     desc.caps = DDSCAPS_PRIMARYSURFACE;
-    DisplaySurface* primary = nullptr;
-    ASSERT_EQ(Device().CreateSurface(desc, &primary), DD_OK);
-    mObjects.push_back(primary);
     DisplaySurface* second = nullptr;
     EXPECT_EQ(Device().CreateSurface(desc, &second), DDERR_PRIMARYSURFACEALREADYEXISTS);
     primary->GetSurfaceDesc(desc);
     EXPECT_EQ(desc.width, 320);
     EXPECT_EQ(desc.height, 200);
 
-    DisplayClipper* clipper = nullptr;
-    ASSERT_EQ(Device().CreateClipper(&clipper), DD_OK);
-    clipper->SetWindow(window);
-    primary->SetClipper(clipper);
-    clipper->Release();
-
-    DisplaySurface* picture = Surface(4, 2);
-    Fill(picture, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0x808080, 0x123456, 0xFF0000});
+    ClipToWindow(primary, window);
+    DisplaySurface* picture = Picture();
     const SurfaceRect dest{10, 20, 14, 22};
     ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(mScreen.mPresentCount, 1);
@@ -198,6 +222,42 @@ TEST_F(DisplaySurfaceTest, WindowedPrimaryShowsTheWindowsClientArea)
     EXPECT_EQ(mScreen.GetPresentedPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(mScreen.GetPresentedPixel(3, 0), 0xFFFFFFu);
     EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
+}
+
+// A window reaching past the screen's edge: its clipper cuts the copy to the screen, the
+// visible part shows and nothing fails; without a clipper the copy is refused.
+TEST_F(DisplaySurfaceTest, AWindowPartlyOffTheScreenShowsItsVisiblePart)
+{
+    const WindowHandle window = WindowAt(318, 199, 4, 2);
+    DisplaySurface* primary = Primary();
+    ASSERT_NE(primary, nullptr);
+    DisplaySurface* picture = Picture();
+    const SurfaceRect dest{318, 199, 322, 201};
+    EXPECT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+
+    ClipToWindow(primary, window);
+    ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 2);
+    EXPECT_EQ(mScreen.GetPresentedHeight(), 1);
+    EXPECT_EQ(mScreen.GetPresentedPixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(mScreen.GetPresentedPixel(1, 0), 0x00FF00u);
+
+    // Stretched twice across and down from (-2, -2): the visible part starts in the middle
+    // of the picture.
+    const SurfaceRect stretched{-2, -2, 6, 2};
+    ASSERT_EQ(primary->Blt(&stretched, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    const std::vector<uint32_t> screen = Read(primary);
+    EXPECT_EQ(screen[0], 0x808080u);
+    EXPECT_EQ(screen[2], 0x123456u);
+    EXPECT_EQ(screen[320 + 3], 0x123456u);
+    EXPECT_EQ(screen[5], 0xFF0000u);
+    EXPECT_EQ(screen[6], 0u) << "right of the copy";
+    EXPECT_EQ(screen[320 * 2], 0u) << "below the copy";
+
+    const int presents = mScreen.mPresentCount;
+    const SurfaceRect away{400, 300, 404, 302};
+    EXPECT_EQ(primary->Blt(&away, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK) << "wholly off the screen";
+    EXPECT_EQ(mScreen.mPresentCount, presents);
 }
 
 TEST_F(DisplaySurfaceTest, FullScreenFlipShowsTheBackBufferInTheModesFormat)

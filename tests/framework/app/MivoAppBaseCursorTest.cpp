@@ -85,8 +85,9 @@ TEST_F(AppCursorTest, UpdateCursorPicksSystemOrSoftwareCursor)
         mApp->UpdateCursor();
         EXPECT_EQ(mWindows.mShownCursor, c.shown) << c.name;
         EXPECT_EQ(mApp->mDDInterface->mCursorImage, c.software ? &mPicture : nullptr) << c.name;
-        if (!c.hidden && c.inWindow)
+        if (!c.hidden && c.inWindow) {
             EXPECT_EQ(mApp->mSystemCursorShown, !c.software) << c.name;
+        }
     }
     mApp->mPlaying = false;
 }
@@ -153,18 +154,39 @@ TEST_F(AppCursorTest, CursorThreadMovesTheCursorOnlyWhenNoPresentationIsDue)
     EXPECT_EQ(display->mCursorX, -7);
 }
 
+// The cursor thread leaves its moves pending; the main loop makes them between frames, so
+// the cursor follows the mouse on an idle screen too.
+TEST_F(AppCursorTest, TheMainLoopMakesACursorMoveLeftPending)
+{
+    mApp->mDDInterface->mCursorPending = true;
+    mApp->RunFor(30);
+    EXPECT_FALSE(mApp->mDDInterface->mCursorPending);
+}
+
+// The cursor thread reads the mouse where the main loop noted it: the window system is the
+// main thread's alone.
 TEST_F(AppCursorTest, CursorThreadFollowsTheMouseUntilShutDown)
 {
+    DDInterface* display = mApp->mDDInterface;
     platform::ScreenRect client = mWindows.GetClientRect(mApp->mMainWindow);
+    auto waitForCursorX = [&](int x) {
+        for (int i = 0; i < 500 && display->mCursorX != x; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return display->mCursorX.load();
+    };
     mWindows.mCursorX = client.left + 20;
     mWindows.mCursorY = client.top + 30;
     mApp->mLastPresentTime = mClock->TickMs() - 1000;
     mApp->StartCursorThread();
     EXPECT_TRUE(mApp->mCursorThreadRunning);
-    for (int i = 0; i < 500 && mApp->mDDInterface->mCursorX != 20; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(mApp->mDDInterface->mCursorX, 20);
-    EXPECT_EQ(mApp->mDDInterface->mCursorY, 30);
+    EXPECT_EQ(waitForCursorX(20), 20);
+    EXPECT_EQ(display->mCursorY, 30);
+
+    mWindows.mCursorX = client.left + 40;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a few wakes of the thread
+    EXPECT_EQ(display->mCursorX, 20) << "the move is not noted before the main loop runs";
+    mApp->RunFor(10);
+    EXPECT_EQ(waitForCursorX(40), 40);
     mApp->Shutdown();
     EXPECT_FALSE(mApp->mCursorThreadRunning) << "shut-down waits for the cursor thread";
 }
