@@ -426,11 +426,10 @@ bool DDInterface::Redraw(const Rect* rect)
     if (!mInitialized)
         return false;
     BltFx fx;
-    mInRedraw = true;
+    mCursorPending = false; // the presentation draws the cursor at its newest position
     if (mIs3D) {
         if (!LastD3DErrorText().empty()) {
             mIs3D = false;
-            mInRedraw = false;
             return false;
         }
         if (mD3DInterface->IsInScene())
@@ -491,7 +490,6 @@ bool DDInterface::PresentWindowed(const SurfaceRect& dest, const SurfaceRect& sr
         RestoreCursorArea(source, false);
         mCursorDrawn = true;
     }
-    mInRedraw = false;
     return !CheckResult(split ? mLastSplitResult : result, "Redraw Windowed");
 }
 
@@ -558,7 +556,6 @@ bool DDInterface::PresentFullScreen(const SurfaceRect& dest, const SurfaceRect& 
     const uint32_t flags = DDBLT_WAIT | (fx.effects ? DDBLT_DDFX : 0);
     if (mApp->mInputSuspended || !mApp->mAllowPageFlipping) {
         const HResult result = mPrimarySurface->Blt(&dest, mDrawSurface, &src, flags, &fx);
-        mInRedraw = false;
         return !CheckResult(result, "Redraw FullScreen Blt");
     }
     if (!mVideoMemoryDraw)
@@ -567,7 +564,6 @@ bool DDInterface::PresentFullScreen(const SurfaceRect& dest, const SurfaceRect& 
     mCursorDrawnY = mCursorY.load();
     DrawCursor(mSecondarySurface, true);
     const HResult result = mPrimarySurface->Flip(nullptr, DDFLIP_WAIT);
-    mInRedraw = false;
     return !CheckResult(result, "Redraw FullScreen Flip");
 }
 
@@ -584,13 +580,28 @@ bool DDInterface::SetCursorImage(MemoryImage* image)
 
 void DDInterface::SetCursorPos(int x, int y)
 {
+    // Showing the screen belongs to the thread that made the display: the window's renderer
+    // (SDL's, or the 3D device's with 3D on) may not be used from another thread. The move
+    // waits for the main thread (`DrawPendingCursor`) or for its next presentation.
     mCursorX = x;
     mCursorY = y;
-    if (mInRedraw)
+    mCursorPending = true;
+}
+
+void DDInterface::DrawPendingCursor()
+{
+    if (!mCursorPending)
         return;
     LockGuard lock(mCritSect);
-    if (!mInitialized)
+    if (!mCursorPending.exchange(false) || !mInitialized)
         return;
+    ShowCursorOnScreen();
+}
+
+void DDInterface::ShowCursorOnScreen()
+{
+    const int x = mCursorX;
+    const int y = mCursorY;
     if (mCursorDrawn) {
         MoveCursor(mPrimarySurface, true, x, y);
         return;

@@ -11,14 +11,17 @@
 // surface is a render target of the 3D renderer (`D3DInterface`), which the start-up test
 // (`D3DTester`) may switch on or off.
 //
-// The software cursor lives in two 64 x 64 save areas: the cursor thread moves it on the
-// screen between frames (`SetCursorPos`) with a few small copies and never touches the draw
-// surface.
+// The software cursor lives in two 64 x 64 save areas and moves on the screen between frames
+// with a few small copies that never touch the draw surface. Showing the screen goes through
+// the window's renderer (the 3D device with 3D on), which belongs to the thread that made the
+// window: the cursor thread only records the move (`SetCursorPos`), and the main thread makes
+// it between frames (`DrawPendingCursor`) unless its next presentation does.
 //
 // Ownership: created and deleted by the application; owns the device objects, the renderer,
 // the tester, the screen image and the cursor-area images; knows but does not own the other
 // images. Threads: the main thread calls everything except `SetCursorPos`, which the cursor
-// thread calls; the display lock serialises every surface, image-set and cursor operation.
+// thread calls and which reaches no surface; the display lock serialises every surface,
+// image-set and cursor operation.
 
 #include "framework/common/AspectRatio.h"
 #include "framework/common/CritSect.h"
@@ -83,9 +86,12 @@ public:
 
     // The software cursor's picture (not owned); null switches it off. True when it changed.
     bool SetCursorImage(MemoryImage* image);
-    // Cursor thread: the newest cursor position in client coordinates; moves the cursor on
-    // the screen unless a presentation is running.
+    // Cursor thread: the newest cursor position in client coordinates. Takes no lock and
+    // shows nothing: the move is left pending for the main thread.
     void SetCursorPos(int x, int y);
+    // Main thread: moves the cursor on the screen to the position `SetCursorPos` left
+    // pending, if any.
+    void DrawPendingCursor();
 
     // Runs the start-up 3D test when the application asks for it and none ran yet; true
     // when it ran.
@@ -102,7 +108,6 @@ public:
     // The start-up 3D test ran afresh during the last `Init` rather than from cached results.
     bool mTested3DAfresh = false;
     CritSect mCritSect; // the display lock
-    std::atomic<bool> mInRedraw{false};
 
     // The same device under its two roles; each holds a reference.
     platform::DisplayDevice* mDD = nullptr;
@@ -147,6 +152,8 @@ public:
     std::atomic<int> mCursorY{0};
     std::atomic<int> mCursorDrawnX{0};
     std::atomic<int> mCursorDrawnY{0};
+    // A move the cursor thread left for the main thread; a presentation takes it.
+    std::atomic<bool> mCursorPending{false};
     MemoryImage* mCursorImage = nullptr;
     bool mCursorDrawn = false; // drawn on the screen, its background saved
     platform::DisplaySurface* mOldCursorArea = nullptr;
@@ -161,6 +168,8 @@ protected:
     bool DrawCursor(platform::DisplaySurface* surface, bool onScreen);
     void MoveCursor(platform::DisplaySurface* surface, bool onScreen, int newX, int newY);
     void RestoreCursorArea(platform::DisplaySurface* surface, bool onScreen);
+    // Under the display lock: the cursor to the newest position on the primary.
+    void ShowCursorOnScreen();
 
 private:
     int InitWindowed();

@@ -25,6 +25,7 @@ namespace Mivo {
 
 class Font;
 class Image;
+struct BlitPiece;
 class Matrix3x3;
 class PlaneTransform;
 struct Span;
@@ -106,6 +107,10 @@ public:
     // -- Images (GraphicsImage.cpp) --
     void DrawImage(Image* image, int x, int y);
     void DrawImage(Image* image, int x, int y, const Rect& srcRect);
+    // Each piece as `DrawImage(image, x, y, src)` draws it, in order, with the same pixels:
+    // fewer calls for many small rectangles of one picture. Each piece's ink must hold every
+    // texel of its source rectangle whose alpha is not 0.
+    void DrawImagePieces(Image* image, const BlitPiece* pieces, int count);
     void DrawImage(Image* image, const Rect& destRect, const Rect& srcRect);
     void DrawImageFlipped(Image* image, int x, int y, const Rect& srcRect, bool mirror);
     void DrawImageFlipped(Image* image, const Rect& destRect, const Rect& srcRect, bool mirror);

@@ -14,7 +14,8 @@ namespace Mivo {
 // Active layers
 
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
-    : mBaseFontLayer(other.mBaseFontLayer), mImage(other.mImage), mOwnImage(other.mOwnImage)
+    : mBaseFontLayer(other.mBaseFontLayer), mImage(other.mImage), mOwnImage(other.mOwnImage),
+      mSizeFactor(other.mSizeFactor)
 {
     for (size_t page = 0; page < mGlyphRects.size(); ++page)
         if (other.mGlyphRects[page])
@@ -33,6 +34,30 @@ const Rect* ActiveFontLayer::FindRect(unsigned code) const
         return nullptr;
     return &(*mGlyphRects[page])[code & 0xFF];
 }
+
+void ActiveFontLayer::UpdateInk()
+{
+    auto* picture = dynamic_cast<MemoryImage*>(mImage);
+    if (mInkKnown && mInkImage == mImage && (!picture || picture->mChangeCount == mInkChangeCount))
+        return;
+    mInkKnown = true;
+    mInkImage = mImage;
+    mInkChangeCount = picture ? picture->mChangeCount : 0;
+    for (size_t page = 0; page < mGlyphRects.size(); ++page) {
+        if (!mGlyphRects[page]) {
+            mInkRects[page].reset();
+            continue;
+        }
+        if (!mInkRects[page])
+            mInkRects[page] = std::make_unique<RectPage>();
+        const RectPage& glyphs = *mGlyphRects[page];
+        RectPage& ink = *mInkRects[page];
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            ink[i] = picture ? picture->CoveredBounds(glyphs[i]) : glyphs[i];
+    }
+}
+
+const Rect& ActiveFontLayer::FindInk(unsigned code) const { return (*mInkRects[code >> 8])[code & 0xFF]; }
 
 // ---------------------------------------------------------------------------------------
 // Construction
@@ -165,6 +190,7 @@ void ImageFont::ActivateLayer(FontLayer* layer)
     mActiveLayerList.emplace_back();
     ActiveFontLayer& active = mActiveLayerList.back();
     active.mBaseFontLayer = layer;
+    active.mSizeFactor = layer->mPointSize != 0 ? mScale * mPointSize / layer->mPointSize : mScale;
 
     double f = layer->mPointSize != 0 ? mPointSize * mScale : mScale;
     double d = layer->mPointSize != 0 ? layer->mPointSize : 1.0;

@@ -41,12 +41,30 @@ public:
 
     // The glyph rectangle of `code` in `mImage`, or null when its page does not exist.
     const Rect* FindRect(unsigned code) const;
+    // Works out again, when `mImage` is another picture or its pixels changed since, the
+    // ink of every glyph: the part of its rectangle outside which the texels are clear.
+    // A picture that is not a memory image has no known ink: its glyphs are whole.
+    void UpdateInk();
+    // The ink of `code`, whose rectangle must exist; valid after `UpdateInk`.
+    const Rect& FindInk(unsigned code) const;
 
     FontLayer* mBaseFontLayer = nullptr;
     Image* mImage = nullptr;               // the layer's picture, or `mOwnedImage`
     bool mOwnImage = false;
     std::unique_ptr<Image> mOwnedImage;    // the rescaled glyphs
     std::array<std::unique_ptr<RectPage>, FontLayer::kPageCount> mGlyphRects;
+    // Glyph positions and advances scale by this: scale x point size / the layer's point
+    // size, or the scale for a layer of point size 0.
+    double mSizeFactor = 1.0;
+    // Set by each drawing: the layer's colour applied to the text colour.
+    Color mGlyphColor;
+
+private:
+    // Beside the glyph rectangles, page for page; not copied (a copy works them out again).
+    std::array<std::unique_ptr<RectPage>, FontLayer::kPageCount> mInkRects;
+    bool mInkKnown = false;
+    const Image* mInkImage = nullptr; // the picture and pixel change count the ink was
+    int mInkChangeCount = 0;          // worked out for
 };
 
 class ImageFont : public Font {

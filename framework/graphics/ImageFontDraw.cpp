@@ -6,6 +6,7 @@
 #include "framework/common/CritSect.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/Image.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ struct RenderCommand {
     int mDestX = 0;
     int mDestY = 0;
     Rect mSrc;
+    Rect mInk; // the glyph's ink in the picture (see ActiveFontLayer::UpdateInk)
     int mMode = -1;
     Color mColor{0, 0, 0, 255};
     RenderCommand* mNext = nullptr;
@@ -30,17 +32,23 @@ struct RenderQueue {
     int mUsed = 0;
     RenderCommand* mFirst[256] = {};
     RenderCommand* mLast[256] = {};
+    int mLow = 0, mHigh = 255; // no bucket outside holds a command
 
+    // Texts use few buckets: only those are emptied.
     void Clear()
     {
         mUsed = 0;
-        std::fill(std::begin(mFirst), std::end(mFirst), nullptr);
-        std::fill(std::begin(mLast), std::end(mLast), nullptr);
+        for (int bucket = mLow; bucket <= mHigh; ++bucket)
+            mFirst[bucket] = mLast[bucket] = nullptr;
+        mLow = 256;
+        mHigh = -1;
     }
     bool Full() const { return mUsed == ImageFont::kMaxRenderCommands; }
     RenderCommand& Append(long long order)
     {
         int bucket = static_cast<int>(std::clamp(order + 128, 0LL, 255LL));
+        mLow = std::min(mLow, bucket);
+        mHigh = std::max(mHigh, bucket);
         RenderCommand& command = mPool[mUsed++];
         command.mNext = nullptr;
         if (mLast[bucket])
@@ -86,21 +94,62 @@ GlyphPlacement PlaceGlyph(const FontLayer& layer, const CharData& data, int kern
             static_cast<int>(data.mWidth * s) + (hasNext ? static_cast<int>((kerning + layer.mSpacing) * s) : 0)};
 }
 
+// Glyphs that follow each other in drawing order with the same picture, mode and colour
+// (typically a layer's glyphs of one bucket) go to the context as one run of pieces.
+class RunDrawer {
+public:
+    explicit RunDrawer(Graphics* g) : mGraphics(g), mOldColor(g->GetColor()), mOldMode(g->GetDrawMode()) {}
+    ~RunDrawer()
+    {
+        Flush();
+        mGraphics->SetColor(mOldColor);
+    }
+
+    void Add(const RenderCommand& command)
+    {
+        if (mCount > 0 && (mCount == kRunPieces || !SameRun(*mHead, command)))
+            Flush();
+        if (mCount == 0)
+            mHead = &command;
+        mPieces[mCount++] = {command.mDestX, command.mDestY, command.mSrc, command.mInk};
+    }
+
+private:
+    static constexpr int kRunPieces = 64;
+
+    static bool SameRun(const RenderCommand& a, const RenderCommand& b)
+    {
+        return a.mImage == b.mImage && a.mMode == b.mMode && a.mColor == b.mColor;
+    }
+
+    void Flush()
+    {
+        if (mCount == 0)
+            return;
+        if (mHead->mMode != -1)
+            mGraphics->SetDrawMode(mHead->mMode);
+        mGraphics->SetColor(mHead->mColor);
+        mGraphics->DrawImagePieces(mHead->mImage, mPieces, mCount);
+        mGraphics->SetDrawMode(mOldMode);
+        mCount = 0;
+    }
+
+    Graphics* mGraphics;
+    Color mOldColor;
+    int mOldMode;
+    const RenderCommand* mHead = nullptr;
+    BlitPiece mPieces[kRunPieces];
+    int mCount = 0;
+};
+
+// Commands without a picture draw nothing.
 void DrawQueue(Graphics* g, RenderQueue& queue)
 {
-    Color oldColor = g->GetColor();
-    for (RenderCommand* first : queue.mFirst) {
-        for (RenderCommand* command = first; command; command = command->mNext) {
-            int oldMode = g->GetDrawMode();
-            if (command->mMode != -1)
-                g->SetDrawMode(command->mMode);
-            g->SetColor(command->mColor);
+    RunDrawer runs(g);
+    for (int bucket = queue.mLow; bucket <= queue.mHigh; ++bucket)
+        for (RenderCommand* command = queue.mFirst[bucket]; command; command = command->mNext)
             if (command->mImage)
-                g->DrawImage(command->mImage, command->mDestX, command->mDestY, command->mSrc);
-            g->SetDrawMode(oldMode);
-        }
-    }
-    g->SetColor(oldColor);
+                runs.Add(*command);
 }
 
 } // namespace
@@ -142,6 +191,10 @@ void ImageFont::DrawLayered(Graphics* g, int x, int y, const std::wstring& text,
         return;
     }
     EnsureActiveLayers();
+    for (ActiveFontLayer& active : mActiveLayerList) {
+        active.UpdateInk();
+        active.mGlyphColor = LayerColor(*active.mBaseFontLayer, color);
+    }
     bool oldTint = g->GetTintImages();
     g->SetTintImages(true);
 
@@ -160,16 +213,17 @@ void ImageFont::DrawLayered(Graphics* g, int x, int y, const std::wstring& text,
             const CharData* data = layer.FindChar(c);
             if (!data || queue.Full())
                 continue;
-            double s = layer.mPointSize != 0 ? mScale * mPointSize / layer.mPointSize : mScale;
-            GlyphPlacement glyph = PlaceGlyph(layer, *data, next ? data->GetKerning(next) : 0, next != 0, s, pen, y);
+            GlyphPlacement glyph =
+                PlaceGlyph(layer, *data, next ? data->GetKerning(next) : 0, next != 0, active.mSizeFactor, pen, y);
             const Rect& src = *active.FindRect(c);
             RenderCommand& command = queue.Append(static_cast<long long>(data->mOrder) + layer.mBaseOrder);
             command.mImage = active.mImage;
             command.mDestX = glyph.x;
             command.mDestY = glyph.y;
             command.mSrc = src;
+            command.mInk = active.FindInk(c);
             command.mMode = layer.mDrawMode;
-            command.mColor = LayerColor(layer, color);
+            command.mColor = active.mGlyphColor;
             if (rects)
                 rects->push_back(Rect(glyph.x, glyph.y, src.mWidth, src.mHeight));
             right = std::max(right, pen + glyph.advance);

@@ -62,6 +62,13 @@ struct V {
 
     // -- Constants and bits --
     static Reg Zero() { return _mm256_setzero_si256(); }
+    // `v` as a value the compiler cannot see through, so that it keeps it in a register (or
+    // spills it) rather than rebuilding it.
+    static Reg Opaque(Reg v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static Reg Splat32(uint32_t v) { return _mm256_set1_epi32(int(v)); }
     static Reg Splat16(uint16_t v) { return _mm256_set1_epi16(short(v)); }
     static Reg Splat64(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
@@ -70,6 +77,9 @@ struct V {
     static Reg Select(Reg mask, Reg a, Reg b) { return _mm256_blendv_epi8(b, a, mask); }
     static bool AllZero(Reg v) { return _mm256_testz_si256(v, v); }
     static bool AllEqual32(Reg a, Reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    // Whether every bit of `mask` is clear in `v`, or set in it.
+    static bool AllClear(Reg v, Reg mask) { return _mm256_testz_si256(v, mask); }
+    static bool AllSet(Reg v, Reg mask) { return _mm256_testc_si256(v, mask); }
 
     // -- Bytes and 16-bit lanes (within each 128-bit half) --
     static Reg WidenLo(Reg v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
@@ -81,12 +91,20 @@ struct V {
     static Reg SubSat16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+    static Reg Max16(Reg a, Reg b) { return _mm256_max_epu16(a, b); }
     template <int n>
     static Reg Shr16(Reg v)
     {
         return _mm256_srli_epi16(v, n);
     }
     static Reg BroadcastAlpha16(Reg v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+    // Each 32-bit lane's low 16 bits into both its halves.
+    static Reg DupLow16(Reg v)
+    {
+        const Reg low16 = _mm256_setr_epi32(0x01000100, 0x05040504, 0x09080908, 0x0D0C0D0C, 0x01000100, 0x05040504,
+                                            0x09080908, 0x0D0C0D0C);
+        return _mm256_shuffle_epi8(v, low16);
+    }
     static void PixelLanes16(Reg v, Reg& lo, Reg& hi)
     {
         const Reg both = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));

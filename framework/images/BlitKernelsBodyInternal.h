@@ -85,10 +85,11 @@ inline Reg BlueLanes()
     return V::Splat64(0xFFFF);
 }
 
-// a / 255, truncated, for 0 <= a <= 65025 in 32-bit lanes.
+// a / 255, truncated, for 0 <= a <= 65025 in 32-bit lanes: (a x 0x8081) >> 23 is exact for
+// every 16-bit a, and the lanes' high halves are 0.
 inline Reg Div255(Reg a)
 {
-    return V::Shr32<8>(V::Add32(V::Add32(a, V::Splat32(1)), V::Shr32<8>(a)));
+    return V::Shr16<7>(V::MulHi16(a, V::Splat32(0x8081)));
 }
 
 // Pixels out of two halves of 16-bit channel lanes, with alpha `alpha32` (32-bit lanes).
@@ -133,8 +134,8 @@ void FastRow(const Texels& t, const uint8_t* runs, int width, uint32_t* dest)
 
 // ---- Normal blit, general path ------------------------------------------------------------
 
-// The union alpha and the source's share of it for coverages `m` over alphas `dA` (32-bit
-// lanes): newA = dA + (255 - dA) m / 255, share = 255 m / newA. Over opaque pixels these are
+// The union alpha and the source's share of it for coverages `m` (32-bit lanes) over pixels
+// `d`: newA = dA + (255 - dA) m / 255, share = 255 m / newA. Over opaque pixels these are
 // 255 and m; otherwise the share is a division, exact in single precision because
 // m <= newA <= 255.
 struct OverWeights {
@@ -142,74 +143,99 @@ struct OverWeights {
     Reg mShare;
 };
 
-inline OverWeights OverWeightsFor(Reg m, Reg dA)
+// Constants of the general blend that the compiler would otherwise rebuild from immediates on
+// every pass of a loop that is short of registers: made once per row, and hidden from it.
+struct BlendConstants {
+    Reg m255 = V::Opaque(V::Splat32(255));
+    Reg m256 = V::Opaque(V::Splat16(256));
+};
+
+inline OverWeights OverWeightsFor(Reg m, Reg d, const BlendConstants& k)
 {
-    const Reg opaque = V::Splat32(255);
-    if (V::AllEqual32(dA, opaque))
+    const Reg opaque = k.m255;
+    if (V::AllSet(d, V::Splat32(0xFF000000)))
         return {opaque, m};
+    const Reg dA = V::Shr32<24>(d);
     const Reg newAlpha = V::Add32(dA, Div255(V::Mul16(V::Sub32(opaque, dA), m)));
     // A zero union (no coverage over a clear pixel) divides by 1: the share is 0 then.
-    const Reg divisor = V::Sub32(newAlpha, V::Eq32(newAlpha, V::Zero()));
-    const Reg share = V::Truncate(V::Div(V::ToFloat(V::Mul16(m, opaque)), V::ToFloat(divisor)));
+    const V::FReg divisor = V::ToFloat(V::Max16(newAlpha, V::Splat32(1)));
+    const Reg share = V::Truncate(V::Div(V::ToFloat(V::Mul16(m, opaque)), divisor));
     return {newAlpha, share};
 }
 
-// One half of the general blend in 16-bit lanes; `l` is the share in every lane of its pixel.
+// The general blend works on two planes of a pixel, each 32-bit lane holding two channels in
+// its 16-bit halves: blue and red (the pixel masked with 0x00FF00FF) and green and alpha (each
+// half shifted down by 8). A channel times a weight up to 256 fits its half, and the sums
+// shifted down by 8 land where the pixel keeps blue and red; green's sum keeps its high byte
+// in place. No widening or narrowing, and one multiply serves two channels.
+//
+// Blue adds its two rounded terms, (src >> 8) + (dest >> 8): clearing the low byte of both
+// blue terms before the joint sum gives that, as the terms' high bytes add below 256.
+constexpr uint32_t kBlueRedBytes = 0x00FF00FF;
+constexpr uint32_t kBlueLowByteClear = 0xFFFFFF00;
+
 template <int kind>
-inline Reg GeneralHalf(Reg s16, Reg d16, Reg l, const Tint& c)
+inline Reg BlueRed(Reg s, Reg d, Reg l, Reg keep, const Tint& c)
 {
-    const Reg destTerm = V::Mul16(d16, V::Sub16(V::Splat16(256), l));
+    const Reg bytes = V::Splat32(kBlueRedBytes), clear = V::Splat32(kBlueLowByteClear);
+    const Reg destTerm = V::And(V::Mul16(V::And(d, bytes), keep), clear);
+    Reg srcTerm;
     if constexpr (kind == kTintWhite) {
-        const Reg srcTerm = V::Mul16(s16, l);
-        const Reg joint = V::Shr16<8>(V::Add16(srcTerm, destTerm));
-        const Reg apart = V::Add16(V::Shr16<8>(srcTerm), V::Shr16<8>(destTerm));
-        return V::Select(BlueLanes(), apart, joint);
+        srcTerm = V::And(V::Mul16(V::And(s, bytes), l), clear);
     } else if constexpr (kind == kTintGrey) {
-        // Red and blue are tinted before the share, green after it.
-        const Reg tinted = V::Shr16<8>(V::Mul16(s16, V::Splat16(uint16_t(c.mRed))));
-        const Reg srcTerm = V::Mul16(tinted, l);
-        const Reg red = V::Shr16<8>(V::Add16(srcTerm, destTerm));
-        const Reg blue = V::Add16(V::Shr16<8>(srcTerm), V::Shr16<8>(destTerm));
-        const Reg greenTerm = V::MulHi16(V::Mul16(s16, l), V::Splat16(uint16_t(c.mRed << 8)));
-        const Reg green = V::Shr16<8>(V::Add16(greenTerm, destTerm));
-        return V::Select(BlueLanes(), blue, V::Select(V::Splat64(0xFFFF0000), green, red));
+        // Red and blue are tinted before the share.
+        const Reg tinted = V::Shr16<8>(V::Mul16(V::And(s, bytes), V::Splat16(uint16_t(c.mRed))));
+        srcTerm = V::And(V::Mul16(tinted, l), clear);
     } else {
-        // (s l c) >> 8 for red and green, (s l c) >> 16 for blue, from one high multiply.
-        const uint64_t weights = uint64_t(c.mRed << 8) << 32 | uint64_t(c.mGreen << 8) << 16 | c.mBlue;
-        const Reg srcTerm = V::MulHi16(V::Mul16(s16, l), V::Splat64(weights));
-        const Reg joint = V::Shr16<8>(V::Add16(srcTerm, destTerm));
-        const Reg apart = V::Add16(srcTerm, V::Shr16<8>(destTerm));
-        return V::Select(BlueLanes(), apart, joint);
+        // (s l c) >> 8 for red, (s l c) >> 16 for blue, from one high multiply; blue's term is
+        // already rounded, so it moves up a byte to meet the destination's cleared one.
+        const Reg rounded = V::MulHi16(V::Mul16(V::And(s, bytes), l), V::Splat32(c.mRed << 24 | c.mBlue));
+        srcTerm = V::Mul16(rounded, V::Splat32(0x00010100));
     }
+    return V::Shr16<8>(V::Add16(srcTerm, destTerm));
+}
+
+// Green in its byte of the pixel; the alpha half is left to the caller to replace.
+template <int kind>
+inline Reg Green(Reg s, Reg d, Reg l, Reg keep, const Tint& c)
+{
+    Reg srcTerm = V::Mul16(V::Shr16<8>(s), l);
+    if constexpr (kind == kTintGrey)
+        srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mRed << 8));
+    else if constexpr (kind == kTintOther)
+        srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mGreen << 8));
+    return V::And(V::Add16(srcTerm, V::Mul16(V::Shr16<8>(d), keep)), V::Splat32(0x0000FF00));
 }
 
 template <int kind>
-inline Reg General(Reg s, Reg d, const Tint& c)
+inline Reg General(Reg s, Reg d, const Tint& c, const BlendConstants& k)
 {
     const Reg sA = V::Shr32<24>(s);
     const Reg m = kind == kTintWhite ? sA : Div255(V::Mul16(sA, V::Splat32(c.mAlpha)));
-    const OverWeights w = OverWeightsFor(m, V::Shr32<24>(d));
-    Reg lLo, lHi;
-    V::PixelLanes16(w.mShare, lLo, lHi);
-    const Reg lo = GeneralHalf<kind>(V::WidenLo(s), V::WidenLo(d), lLo, c);
-    const Reg hi = GeneralHalf<kind>(V::WidenHi(s), V::WidenHi(d), lHi, c);
-    return NarrowWithAlpha(lo, hi, w.mNewAlpha);
+    const OverWeights w = OverWeightsFor(m, d, k);
+    const Reg l = V::DupLow16(w.mShare);
+    const Reg keep = V::Sub16(k.m256, l);
+    return V::Or(V::Or(BlueRed<kind>(s, d, l, keep, c), Green<kind>(s, d, l, keep, c)), V::Shl32<24>(w.mNewAlpha));
 }
 
 // Texels without coverage leave their pixels as they are (the union is the pixel's alpha and
 // the source's share 0), so registers of them are neither blended nor stored.
 template <typename Form, int kind>
-void GeneralRow(const Texels& t, int width, uint32_t* dest, const Tint& c)
+void GeneralRow(const Texels& texels, int width, uint32_t* dest, const Tint& tint)
 {
+    // Local copies, which the stores cannot change: the loop keeps them in registers.
+    const Texels t = texels;
+    const Tint c = tint;
     const Reg alphas = V::Splat32(0xFF000000);
+    const BlendConstants k;
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels)
-        if (const Reg s = Form::Load(t, i); !V::AllZero(V::And(s, alphas)))
-            V::Store(dest + i, General<kind>(s, V::Load(dest + i), c));
+        if (const Reg s = Form::Load(t, i); !V::AllClear(s, alphas))
+            V::Store(dest + i, General<kind>(s, V::Load(dest + i), c, k));
     if (i < width) {
         const int n = width - i;
-        if (const Reg s = Form::LoadPart(t, i, n); !V::AllZero(V::And(s, alphas)))
-            V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+        if (const Reg s = Form::LoadPart(t, i, n); !V::AllClear(s, alphas))
+            V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c, k), n);
     }
 }
 
@@ -232,23 +258,14 @@ inline Reg TermsOntoOpaque(Reg blueGreen, Reg redShare, Reg d)
     return V::Or(mixed, V::Splat32(0xFF000000));
 }
 
-// One pixel of `TermsOntoOpaque`.
-inline uint32_t TermsOntoOpaquePixel(uint32_t blueGreen, uint32_t redShare, uint32_t d)
-{
-    const uint32_t keep = 256 - (redShare >> 16);
-    const uint32_t red = ((redShare & 0xFFFF) + ((d >> 16) & 0xFF) * keep) >> 8;
-    const uint32_t green = ((blueGreen >> 16) + ((d >> 8) & 0xFF) * keep) >> 8;
-    const uint32_t blue = (blueGreen & 0xFFFF) + (((d & 0xFF) * keep) >> 8);
-    return 0xFF000000 | red << 16 | green << 8 | blue;
-}
-
 // Entries of share 0 leave their pixels as they are (see GeneralRow): registers of them are
-// neither blended nor stored. The few pixels past the last whole register (glyph rows are
-// often nothing else) go one by one when they lie over opaque pixels.
+// neither blended nor stored. The pixels past the last whole register (glyph rows are often
+// nothing else) go as one part register.
 template <int kind>
 void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, uint32_t* dest, const Tint& c)
 {
     const Reg opaque = V::Splat32(0xFF000000), shares = V::Splat32(0xFFFF0000);
+    const BlendConstants k;
     int i = from;
     for (; i + V::kPixels <= end; i += V::kPixels) {
         const Reg redShare = V::Lookup(terms.mRedShare, t.mIndices + i);
@@ -257,24 +274,22 @@ void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, ui
         const Reg d = V::Load(dest + i);
         V::Store(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
                                ? TermsOntoOpaque(V::Lookup(terms.mBlueGreen, t.mIndices + i), redShare, d)
-                               : General<kind>(PaletteForm::Load(t, i), d, c));
+                               : General<kind>(PaletteForm::Load(t, i), d, c, k));
     }
     if (i == end)
         return;
-    uint32_t allAlpha = 0xFF000000;
-    for (int j = i; j < end; ++j)
-        allAlpha &= dest[j];
-    if (allAlpha == 0xFF000000) {
-        for (; i < end; ++i) {
-            const uint8_t index = t.mIndices[i];
-            if (const uint32_t redShare = terms.mRedShare[index]; redShare >> 16 != 0)
-                dest[i] = TermsOntoOpaquePixel(terms.mBlueGreen[index], redShare, dest[i]);
-        }
-        return;
-    }
+    // The rest as one part register: the lanes past it look up nothing (share 0) and read
+    // as opaque black.
     const int n = end - i;
-    if (const Reg s = PaletteForm::LoadPart(t, i, n); !V::AllZero(V::And(s, opaque)))
-        V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c), n);
+    const Reg redShare = V::LookupPart(terms.mRedShare, t.mIndices + i, n);
+    if (V::AllZero(V::And(redShare, shares)))
+        return;
+    const Reg d = LoadPartOnto(dest + i, n);
+    V::StorePart(dest + i,
+                 V::AllEqual32(V::And(d, opaque), opaque)
+                     ? TermsOntoOpaque(V::LookupPart(terms.mBlueGreen, t.mIndices + i, n), redShare, d)
+                     : General<kind>(PaletteForm::LoadPart(t, i, n), d, c, k),
+                 n);
 }
 
 // Every row of the rectangle, `srcStride` texels and `destStride` pixels apart. A row's
@@ -356,8 +371,9 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
 {
     const Reg colour = V::Splat32(rgb);
     const Reg m = V::Splat32(alpha);
+    const BlendConstants k;
     auto blend = [&](Reg d) {
-        const OverWeights w = OverWeightsFor(m, V::Shr32<24>(d));
+        const OverWeights w = OverWeightsFor(m, d, k);
         Reg lLo, lHi;
         V::PixelLanes16(w.mShare, lLo, lHi);
         return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
@@ -394,13 +410,14 @@ void FillWords(uint32_t* p, size_t count, uint32_t value)
 
 void NearestRow(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest)
 {
+    const BlendConstants k;
     int j = 0;
     for (; j + V::kPixels <= width; j += V::kPixels)
-        V::Store(dest + j, General<kTintWhite>(V::Gather(line, columns + j), V::Load(dest + j), Tint{}));
+        V::Store(dest + j, General<kTintWhite>(V::Gather(line, columns + j), V::Load(dest + j), Tint{}, k));
     if (j < width) {
         const int n = width - j;
-        V::StorePart(dest + j, General<kTintWhite>(V::GatherPart(line, columns + j, n), LoadPartOnto(dest + j, n), Tint{}),
-                     n);
+        V::StorePart(dest + j,
+                     General<kTintWhite>(V::GatherPart(line, columns + j, n), LoadPartOnto(dest + j, n), Tint{}, k), n);
     }
 }
 

@@ -81,6 +81,7 @@ struct V {
         return v;
     }
     static Reg Zero() { return Reg{}; }
+    static Reg Opaque(Reg v) { return v; }
     static Reg Splat32(uint32_t v) { return Reg{v, v, v, v}; }
     static Reg Splat16(uint16_t v) { return From16(U16{v, v, v, v, v, v, v, v}); }
     static Reg Splat64(uint64_t v)
@@ -93,6 +94,9 @@ struct V {
     static Reg Select(Reg mask, Reg a, Reg b) { return (mask & a) | (~mask & b); }
     static bool AllZero(Reg v) { return (v[0] | v[1] | v[2] | v[3]) == 0; }
     static bool AllEqual32(Reg a, Reg b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
+    // Whether every bit of `mask` is clear in `v`, or set in it.
+    static bool AllClear(Reg v, Reg mask) { return AllZero(v & mask); }
+    static bool AllSet(Reg v, Reg mask) { return AllEqual32(v & mask, mask); }
 
     // -- Bytes and 16-bit lanes --
     static Reg WidenLo(Reg v)
@@ -132,6 +136,7 @@ struct V {
     }
     static Reg Add16(Reg a, Reg b) { return From16(As16(a) + As16(b)); }
     static Reg Sub16(Reg a, Reg b) { return From16(As16(a) - As16(b)); }
+    static Reg Max16(Reg a, Reg b) { return From16(As16(a) > As16(b) ? As16(a) : As16(b)); }
     // Unsigned 16-bit lanes, a - b held at 0.
     static Reg SubSat16(Reg a, Reg b)
     {
@@ -160,6 +165,8 @@ struct V {
         const U16 x = As16(v);
         return From16(U16{x[3], x[3], x[3], x[3], x[7], x[7], x[7], x[7]});
     }
+    // Each 32-bit lane's low 16 bits into both its halves.
+    static Reg DupLow16(Reg v) { return (v & 0xFFFF) | (v << 16); }
     static void PixelLanes16(Reg v, Reg& lo, Reg& hi)
     {
         auto lanes = [](uint32_t a, uint32_t b) {

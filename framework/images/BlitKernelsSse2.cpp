@@ -70,6 +70,13 @@ struct V {
     // The lanes below n (0..4) set.
     static Reg LeadingLanes(int n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
     static Reg Zero() { return _mm_setzero_si128(); }
+    // `v` as a value the compiler cannot see through, so that it keeps it in a register (or
+    // spills it) rather than rebuilding it.
+    static Reg Opaque(Reg v)
+    {
+        asm("" : "+x"(v));
+        return v;
+    }
     static Reg Splat32(uint32_t v) { return _mm_set1_epi32(int(v)); }
     static Reg Splat16(uint16_t v) { return _mm_set1_epi16(short(v)); }
     static Reg Splat64(uint64_t v) { return _mm_set1_epi64x(int64_t(v)); }
@@ -79,6 +86,9 @@ struct V {
     static Reg Select(Reg mask, Reg a, Reg b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
     static bool AllZero(Reg v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
     static bool AllEqual32(Reg a, Reg b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    // Whether every bit of `mask` is clear in `v`, or set in it.
+    static bool AllClear(Reg v, Reg mask) { return AllZero(_mm_and_si128(v, mask)); }
+    static bool AllSet(Reg v, Reg mask) { return AllEqual32(_mm_and_si128(v, mask), mask); }
 
     // -- Bytes and 16-bit lanes --
     static Reg WidenLo(Reg v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
@@ -90,6 +100,8 @@ struct V {
     static Reg SubSat16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+    // Signed: the lanes it serves hold 0..32767.
+    static Reg Max16(Reg a, Reg b) { return _mm_max_epi16(a, b); }
     template <int n>
     static Reg Shr16(Reg v)
     {
@@ -98,6 +110,8 @@ struct V {
     static Reg BroadcastAlpha16(Reg v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
     // A value per pixel (32-bit lanes, below 2^16) into all four 16-bit lanes of its pixel,
     // laid out as `WidenLo` and `WidenHi` lay out the pixels.
+    // Each 32-bit lane's low 16 bits into both its halves.
+    static Reg DupLow16(Reg v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xA0), 0xA0); }
     static void PixelLanes16(Reg v, Reg& lo, Reg& hi)
     {
         const Reg both = _mm_or_si128(v, _mm_slli_epi32(v, 16));

@@ -257,6 +257,11 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Col
     DropMemoryCopies();
 }
 
+void DDImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode)
+{
+    Image::BlitPieces(source, pieces, count, color, drawMode);
+}
+
 // Opaque untinted pictures that already live on a surface are copied by the surface blitter;
 // everything else goes through the renderer.
 void DDImage::BlitAtOn3DScreen(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)

@@ -69,6 +69,8 @@ public:
                                const unsigned char* coverage, int originX, int originY, int stride,
                                int reserved) override;
     void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    // One `BlitAt` per piece, each on the surface or in memory as it decides.
+    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode) override;
     void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                         int drawMode) override;
     void BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

@@ -100,6 +100,12 @@ void Image::BlitTexturedTriangles(Image*, const RasterVertex*, int, const Rect&,
 {
 }
 
+void Image::BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode)
+{
+    for (int i = 0; i < count; ++i)
+        BlitAt(source, pieces[i].mX, pieces[i].mY, pieces[i].mSrc, color, drawMode);
+}
+
 void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, int) {}
 
 void Image::BlitStretchedMirrored(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}

@@ -35,6 +35,13 @@ struct Span {
     int mWidth = 0;
 };
 
+// One rectangle of a source picture drawn at an integer position (`Image::BlitPieces`).
+struct BlitPiece {
+    int mX = 0, mY = 0; // where the corner of `mSrc` lands
+    Rect mSrc;
+    Rect mInk;          // inside `mSrc`; every texel of `mSrc` outside it has alpha 0
+};
+
 class Image {
 public:
     Image();
@@ -96,6 +103,10 @@ public:
     virtual void BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount,
                                        const Rect& clip, const Color& color, int drawMode, float offsetX,
                                        float offsetY, bool linearFilter);
+    // Each piece as `BlitAt`(source, piece x, piece y, piece source rectangle) draws it, in
+    // order. In normal mode, where texels of alpha 0 leave their pixels as they are, an image
+    // may draw only each piece's ink, at the same place. Here: one `BlitAt` per piece.
+    virtual void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode);
     // Left-right mirrored.
     virtual void BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
     virtual void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,

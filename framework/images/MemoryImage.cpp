@@ -454,4 +454,28 @@ bool MemoryImage::ConvertToPalette()
     return true;
 }
 
+Rect MemoryImage::CoveredBounds(const Rect& area)
+{
+    const Rect cut = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    const uint32_t* pixels = mPaletteColors ? nullptr : GetPixels();
+    auto covered = [&](size_t i) { return (pixels ? pixels[i] : mPaletteColors[mPaletteIndices[i]]) >> 24 != 0; };
+    int left = cut.mX + cut.mWidth, right = cut.mX, top = -1, bottom = -1;
+    for (int y = cut.mY; y < cut.mY + cut.mHeight; ++y) {
+        const size_t row = size_t(y) * size_t(mWidth);
+        int first = cut.mX;
+        while (first < cut.mX + cut.mWidth && !covered(row + size_t(first)))
+            ++first;
+        if (first == cut.mX + cut.mWidth)
+            continue;
+        int last = cut.mX + cut.mWidth - 1;
+        while (!covered(row + size_t(last)))
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = top < 0 ? y : top;
+        bottom = y + 1;
+    }
+    return top < 0 ? Rect() : Rect(left, top, right - left, bottom - top);
+}
+
 } // namespace Mivo

@@ -72,6 +72,8 @@ public:
     void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color);
     void BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color);
+    // In normal mode only the ink of each piece is drawn; additive pieces are whole.
+    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode) override;
 
     // -- Rotated, stretched and transformed blits (their own files). --
     void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
@@ -141,6 +143,9 @@ public:
     void SetVolatile(bool isVolatile) { mVolatile = isVolatile; }
     // Converts to palette form when the picture has at most 256 colours.
     virtual bool ConvertToPalette();
+    // The smallest rectangle inside `area` (cut to the picture) that holds every texel whose
+    // alpha is not 0; 0 x 0 when there is none. Reads the palette form when there is one.
+    Rect CoveredBounds(const Rect& area);
 
     ImageRegistry* GetRegistry() const { return mOwnerApp; }
 

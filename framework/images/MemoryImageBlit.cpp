@@ -20,6 +20,9 @@
 //   additive           saturating add, destination alpha kept; four cases by colour and
 //                      source alpha; an untinted source with partial alpha keeps its
 //                      alpha-weighted texels and adds them as they stand
+//   pieces             many small rectangles of one source (a layer's glyphs): in normal
+//                      mode each is cut to its ink, and a palettized source's terms and
+//                      kernel are chosen once for all
 
 namespace Mivo {
 
@@ -139,6 +142,13 @@ const BlitKernels::PaletteTerms& PaletteTermsFor(std::unique_ptr<BlitKernels::Pa
     return *cache;
 }
 
+BlitKernels::TintKind TintKindOf(const Color& color, const BlitKernels::Tint& c)
+{
+    if (color == Color::White)
+        return BlitKernels::kTintWhite;
+    return c.mRed == c.mGreen && c.mGreen == c.mBlue ? BlitKernels::kTintGrey : BlitKernels::kTintOther;
+}
+
 } // namespace
 
 void MemoryImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
@@ -171,9 +181,7 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
             });
         } else {
             const BlitKernels::Tint c = ChannelsOf(color);
-            const BlitKernels::TintKind kind = color == Color::White                          ? BlitKernels::kTintWhite
-                                               : (c.mRed == c.mGreen && c.mGreen == c.mBlue) ? BlitKernels::kTintGrey
-                                                                                              : BlitKernels::kTintOther;
+            const BlitKernels::TintKind kind = TintKindOf(color, c);
             if (form == BlitKernels::kPalette) {
                 const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
                 kernels.mPaletteTermsRows[kind](TexelsAt(*src, area), src->GetAlphaRunLengths() + StartOf(*src, area),
@@ -219,6 +227,39 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         const auto addRow = BlitKernels::Kernels().mAddRow[FormOf(*src)][int(kind)];
         ForEachRow(texels, src->mWidth, pixels, mWidth, area,
                    [&](const Texels& t, uint32_t* dest, int) { addRow(t, area.mWidth, dest, k); });
+    }
+    MarkPixelsChanged();
+}
+
+void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode)
+{
+    if (drawMode != DRAWMODE_NORMAL) {
+        Image::BlitPieces(source, pieces, count, color, drawMode);
+        return;
+    }
+    // Each piece's ink lands where it lies within the piece.
+    auto inkX = [](const BlitPiece& piece) { return piece.mX + piece.mInk.mX - piece.mSrc.mX; };
+    auto inkY = [](const BlitPiece& piece) { return piece.mY + piece.mInk.mY - piece.mSrc.mY; };
+    auto* src = dynamic_cast<MemoryImage*>(source);
+    if (!src || count == 0 || !src->mPaletteColors || (!mHasAlpha && !mHasTrans && color == Color::White)) {
+        for (int i = 0; i < count; ++i)
+            BlitNormal(source, inkX(pieces[i]), inkY(pieces[i]), pieces[i].mInk, color);
+        return;
+    }
+    // The general blit of a palettized picture, as `BlitNormal` takes it, with the colour's
+    // terms and the kernel chosen once for every piece.
+    src->mUsedAsBlitSource = true;
+    const BlitKernels::Tint c = ChannelsOf(color);
+    const BlitKernels::TintKind kind = TintKindOf(color, c);
+    const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
+    const auto rows = BlitKernels::Kernels().mPaletteTermsRows[kind];
+    const uint8_t* runs = src->GetAlphaRunLengths();
+    uint32_t* pixels = GetPixels();
+    for (int i = 0; i < count; ++i) {
+        BlitArea area;
+        if (ClipBlit(pieces[i].mInk, inkX(pieces[i]), inkY(pieces[i]), *src, *this, area))
+            rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
+                 DestAt(pixels, mWidth, area), mWidth, c);
     }
     MarkPixelsChanged();
 }

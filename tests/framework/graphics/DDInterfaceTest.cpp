@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Mivo {
@@ -83,6 +85,12 @@ protected:
         std::fill(bits, bits + width * height, 0xFF000000 | color);
         mCursor->MarkPixelsChanged();
         mDisplay->SetCursorImage(mCursor.get());
+    }
+    // The cursor thread's move and the main thread's showing it, in one.
+    void MoveCursor(int x, int y)
+    {
+        mDisplay->SetCursorPos(x, y);
+        mDisplay->DrawPendingCursor();
     }
     uint32_t Shown(int x, int y) const { return Tone(mScreen.GetPresentedPixel(x, y)); }
     // The number of presented pixels of `color` inside `rect`.
@@ -229,7 +237,7 @@ TEST_F(DDInterfaceTest, BeforeInitNothingIsTouched)
     EXPECT_EQ(mScreen.mPresentCount, 0);
     EXPECT_EQ(mDisplay->GetScreenImage(), nullptr);
     UseCursor(4, 4, kRed);
-    mDisplay->SetCursorPos(10, 10);
+    MoveCursor(10, 10);
     EXPECT_FALSE(mDisplay->mCursorDrawn);
     platform::SurfaceDesc desc;
     desc.width = desc.height = 8;
@@ -261,6 +269,22 @@ TEST_F(DDInterfaceTest, WindowedFrameShowsInTheClientArea)
     EXPECT_EQ(Shown(7, 7), kGreen);
     EXPECT_EQ(Shown(8, 8), kBlue);
     EXPECT_EQ(Shown(10, 5), kRed);
+}
+
+// A window dragged partly off the screen presents what is on the screen; a failure here
+// would have the application re-create the display at every draw.
+TEST_F(DDInterfaceTest, AWindowPartlyOffTheScreenStillPresents)
+{
+    ASSERT_EQ(InitWindowed(1000, 730), RESULT_OK);
+    DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
+    UseCursor(4, 4, kRed);
+    MoveCursor(10, 10);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    const platform::ScreenRect client = mWindows.GetClientRect(mDisplay->mWindow);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 1024 - client.left);
+    EXPECT_EQ(mScreen.GetPresentedHeight(), 768 - client.top);
+    EXPECT_EQ(Shown(0, 0), kBlue);
+    EXPECT_EQ(Shown(10, 10), kRed);
 }
 
 TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
@@ -428,7 +452,7 @@ TEST_F(DDInterfaceTest, CursorAtTheCornerSavesDrawsAndRestoresOneQuarter)
     DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
     ASSERT_TRUE(mDisplay->Redraw(nullptr));
     UseCursor(64, 64, kRed);
-    mDisplay->SetCursorPos(0, 0);
+    MoveCursor(0, 0);
     EXPECT_TRUE(mDisplay->mCursorDrawn);
     EXPECT_EQ(CountShown(Rect(0, 0, 64, 48), kRed), 32 * 32);
     EXPECT_EQ(Shown(31, 31), kRed);
@@ -451,18 +475,18 @@ TEST_F(DDInterfaceTest, MovingTheCursorNeverShowsAFrameWithoutIt)
     DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
     ASSERT_TRUE(mDisplay->Redraw(nullptr));
     UseCursor(8, 8, kRed);
-    mDisplay->SetCursorPos(50, 50);
+    MoveCursor(50, 50);
     int framesWithoutCursor = 0;
     mScreen.mOnPresent = [&] { framesWithoutCursor += CountShown(Rect(0, 0, 200, 120), kRed) == 0; };
     for (auto [x, y] : {std::pair{54, 52}, {60, 60}, {40, 70}}) {
-        mDisplay->SetCursorPos(x, y);
+        MoveCursor(x, y);
         EXPECT_EQ(CountShown(Rect(0, 0, 200, 120), kRed), 64) << x;
         EXPECT_EQ(CountShown(Rect(x - 4, y - 4, 8, 8), kRed), 64) << x;
     }
     EXPECT_EQ(framesWithoutCursor, 0);
     // A move of 64 pixels: the areas do not overlap, the old place is restored first.
     mScreen.mOnPresent = nullptr;
-    mDisplay->SetCursorPos(104, 70);
+    MoveCursor(104, 70);
     EXPECT_EQ(CountShown(Rect(0, 0, 200, 120), kRed), 64);
     EXPECT_EQ(CountShown(Rect(100, 66, 8, 8), kRed), 64);
     EXPECT_EQ(mDisplay->mCursorDrawnX.load(), 104);
@@ -477,10 +501,10 @@ TEST_F(DDInterfaceTest, ALargeCursorIsCutToItsAreaAndLeavesNoTrail)
     DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
     ASSERT_TRUE(mDisplay->Redraw(nullptr));
     UseCursor(100, 100, kRed);
-    mDisplay->SetCursorPos(100, 100);
+    MoveCursor(100, 100);
     EXPECT_EQ(CountShown(Rect(0, 0, 300, 200), kRed), 64 * 64);
-    mDisplay->SetCursorPos(110, 104);
-    mDisplay->SetCursorPos(200, 100);
+    MoveCursor(110, 104);
+    MoveCursor(200, 100);
     EXPECT_EQ(CountShown(Rect(0, 0, 300, 200), kRed), 64 * 64);
     EXPECT_EQ(CountShown(Rect(168, 68, 64, 64), kRed), 64 * 64);
     // Composed in the draw buffer by a presentation, it is cut the same way.
@@ -491,20 +515,108 @@ TEST_F(DDInterfaceTest, ALargeCursorIsCutToItsAreaAndLeavesNoTrail)
     EXPECT_EQ(CountShown(Rect(0, 0, 300, 200), kRed), 0);
 }
 
-TEST_F(DDInterfaceTest, CursorMovesDuringAPresentationOnlyStoreThePosition)
+// A move from the cursor thread only records the position; the next presentation draws the
+// cursor there and leaves the main thread nothing to do.
+TEST_F(DDInterfaceTest, APresentationTakesAPendingCursorMove)
 {
     ASSERT_EQ(InitWindowed(), RESULT_OK);
     UseCursor(4, 4, kRed);
-    mDisplay->mInRedraw = true;
     mDisplay->SetCursorPos(20, 20);
     EXPECT_FALSE(mDisplay->mCursorDrawn);
-    EXPECT_EQ(mDisplay->mCursorX.load(), 20);
-    mDisplay->mInRedraw = false;
+    EXPECT_TRUE(mDisplay->mCursorPending);
     DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
     ASSERT_TRUE(mDisplay->Redraw(nullptr));
     EXPECT_EQ(Shown(20, 20), kRed);
     EXPECT_EQ(mDisplay->mCursorDrawnX.load(), 20);
+    EXPECT_FALSE(mDisplay->mCursorPending);
 }
+
+// The screen is shown through the window's renderer (SDL's in 2D, the 3D device's in 3D),
+// which is the main thread's: a cursor move from the cursor thread shows nothing and is left
+// for the main thread. Run in 2D and in 3D.
+class DDInterfaceCursorThreadTest : public DDInterfaceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        DDInterfaceTest::SetUp();
+        mApp->mWidth = 200;
+        mApp->mHeight = 120;
+        mDisplay->mIs3D = GetParam();
+        ASSERT_EQ(InitWindowed(), RESULT_OK);
+        ASSERT_EQ(mDisplay->mDrawSurface->GetRenderTarget() != nullptr, GetParam());
+        DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
+        ASSERT_TRUE(mDisplay->Redraw(nullptr));
+        UseCursor(8, 8, kRed);
+        mScreen.mOnPresent = [this] {
+            ++(std::this_thread::get_id() == mMainThread ? mMainPresents : mOtherPresents);
+        };
+    }
+    void TearDown() override
+    {
+        mScreen.mOnPresent = nullptr;
+        DDInterfaceTest::TearDown();
+    }
+    void MoveFromAnotherThread(int x, int y)
+    {
+        std::thread([&] { mDisplay->SetCursorPos(x, y); }).join();
+    }
+
+    const std::thread::id mMainThread = std::this_thread::get_id();
+    std::atomic<int> mMainPresents{0};
+    std::atomic<int> mOtherPresents{0};
+};
+
+TEST_P(DDInterfaceCursorThreadTest, TheCursorThreadOnlyLeavesTheMovePending)
+{
+    MoveFromAnotherThread(20, 20);
+    EXPECT_EQ(mOtherPresents, 0);
+    EXPECT_EQ(CountShown(Rect(0, 0, 200, 120), kRed), 0);
+    EXPECT_TRUE(mDisplay->mCursorPending);
+
+    mDisplay->DrawPendingCursor();
+    EXPECT_EQ(CountShown(Rect(16, 16, 8, 8), kRed), 64);
+    EXPECT_FALSE(mDisplay->mCursorPending);
+    MoveFromAnotherThread(60, 40);
+    mDisplay->DrawPendingCursor();
+    EXPECT_EQ(CountShown(Rect(0, 0, 200, 120), kRed), 64) << "moved, not drawn twice";
+    EXPECT_EQ(CountShown(Rect(56, 36, 8, 8), kRed), 64);
+
+    // A presentation takes a pending move: the main thread has nothing left to do.
+    MoveFromAnotherThread(100, 50);
+    DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(CountShown(Rect(96, 46, 8, 8), kRed), 64);
+    const int presents = mMainPresents;
+    mDisplay->DrawPendingCursor();
+    EXPECT_EQ(mMainPresents, presents);
+    EXPECT_EQ(mOtherPresents, 0);
+}
+
+// The cursor thread moving the mouse all along while the main thread composes and presents
+// frames.
+TEST_P(DDInterfaceCursorThreadTest, TheCursorThreadNeverShowsTheScreenWhileFramesAreDrawn)
+{
+    std::atomic<bool> done{false};
+    std::thread cursorThread([&] {
+        for (int i = 0; !done; i = (i + 1) % 100)
+            mDisplay->SetCursorPos(20 + i, 60);
+        mDisplay->SetCursorPos(150, 90);
+    });
+    for (int frame = 0; frame < 200; ++frame) {
+        DrawFrame(kBlue, Rect(frame % 150, 10, 40, 40), kGreen);
+        ASSERT_TRUE(mDisplay->Redraw(nullptr));
+        mDisplay->DrawPendingCursor();
+    }
+    done = true;
+    cursorThread.join();
+    mDisplay->DrawPendingCursor();
+    EXPECT_EQ(mOtherPresents, 0);
+    EXPECT_EQ(CountShown(Rect(0, 0, 200, 120), kRed), 64);
+    EXPECT_EQ(CountShown(Rect(146, 86, 8, 8), kRed), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DDInterfaceCursorThreadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "3D" : "2D"; });
 
 TEST_F(DDInterfaceTest, ImageSetAndCursorImage)
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace Mivo;
 using FontTest::RecordingHost;
@@ -188,6 +189,28 @@ TEST(ImageFont, PoolCutsLongTexts)
     EXPECT_EQ(width, 5 * ImageFont::kMaxRenderCommands);
 }
 
+// Drawing skips the clear parts of glyphs; a picture that changes after the first drawing
+// is drawn as it is now.
+TEST(ImageFont, ChangedPictureIsDrawnAsItIsNow)
+{
+    TestFont test(kAbc, 0x00FFFFFF);
+    MemoryImage canvas;
+    canvas.CreateBlank(16, 8);
+    Graphics g(&canvas);
+    test.font->DrawString(&g, 0, 6, L"a", Color::White, g.GetClipRect());
+    EXPECT_EQ(canvas.GetPixels()[0], 0u);
+
+    auto* picture = dynamic_cast<MemoryImage*>(test.font->mActiveLayerList[0].mImage);
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint32_t> white(size_t(picture->mWidth) * picture->mHeight, 0xFFFFFFFF);
+    picture->SetPixels(white.data(), picture->mWidth, picture->mHeight, true);
+    test.font->DrawString(&g, 0, 6, L"a", Color::White, g.GetClipRect());
+    // The glyph's 5 x 8 cell is covered now, nothing beside it.
+    EXPECT_EQ(canvas.GetPixels()[0] >> 24, 0xFFu);
+    EXPECT_EQ(canvas.GetPixels()[7 * 16 + 4] >> 24, 0xFFu);
+    EXPECT_EQ(canvas.GetPixels()[7 * 16 + 5], 0u);
+}
+
 TEST(ImageFont, LowerOrdersAreDrawnUnderneath)
 {
     // 'b' overlaps 'a' by two pixels. Its layer is red, the layer of 'a' is green.
@@ -228,4 +251,56 @@ TEST(ImageFont, TwoLayerTextMatchesGoldenPicture)
     EXPECT_EQ(g.GetColor(), Color(255, 220, 120));
 
     test::ExpectMatchesGolden(canvas, FontTest::FixtureFolder() + "golden_two_layer.png");
+}
+
+// Whole lines of the fixture font in every way a line can be drawn: one and two layers, an
+// additive glow, a rescaled size; white, tinted, grey and half-transparent colours; cut by
+// every canvas edge and by a translated clip rectangle. The upper half is drawn over opaque
+// pixels, the lower half over pixels of every alpha.
+TEST(ImageFont, FixtureLinesMatchGoldenPicture)
+{
+    const std::string file = FontTest::FixtureFolder() + "fixture.txt";
+    ImageFont oneLayer(static_cast<FontHost*>(nullptr), file);
+    oneLayer.AddTag("NoShadow");
+    ImageFont twoLayers(static_cast<FontHost*>(nullptr), file);
+    ImageFont glow(static_cast<FontHost*>(nullptr), file);
+    glow.AddTag("Glow");
+    ImageFont rescaled(static_cast<FontHost*>(nullptr), file);
+    rescaled.SetPointSize(17);
+    const std::wstring line = L"AVo_g! The kitchen opens at dawn: {crates} of lemons ~|";
+
+    constexpr int kWidth = 240, kHeight = 90;
+    auto draw = [&](const std::function<uint32_t(int, int)>& background) {
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels[size_t(y) * kWidth + x] = background(x, y);
+        auto canvas = std::make_unique<MemoryImage>();
+        canvas->SetPixels(pixels.data(), kWidth, kHeight, true);
+        Graphics g(canvas.get());
+        oneLayer.DrawString(&g, -3, 4, line, Color::White, g.GetClipRect());
+        twoLayers.DrawString(&g, 2, 16, line, Color(255, 220, 120), g.GetClipRect());
+        twoLayers.DrawString(&g, -1, 30, line, Color::White, g.GetClipRect());
+        oneLayer.DrawString(&g, 5, 43, line, Color(120, 200, 255, 150), g.GetClipRect());
+        twoLayers.DrawString(&g, 0, 56, line, Color(128, 128, 128), g.GetClipRect());
+        Graphics clipped(g);
+        clipped.Translate(-7, 3);
+        clipped.SetClipRect(20, 60, 150, 14);
+        glow.DrawString(&clipped, 3, 66, line, Color(255, 255, 255, 128), clipped.GetClipRect());
+        rescaled.DrawString(&g, 1, 87, line, Color(200, 255, 160), g.GetClipRect());
+        return canvas;
+    };
+    // Soft stripes, so that a blend that reads the wrong pixel shows.
+    auto stripes = [](int x, int y) { return uint32_t(x * 3 + y * 7) % 64 * 0x010203u + 0x203040u; };
+    auto opaque = draw([&](int x, int y) { return 0xFF000000u | stripes(x, y); });
+    auto mixed = draw([&](int x, int y) {
+        const uint32_t alpha = (x / 4 + y * 3) % 5 == 0 ? 0u : uint32_t(x * 3 + y * 11) & 0xFF;
+        return alpha << 24 | stripes(x, y);
+    });
+
+    std::vector<uint32_t> both(opaque->GetPixels(), opaque->GetPixels() + kWidth * kHeight);
+    both.insert(both.end(), mixed->GetPixels(), mixed->GetPixels() + kWidth * kHeight);
+    MemoryImage picture;
+    picture.SetPixels(both.data(), kWidth, 2 * kHeight, false);
+    test::ExpectMatchesGolden(picture, FontTest::FixtureFolder() + "golden_lines.png");
 }

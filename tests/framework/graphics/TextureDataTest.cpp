@@ -123,8 +123,9 @@ TEST_F(TextureSetTest, FormatFollowsAlphaPaletteFlagsAndDevice)
         auto image = MakePicture(mRegistry, 64, 64, [&](int x, int) {
             return (c.alpha && x == 0 ? 0x80000000u : 0xFF000000u) | uint32_t(x % 4) * 0x40;
         });
-        if (c.palette)
+        if (c.palette) {
             ASSERT_TRUE(image->ConvertToPalette());
+        }
         image->mTextureFlags = c.flags;
         ASSERT_TRUE(mD3D.PrepareTextures(image.get())) << c.name;
         EXPECT_EQ(image->mTextureSet->mFormat, c.expected) << c.name;

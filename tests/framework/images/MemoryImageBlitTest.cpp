@@ -287,6 +287,46 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
     }
 }
 
+// The general path over every pair of texel and destination alpha, in each colour kind (and
+// colours whose alpha scales the coverage), with channels at their extremes and at random:
+// a 256 x 256 source whose column is the texel alpha, over destinations whose alpha is the
+// row (whole registers of one alpha, opaque ones included) or the row plus the column (every
+// register mixed).
+using GeneralBlitAllAlphas = test::KernelFormTest<>;
+
+TEST_P(GeneralBlitAllAlphas, MatchesTheReference)
+{
+    std::mt19937 rng(11);
+    const Color colours[] = {Color::White, Color(255, 255, 255, 128), Color(128, 128, 128, 255),
+                             Color(30, 200, 90, 170), Color(255, 0, 255, 255)};
+    const uint32_t channels[][2] = {{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0}, {0, 0xFFFFFF}, {1, 1}};
+    constexpr int kSide = 256;
+    for (int round = 0; round < int(std::size(channels)) + 2; ++round) {
+        const bool random = round >= int(std::size(channels));
+        auto texelChannels = [&] { return random ? rng() & 0xFFFFFF : channels[round][0]; };
+        auto destChannels = [&] { return random ? rng() & 0xFFFFFF : channels[round][1]; };
+        std::vector<uint32_t> sprite(kSide * kSide), dest(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                sprite[y * kSide + x] = uint32_t(x) << 24 | texelChannels();
+                const uint32_t alpha = round % 2 == 0 ? uint32_t(y) : uint32_t(x + y) & 0xFF;
+                dest[y * kSide + x] = alpha << 24 | destChannels();
+            }
+        std::unique_ptr<MemoryImage> src(MakeImage(sprite, kSide, kSide));
+        for (const Color& color : colours) {
+            std::unique_ptr<MemoryImage> dst(MakeImage(dest, kSide, kSide));
+            ASSERT_TRUE(dst->mHasAlpha);
+            dst->BlitAt(src.get(), 0, 0, Rect(0, 0, kSide, kSide), color, 0);
+            for (size_t i = 0; i < dest.size(); ++i)
+                ASSERT_EQ(dst->GetPixels()[i], RefGeneral(sprite[i], dest[i], color))
+                    << "round " << round << " texel " << std::hex << sprite[i] << " over " << dest[i] << " colour "
+                    << color.ToInt();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GeneralBlitAllAlphas, test::AllKernelForms());
+
 // A palettized source drawn again and again in changing colours by the general path (it
 // caches what it takes from its colour table per colour), over rows where opaque pixels and
 // others share registers.

@@ -63,6 +63,36 @@ TEST(MemoryImagePalette, ConvertsUpTo256ColoursOnly)
     }
 }
 
+// Clear texels that still carry a colour count as clear; the palette form gives the same.
+TEST(MemoryImageCoveredBounds, SmallestRectangleOfTexelsWithAlpha)
+{
+    // 6 x 4: covered texels at (2, 1), (4, 1) and (3, 2); (0, 3) is clear white.
+    std::vector<uint32_t> pixels(24, 0);
+    pixels[1 * 6 + 2] = 0x01000000;
+    pixels[1 * 6 + 4] = 0xFFFFFFFF;
+    pixels[2 * 6 + 3] = 0x80FF0000;
+    pixels[3 * 6 + 0] = 0x00FFFFFF;
+    const struct {
+        Rect area;
+        Rect bounds;
+    } cases[] = {
+        {Rect(0, 0, 6, 4), Rect(2, 1, 3, 2)},
+        {Rect(3, 0, 3, 4), Rect(3, 1, 2, 2)},
+        {Rect(-2, 2, 20, 9), Rect(3, 2, 1, 1)},  // cut to the picture
+        {Rect(0, 3, 6, 1), Rect()},              // only a clear texel
+        {Rect(5, 0, 4, 4), Rect()},
+    };
+    for (bool palette : {false, true}) {
+        MemoryImage image;
+        image.SetPixels(pixels.data(), 6, 4, true);
+        if (palette)
+            ASSERT_TRUE(image.ConvertToPalette());
+        for (const auto& c : cases)
+            EXPECT_EQ(image.CoveredBounds(c.area), c.bounds)
+                << "palette " << palette << ", area " << c.area.mX << "," << c.area.mY;
+    }
+}
+
 TEST(MemoryImagePalette, PixelsComeBackAndReapplyConvertsAgain)
 {
     const std::vector<uint32_t> pixels = {0x80FF0000, 0x00000000, 0x80FF0000, 0xFF123456};
