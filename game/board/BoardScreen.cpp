@@ -154,6 +154,9 @@ void BoardScreen::StartBoard(bool newBoard, bool slideIn)
     mTick = 0;
     mEyeLabel->SetVisible(false);
     mCellMover.reset();
+    // A board left while a run waited to be removed resumes with that removal done: its
+    // cells are gone from the field, and only the collapse refills them.
+    const bool removalLeftPending = mRemovalPending;
     mRemovalPending = false;
     mSnapshot = {users.GetMoney(), progress.secretMapIndex, progress.secretPartsFound, progress.boardsPlayed,
                  progress.stageIndex};
@@ -176,6 +179,8 @@ void BoardScreen::StartBoard(bool newBoard, bool slideIn)
     mFrame.SetLayout(*layout);
     if (!newBoard) {
         ResumeStoredBoard();
+        if (removalLeftPending)
+            mField.Collapse();
     } else {
         const SecretMapCatalogue& maps = SecretMapCatalogue::Instance();
         bool secret = progress.secretMapIndex >= 0 && progress.secretMapIndex < maps.Count() &&

@@ -105,26 +105,49 @@ void Badges(std::vector<PictureEntry>& t, const std::string& group,
     }
 }
 
+// The bonus panel's icons: the panel fills an icon from the bottom up and draws its charge
+// line 100 - percent pixels below the icon's top, so an icon is 100 pixels tall for the line
+// to ride on the fill's edge; 88 wide keeps a gap at the panel's 94-pixel spacing.
+constexpr int kBonusIconWidth = 88;
+constexpr int kBonusIconHeight = 100;
+
+Canvas BonusIcon(const Canvas& face)
+{
+    Canvas icon(kBonusIconWidth, kBonusIconHeight);
+    icon.Draw(face, (kBonusIconWidth - face.Width()) / 2, (kBonusIconHeight - face.Height()) / 2);
+    return icon;
+}
+
+void BonusIcons(std::vector<PictureEntry>& t, std::initializer_list<std::tuple<const char*, const char*, Rgba, char32_t>> rows)
+{
+    for (const auto& [id, path, color, emoji] : rows) {
+        Rgba base = color;
+        char32_t glyph = emoji;
+        t.push_back({id, "Bonuses", path, [base, glyph] { return BonusIcon(Badge(kBonusIconWidth, base, glyph)); }});
+    }
+}
+
 } // namespace
 
 void AddBoardPictures(std::vector<PictureEntry>& t)
 {
-    Badges(t, "Bonuses",
-           {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", kBerry, 0x1F3A8},
-            {"IMAGE_BONUS_HINT", "images/bonus/hint", kGold, 0x1F4A1},
-            {"IMAGE_BONUS_TIMER", "images/bonus/timer", kSky, 0x23F1},
-            {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", kTomato, 0x1F336},
-            {"IMAGE_BONUS_KNIFE", "images/bonus/knife", kTeal, 0x1F52A},
-            {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", kMint, 0x1F500},
-            {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", kCaramel, 0x1F4A5},
-            {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", kCherry, 0x26A1},
-            {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", kGold, 0x1F336},
-            {"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
+    BonusIcons(t, {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", kBerry, 0x1F3A8},
+                   {"IMAGE_BONUS_HINT", "images/bonus/hint", kGold, 0x1F4A1},
+                   {"IMAGE_BONUS_TIMER", "images/bonus/timer", kSky, 0x23F1},
+                   {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", kTomato, 0x1F336},
+                   {"IMAGE_BONUS_KNIFE", "images/bonus/knife", kTeal, 0x1F52A},
+                   {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", kMint, 0x1F500},
+                   {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", kCaramel, 0x1F4A5},
+                   {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", kCherry, 0x26A1},
+                   {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", kGold, 0x1F336}});
+    Badges(t, "Bonuses", {{"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
     t.push_back({"IMAGE_BONUS_X2", "Bonuses", "images/bonus/x2", [] {
-                     Canvas badge(64, 64);
-                     GlossyFace(badge, Circle(32, 31, 29), kLeaf);
-                     badge.Draw(Words(L"x2", 64, 64, 30, kWhite, kCream), 0, -1);
-                     return badge;
+                     constexpr int size = kBonusIconWidth;
+                     Canvas badge(size, size);
+                     const float c = float(size) / 2;
+                     GlossyFace(badge, Circle(c, c - 1, c - 3), kLeaf);
+                     badge.Draw(Words(L"x2", size, size, 40, kWhite, kCream), 0, -1);
+                     return BonusIcon(badge);
                  }});
     t.push_back({"IMAGE_BONUS_KNIFE_CURSOR", "Bonuses", "images/bonus/knifecursor", [] { return Icon(0x1F52A, 48); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});
@@ -141,7 +164,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                          rings.Fill(Ring(Circle(48, 48, 20.0f + 12 * float(i)), 3), Solid(WithAlpha(kMint, 0.9f - 0.25f * float(i))));
                      return rings;
                  }});
-    t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(120, 12, kGold); }});
+    t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(kBonusIconWidth, 12, kGold); }});
     t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext",
                  // A menu card over the charged hint icon, drawn from the icon's corner; its five
                  // lines of writing are the strips the hint bonus cuts out of (20, 22) to (76, 74)

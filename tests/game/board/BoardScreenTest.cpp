@@ -111,6 +111,27 @@ TEST_F(BoardScreenTest, AStoredBoardResumesWithoutTheSlideInAndTheTimerGoesOnFro
     EXPECT_EQ(mBoard->mTimer.Current, 1234.0f);
 }
 
+// Left for the main menu while a run waited to be removed, the board resumes with the gap
+// refilled, not with removed cells that nothing collapses any more.
+TEST_F(BoardScreenTest, ABoardLeftWhileARunAwaitedRemovalResumesWithTheGapRefilled)
+{
+    ShowNewGame();
+    ChipField& field = mBoard->mField;
+    ASSERT_TRUE(UpdateUntil([&] { return field.State == FieldState::Idle && field.IsSettled(); }, 5000));
+    const int col = field.FirstCol, row = field.FirstRow;
+    for (int r = row; r < row + 3; ++r) {
+        field.Cell(col, r).ItemId = kRemovedItem;
+        field.Cell(col, r).ChipVisible = false;
+    }
+    mBoard->mRemovalPending = true;
+    mBoard->mRemovalDelay = 30;
+    mBoard->OnShow();
+    ASSERT_EQ(mBoard->mState, BOARD_PLAYING) << "resumed";
+    ASSERT_TRUE(UpdateUntil([&] { return field.State == FieldState::Idle && field.IsSettled(); }, 5000));
+    for (int r = row; r < row + 3; ++r)
+        EXPECT_GE(field.Cell(col, r).ItemId, 0) << "row " << r;
+}
+
 TEST_F(BoardScreenTest, RunsScoreTheirPriceForEveryCellBeyondTwoDoubledWhereSameItemRunsCross)
 {
     ShowNewGame();
@@ -176,8 +197,9 @@ TEST_F(BoardScreenTest, EveryWaveSoundsItsChainUpToTheEleventhAndTwoRunsCountAsA
         for (const std::string& heard : mSounds)
             chainSounds += heard.rfind("breakfigure", 0) == 0 || heard == "megacross";
         EXPECT_EQ(chainSounds, *sound ? 1 : 0);
-        if (*sound)
+        if (*sound) {
             EXPECT_EQ(Heard(sound), 1);
+        }
     }
 }
 
