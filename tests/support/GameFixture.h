@@ -37,6 +37,7 @@
 #include "platform/test/TestWindowSystem.h"
 #include "platform/test/VirtualClock.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TestGameApp.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,131 +53,6 @@
 #include <vector>
 
 namespace Mivo::test {
-
-struct GameExitCalled {
-    int code;
-};
-
-class TestGameApp;
-
-// Input and actions by update: what is due at update n runs at the start of update n,
-// before the widgets update. Input is handed to the main window's procedure and the
-// application's input queue is emptied at once, so the widgets see it in that update (the
-// main loop alone would hand it on only once the updates of a frame have run).
-class GameScript {
-public:
-    using Action = std::function<void(TestGameApp&)>;
-
-    GameScript& At(int update, Action action)
-    {
-        mActions.emplace(update, std::move(action));
-        return *this;
-    }
-    GameScript& Move(int update, int x, int y) { return Post(update, platform::WM_MOUSEMOVE, 0, Point(x, y)); }
-    GameScript& Press(int update, int x, int y)
-    {
-        return Post(update, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, Point(x, y));
-    }
-    GameScript& Release(int update, int x, int y) { return Post(update, platform::WM_LBUTTONUP, 0, Point(x, y)); }
-    // A key pressed and released.
-    GameScript& Key(int update, int virtualKey)
-    {
-        Post(update, platform::WM_KEYDOWN, uint64_t(virtualKey), 1);
-        return Post(update, platform::WM_KEYUP, uint64_t(virtualKey), 1);
-    }
-    // Typed characters, one message each.
-    GameScript& Text(int update, const std::wstring& text)
-    {
-        for (wchar_t c : text)
-            Post(update, platform::WM_CHAR, uint64_t(c), 1);
-        return *this;
-    }
-
-    // Runs, in the order they were added, the entries due at `update` or earlier.
-    inline void RunDue(TestGameApp& app, int update);
-
-private:
-    static int64_t Point(int x, int y) { return int64_t(uint16_t(x)) | int64_t(uint16_t(y)) << 16; }
-    inline GameScript& Post(int update, uint32_t message, uint64_t wParam, int64_t lParam);
-
-    std::multimap<int, Action> mActions;
-};
-
-// The game with an exit that throws instead of ending the test process and with a script
-// run at every update.
-class TestGameApp : public GameApp {
-public:
-    TestGameApp(platform::VirtualClock& clock) : mClock(clock) {}
-
-    void ExitProgram(int code) override { throw GameExitCalled{code}; }
-    void OnInitDone() override
-    {
-        if (mStartUp)
-            GameApp::OnInitDone();
-    }
-    // Runs on the main thread and on the loading thread, never on both at once.
-    void OnLoadingStep(const std::string& step) override
-    {
-        mLoadingSteps.push_back(step);
-        if (mOnLoadingStep)
-            mOnLoadingStep(step);
-    }
-    void RunUpdates() override
-    {
-        mScript.RunDue(*this, mUpdateCount);
-        // The script's input stands for input between two updates: one that shut the game
-        // down leaves no update to run, as in the main loop.
-        if (!mShutdown)
-            GameApp::RunUpdates();
-    }
-
-    // With `mDrawFrames` off nothing is drawn or presented: for long runs that look at no
-    // picture.
-    bool Draw() override { return mDrawFrames ? GameApp::Draw() : false; }
-
-    // Every loop step costs a little real time, as it does on a machine: a loop that waits
-    // for less than a millisecond spins, and without this its clock would stand still.
-    bool StepMainLoop(bool* updated = nullptr) override
-    {
-        bool result = GameApp::StepMainLoop(updated);
-        mClock.AdvanceMicros(20);
-        return result;
-    }
-    // Runs loop steps until `count` more logic updates have run (or the game shut down).
-    void RunUpdates(int count)
-    {
-        const int target = mUpdateCount + count;
-        while (mUpdateCount < target && !mShutdown)
-            StepMainLoop();
-    }
-
-    platform::VirtualClock& mClock;
-    GameScript mScript;
-    bool mDrawFrames = true;
-    // Set before `Init` (in `StartGame`'s prepare) to run the start-up sequence.
-    bool mStartUp = false;
-    // The files and groups the start-up sequence opened, in order (GameApp::OnLoadingStep).
-    std::vector<std::string> mLoadingSteps;
-    // Called after each step is recorded, on the thread running it.
-    std::function<void(const std::string&)> mOnLoadingStep;
-};
-
-void GameScript::RunDue(TestGameApp& app, int update)
-{
-    while (!mActions.empty() && mActions.begin()->first <= update) {
-        Action action = std::move(mActions.begin()->second);
-        mActions.erase(mActions.begin());
-        action(app);
-    }
-}
-
-GameScript& GameScript::Post(int update, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    return At(update, [=](TestGameApp& app) {
-        MivoAppBase::WindowProc(app.mMainWindow, message, wParam, lParam);
-        app.ProcessQueuedMessages(false);
-    });
-}
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -220,11 +94,7 @@ protected:
     }
     ~GameFixture() override
     {
-        mGame.reset();
-        // The next test's game mounts its own content and extracts its own resources.
-        gPakInterface->UnmountAll();
-        ClearResourcePointers();
-        UIStyleCatalog::Instance().Clear();
+        EndGame();
         Sound::SoundDevice_t::SetManualPump(false);
         platform::SetActiveAudioOutput(nullptr);
         platform::SetActiveDisplayBackend(nullptr);
@@ -240,6 +110,17 @@ protected:
         }
         std::error_code ec;
         std::filesystem::remove_all(mFolder, ec);
+    }
+
+    // Deletes the game (a recorded demo is written then) and what it left process-wide, so
+    // that another game can start, in this test or the next.
+    void EndGame()
+    {
+        mGame.reset();
+        // The next game mounts its own content and extracts its own resources.
+        gPakInterface->UnmountAll();
+        ClearResourcePointers();
+        UIStyleCatalog::Instance().Clear();
     }
 
     // A content folder to run the game in: its loose files and its "main.pak" are what the
