@@ -6,18 +6,26 @@
 # screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board), and
 # every picture is the game's own screenshot (F11), so it holds exactly the game's frame.
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
-# the machine's OpenGL. Exits 77 when Xvfb or xdotool is missing. With SCREENS_UNTIL=NAME
-# it stops after the picture NAME.
+# the machine's OpenGL. Exits 77 when Xvfb, xdotool or python3 is missing. With
+# SCREENS_UNTIL=NAME it stops after the picture NAME.
+#
+# The script never waits by the clock alone: after each step it takes screenshots until the
+# screen has changed and then until it has come to rest, or until the button it needs next
+# is on the screen, so that a slow machine only makes it slower. Where a window's place
+# depends on the board (tips), its green button is found on the screenshot, and the board's
+# own hint arrow shows the move that charges the bonuses.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screens}")
 program=$(realpath -m "${2:-$here/build/bin/mivo}")
 
 if [[ ${3:-} != inside ]]; then
-  if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "screens: xvfb-run or xdotool is not installed: skipped"
-    exit 77
-  fi
+  for tool in xvfb-run xdotool python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "screens: $tool is not installed: skipped"
+      exit 77
+    fi
+  done
   [[ -x $program ]] || { echo "screens: no program at $program"; exit 1; }
   # Exactly the game's size: full screen then covers the whole X screen, and the mouse
   # lands where the game draws.
@@ -39,8 +47,114 @@ cd "$(dirname "$program")"
 fail() {
   echo "screens: FAILED: $*"
   [[ -f $home/game.log ]] && tail -20 "$home/game.log"
+  [[ -f $home/frame.png ]] && cp "$home/frame.png" "$out/failed.png" && echo "screens: the last screen is $out/failed.png"
   exit 1
 }
+
+# What the script reads off a screenshot, decoded by the PNG library the game itself uses.
+cat >"$home/look.py" <<'PY'
+import ctypes, sys
+
+class PngImage(ctypes.Structure):
+    _fields_ = [("opaque", ctypes.c_void_p), ("version", ctypes.c_uint32), ("width", ctypes.c_uint32),
+                ("height", ctypes.c_uint32), ("format", ctypes.c_uint32), ("flags", ctypes.c_uint32),
+                ("colormap_entries", ctypes.c_uint32), ("warning_or_error", ctypes.c_uint32),
+                ("message", ctypes.c_char * 64)]
+
+def load(path):
+    libpng = ctypes.CDLL("libpng16.so.16")
+    image = PngImage(version=1)
+    if not libpng.png_image_begin_read_from_file(ctypes.byref(image), path.encode()):
+        sys.exit("look: cannot read " + path)
+    image.format = 2  # RGB, 8 bits a channel
+    pixels = ctypes.create_string_buffer(image.width * image.height * 3)
+    if not libpng.png_image_finish_read(ctypes.byref(image), None, pixels, 0, None):
+        sys.exit("look: cannot decode " + path)
+    return image.width, image.height, pixels.raw
+
+def changed(a, b, block=8):
+    """The share of block x block squares in which two pictures differ."""
+    w, h, pa = load(a)
+    w2, h2, pb = load(b)
+    if (w, h) != (w2, h2):
+        return 1.0
+    stride, span, marked = w * 3, block * 3, set()
+    for y in range(h):
+        row = y * stride
+        if pa[row:row + stride] == pb[row:row + stride]:
+            continue
+        for x in range(0, stride, span):
+            if pa[row + x:row + x + span] != pb[row + x:row + x + span]:
+                marked.add((y // block, x))
+    return len(marked) / (-(-h // block) * -(-w // block))
+
+def buttons(path):
+    """Colour, centre and width of each green or red button: runs of the button's colour at
+    least 60 pixels long, on rows no more than 20 apart (the caption breaks its own rows)."""
+    w, h, p = load(path)
+    colours = {
+        "green": lambda r, g, b: g >= 90 and g - r >= 35 and g - b >= 45,
+        "red": lambda r, g, b: r >= 120 and r - g >= 60 and r - b >= 70,
+    }
+    for name, inside in colours.items():
+        clusters = []
+        for y in range(0, h, 2):
+            runs, start, end = [], None, None
+            for x in range(0, w + 2, 2):
+                i = (y * w + x) * 3
+                if x < w and inside(p[i], p[i + 1], p[i + 2]):
+                    start, end = (x if start is None else start), x
+                elif start is not None:
+                    if end - start >= 60:
+                        runs.append((start, end))
+                    start = None
+            for x0, x1 in runs:
+                for c in clusters:
+                    if y - c[3] <= 20 and c[0] <= x1 and x0 <= c[1]:
+                        c[0], c[1], c[3] = min(c[0], x0), max(c[1], x1), y
+                        break
+                else:
+                    clusters.append([x0, x1, y, y])
+        for x0, x1, y0, y1 in clusters:
+            if y1 - y0 >= 10:
+                print(name, (x0 + x1) // 2, (y0 + y1) // 2, x1 - x0 + 2)
+
+def hint(path):
+    """The two cells of the move the board's hint arrow shows: the arrow is a steel-blue
+    square centred between them; the board's cells are 50 pixels from (177, 103)."""
+    w, h, p = load(path)
+    def steel(x, y):
+        i = (y * w + x) * 3
+        return abs(p[i] - 140) <= 12 and abs(p[i + 1] - 175) <= 12 and abs(p[i + 2] - 191) <= 12
+    points = [(x, y) for y in range(103, 603) for x in range(177, 977) if steel(x, y)]
+    bins = {}
+    for x, y in points:
+        bins[(x // 25, y // 25)] = bins.get((x // 25, y // 25), 0) + 1
+    if not bins or max(bins.values()) < 150:
+        sys.exit(1)  # no arrow (the odd steel-blue pixel of a chip is no arrow)
+    bx, by = max(bins, key=bins.get)
+    near = [(x, y) for x, y in points if abs(x - bx * 25 - 12) <= 45 and abs(y - by * 25 - 12) <= 45]
+    def middle(values):
+        counts = {}
+        for v in values:
+            counts[v] = counts.get(v, 0) + 1
+        dense = [v for v, n in counts.items() if n >= 10]
+        return (min(dense) + max(dense)) // 2
+    x, y = middle([q[0] for q in near]), middle([q[1] for q in near])
+    if min((x - 177) % 50, 50 - (x - 177) % 50) < 13:  # on a column border: a move sideways
+        print(x - 25, y, x + 25, y)
+    else:
+        print(x, y - 25, x, y + 25)
+
+command = sys.argv[1]
+if command == "changed":
+    print("%.5f" % changed(sys.argv[2], sys.argv[3]))
+elif command == "buttons":
+    buttons(sys.argv[2])
+elif command == "hint":
+    hint(sys.argv[2])
+PY
+look() { python3 "$home/look.py" "$@"; }
 
 # Software drawing, chosen as the options window stores it.
 mkdir -p "$XDG_CONFIG_HOME/mivo-settings/SOFTWARE"
@@ -49,7 +163,7 @@ echo 'dword "Is3D" 0' >"$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings
 "$program" >"$home/game.log" 2>&1 &
 game=$!
 window=""
-for _ in $(seq 150); do
+for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && [[ -n $window ]] && break
   kill -0 "$game" 2>/dev/null || fail "the game ended at start"
   sleep 0.2
@@ -57,89 +171,232 @@ done
 [[ -n $window ]] || fail "the game's window did not show"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# A click at (x, y), then a pause of $3 seconds (1 by default) for what it opens.
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
-# Keys, then a pause of $2 seconds (1 by default).
-key() { xdotool key "$1"; sleep "${2:-1}"; }
+# -- Looking at the screen --
 
-count_shots() { find "$XDG_DATA_HOME" -path '*_screenshots/*.png' | wc -l; }
-# F11 writes the next "imageN.png" below the data folder; it becomes OUT/NAME.png.
-shot() {
-  local before after=0 newest
-  kill -0 "$game" 2>/dev/null || fail "the game ended before $1"
-  before=$(count_shots)
+# Every wait gives up after this many seconds: long enough for a loaded machine.
+patience=${SCREENS_PATIENCE:-60}
+# At rest: two screenshots 0.3 s apart differ in at most this share of their 8 x 8 squares
+# (a flickering candle or a moving clock hand is rest). Changed: more than this share.
+still=0.004
+moved=0.01
+frame=$home/frame.png # the screen as last seen
+
+# The game's screenshot (F11) into $1. The folder holds at most one picture, which is taken
+# away once its last chunk (IEND) is written.
+grab() {
+  local started=$SECONDS file
+  kill -0 "$game" 2>/dev/null || fail "the game ended"
   xdotool key F11
-  for _ in $(seq 100); do
-    after=$(count_shots)
-    ((after > before)) && break
+  while ((SECONDS - started < patience)); do
+    file=$(find "$XDG_DATA_HOME" -path '*_screenshots/image*.png' 2>/dev/null | head -1)
+    if [[ -n $file ]] && tail -c 8 "$file" | head -c 4 | grep -q IEND; then
+      mv "$file" "$1"
+      return 0
+    fi
     sleep 0.1
   done
-  ((after > before)) || fail "no screenshot for $1"
-  sleep 0.3 # written whole
-  newest=$(find "$XDG_DATA_HOME" -path '*_screenshots/*.png' -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
-  mv "$newest" "$out/$1.png"
+  fail "no screenshot (are the debug keys on?)"
+}
+
+differs() { awk -v share="$(look changed "$1" "$2")" -v limit="$3" 'BEGIN { exit !(share > limit) }'; }
+
+# Screenshots until two in a row are alike; the last is $frame.
+settle() {
+  local started=$SECONDS
+  grab "$frame"
+  while ((SECONDS - started < patience)); do
+    sleep 0.3
+    grab "$home/next.png"
+    if ! differs "$frame" "$home/next.png" "$still"; then
+      mv "$home/next.png" "$frame"
+      return 0
+    fi
+    mv "$home/next.png" "$frame"
+  done
+  echo "screens: the screen did not come to rest; taken as it moves"
+}
+
+# Screenshots until one differs from $frame (how the screen looked before the last step),
+# then until it rests.
+changes() {
+  local started=$SECONDS
+  while ((SECONDS - started < patience)); do
+    grab "$home/next.png"
+    if differs "$frame" "$home/next.png" "$moved"; then
+      settle
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "nothing happened after: $*"
+}
+
+# The centre "x y" of a button on the screen as last seen: its colour (green or red), its
+# width between $2 and $3 pixels, and its centre in the box $4..$6 x $5..$7 (the whole
+# screen by default).
+button() {
+  look buttons "$frame" | awk -v colour="$1" -v w0="$2" -v w1="$3" -v x0="${4:-0}" -v y0="${5:-0}" \
+    -v x1="${6:-1024}" -v y1="${7:-768}" \
+    '$1 == colour && $4 >= w0 && $4 <= w1 && $2 >= x0 && $2 <= x1 && $3 >= y0 && $3 <= y1 { print $2, $3; exit }'
+}
+
+# Screenshots until such a button shows (the arguments of button), then until rest.
+await_button() {
+  local started=$SECONDS
+  while ((SECONDS - started < patience)); do
+    settle
+    [[ -n $(button "$@") ]] && return 0
+  done
+  fail "no $1 button $* on the screen"
+}
+
+# -- Acting --
+
+# The screen as it is now, then a click at (x, y), then the change it brings.
+press() {
+  grab "$frame"
+  xdotool mousemove "$1" "$2" click 1
+  changes "click at $1,$2"
+}
+key() {
+  grab "$frame"
+  xdotool key "$1"
+  changes "key $1"
+}
+# A click on the button that button finds with these arguments.
+press_button() {
+  local at
+  at=$(button "$@")
+  [[ -n $at ]] || fail "no $1 button $*"
+  # shellcheck disable=SC2086
+  press $at
+}
+# Tip windows open where the board or the room needs them: each one's Ok (a green button
+# 110 pixels wide) is pressed until none is left.
+close_tips() {
+  local at
+  for _ in 1 2 3 4; do
+    settle
+    at=$(button green 100 125)
+    [[ -n $at ]] || return 0
+    # shellcheck disable=SC2086
+    press $at
+  done
+}
+
+shot() {
+  settle
+  cp "$frame" "$out/$1.png"
   echo "screens: $1"
   if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
 }
 
-sleep 2
-key ctrl+alt+d # the debug keys: F11
-sleep 1.5
+# -- The screens --
+
+# The debug keys (F11 among them) once the window takes keys.
+debug_keys_on() {
+  local tries
+  for tries in 1 2 3 4 5 6; do
+    xdotool key ctrl+alt+d
+    for _ in 1 2 3 4 5 6 7 8; do
+      xdotool key F11 && sleep 2
+      if [[ -n $(find "$XDG_DATA_HOME" -path '*_screenshots/image*.png' 2>/dev/null) ]]; then
+        find "$XDG_DATA_HOME" -path '*_screenshots/image*.png' -delete
+        return 0
+      fi
+    done
+  done
+  fail "the debug keys did not come on"
+}
+debug_keys_on
 shot logos
-sleep 9
+# The title once loading has ended: the game logs it, and Continue shows.
+started=$SECONDS
+until grep -q "Resource Loading Time" "$home/game.log"; do
+  ((SECONDS - started < 3 * patience)) || fail "loading did not end"
+  sleep 0.5
+done
 shot title
-click 512 668 2.5 # Continue: the first start asks for a player
+press 512 668 # Continue: the first start asks for a player
 shot new_player
 xdotool type --delay 50 Ann
-key Return 2.5
+key Return
 shot main_menu
-click 512 484 2 # Options
+press 512 484 # Options
 shot options
-click 512 524 1.5 # its Ok
-click 660 68 2 # Change player
+press 512 524 # its Ok
+press 660 68  # Change player
 shot users
-click 648 544 1.5 # its Cancel
-click 512 418 2 # Help
+press 648 544 # its Cancel
+press 512 418 # Help
 shot help
-for _ in 1 2 3; do click 512 570 1.5; done # Next, to the last page
-key Escape 2 # the quit question
+for _ in 1 2 3; do press 512 570; done # Next, to the last page
+key Escape # the quit question
 shot quit
-click 602 447 1.5 # its Cancel
-click 512 204 3 # Play: a new game begins with its comic
+press 602 447 # its Cancel
+press 512 204 # Play: a new game begins with its comic
 shot comic
-click 954 733 6 # Skip: the first board, which introduces its bonus
+press 954 733 # Skip: the first board, which introduces its bonus
+await_button green 150 170 # the bonus window's Ok
 shot bonus_unlock
-click 512 482 4 # its Ok: the first tip
+# The first tip comes with the board's start: before or after the bonus window is closed.
+if [[ -z $(button green 100 125) ]]; then
+  press_button green 150 170
+  await_button green 100 125
+fi
 shot tip
-click 446 394 3 # its Ok
-xdotool mousemove 600 700
-sleep 1
+close_tips
+[[ -z $(button green 150 170) ]] || press_button green 150 170
+xdotool mousemove 600 740
 shot board
-key F12 0.5 # the board's developer keys
-key b 1.5 # every bonus unlocked
+xdotool key F12 && sleep 0.5 # the board's developer keys
+xdotool key b && sleep 0.5   # every bonus unlocked,
+key n                        # and charged to one point short
 shot board_bonuses
-key F7 2.5
+# The board's hint arrow shows a move; made, it charges the bonuses.
+started=$SECONDS
+until move=$(look hint "$frame"); do
+  ((SECONDS - started < patience)) || fail "the board showed no hint"
+  sleep 0.3
+  grab "$frame"
+done
+read -r x1 y1 x2 y2 <<<"$move"
+xdotool mousemove "$x1" "$y1" click 1 && sleep 0.3
+press "$x2" "$y2"
+close_tips
+press 245 650 # the knife, armed
+xdotool mousemove 530 380
+shot bonus_armed
+xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
+grab "$frame"
+cp "$frame" "$out/bonus_running.png" && echo "screens: bonus_running"
+close_tips
+key F7
 shot reward
-key Escape 2.5
-key F9 2.5 # the picture puzzle of the secret map
+key Escape
+key F9 # the picture puzzle of the secret map
 shot puzzle
-click 606 548 1.5 # the tip's Ok
-click 512 682 2.5 # Later
-key F1 2.5 # a secret piece found
+close_tips
+press_button green 150 170 # Later
+key F1 # a secret piece found
 shot secret
-click 512 628 2.5 # its Ok
-click 848 734 3 # Look: the restaurant behind the board
+press_button green 150 170
+press 848 734 # Look: the restaurant behind the board
 shot restaurant_view
-click 848 734 3
+press 848 734
 # The time runs out: F3 with the debug keys off for a moment, since with them F3 also
 # turns the frame counter on.
-key ctrl+alt+d 0.5
-key F3 0.5
-key ctrl+alt+d 6
+xdotool key ctrl+alt+d && sleep 0.3
+xdotool key F3 && sleep 0.3
+xdotool key ctrl+alt+d && sleep 0.3
+await_button green 150 170
 shot penalty
-click 512 481 5 # its Ok: the board again
-key F6 4 # the board cleared
+press_button green 150 170
+close_tips
+key F6 # the board cleared: the first time, the window offers the shop alone
+await_button red 170 190
 shot level_complete
-click 432 555 5 # Shop: the room
+press_button red 170 190
+await_button green 160 180 820 0 1024 100 # the room's Leave
 shot room
 echo "screens: written to $out"
