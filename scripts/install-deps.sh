@@ -20,6 +20,8 @@ packages=(
   # a virtual X server to see the program in a window on a machine without a screen, and
   # the scripted X input of the end-to-end test
   xvfb xdotool
+  # a faster clock for the program's replay of a demo longer than a test may take
+  faketime
 )
 
 missing=()

@@ -12,7 +12,7 @@ bash scripts/install-deps.sh
 # cursor thread, HTTP transfers, sound and music streaming, shared pictures.
 tsan_targets=(
   app_demo_tests app_http_tests app_images_tests common_tests images_tests resources_tests
-  framework_sound_tests platform_tests
+  framework_sound_tests platform_tests display_tests
 )
 
 build=build

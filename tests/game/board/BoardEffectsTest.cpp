@@ -260,8 +260,9 @@ TEST_F(BoardEffectsTest, ARatingBonusRisesBesideItsBarWhichGlows)
     EXPECT_EQ(scores[0]->mText, L"2");
     EXPECT_EQ(int(scores[0]->mX), int(mBoard->mMenuBar.X + 5.0f));
     EXPECT_EQ(int(scores[0]->mY), int(mBoard->mMenuBar.Y + 235.0f));
-    if (mBoard->mMenuBar.FillLength > 0)
+    if (mBoard->mMenuBar.FillLength > 0) {
         EXPECT_NE(dynamic_cast<EffectBandFlash*>(mBoard->mMenuBar.EndEffect.get()), nullptr);
+    }
 }
 
 TEST_F(BoardEffectsTest, ChainDustRisesOverEveryLockedCellAndTheHiddenSecretWhenPlayStartsAndAfterAReshuffle)

@@ -5,12 +5,15 @@
 // and exactly the possible moves an exhaustive search of all swaps finds. Run under the
 // sanitizers as well, so crashes, leaks and undefined behaviour on any of these paths show.
 //
-// The run is kept cheap: most updates run without drawing (one in `kDrawEvery` goes through
-// the whole main loop step, drawing included), and nothing is compared with pictures.
+// The run is kept cheap: one update in `kDrawEvery` is drawn, a loop step costs the clock
+// `kLoopStepMicros` (a few steps per update instead of hundreds of spins), and nothing is
+// compared with pictures.
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
 #include "game/meta/MapScreen.h"
+#include "game/meta/SecretDialog.h"
 #include "game/shell/GameMenuDialog.h"
+#include "game/shell/MessageDialog.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/shell/BoardSessionFixture.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr int kInputs = 10000;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
+constexpr int kLoopStepMicros = 2000;
 // Updates the soak waits for the board to take input again before it counts as a hang.
 constexpr int kHangUpdates = 20000;
 constexpr int kGameMenuDialogId = 55;
@@ -49,7 +53,9 @@ protected:
     {
         for (int i = 0; i < updates && !Game().mShutdown; ++i) {
             if (++mSteps % kDrawEvery == 0) {
+                Game().mDrawFrames = true;
                 Game().RunUpdates(1);
+                Game().mDrawFrames = false;
             } else {
                 Game().Update();
                 Game().UpdateFraction(1.0f);
@@ -120,7 +126,7 @@ protected:
         for (int waited = 0; waited < kHangUpdates && !Game().mShutdown;) {
             if (Game().mNewScreen == Game().mBoardScreen && AwaitsMove())
                 return true;
-            if (AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause()) {
+            if (CloseSecretMap() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause()) {
                 waited += 60;
                 continue;
             }
@@ -138,6 +144,17 @@ protected:
                       << Game().mWidgetManager->mHasFocus << " active " << Game().mActive
                       << ", dialogs" << dialogs;
         return false;
+    }
+
+    // The secret map shown over the board for a found part closes only by its Ok.
+    bool CloseSecretMap()
+    {
+        auto* secret = Game().mDialogList.empty() ? nullptr : dynamic_cast<SecretDialog*>(Game().mDialogList.back());
+        if (secret == nullptr)
+            return false;
+        ClickWidget(Game(), *secret, "Ok");
+        Step(30);
+        return true;
     }
 
     // The board dimmed by Space or by the lost focus, or peeking at the restaurant, back to
@@ -186,9 +203,15 @@ protected:
         return true;
     }
 
+    // A key; Escape off the board asks whether to quit in a modal box that runs its own
+    // loop, so its answer (Cancel) is queued with the key, to come while that loop runs.
     void Key(int virtualKey)
     {
-        Game().mScript.Key(Game().mUpdateCount + 1, virtualKey);
+        const int at = Game().mUpdateCount + 1;
+        Game().mScript.Key(at, virtualKey).At(at + 60, [](TestGameApp& app) {
+            if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
+                app.mScript.Key(app.mUpdateCount + 1, platform::VK_ESCAPE);
+        });
         Step(3);
     }
     void Press(int x, int y, int releaseX, int releaseY)
@@ -321,13 +344,15 @@ protected:
     int mMenus = 0;
 };
 
-// Off until the resumed board keeps the item set it was dealt with and a settled field holds
-// no removed cells: both still fail here, at a few hundred inputs.
+// Off until the hang at input 1150 is understood: the board plays, the field is idle, no
+// window is open, and yet the field never waits for a move.
 TEST_F(BoardSoakTest, DISABLED_TenThousandRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
     ASSERT_NE(game, nullptr) << "loading did not end";
     ASSERT_TRUE(EnterBoard(*game, L"Ann", [] { platform::CSrand(kSoakSeed); }));
+    game->mLoopStepMicros = kLoopStepMicros;
+    game->mDrawFrames = false;
     ASSERT_TRUE(BackToPlay()) << "the first board never took input";
     for (mInput = 0; mInput < kInputs && !HasFatalFailure(); ++mInput) {
         RandomInput();

@@ -108,8 +108,9 @@ TEST_F(BonusEndToEndTest, EveryKindIsArmedAndUsedByTheMouseAndTheBoardStillClear
         Click(game, cell.mX, cell.mY);
         EXPECT_EQ(bonus.mState, BONUS_CHARGING) << bonus.mName;
         EXPECT_TRUE(board.mField.InputEnabled);
-        if (kind != BONUS_REPLACE)
+        if (kind != BONUS_REPLACE) {
             EXPECT_GT(Scored(), before) << bonus.mName << " removes and scores";
+        }
         WaitForMove(game);
         ASSERT_FALSE(HasFatalFailure());
     }

@@ -84,10 +84,12 @@ TEST(EffectZoomFade, HoldsThenZoomsOutAndTellsItsListener)
     EffectZoomFade zoom(&picture, 100, 200, 100, &listener, 50);
     for (int tick = 1; tick <= 99; ++tick) {
         zoom.Update();
-        if (tick == 39)
+        if (tick == 39) {
             EXPECT_LT(zoom.mAlpha, 255.0f);
-        if (tick >= 40)
+        }
+        if (tick >= 40) {
             EXPECT_FLOAT_EQ(zoom.mAlpha, 255.0f) << tick;
+        }
     }
     EXPECT_FLOAT_EQ(zoom.mScale, 1.0f);
     zoom.Update();

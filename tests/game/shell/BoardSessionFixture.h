@@ -32,8 +32,11 @@ protected:
         arguments.insert(arguments.end(), switches.begin(), switches.end());
         platform::SetProcessArguments(arguments);
         TestGameApp* game = StartLoadedGame(builtContent);
-        if (game != nullptr)
-            game->mRefreshRateMode = false; // one smooth step per update: runs repeat
+        if (game != nullptr) {
+            // One smooth step per update, whatever display mode the options choose: runs repeat.
+            game->mRefreshRateMode = false;
+            game->mOneSmoothStepPerUpdate = true;
+        }
         return game;
     }
 

@@ -68,10 +68,12 @@ TEST_F(ComicScreensTest, EachComicRunsItsPhasesAndEndsWithItsTransition)
             if (comic.mPhase == before)
                 continue;
             phases.push_back(comic.mPhase);
-            if (comic.mPhase == 1)
+            if (comic.mPhase == 1) {
                 EXPECT_FLOAT_EQ(comic.mPhone.mX, c.phoneStop) << c.show;
-            if (before == 1)
+            }
+            if (before == 1) {
                 EXPECT_EQ(comic.mPhone.mColor.GetAlpha(), c.phoneAlpha100) << c.show;
+            }
         }
         EXPECT_EQ(phases, c.phases) << c.show;
         EXPECT_EQ(mLoaded->mNewScreen, static_cast<GameDialog*>(mLoaded->mBoardScreen)) << c.show;

@@ -10,6 +10,7 @@
 #include "platform/CRandom.h"
 #include "tests/game/shell/GameBot.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/RecordedDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,54 @@ constexpr unsigned kSeed = 15;
 
 class FullPlaythroughTest : public GameFixture {
 protected:
-    // The game from its very start, with the bot at its input; one smooth step per update
-    // once loading has ended.
-    GameBot& Start()
+    // The game from its very start with these command-line switches. Unless it runs as the
+    // program does (for a demo the program replays: 3D decided at start, the run's own seed),
+    // it deals from a fixed seed.
+    TestGameApp& Launch(const std::vector<std::string>& switches, bool asTheProgram)
     {
+        std::vector<std::string> arguments = {"mivo_test"};
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
+        platform::SetProcessArguments(arguments);
         UseBuiltContent(MIVO_BUILT_CONTENT_DIR);
-        TestGameApp& game = StartGame([](TestGameApp& app) { app.mStartUp = true; });
-        platform::CSrand(kSeed);
+        TestGameApp& game = StartGame([&](TestGameApp& app) {
+            app.mStartUp = true;
+            app.mAutoEnable3D = asTheProgram;
+        });
+        if (!asTheProgram)
+            platform::CSrand(kSeed);
+        return game;
+    }
+
+    // Once loading has ended nothing is drawn: the bot reads the game's state, never its
+    // pictures.
+    void StopDrawingAfterLoading(TestGameApp& game)
+    {
+        EXPECT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; })) << "loading did not end";
+        game.mDrawFrames = false;
+    }
+
+    // The launched game with the bot at its input, once loading has ended; unless it runs as
+    // the program does, one smooth step per update from then on.
+    GameBot& Start(const std::vector<std::string>& switches = {}, bool asTheProgram = false)
+    {
+        TestGameApp& game = Launch(switches, asTheProgram);
         mBot = std::make_unique<GameBot>(game, L"Ann");
         EXPECT_TRUE(mBot->PlayUntil([&] { return game.mLoadingCompletionHandled; })) << mBot->mFailure;
-        game.mRefreshRateMode = false;
-        // The bot reads the game's state, never its pictures.
         game.mDrawFrames = false;
+        if (!asTheProgram)
+            game.mRefreshRateMode = false;
         return *mBot;
+    }
+
+    // The first stage played as it comes; then one board of the second stage is left alone
+    // until its time runs out; then on to the end of the game and out through the menu.
+    void PlayTheWholeGame(GameBot& bot)
+    {
+        ASSERT_TRUE(bot.PlayUntil([&] { return UserManager::Instance().GetProgress() != nullptr &&
+                                               UserManager::Instance().GetProgress()->stageIndex == 1; }))
+            << bot.mFailure << "\n" << Journey();
+        bot.mTimeOutOnce = true;
+        ASSERT_TRUE(bot.PlayUntil([&] { return mGame->mShutdown.load(); })) << bot.mFailure << "\n" << Journey();
     }
 
     // What the bot went through, for a failure's message.
@@ -91,14 +127,7 @@ TEST_F(FullPlaythroughTest, EveryStageToTheEndOfTheGameAndOutThroughTheMenu)
 {
     GameBot& bot = Start();
     ASSERT_TRUE(bot.mFailure.empty());
-    TestGameApp& game = *mGame;
-    // The first stage played as it comes; then one board of the second stage is left alone
-    // until its time runs out.
-    ASSERT_TRUE(bot.PlayUntil([&] { return UserManager::Instance().GetProgress() != nullptr &&
-                                           UserManager::Instance().GetProgress()->stageIndex == 1; }))
-        << bot.mFailure << "\n" << Journey();
-    bot.mTimeOutOnce = true;
-    ASSERT_TRUE(bot.PlayUntil([&] { return game.mShutdown.load(); })) << bot.mFailure << "\n" << Journey();
+    ASSERT_NO_FATAL_FAILURE(PlayTheWholeGame(bot));
 
     EXPECT_GE(bot.mPenalties, 1);
     EXPECT_EQ(bot.mBonusesUsed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -120,6 +149,28 @@ TEST_F(FullPlaythroughTest, EveryStageToTheEndOfTheGameAndOutThroughTheMenu)
     EXPECT_EQ(reloaded.GetProgress()->stageReached, StageList::Instance().Count() - 1);
     EXPECT_FALSE(reloaded.IsGameStarted());
     EXPECT_EQ(reloaded.GetMoney(), bot.LoggedMoney());
+}
+
+// The same game, as the program runs it, recorded as a demo and played back by a second game
+// in this process. With MIVO_DEMO_OUT set the demo is also kept there for the program to
+// play back. Off until a whole run of it has passed: as the program runs it (refresh-rate
+// mode kept) the recording alone takes far longer than the fixed-seed run above.
+TEST_F(FullPlaythroughTest, DISABLED_TheWholeGameRecordedAsADemoReplaysToItsLastUpdateAndTheSamePlayerFiles)
+{
+    RecordedDemo demo(mFolder / "game.dmo");
+    {
+        GameBot& bot = Start(demo.RecordSwitches(), true);
+        ASSERT_TRUE(bot.mFailure.empty());
+        ASSERT_NO_FATAL_FAILURE(PlayTheWholeGame(bot));
+        ASSERT_NO_FATAL_FAILURE(demo.NoteEnd(*mGame));
+        mBot.reset();
+        EndGame();
+    }
+    ASSERT_NO_FATAL_FAILURE(demo.ReadWrittenFiles());
+
+    TestGameApp& game = Launch(demo.PlaySwitches(), true);
+    StopDrawingAfterLoading(game);
+    demo.ExpectReplayMatches(game);
 }
 
 } // namespace

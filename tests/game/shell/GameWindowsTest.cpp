@@ -176,8 +176,9 @@ TEST_F(GameWindowsTest, ThePauseMenusWindowsTakeTheKeyboard)
         EXPECT_EQ(mLoaded->mWidgetManager->mFocusWidget, window) << button;
         mLoaded->mWidgetManager->KeyUp(27);
         EXPECT_NE(menu->mState, FlyWindow::kFlyingOut) << button;
-        if (auto* help = dynamic_cast<HelpDialog*>(window))
+        if (auto* help = dynamic_cast<HelpDialog*>(window)) {
             EXPECT_EQ(help->mPages.GetCurrentPage(), 1);
+        }
         mLoaded->CloseDialog(window);
         EXPECT_EQ(mLoaded->mWidgetManager->mFocusWidget, menu) << "the focus goes back to the menu";
         mLoaded->CloseDialog(55);

@@ -1,9 +1,19 @@
 # Plays a recorded demo in the real program with a fresh user data folder and checks that
 # it ends by itself with exit code 0 at the update at which the recording ended: a replay
 # that misreads the stream runs on stray events and ends elsewhere, if at all. PROGRAM,
-# DEMO and WORK are given with -D; LIMIT, the seconds the replay may take, may be.
+# DEMO and WORK are given with -D; LIMIT, the seconds the replay may take, may be; and
+# CLOCK_RATE, which runs the program under faketime with its clock that many times faster.
 if(NOT DEFINED LIMIT)
   set(LIMIT 240)
+endif()
+set(clock "")
+if(DEFINED CLOCK_RATE)
+  find_program(FAKETIME faketime)
+  if(NOT FAKETIME)
+    message("Skipped: faketime is not installed")
+    return()
+  endif()
+  set(clock ${FAKETIME} -f "+0 x${CLOCK_RATE}")
 endif()
 file(REMOVE_RECURSE "${WORK}")
 foreach(sub run data config)
@@ -38,7 +48,7 @@ read_u32("${demo}" ${length_at} recorded)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORK}/run XDG_DATA_HOME=${WORK}/data
           XDG_CONFIG_HOME=${WORK}/config HOME=${WORK} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-          "${PROGRAM}" -play "-demofile=${DEMO}"
+          ${clock} "${PROGRAM}" -play "-demofile=${DEMO}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output
