@@ -80,8 +80,7 @@ void BuildPaletteTerms(const uint32_t* palette, const Tint& c, TintKind kind, Pa
         } else {
             redTerm = (r * l * c.mRed) >> 8, greenTerm = (g * l * c.mGreen) >> 8, blueTerm = (b * l * c.mBlue) >> 16;
         }
-        terms.mBlueGreen[e] = blueTerm | greenTerm << 16;
-        terms.mRedShare[e] = redTerm | l << 16;
+        terms.mEntries[e] = blueTerm | greenTerm << 16 | uint64_t(redTerm | l << 16) << 32;
     }
     terms.mTint = c;
     terms.mKind = kind;

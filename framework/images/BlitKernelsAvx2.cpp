@@ -111,10 +111,12 @@ struct V {
         lo = _mm256_unpacklo_epi32(both, both);
         hi = _mm256_unpackhi_epi32(both, both);
     }
-    static void Interleave32(Reg a, Reg b, Reg& lo, Reg& hi)
+    // Widening takes pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high.
+    static void Lookup64(const uint64_t* table, const uint8_t* index, Reg& lo, Reg& hi)
     {
-        lo = _mm256_unpacklo_epi32(a, b);
-        hi = _mm256_unpackhi_epi32(a, b);
+        auto at = [&](int i) { return int64_t(table[index[i]]); };
+        lo = _mm256_setr_epi64x(at(0), at(1), at(4), at(5));
+        hi = _mm256_setr_epi64x(at(2), at(3), at(6), at(7));
     }
 
     // -- 32-bit lanes --

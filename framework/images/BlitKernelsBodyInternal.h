@@ -249,47 +249,49 @@ inline Reg TermsOntoOpaqueHalf(Reg terms16, Reg d16)
     return V::Select(BlueLanes(), apart, joint);
 }
 
-// The pixels of `d` (opaque) under the entries whose terms are `blueGreen` and `redShare`.
-inline Reg TermsOntoOpaque(Reg blueGreen, Reg redShare, Reg d)
+// The pixels of `d` (opaque) under the entries whose terms are `lo` and `hi` (`V::Lookup64`).
+inline Reg TermsOntoOpaque(Reg lo, Reg hi, Reg d)
 {
-    Reg lo, hi;
-    V::Interleave32(blueGreen, redShare, lo, hi);
     const Reg mixed = V::Narrow(TermsOntoOpaqueHalf(lo, V::WidenLo(d)), TermsOntoOpaqueHalf(hi, V::WidenHi(d)));
     return V::Or(mixed, V::Splat32(0xFF000000));
 }
 
-// Entries of share 0 leave their pixels as they are (see GeneralRow): registers of them are
-// neither blended nor stored. The pixels past the last whole register (glyph rows are often
-// nothing else) go as one part register.
+// Up to one register of pixels from `i` (n of them). Entries of share 0 give back the pixel
+// under them (see GeneralRow), so every register is blended without a test of its shares: a
+// test that waits on the lookups costs more than the blend of the few registers it spares.
+// A whole register of indices is read (see kIndexSlack); the lanes past n read as opaque
+// black and are not stored.
+template <int kind>
+inline void TermsRegister(const Texels& t, const PaletteTerms& terms, int i, int n, uint32_t* dest, const Tint& c,
+                          const BlendConstants& k)
+{
+    Reg lo, hi;
+    V::Lookup64(terms.mEntries, t.mIndices + i, lo, hi);
+    const Reg opaque = V::Splat32(0xFF000000);
+    if (n == V::kPixels) {
+        const Reg d = V::Load(dest + i);
+        V::Store(dest + i, V::AllEqual32(V::And(d, opaque), opaque) ? TermsOntoOpaque(lo, hi, d)
+                                                                    : General<kind>(PaletteForm::Load(t, i), d, c, k));
+        return;
+    }
+    const Reg d = LoadPartOnto(dest + i, n);
+    V::StorePart(dest + i,
+                 V::AllEqual32(V::And(d, opaque), opaque) ? TermsOntoOpaque(lo, hi, d)
+                                                          : General<kind>(PaletteForm::LoadPart(t, i, n), d, c, k),
+                 n);
+}
+
+// Whole registers, then the pixels past the last of them (glyph rows are often nothing else)
+// as one part register.
 template <int kind>
 void TermsSpan(const Texels& t, const PaletteTerms& terms, int from, int end, uint32_t* dest, const Tint& c)
 {
-    const Reg opaque = V::Splat32(0xFF000000), shares = V::Splat32(0xFFFF0000);
     const BlendConstants k;
     int i = from;
-    for (; i + V::kPixels <= end; i += V::kPixels) {
-        const Reg redShare = V::Lookup(terms.mRedShare, t.mIndices + i);
-        if (V::AllZero(V::And(redShare, shares)))
-            continue;
-        const Reg d = V::Load(dest + i);
-        V::Store(dest + i, V::AllEqual32(V::And(d, opaque), opaque)
-                               ? TermsOntoOpaque(V::Lookup(terms.mBlueGreen, t.mIndices + i), redShare, d)
-                               : General<kind>(PaletteForm::Load(t, i), d, c, k));
-    }
-    if (i == end)
-        return;
-    // The rest as one part register: the lanes past it look up nothing (share 0) and read
-    // as opaque black.
-    const int n = end - i;
-    const Reg redShare = V::LookupPart(terms.mRedShare, t.mIndices + i, n);
-    if (V::AllZero(V::And(redShare, shares)))
-        return;
-    const Reg d = LoadPartOnto(dest + i, n);
-    V::StorePart(dest + i,
-                 V::AllEqual32(V::And(d, opaque), opaque)
-                     ? TermsOntoOpaque(V::LookupPart(terms.mBlueGreen, t.mIndices + i, n), redShare, d)
-                     : General<kind>(PaletteForm::LoadPart(t, i, n), d, c, k),
-                 n);
+    for (; i + V::kPixels <= end; i += V::kPixels)
+        TermsRegister<kind>(t, terms, i, V::kPixels, dest, c, k);
+    if (i < end)
+        TermsRegister<kind>(t, terms, i, end - i, dest, c, k);
 }
 
 // Every row of the rectangle, `srcStride` texels and `destStride` pixels apart. A row's

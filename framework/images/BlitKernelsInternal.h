@@ -37,14 +37,27 @@ struct Tint {
 // coverage m, so each channel is the entry's term plus the pixel x (256 - l): red and green
 // round that sum (>> 8), blue adds the term to (pixel x (256 - l)) >> 8. The terms are
 // white: s l, s l, (s l) >> 8; grey v: ((s v) >> 8) l, (s l v) >> 8, (((s v) >> 8) l) >> 8;
-// other: (s l c) >> 8 for red and green, (s l c) >> 16 for blue. Two words per entry, so that
-// palette lookups fetch them; built for one colour (`mTint`, `mKind`).
+// other: (s l c) >> 8 for red and green, (s l c) >> 16 for blue. One 64-bit entry per colour,
+// its 16-bit lanes in the order of a widened pixel (blue, green, red terms, then l), so that
+// one load per pixel fetches them ready to blend; built for one colour (`mTint`, `mKind`).
 struct PaletteTerms {
-    uint32_t mBlueGreen[256]; // blue term | green term << 16
-    uint32_t mRedShare[256];  // red term | l << 16
+    uint64_t mEntries[256];
     Tint mTint;
     TintKind mKind;
 };
+
+// The terms of one colour table under the last colours it was drawn in, so that the layers
+// of a font, each in its own colour, do not rebuild them in turn; the oldest goes first.
+struct PaletteTermsCache {
+    static constexpr int kColors = 4;
+    PaletteTerms mTerms[kColors];
+    int mUsed = 0;
+    int mOldest = 0;
+};
+
+// Palette indices may be read a whole register at a time past a row's last pixel: memory
+// images keep this many readable bytes after the last row's indices.
+constexpr int kIndexSlack = 7;
 
 // Fills `terms` for the 256 entries of `palette` under `tint` of kind `kind`.
 void BuildPaletteTerms(const uint32_t* palette, const Tint& tint, TintKind kind, PaletteTerms& terms);

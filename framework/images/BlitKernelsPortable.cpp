@@ -176,10 +176,11 @@ struct V {
         lo = lanes(v[0], v[1]);
         hi = lanes(v[2], v[3]);
     }
-    static void Interleave32(Reg a, Reg b, Reg& lo, Reg& hi)
+    static void Lookup64(const uint64_t* table, const uint8_t* index, Reg& lo, Reg& hi)
     {
-        lo = Reg{a[0], b[0], a[1], b[1]};
-        hi = Reg{a[2], b[2], a[3], b[3]};
+        auto at = [&](int i) { return table[index[i]]; };
+        lo = __builtin_bit_cast(Reg, U64{at(0), at(1)});
+        hi = __builtin_bit_cast(Reg, U64{at(2), at(3)});
     }
 
     // -- 32-bit lanes --

@@ -36,6 +36,13 @@ T* CopyArray(const T* source, size_t count)
     return copy;
 }
 
+// Palette indices for `count` pixels, with the slack the row kernels read past the last
+// one (zeroed, so that what they read is defined).
+uint8_t* NewIndices(size_t count)
+{
+    return new uint8_t[count + BlitKernels::kIndexSlack]();
+}
+
 // One byte per pixel: how many pixels, itself included, from it to the end of its run of
 // the same class within its row, capped at 255. Written right to left so each entry is
 // the next one plus 1.
@@ -160,7 +167,10 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mBits = CopyArray(source.mBits, count + 1);
     }
     mPaletteColors = CopyArray(source.mPaletteColors, 256);
-    mPaletteIndices = CopyArray(source.mPaletteIndices, count);
+    if (source.mPaletteIndices) {
+        mPaletteIndices = NewIndices(count);
+        std::memcpy(mPaletteIndices, source.mPaletteIndices, count);
+    }
     mNativeAlpha = CopyArray(source.mNativeAlpha, source.mPaletteColors ? 256 : count);
     mRLAlpha = CopyArray(source.mRLAlpha, count);
     mRLAdditive = CopyArray(source.mRLAdditive, count);
@@ -437,7 +447,7 @@ bool MemoryImage::ConvertToPalette()
     uint32_t* pixels = GetPixels();
     if (!pixels || count == 0)
         return false;
-    mPaletteIndices = new uint8_t[count];
+    mPaletteIndices = NewIndices(count);
     mPaletteColors = new uint32_t[256];
     // Entries past the colours found are never indexed, but the alpha flags read all 256:
     // repeating a used colour keeps them from disturbing the flags.

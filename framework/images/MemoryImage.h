@@ -24,7 +24,7 @@
 namespace Mivo {
 
 namespace BlitKernels {
-struct PaletteTerms;
+struct PaletteTermsCache;
 }
 
 class ImageRegistry;
@@ -199,9 +199,9 @@ protected:
                               int drawMode, bool fast, bool mirrored);
     // The whole of `picture` at (x, y) by the normal or the additive blit.
     void DrawPicture(MemoryImage& picture, int x, int y, const Color& color, int drawMode);
-    // What the last general blit of this palettized picture took from its colour table
-    // (MemoryImageBlit.cpp), kept for the next blit in that colour; dropped with the palette.
-    std::unique_ptr<BlitKernels::PaletteTerms> mPaletteTerms;
+    // What the last general blits of this palettized picture took from its colour table
+    // (MemoryImageBlit.cpp), kept for the next blits in those colours; dropped with the palette.
+    std::unique_ptr<BlitKernels::PaletteTermsCache> mPaletteTerms;
 
     // Turns the pixels left to right.
     void MirrorRows();

@@ -125,21 +125,29 @@ BlitKernels::Tint ChannelsOf(const Color& c)
             uint32_t(c.GetAlpha() & 0xFF)};
 }
 
-// The terms of `palette` under the colour, from `cache` when it was built for that colour.
-const BlitKernels::PaletteTerms& PaletteTermsFor(std::unique_ptr<BlitKernels::PaletteTerms>& cache,
+// The terms of `palette` under the colour, from `cache` when it holds that colour.
+const BlitKernels::PaletteTerms& PaletteTermsFor(std::unique_ptr<BlitKernels::PaletteTermsCache>& cache,
                                                  const uint32_t* palette, const BlitKernels::Tint& c,
                                                  BlitKernels::TintKind kind)
 {
-    if (cache) {
-        const BlitKernels::Tint& built = cache->mTint;
-        if (cache->mKind == kind && built.mRed == c.mRed && built.mGreen == c.mGreen && built.mBlue == c.mBlue &&
+    if (!cache)
+        cache = std::make_unique<BlitKernels::PaletteTermsCache>();
+    for (int i = 0; i < cache->mUsed; ++i) {
+        const BlitKernels::PaletteTerms& terms = cache->mTerms[i];
+        const BlitKernels::Tint& built = terms.mTint;
+        if (terms.mKind == kind && built.mRed == c.mRed && built.mGreen == c.mGreen && built.mBlue == c.mBlue &&
             built.mAlpha == c.mAlpha)
-            return *cache;
-    } else {
-        cache = std::make_unique<BlitKernels::PaletteTerms>();
+            return terms;
     }
-    BlitKernels::BuildPaletteTerms(palette, c, kind, *cache);
-    return *cache;
+    int slot = cache->mUsed;
+    if (slot < BlitKernels::PaletteTermsCache::kColors) {
+        ++cache->mUsed;
+    } else {
+        slot = cache->mOldest;
+        cache->mOldest = (slot + 1) % BlitKernels::PaletteTermsCache::kColors;
+    }
+    BlitKernels::BuildPaletteTerms(palette, c, kind, cache->mTerms[slot]);
+    return cache->mTerms[slot];
 }
 
 BlitKernels::TintKind TintKindOf(const Color& color, const BlitKernels::Tint& c)
