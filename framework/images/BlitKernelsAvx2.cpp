@@ -111,10 +111,16 @@ struct V {
         lo = _mm256_unpacklo_epi32(both, both);
         hi = _mm256_unpackhi_epi32(both, both);
     }
-    // Widening takes pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high.
-    static void Lookup64(const uint64_t* table, const uint8_t* index, Reg& lo, Reg& hi)
+    // Widening takes pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high. Registers of at most four
+    // pixels (n; a narrow glyph's rows) look up only those, and the rest hold 0.
+    static void Lookup64(const uint64_t* table, const uint8_t* index, int n, Reg& lo, Reg& hi)
     {
         auto at = [&](int i) { return int64_t(table[index[i]]); };
+        if (n <= 4) {
+            lo = _mm256_zextsi128_si256(_mm_set_epi64x(at(1), at(0)));
+            hi = _mm256_zextsi128_si256(_mm_set_epi64x(at(3), at(2)));
+            return;
+        }
         lo = _mm256_setr_epi64x(at(0), at(1), at(4), at(5));
         hi = _mm256_setr_epi64x(at(2), at(3), at(6), at(7));
     }

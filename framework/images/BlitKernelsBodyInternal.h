@@ -266,7 +266,7 @@ inline void TermsRegister(const Texels& t, const PaletteTerms& terms, int i, int
                           const BlendConstants& k)
 {
     Reg lo, hi;
-    V::Lookup64(terms.mEntries, t.mIndices + i, lo, hi);
+    V::Lookup64(terms.mEntries, t.mIndices + i, n, lo, hi);
     const Reg opaque = V::Splat32(0xFF000000);
     if (n == V::kPixels) {
         const Reg d = V::Load(dest + i);

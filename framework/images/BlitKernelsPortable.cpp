@@ -176,7 +176,7 @@ struct V {
         lo = lanes(v[0], v[1]);
         hi = lanes(v[2], v[3]);
     }
-    static void Lookup64(const uint64_t* table, const uint8_t* index, Reg& lo, Reg& hi)
+    static void Lookup64(const uint64_t* table, const uint8_t* index, int, Reg& lo, Reg& hi)
     {
         auto at = [&](int i) { return table[index[i]]; };
         lo = __builtin_bit_cast(Reg, U64{at(0), at(1)});

@@ -118,9 +118,9 @@ struct V {
         lo = _mm_unpacklo_epi32(both, both);
         hi = _mm_unpackhi_epi32(both, both);
     }
-    // The 64-bit entries of a register's indices, laid out as `WidenLo` and `WidenHi` lay out
-    // the pixels.
-    static void Lookup64(const uint64_t* table, const uint8_t* index, Reg& lo, Reg& hi)
+    // The 64-bit entries of a register's indices (at least the first n are needed), laid out
+    // as `WidenLo` and `WidenHi` lay out the pixels.
+    static void Lookup64(const uint64_t* table, const uint8_t* index, int, Reg& lo, Reg& hi)
     {
         lo = _mm_set_epi64x(int64_t(table[index[1]]), int64_t(table[index[0]]));
         hi = _mm_set_epi64x(int64_t(table[index[3]]), int64_t(table[index[2]]));
