@@ -40,7 +40,9 @@ T* CopyArray(const T* source, size_t count)
 // one (zeroed, so that what they read is defined).
 uint8_t* NewIndices(size_t count)
 {
-    return new uint8_t[count + BlitKernels::kIndexSlack]();
+    auto* indices = new uint8_t[count + BlitKernels::kIndexSlack];
+    std::fill_n(indices + count, BlitKernels::kIndexSlack, uint8_t(0));
+    return indices;
 }
 
 // One byte per pixel: how many pixels, itself included, from it to the end of its run of
