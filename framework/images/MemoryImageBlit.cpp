@@ -36,8 +36,10 @@ struct BlitArea {
 };
 
 // Cuts the source rectangle to the source before any texel is read (a negative origin moves
-// the destination along), then the destination rectangle to the destination.
-bool ClipBlit(const Rect& srcRect, int x, int y, const Image& source, const Image& dest, BlitArea& area)
+// the destination along), then the destination rectangle to the destination. Inlined into
+// every blit: a run of glyph pieces clips each of its few-pixel pieces.
+[[gnu::always_inline]] inline bool ClipBlit(const Rect& srcRect, int x, int y, const Image& source,
+                                            const Image& dest, BlitArea& area)
 {
     const Rect src = srcRect.Intersection(Rect(0, 0, source.mWidth, source.mHeight));
     int destX = x + (src.mX - srcRect.mX), destY = y + (src.mY - srcRect.mY);
