@@ -37,6 +37,10 @@ protected:
         TestGameApp& game = StartGame([&](TestGameApp& app) {
             app.mStartUp = true;
             app.mAutoEnable3D = asTheProgram;
+            // A player who chose software drawing: the program's replay then draws as the
+            // recording did, and cheaply enough to play the whole game in a few minutes.
+            if (asTheProgram)
+                app.WriteRegistryDword("Is3D", 0);
         });
         if (!asTheProgram)
             platform::CSrand(kSeed);
@@ -162,8 +166,9 @@ TEST_F(FullPlaythroughTest, EveryStageToTheEndOfTheGameAndOutThroughTheMenu)
 
 // The same game, as the program runs it, recorded as a demo and played back by a second game
 // in this process. With MIVO_DEMO_OUT set the demo is also kept there for the program to
-// play back. Off until a whole run of it has passed: as the program runs it (refresh-rate
-// mode kept) the recording alone takes far longer than the fixed-seed run above.
+// play back. Disabled in this program's own run: CTest runs it once, as the recording half
+// of the program's replay (game_playthrough_demo in CMakeLists.txt), since each run plays
+// the whole game twice.
 TEST_F(FullPlaythroughTest, DISABLED_TheWholeGameRecordedAsADemoReplaysToItsLastUpdateAndTheSamePlayerFiles)
 {
     RecordedDemo demo(mFolder / "game.dmo");
