@@ -37,6 +37,10 @@ protected:
         TestGameApp& game = StartGame([&](TestGameApp& app) {
             app.mStartUp = true;
             app.mAutoEnable3D = asTheProgram;
+            // A player who chose software drawing: the program's replay then draws as the
+            // recording did, and cheaply enough to play the whole game in a few minutes.
+            if (asTheProgram)
+                app.WriteRegistryDword("Is3D", 0);
         });
         if (!asTheProgram)
             platform::CSrand(kSeed);
@@ -48,7 +52,16 @@ protected:
     void StopDrawingAfterLoading(TestGameApp& game)
     {
         EXPECT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; })) << "loading did not end";
+        StopDrawing(game);
+    }
+
+    // The loop then keeps time by the clock, as it does when a frame draws nothing: a loop
+    // locked to the display's refresh (refresh-rate mode, full screen) waits for presents,
+    // and without them it would never run another update.
+    static void StopDrawing(TestGameApp& game)
+    {
         game.mDrawFrames = false;
+        game.mNothingDrawn = true;
     }
 
     // The launched game with the bot at its input, once loading has ended; unless it runs as
@@ -58,7 +71,7 @@ protected:
         TestGameApp& game = Launch(switches, asTheProgram);
         mBot = std::make_unique<GameBot>(game, L"Ann");
         EXPECT_TRUE(mBot->PlayUntil([&] { return game.mLoadingCompletionHandled; })) << mBot->mFailure;
-        game.mDrawFrames = false;
+        StopDrawing(game);
         if (!asTheProgram)
             game.mRefreshRateMode = false;
         return *mBot;
@@ -153,8 +166,9 @@ TEST_F(FullPlaythroughTest, EveryStageToTheEndOfTheGameAndOutThroughTheMenu)
 
 // The same game, as the program runs it, recorded as a demo and played back by a second game
 // in this process. With MIVO_DEMO_OUT set the demo is also kept there for the program to
-// play back. Off until a whole run of it has passed: as the program runs it (refresh-rate
-// mode kept) the recording alone takes far longer than the fixed-seed run above.
+// play back. Disabled in this program's own run: CTest runs it once, as the recording half
+// of the program's replay (game_playthrough_demo in CMakeLists.txt), since each run plays
+// the whole game twice.
 TEST_F(FullPlaythroughTest, DISABLED_TheWholeGameRecordedAsADemoReplaysToItsLastUpdateAndTheSamePlayerFiles)
 {
     RecordedDemo demo(mFolder / "game.dmo");
