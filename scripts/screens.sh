@@ -181,15 +181,15 @@ still=0.004
 moved=0.01
 frame=$home/frame.png # the screen as last seen
 
-# The game's screenshot (F11) into $1. The folder holds at most one picture, which is taken
-# away once its last chunk (IEND) is written.
+# The game's screenshot (F11) into $1. The folder holds at most one picture, taken away as
+# soon as it shows: the game gives a picture its name only once it is whole.
 grab() {
   local started=$SECONDS file
   kill -0 "$game" 2>/dev/null || fail "the game ended"
   xdotool key F11
   while ((SECONDS - started < patience)); do
     file=$(find "$XDG_DATA_HOME" -path '*_screenshots/image*.png' 2>/dev/null | head -1)
-    if [[ -n $file ]] && tail -c 8 "$file" | head -c 4 | grep -q IEND; then
+    if [[ -n $file ]]; then
       mv "$file" "$1"
       return 0
     fi
