@@ -3,8 +3,10 @@
 #   scripts/screens.sh [OUT] [PROGRAM]
 # OUT (default ./screens) receives NAME.png per screen; PROGRAM defaults to build/bin/mivo.
 # The game runs with a fresh user-data folder; a new player "Ann" plays a new game. Deep
-# screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board), and
-# every picture is the game's own screenshot (F11), so it holds exactly the game's frame.
+# screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board; the
+# board's Ctrl+digit and Up clear stages for the map and the later comics), and every
+# picture is the game's own screenshot (F11), so it holds exactly the game's frame. The
+# game-over screen is not shot: nothing in the game leads to it.
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
 # the machine's OpenGL. Exits 77 when Xvfb, xdotool or python3 is missing. With
 # SCREENS_UNTIL=NAME it stops after the picture NAME.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace Mivo::test {
 namespace {
 
@@ -56,7 +58,9 @@ TEST(ScreensScriptTest, EveryScreenIsShotAndTheStillOnesMatchTheirGoldens)
 #endif
     if (!Installed("xvfb-run") || !Installed("xdotool"))
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: the screens are not taken";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mivo-screens-test";
+    // A folder of this run's own: builds side by side on one machine run this test together.
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("mivo-screens-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(out);
     // The still screens come first. The deeper ones never rest (the comic's lines come one
     // by one, the board's clock runs) and take minutes more, so the test stops after the last
@@ -70,6 +74,8 @@ TEST(ScreensScriptTest, EveryScreenIsShotAndTheStillOnesMatchTheirGoldens)
         ExpectCloseToGolden(out / (std::string(name) + ".png"),
                             std::string(MIVO_TEST_DATA_DIR) + "/game/shell/screens/" + name + ".png");
     std::filesystem::remove_all(out);
+    if (!HasFailure())
+        std::filesystem::remove(out.string() + ".log");
 }
 
 } // namespace
