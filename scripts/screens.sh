@@ -3,8 +3,10 @@
 #   scripts/screens.sh [OUT] [PROGRAM]
 # OUT (default ./screens) receives NAME.png per screen; PROGRAM defaults to build/bin/mivo.
 # The game runs with a fresh user-data folder; a new player "Ann" plays a new game. Deep
-# screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board), and
-# every picture is the game's own screenshot (F11), so it holds exactly the game's frame.
+# screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board; the
+# board's Ctrl+digit and Up clear stages for the map and the later comics), and every
+# picture is the game's own screenshot (F11), so it holds exactly the game's frame. The
+# game-over screen is not shot: nothing in the game leads to it.
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
 # the machine's OpenGL. Exits 77 when Xvfb, xdotool or python3 is missing. With
 # SCREENS_UNTIL=NAME it stops after the picture NAME.
@@ -154,7 +156,9 @@ elif command == "buttons":
 elif command == "hint":
     hint(sys.argv[2])
 PY
-look() { python3 "$home/look.py" "$@"; }
+# The interpreter itself: a version manager's wrapper would cost a second a call.
+python=$(python3 -c 'import sys; print(sys.executable)')
+look() { "$python" "$home/look.py" "$@"; }
 
 # Software drawing, chosen as the options window stores it.
 mkdir -p "$XDG_CONFIG_HOME/mivo-settings/SOFTWARE"
@@ -176,20 +180,22 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 # Every wait gives up after this many seconds: long enough for a loaded machine.
 patience=${SCREENS_PATIENCE:-60}
 # At rest: two screenshots 0.3 s apart differ in at most this share of their 8 x 8 squares
-# (a flickering candle or a moving clock hand is rest). Changed: more than this share.
+# (a flickering candle or a moving clock hand is rest), or in at most the steady share three
+# times in a row (the board's candle chips and clock never stop). Changed: more than moved.
 still=0.004
+steady=0.03
 moved=0.01
 frame=$home/frame.png # the screen as last seen
 
-# The game's screenshot (F11) into $1. The folder holds at most one picture, which is taken
-# away once its last chunk (IEND) is written.
+# The game's screenshot (F11) into $1. The folder holds at most one picture, taken away as
+# soon as it shows: the game gives a picture its name only once it is whole.
 grab() {
   local started=$SECONDS file
   kill -0 "$game" 2>/dev/null || fail "the game ended"
   xdotool key F11
   while ((SECONDS - started < patience)); do
     file=$(find "$XDG_DATA_HOME" -path '*_screenshots/image*.png' 2>/dev/null | head -1)
-    if [[ -n $file ]] && tail -c 8 "$file" | head -c 4 | grep -q IEND; then
+    if [[ -n $file ]]; then
       mv "$file" "$1"
       return 0
     fi
@@ -198,20 +204,21 @@ grab() {
   fail "no screenshot (are the debug keys on?)"
 }
 
-differs() { awk -v share="$(look changed "$1" "$2")" -v limit="$3" 'BEGIN { exit !(share > limit) }'; }
+above() { awk -v share="$1" -v limit="$2" 'BEGIN { exit !(share > limit) }'; }
+differs() { above "$(look changed "$1" "$2")" "$3"; }
 
-# Screenshots until two in a row are alike; the last is $frame.
+# Screenshots until two in a row are alike, or until small changes have gone on for a while;
+# the last is $frame.
 settle() {
-  local started=$SECONDS
+  local started=$SECONDS share small=0
   grab "$frame"
   while ((SECONDS - started < patience)); do
     sleep 0.3
     grab "$home/next.png"
-    if ! differs "$frame" "$home/next.png" "$still"; then
-      mv "$home/next.png" "$frame"
-      return 0
-    fi
+    share=$(look changed "$frame" "$home/next.png")
     mv "$home/next.png" "$frame"
+    above "$share" "$still" || return 0
+    if above "$share" "$steady"; then small=0; elif ((++small >= 3)); then return 0; fi
   done
   echo "screens: the screen did not come to rest; taken as it moves"
 }
@@ -287,7 +294,7 @@ close_tips() {
 shot() {
   settle
   cp "$frame" "$out/$1.png"
-  echo "screens: $1"
+  echo "screens: $1 (${SECONDS} s)"
   if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
 }
 
@@ -369,7 +376,7 @@ xdotool mousemove 530 380
 shot bonus_armed
 xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
 grab "$frame"
-cp "$frame" "$out/bonus_running.png" && echo "screens: bonus_running"
+cp "$frame" "$out/bonus_running.png" && echo "screens: bonus_running (${SECONDS} s)"
 close_tips
 key F7
 shot reward
@@ -399,4 +406,47 @@ shot level_complete
 press_button red 170 190
 await_button green 160 180 820 0 1024 100 # the room's Leave
 shot room
+close_tips
+press_button green 160 180 820 0 1024 100 # Leave: the next board
+close_tips
+# The rewards a cleared stage earns show first, each in its window with an Ok at the foot.
+close_rewards() {
+  for _ in 1 2 3 4; do
+    [[ -n $(button green 150 170 400 660 620 740) ]] || return 0
+    press_button green 150 170 400 660 620 740
+  done
+}
+# Ctrl with a key, Ctrl held for several frames: the game reads Ctrl's state as it comes and
+# the key later, with the frame's other input.
+ctrl_key() {
+  grab "$frame"
+  xdotool keydown ctrl && sleep 0.5
+  xdotool key "$1" && sleep 0.5
+  xdotool keyup ctrl
+  changes "key ctrl+$1"
+}
+# The board cleared by a developer key ("$@"), with the stage's goals met: the map follows.
+stage_cleared() {
+  "$@"
+  close_rewards
+  await_button green 165 190 # the level's Ok
+  press_button green 165 190
+  await_button green 150 170 820 680 1024 768 # the map's Next
+}
+# The stage jumps to the fifth with its goals met (Ctrl and a digit): the map's Next after
+# it leads to the second comic.
+stage_cleared ctrl_key 5
+shot map
+press 910 723 # Next
+shot comic2
+press 954 733 # Skip: a board of the sixth stage
+close_tips
+# The ninth stage cleared, then the tenth (Up meets a stage's goals): the map's Next after
+# the tenth leads to the third comic.
+stage_cleared ctrl_key 9
+press 910 723
+close_tips
+stage_cleared key Up
+press 910 723
+shot comic3
 echo "screens: written to $out"

@@ -58,9 +58,15 @@ std::string TakeScreenshot(MemoryImage* screen)
     picture.mWidth = screen->GetWidth();
     picture.mHeight = screen->GetHeight();
     picture.mBits = opaque.data();
-    bool written = ImageLib::WritePngImage(path, picture);
+    // Written under a name that is no screenshot's and then renamed, so that whoever
+    // watches the folder (a script waiting for the picture) never opens a partial one.
+    const std::string partial = path + ".part";
+    bool written = ImageLib::WritePngImage(partial, picture);
     picture.mBits = nullptr; // lent, not owned
-    return written ? path : "";
+    if (written && platform::RenameFile(partial, path))
+        return path;
+    platform::RemoveFile(partial);
+    return "";
 }
 
 } // namespace Mivo

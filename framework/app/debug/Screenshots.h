@@ -15,7 +15,8 @@ class MemoryImage;
 int NextScreenshotNumber(const std::string& folder);
 
 // Writes the pixels of `screen`, made opaque, to the next numbered file, creating the
-// folder as needed. Returns the file written, or "" when there is no screen, it has no
+// folder as needed. The file appears under its name only once it is whole; a failed write
+// leaves nothing behind. Returns the file written, or "" when there is no screen, it has no
 // pixels, or the file could not be written.
 std::string TakeScreenshot(MemoryImage* screen);
 

@@ -1,4 +1,4 @@
-// scripts/screens.sh run on the built program up to the help window: it must leave a picture
+// scripts/screens.sh run on the built program up to the quit question: it must leave a picture
 // of every screen it visits, and the screens that do not move by themselves must look as their golden
 // pictures do. The script takes its pictures at moments of wall-clock time, so a few pixels
 // of a fade or a sparkle may differ; anything more is a change of the screen. Skipped
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace Mivo::test {
 namespace {
@@ -56,19 +58,24 @@ TEST(ScreensScriptTest, EveryScreenIsShotAndTheStillOnesMatchTheirGoldens)
 #endif
     if (!Installed("xvfb-run") || !Installed("xdotool"))
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: the screens are not taken";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mivo-screens-test";
+    // A folder of this run's own: builds side by side on one machine run this test together.
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("mivo-screens-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(out);
-    // The still screens come first; the deeper ones wait by the clock, which a loaded test
-    // machine does not keep, so the test stops after the last still one.
-    const std::string command = std::string("SCREENS_UNTIL=help bash ") + MIVO_SOURCE_DIR + "/scripts/screens.sh " + out.string() + " " +
+    // The still screens come first. The deeper ones never rest (the comic's lines come one
+    // by one, the board's clock runs) and take minutes more, so the test stops after the last
+    // still one.
+    const std::string command = std::string("SCREENS_UNTIL=quit bash ") + MIVO_SOURCE_DIR + "/scripts/screens.sh " + out.string() + " " +
                                 MIVO_PROGRAM + " >" + (out.string() + ".log") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << out.string() << ".log";
-    for (const char* name : {"logos", "title", "new_player", "main_menu", "options", "users", "help"})
+    for (const char* name : {"logos", "title", "new_player", "main_menu", "options", "users", "help", "quit"})
         EXPECT_TRUE(std::filesystem::exists(out / (std::string(name) + ".png"))) << name;
-    for (const char* name : {"title", "main_menu", "options", "help"})
+    for (const char* name : {"title", "new_player", "main_menu", "options", "users", "help", "quit"})
         ExpectCloseToGolden(out / (std::string(name) + ".png"),
                             std::string(MIVO_TEST_DATA_DIR) + "/game/shell/screens/" + name + ".png");
     std::filesystem::remove_all(out);
+    if (!HasFailure())
+        std::filesystem::remove(out.string() + ".log");
 }
 
 } // namespace

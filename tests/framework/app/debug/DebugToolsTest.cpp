@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +71,26 @@ TEST_F(DebugToolsTest, ScreenshotsTakeTheNumberAboveTheHighestPresent)
     ASSERT_EQ(written->mHeight, 2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(written->mBits[i], pixels[i] | 0xFF000000u) << "pixel " << i;
+}
+
+// The picture is written beside its name and renamed: the folder never holds a partial
+// picture under a screenshot's name, nor a leftover once the shot is done or has failed.
+TEST_F(DebugToolsTest, AScreenshotAppearsOnlyWhole)
+{
+    fs::path shots = mDir / "_screenshots";
+    const uint32_t pixels[] = {0xFF102030, 0xFF405060};
+    MemoryImage screen;
+    screen.SetPixels(pixels, 2, 1, false);
+    ASSERT_EQ(TakeScreenshot(&screen), (shots / "image1.png").string());
+    // The partial file's name taken by a folder: the write fails and leaves no picture.
+    fs::create_directories(shots / "image2.png.part");
+    EXPECT_EQ(TakeScreenshot(&screen), "");
+    fs::remove(shots / "image2.png.part");
+
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shots))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"image1.png"});
 }
 
 TEST_F(DebugToolsTest, AScreenshotNeedsAScreen)
