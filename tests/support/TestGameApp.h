@@ -103,9 +103,17 @@ public:
             GameApp::RunUpdates();
     }
 
-    // With `mDrawFrames` off nothing is drawn or presented: for long runs that look at no
-    // picture.
-    bool Draw() override { return mDrawFrames ? GameApp::Draw() : false; }
+    // With `mDrawFrames` off nothing is drawn or presented, for long runs that look at no
+    // picture. Each frame then ends as one with nothing to draw, so that a loop locked to
+    // the display's refresh keeps time by the clock instead of waiting for presents.
+    bool Draw() override
+    {
+        if (mDrawFrames)
+            return GameApp::Draw();
+        mNothingDrawn = true;
+        mUpdatedSinceDraw = false;
+        return false;
+    }
 
     // Every loop step costs a little real time, as it does on a machine: a loop that waits
     // for less than a millisecond spins, and without this its clock would stand still.

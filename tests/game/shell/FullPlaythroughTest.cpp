@@ -52,16 +52,7 @@ protected:
     void StopDrawingAfterLoading(TestGameApp& game)
     {
         EXPECT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; })) << "loading did not end";
-        StopDrawing(game);
-    }
-
-    // The loop then keeps time by the clock, as it does when a frame draws nothing: a loop
-    // locked to the display's refresh (refresh-rate mode, full screen) waits for presents,
-    // and without them it would never run another update.
-    static void StopDrawing(TestGameApp& game)
-    {
         game.mDrawFrames = false;
-        game.mNothingDrawn = true;
     }
 
     // The launched game with the bot at its input, once loading has ended; unless it runs as
@@ -71,7 +62,7 @@ protected:
         TestGameApp& game = Launch(switches, asTheProgram);
         mBot = std::make_unique<GameBot>(game, L"Ann");
         EXPECT_TRUE(mBot->PlayUntil([&] { return game.mLoadingCompletionHandled; })) << mBot->mFailure;
-        StopDrawing(game);
+        game.mDrawFrames = false;
         if (!asTheProgram)
             game.mRefreshRateMode = false;
         return *mBot;
