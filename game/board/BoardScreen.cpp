@@ -33,8 +33,6 @@ constexpr int kBoardOriginY = 103;
 constexpr int kEscape = 27;
 constexpr int kSpace = 32;
 constexpr int kNoBoardDialogId = 90;
-constexpr int kToMainMenu = 8;
-constexpr int kToMap = 14;
 constexpr int kFirstTipsHold = 2000000;
 
 // Counts the tracks played since the board was last shown; the first after a show is 0.
@@ -138,7 +136,7 @@ void BoardScreen::GiveUpBoard(const std::wstring& message)
     if (gGameApp == nullptr)
         return;
     gGameApp->OpenDialog(kNoBoardDialogId, false, L"", message, L"OK", 3);
-    gGameApp->SwitchScreen(kToMainMenu);
+    gGameApp->SwitchScreen(ScreenSwitch::kMainMenuFromBoard);
 }
 
 void BoardScreen::StartBoard(bool newBoard, bool slideIn)
@@ -420,7 +418,7 @@ void BoardScreen::Update()
         if (mTick == 100) {
             mState = BOARD_AWAY;
             if (gGameApp != nullptr)
-                gGameApp->SwitchScreen(kToMap);
+                gGameApp->SwitchScreen(ScreenSwitch::kMapAfterStage);
         }
         break;
     case BOARD_TIME_UP:

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kSecretDialogId = 5;
 constexpr int kMenuDialogId = 55;
-constexpr int kToMainMenu = 8;
-constexpr int kToRoom = 31;
 constexpr int kRecipeList = 3;
 
 // The counters the board feeds; counters 5 to 8 are judged only on a cleared board.
@@ -98,7 +96,7 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         mTick = 0;
         if (LevelCompleteUsedShop(gGameApp->FindDialog(kLevelCompleteDialogId))) {
             gGameApp->CloseDialog(dialogId);
-            gGameApp->SwitchScreen(kToRoom);
+            gGameApp->SwitchScreen(ScreenSwitch::kRoomFromBoard);
             return;
         }
         if (mStageResult == UserManager::STAGE_ADVANCED) {
@@ -130,7 +128,7 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         auto* menu = dynamic_cast<GameMenuDialog*>(gGameApp->FindDialog(kMenuDialogId));
         if (menu != nullptr && menu->mBackToMenu) {
             gGameApp->CloseDialog(dialogId);
-            gGameApp->SwitchScreen(kToMainMenu);
+            gGameApp->SwitchScreen(ScreenSwitch::kMainMenuFromBoard);
             return;
         }
         break;

@@ -237,7 +237,7 @@ void MapScreen::MouseDown(int x, int y, int clickCount)
         if (i == mCurrentRestaurant && UserManager::Instance().IsGameStarted()) {
             mMode = 2;
             if (gGameApp != nullptr)
-                gGameApp->SwitchScreen(21);
+                gGameApp->SwitchScreen(ScreenSwitch::kRoomFromMap);
         } else {
             OpenRestaurantView(i);
         }
@@ -269,10 +269,10 @@ void MapScreen::OnDialogButtonClicked(int dialogId, int buttonId)
 int MapScreen::NextTransition(int stage, bool gameStarted)
 {
     switch (stage) {
-    case 4: return 18;
-    case 9: return 19;
-    case 14: return gameStarted ? 15 : 16;
-    default: return 15;
+    case 4: return ScreenSwitch::kComix2FromMap;
+    case 9: return ScreenSwitch::kComix3FromMap;
+    case 14: return gameStarted ? ScreenSwitch::kBoardFromMap : ScreenSwitch::kMainMenuFromMap;
+    default: return ScreenSwitch::kBoardFromMap;
     }
 }
 
@@ -284,7 +284,7 @@ void MapScreen::OnButtonClicked(int id)
         UserManager& users = UserManager::Instance();
         transition = NextTransition(users.GetStageReached(), users.IsGameStarted());
     } else if (id == 2) {
-        transition = 16;
+        transition = ScreenSwitch::kMainMenuFromMap;
     }
     if (transition != 0 && gGameApp != nullptr)
         gGameApp->SwitchScreen(transition);

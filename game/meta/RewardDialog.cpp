@@ -310,7 +310,7 @@ void RewardDialog::OnButtonClicked(int id)
     if (mScreenMode != 0) {
         mScreenMode = 0;
         if (gGameApp != nullptr)
-            gGameApp->SwitchScreen(42);
+            gGameApp->SwitchScreen(ScreenSwitch::kBack);
         return;
     }
     mResult = id;

@@ -32,7 +32,6 @@ constexpr int kStripSlider = 1;
 constexpr int kFirstShopBox = 10;
 constexpr int kShopBoxes = 3;
 // Switching back to the screen the room was entered from.
-constexpr int kSwitchBack = 42;
 // Updates before the strip sinks: after a show, and after the mouse was last near it.
 constexpr int kHideAfterShow = 200;
 constexpr int kHideAfterLeave = 70;
@@ -296,7 +295,7 @@ void RoomDialog::OnButtonClicked(int id)
     switch (id) {
     case kLeaveButton:
         if (gGameApp)
-            gGameApp->SwitchScreen(kSwitchBack);
+            gGameApp->SwitchScreen(ScreenSwitch::kBack);
         break;
     case kMenuButton:
         ToggleMenu();

@@ -18,6 +18,7 @@
 #include "framework/app/MivoAppBase.h"
 #include "game/shell/ListenerBase.h"
 #include "game/shell/RewardCounter.h"
+#include "game/shell/ScreenSwitch.h"
 
 #include <array>
 #include <atomic>

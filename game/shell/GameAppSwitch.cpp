@@ -29,22 +29,30 @@ struct Transition {
     Slot leave;
 };
 
-constexpr Transition kTransitions[] = {
-    {2, Slot::Board, Slot::Title},      {7, Slot::Board, Slot::MainMenu},   {8, Slot::MainMenu, Slot::Board},
-    {13, Slot::MainMenu, Slot::Title},  {14, Slot::Map, Slot::Board},       {15, Slot::Board, Slot::Map},
-    {16, Slot::MainMenu, Slot::Map},    {17, Slot::Map, Slot::MainMenu},    {18, Slot::Comix2, Slot::Map},
-    {19, Slot::Comix3, Slot::Map},      {20, Slot::Comix2, Slot::Map},      {21, Slot::Room, Slot::Map},
-    {28, Slot::Room, Slot::MainMenu},   {29, Slot::Reward, Slot::MainMenu}, {31, Slot::Room, Slot::Board},
-    {37, Slot::Board, Slot::Comix},     {38, Slot::Comix, Slot::MainMenu},  {39, Slot::Board, Slot::Comix2},
-    {40, Slot::Board, Slot::Comix3},    {41, Slot::MainMenu, Slot::GameOver},
-};
+using namespace ScreenSwitch;
 
-// Back to the screen that was left.
-constexpr int kSwitchBack = 42;
-// The map after a finished stage, and the rewards shown as a screen: both learn that they
-// are being entered this way.
-constexpr int kSwitchMapAfterStage = 14;
-constexpr int kSwitchRewardScreen = 29;
+constexpr Transition kTransitions[] = {
+    {kBoardFromTitle, Slot::Board, Slot::Title},
+    {kBoardFromMainMenu, Slot::Board, Slot::MainMenu},
+    {kMainMenuFromBoard, Slot::MainMenu, Slot::Board},
+    {kMainMenuFromTitle, Slot::MainMenu, Slot::Title},
+    {kMapAfterStage, Slot::Map, Slot::Board},
+    {kBoardFromMap, Slot::Board, Slot::Map},
+    {kMainMenuFromMap, Slot::MainMenu, Slot::Map},
+    {kMapFromMainMenu, Slot::Map, Slot::MainMenu},
+    {kComix2FromMap, Slot::Comix2, Slot::Map},
+    {kComix3FromMap, Slot::Comix3, Slot::Map},
+    {kComix2FromMapAlt, Slot::Comix2, Slot::Map},
+    {kRoomFromMap, Slot::Room, Slot::Map},
+    {kRoomFromMainMenu, Slot::Room, Slot::MainMenu},
+    {kRewardScreen, Slot::Reward, Slot::MainMenu},
+    {kRoomFromBoard, Slot::Room, Slot::Board},
+    {kBoardFromComix, Slot::Board, Slot::Comix},
+    {kComixFromMainMenu, Slot::Comix, Slot::MainMenu},
+    {kBoardFromComix2, Slot::Board, Slot::Comix2},
+    {kBoardFromComix3, Slot::Board, Slot::Comix3},
+    {kMainMenuFromGameOver, Slot::MainMenu, Slot::GameOver},
+};
 
 GameDialog* ScreenIn(GameApp& app, Slot slot)
 {
@@ -79,7 +87,7 @@ void GameApp::SwitchScreen(int id)
 {
     GameDialog* show = mNewScreen;
     GameDialog* leave = mOldScreen;
-    if (id == kSwitchBack)
+    if (id == kBack)
         std::swap(show, leave);
     for (const Transition& transition : kTransitions) {
         if (transition.id == id) {
@@ -91,9 +99,11 @@ void GameApp::SwitchScreen(int id)
     // unknown id could repeat or 42 could reverse.
     if (!show)
         return;
-    if (id == kSwitchMapAfterStage)
+    // The map after a finished stage, and the rewards shown as a screen, learn that they are
+    // entered this way.
+    if (id == kMapAfterStage)
         mMapScreen->mMode = 1;
-    else if (id == kSwitchRewardScreen)
+    else if (id == kRewardScreen)
         mRewardDialog->mScreenMode = 1;
     mNewScreen = show;
     mOldScreen = leave;

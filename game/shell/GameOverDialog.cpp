@@ -12,7 +12,6 @@ namespace {
 constexpr int kDialogId = 7;
 constexpr int kBackButton = 1;
 constexpr int kKeyEscape = 27;
-constexpr int kSwitchToMenu = 41;
 
 } // namespace
 
@@ -56,7 +55,7 @@ void GameOverDialog::OnButtonClicked(int id)
 {
     gGameApp->PlaySoundByName("MouseDown", true);
     if (id == kBackButton)
-        gGameApp->SwitchScreen(kSwitchToMenu);
+        gGameApp->SwitchScreen(ScreenSwitch::kMainMenuFromGameOver);
 }
 
 void GameOverDialog::OnButtonHover(int id)

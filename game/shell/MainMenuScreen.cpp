@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kKeyEscape = 27;
 constexpr int kKeyF1 = 112;
-constexpr int kSwitchToBoard = 7;
-constexpr int kSwitchToMap = 17;
-constexpr int kSwitchToReward = 29;
-constexpr int kSwitchToFirstComic = 38;
 constexpr int kQuitBox = 1;
 constexpr int kContinueButton = 1;
 constexpr int kNewGameButton = 2;
@@ -165,7 +161,7 @@ void MainMenuScreen::OnButtonClicked(int id)
     case kMap:
     case kReward:
         mFadeMusic = false;
-        mApp->SwitchScreen(id == kMap ? kSwitchToMap : kSwitchToReward);
+        mApp->SwitchScreen(id == kMap ? ScreenSwitch::kMapFromMainMenu : ScreenSwitch::kRewardScreen);
         break;
     case kHelp:
         mApp->AddDialog(new HelpDialog("UI/help.txt"));
@@ -212,14 +208,14 @@ void MainMenuScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         AddNamedUser();
     } else if (dialogId == kSelectGameDialogId && buttonId == kContinueButton) {
         if (users.IsGameStarted()) {
-            mApp->SwitchScreen(kSwitchToBoard);
+            mApp->SwitchScreen(ScreenSwitch::kBoardFromMainMenu);
         } else {
             users.NewGame();
-            mApp->SwitchScreen(kSwitchToFirstComic);
+            mApp->SwitchScreen(ScreenSwitch::kComixFromMainMenu);
         }
     } else if (dialogId == kSelectGameDialogId && buttonId == kNewGameButton) {
         users.NewGame();
-        mApp->SwitchScreen(kSwitchToFirstComic);
+        mApp->SwitchScreen(ScreenSwitch::kComixFromMainMenu);
     }
     mApp->CloseDialog(dialogId);
 }

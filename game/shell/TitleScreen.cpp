@@ -11,7 +11,6 @@ namespace Mivo {
 
 namespace {
 
-constexpr int kSwitchTitleToMenu = 13;
 
 } // namespace
 
@@ -61,7 +60,7 @@ void TitleScreen::OnButtonClicked(int id)
     (void)id;
     mApp->PlaySoundByName("MouseDown", true);
     mApp->FreeTitleScreenResources();
-    mApp->SwitchScreen(kSwitchTitleToMenu);
+    mApp->SwitchScreen(ScreenSwitch::kMainMenuFromTitle);
 }
 
 void TitleScreen::OnButtonHover(int id)

@@ -17,19 +17,11 @@ namespace Mivo::bench {
 
 namespace {
 
-// Screen switches (GameAppSwitch.cpp).
-constexpr int kMainMenuFromTitle = 13;
-constexpr int kBoardFromMainMenu = 7;
-constexpr int kMainMenuFromBoard = 8;
-constexpr int kRoomFromMainMenu = 28;
-constexpr int kMapFromMainMenu = 17;
-constexpr int kMainMenuFromMap = 16;
-constexpr int kSwitchBack = 42;
+using namespace ScreenSwitch;
 
 constexpr int kBonusUnlockDialogId = 0;
-// The board's developer keys: F12 switches them on; 'B' offers every bonus, 'N' charges
-// each to one point short.
-constexpr int kDeveloperToggle = 0x7B;
+// The board's developer keys (on with `BoardScreen::kDeveloperToggleKey`): 'B' offers every
+// bonus, 'N' charges each to one point short.
 constexpr int kOfferAllBonuses = 'B';
 constexpr int kChargeBonuses = 'N';
 
@@ -109,7 +101,7 @@ bool SceneDriver::ToMainMenu()
     else if (game.mNewScreen == game.mMapScreen)
         game.SwitchScreen(kMainMenuFromMap);
     else if (game.mNewScreen == game.mRoomDialog)
-        game.SwitchScreen(kSwitchBack); // entered from the main menu
+        game.SwitchScreen(kBack); // entered from the main menu
     else
         game.SwitchScreen(kMainMenuFromTitle);
     return game.mNewScreen == game.mMainMenuScreen || Fail("no main menu");
@@ -134,7 +126,7 @@ bool SceneDriver::EnterBoard()
         return Fail("the board did not come into play");
     game.mDebugKeysEnabled = true;
     if (!board.mDeveloperKeys)
-        Key(kDeveloperToggle);
+        Key(BoardScreen::kDeveloperToggleKey);
     Key(kOfferAllBonuses);
     Key(kChargeBonuses);
     return true;

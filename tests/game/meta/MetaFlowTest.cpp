@@ -33,11 +33,8 @@
 namespace Mivo::test {
 namespace {
 
-constexpr int kBoardFromMainMenu = 7;
-constexpr int kMainMenuFromTitle = 13;
-// The board's developer keys: F12 switches them on, F6 clears the board, F1 finds the
-// secret part.
-constexpr int kDeveloperToggle = 0x7B;
+// The board's developer keys (on with `BoardScreen::kDeveloperToggleKey`): F6 clears the
+// board, F1 finds the secret part.
 constexpr int kClearBoard = 0x75;
 constexpr int kFindSecret = 0x70;
 constexpr int kFeaturedPerBoardCounter = 7;
@@ -54,7 +51,7 @@ protected:
         TestGameApp* game = StartLoadedGame(MIVO_BUILT_CONTENT_DIR);
         ASSERT_NE(game, nullptr) << "loading did not end";
         game->mRefreshRateMode = false;
-        game->SwitchScreen(kMainMenuFromTitle);
+        game->SwitchScreen(ScreenSwitch::kMainMenuFromTitle);
         UserManager& users = UserManager::Instance();
         auto ann = std::make_unique<UserRecord>();
         ann->name = L"Ann";
@@ -62,7 +59,7 @@ protected:
         ASSERT_TRUE(users.NewGame());
         Progress().tipsEnabled = false;
         platform::CSrand(11);
-        game->SwitchScreen(kBoardFromMainMenu);
+        game->SwitchScreen(ScreenSwitch::kBoardFromMainMenu);
         // The stage's bonus is introduced first; Enter closes its window.
         bool answered = false;
         ASSERT_TRUE(RunUntil(*game, [&] {
@@ -75,7 +72,7 @@ protected:
         }));
         EXPECT_TRUE(answered);
         game->mDebugKeysEnabled = true;
-        Key(kDeveloperToggle);
+        Key(BoardScreen::kDeveloperToggleKey);
     }
 
     TestGameApp& Game() { return *mGame; }

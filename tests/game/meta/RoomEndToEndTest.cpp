@@ -75,7 +75,7 @@ TEST_F(RoomEndToEndTest, AVisitIsSavedPurchaseByPurchaseAndTheViewShowsTheSameRo
     // in column 3: neither scores.
     EXPECT_FLOAT_EQ(UserManager::Instance().GetMenuValue(), 0.0f);
 
-    mGame->SwitchScreen(42);
+    mGame->SwitchScreen(ScreenSwitch::kBack);
     EXPECT_EQ(mGame->mNewScreen, mGame->mBoardScreen);
     std::vector<std::string> shown;
     room.mRoomItems.CollectNames(shown);

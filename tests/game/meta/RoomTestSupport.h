@@ -105,7 +105,7 @@ protected:
     // Enters the room as the board's level-complete dialog does, and lets it settle.
     void EnterRoom()
     {
-        mGame->SwitchScreen(31);
+        mGame->SwitchScreen(ScreenSwitch::kRoomFromBoard);
         mGame->RunUpdates(1);
     }
 

@@ -157,7 +157,7 @@ TEST_F(ComicScreensTest, MurmursAlternateWithTheMouseSide)
         comic.MouseMove(girlX, 300);
         EXPECT_GT(comic.mGirlMurmur, aunt);
         EXPECT_EQ(comic.mAuntMurmur, 0);
-        mLoaded->SwitchScreen(37);
+        mLoaded->SwitchScreen(ScreenSwitch::kBoardFromComix);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ComicScreensTest, RepeatedShowingsKeepOneSkip)
 
 TEST_F(ComicScreensTest, PlayRunsTheFirstComicToTheBoard)
 {
-    mLoaded->SwitchScreen(13);
+    mLoaded->SwitchScreen(ScreenSwitch::kMainMenuFromTitle);
     const int play = mLoaded->mUpdateCount + 1;
     mLoaded->mScript.Move(play, 512, 204).Press(play + 1, 512, 204).Release(play + 2, 512, 204);
     mLoaded->RunUpdates(5);

@@ -25,7 +25,7 @@ protected:
     MainMenuScreen& ShowMenu()
     {
         EditDialog::AddUser(L"Ann");
-        mLoaded->SwitchScreen(13);
+        mLoaded->SwitchScreen(ScreenSwitch::kMainMenuFromTitle);
         return *dynamic_cast<MainMenuScreen*>(mLoaded->mMainMenuScreen);
     }
 
@@ -90,11 +90,11 @@ TEST_F(MenuScreensTest, OnlyTheMapAndTheRewardsKeepTheMenuMusic)
     menu.Update();
     EXPECT_TRUE(menu.GetLayout()->GetWidget("Map")->mDisabled) << "no game started";
     for (int id : {MainMenuScreen::kMap, MainMenuScreen::kReward}) {
-        mLoaded->SwitchScreen(16);
+        mLoaded->SwitchScreen(ScreenSwitch::kMainMenuFromMap);
         menu.OnButtonClicked(id);
         EXPECT_FALSE(menu.mFadeMusic) << id;
     }
-    mLoaded->SwitchScreen(16);
+    mLoaded->SwitchScreen(ScreenSwitch::kMainMenuFromMap);
     menu.OnButtonClicked(MainMenuScreen::kPlay);
     EXPECT_TRUE(menu.mFadeMusic);
     EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mComixScreen);
