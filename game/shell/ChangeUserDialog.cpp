@@ -36,13 +36,15 @@ ChangeUserDialog::ChangeUserDialog(const std::string& layoutPath, GameApp* app)
     const Point corner = mLayout->RequirePoint("LBPos");
     const Point size = mLayout->RequirePoint("LBSize");
     mList = std::make_unique<ListWidget>(kListId, Res::FONT_DEFAULT, this);
+    mScrollbar = std::make_unique<ScrollbarWidget>(1, mList.get());
+    mScrollbar->LayoutScrollbar(corner.mX + size.mX, corner.mY, kScrollbarWidth, size.mY);
+    mScrollbar->SetHideWhenNoScroll(true);
+    // The bar is linked before the list is sized: sizing is what gives the bar its page, and
+    // a bar without one would show a thumb for the shortest list.
+    mList->mScrollbar = mScrollbar.get();
     mList->Resize(corner.mX, corner.mY, size.mX, size.mY);
     mList->SetColors(kListColors, 6);
     mList->mDrawOutline = false;
-    mScrollbar = std::make_unique<ScrollbarWidget>(1, mList.get());
-    mScrollbar->Resize(corner.mX + size.mX, corner.mY, kScrollbarWidth, size.mY);
-    mScrollbar->SetHideWhenNoScroll(true);
-    mList->mScrollbar = mScrollbar.get();
     AddWidget(mList.get());
     AddWidget(mScrollbar.get());
     FillList();

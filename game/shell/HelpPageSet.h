@@ -49,6 +49,8 @@ public:
     void Draw(Graphics& g) const;
 
     int GetPageCount() const { return int(mPages.size()); }
+    // Page `index` (0 <= index < GetPageCount()).
+    const HelpPage& GetPage(int index) const { return *mPages[size_t(index)]; }
     int GetCurrentPage() const { return mCurrentPage; }
     bool IsFinished() const { return mFinished; }
 

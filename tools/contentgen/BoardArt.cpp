@@ -6,7 +6,10 @@
 #include "tools/contentgen/Stamps.h"
 #include "tools/contentgen/TextArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Mivo::ContentGen {
 
@@ -73,21 +76,76 @@ Canvas Beam(int w, int h, const Rgba& color)
     return beam;
 }
 
-Canvas Clock(int size)
+// The level timer draws its three pictures around one hub: it centres the dial on the
+// timer's point, turns the hand about 3 pixels left of and 46 below that point (the hand's
+// own turning point is (0, 18)), and centres the cap 9 pixels above the hub. So the dial is a
+// dome whose hub sits low in its picture, the hand points right from its turning point, and
+// the cap's circle lies 9 pixels below its picture's centre. The hand sweeps the dome's top
+// from 228 degrees (no time used) to 310 degrees (all of it), clockwise on the screen.
+constexpr int kDialWidth = 154;
+constexpr int kDialHeight = 124;
+constexpr float kHubX = kDialWidth / 2 - 3;
+constexpr float kHubY = kDialHeight / 2 + 46;
+constexpr float kDomeRadius = 70;
+constexpr float kSweepFrom = 228;
+constexpr float kSweepTo = 310;
+constexpr float kDegree = 3.14159265f / 180;
+
+// Where the hand points at `degrees`, `radius` pixels from the hub, on the screen (y down).
+std::pair<float, float> OnDial(float degrees, float radius)
 {
-    Canvas clock(size, size);
-    float c = float(size) / 2;
-    Shape face = Circle(c, c, c - 4);
-    clock.Shadow(face, 0, 2, 3, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
-    clock.Fill(face, Solid(kChocolate));
-    clock.Fill(Grow(face, -5), RadialGradient(c, c - 8, c, kWhite, kCream));
-    for (int i = 0; i < 12; ++i) {
-        float a = float(i) * 3.14159265f / 6;
-        clock.Fill(Capsule(c + (c - 14) * std::sin(a), c - (c - 14) * std::cos(a), c + (c - 18) * std::sin(a),
-                           c - (c - 18) * std::cos(a), 1.5f),
-                   Solid(kInk));
+    return {kHubX + radius * std::cos(degrees * kDegree), kHubY + radius * std::sin(degrees * kDegree)};
+}
+
+Canvas TimerDial()
+{
+    Canvas dial(kDialWidth, kDialHeight);
+    const Shape dome = Intersect(Circle(kHubX, kHubY, kDomeRadius),
+                                 RoundRect(kHubX - kDomeRadius, 0, 2 * kDomeRadius, kHubY + 12, 0));
+    dial.Shadow(dome, 0, 2, 3, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
+    dial.Fill(dome, Solid(kChocolate));
+    dial.Fill(Grow(dome, -5), RadialGradient(kHubX, kHubY - 20, kDomeRadius, kWhite, kCream));
+    // The band over the sweep runs from fresh green through gold to tomato red.
+    std::vector<float> wedge{kHubX, kHubY};
+    for (float a = kSweepFrom - 2; a <= kSweepTo + 2; a += 2) {
+        const auto [x, y] = OnDial(a, kDomeRadius);
+        wedge.push_back(x);
+        wedge.push_back(y);
     }
-    return clock;
+    const Paint band = [](float x, float y) {
+        float degrees = std::atan2(y - kHubY, x - kHubX) / kDegree;
+        degrees += degrees < 0 ? 360 : 0;
+        const float t = std::clamp((degrees - kSweepFrom) / (kSweepTo - kSweepFrom), 0.0f, 1.0f);
+        return t < 0.5f ? Mix(kLeaf, kGold, t * 2) : Mix(kGold, kTomato, t * 2 - 1);
+    };
+    dial.Fill(Intersect(Ring(Circle(kHubX, kHubY, 55), 9), Polygon(wedge)), band);
+    for (int i = 0; i <= 10; ++i) {
+        const float a = kSweepFrom + (kSweepTo - kSweepFrom) * float(i) / 10;
+        const auto [x1, y1] = OnDial(a, i % 5 == 0 ? 39 : 43);
+        const auto [x2, y2] = OnDial(a, 48);
+        dial.Fill(Capsule(x1, y1, x2, y2, 1.5f), Solid(kInk));
+    }
+    return dial;
+}
+
+// The hand, pointing right from its turning point (0, 18).
+Canvas TimerHand()
+{
+    Canvas hand(50, 36);
+    hand.Fill(Polygon({0, 14, 46, 17, 48, 18, 46, 19, 0, 22}), Solid(kTomato));
+    hand.Fill(Capsule(0, 18, 12, 18, 4), Solid(Darker(kTomato, 0.2f)));
+    return hand;
+}
+
+// The cap over the hand's root: its circle 9 pixels below the picture's centre.
+Canvas TimerCap()
+{
+    Canvas cap(24, 42);
+    const Shape hub = Circle(12, 30, 8);
+    cap.Shadow(hub, 0, 1, 2, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
+    cap.Fill(hub, Solid(Darker(kGold, 0.3f)));
+    cap.Fill(Grow(hub, -2), RadialGradient(10, 28, 7, Lighter(kGold, 0.4f), kGold));
+    return cap;
 }
 
 Canvas Words(const std::wstring& text, int w, int h, int size, const Rgba& top, const Rgba& bottom)
@@ -209,17 +267,9 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_POSTTUMBDISABLED", "Game", "images/meta/postthumboff", [] { return PostcardStrip(false); }});
     t.push_back({"IMAGE_POSTBACK", "Game", "images/meta/postback", PostcardBack});
     t.push_back({"IMAGE_POSTCARD_SHADOW", "Game", "images/meta/postshadow", PostcardShadow});
-    t.push_back({"IMAGE_TIMER", "Game", "images/board/timer", [] { return Clock(96); }});
-    t.push_back({"IMAGE_TIMER_ARROW", "Game", "images/board/timerarrow", [] {
-                     Canvas hand(12, 44);
-                     hand.Fill(Capsule(6, 6, 6, 38, 3), Solid(kTomato));
-                     return hand;
-                 }});
-    t.push_back({"IMAGE_TIMER_CIRCLE", "Game", "images/board/timercircle", [] {
-                     Canvas ring(96, 96);
-                     ring.Fill(Ring(Circle(48, 48, 42), 7), Solid(WithAlpha(kGold, 0.9f)));
-                     return ring;
-                 }});
+    t.push_back({"IMAGE_TIMER", "Game", "images/board/timer", TimerDial});
+    t.push_back({"IMAGE_TIMER_ARROW", "Game", "images/board/timerarrow", TimerHand});
+    t.push_back({"IMAGE_TIMER_CIRCLE", "Game", "images/board/timercircle", TimerCap});
     t.push_back({"IMAGE_ICON_ITEMS", "Game", "images/ui/iconitems",
                  [] {
                      const char32_t icons[] = {0x1F381, 0x1F354, 0x1F964};

@@ -1,4 +1,5 @@
 // The options, help and pause windows on the loaded game.
+#include "framework/images/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"
@@ -132,6 +133,39 @@ TEST_F(GameWindowsTest, HelpTurnsThreePagesAndClosesOnTheThird)
     help->MouseDown(5, 5, 1);
     EXPECT_EQ(help->mResult, HelpDialog::kClosedResult);
     EXPECT_EQ(mLog.mReports, std::vector<std::string>{std::to_string(help->mId) + ":1"});
+}
+
+// Each page's pictures lie inside the window's frame, apart from its texts, from each other
+// and from Next: a picture sheet drawn whole, or pictures set too close, would spill over.
+TEST_F(GameWindowsTest, HelpPicturesKeepInsideTheFrameAndApart)
+{
+    constexpr int kFrame = 20; // the frame's width on every side of the window
+    HelpDialog help("UI/help.txt");
+    const Rect inside(kFrame, kFrame, help.mWidth - 2 * kFrame, help.mHeight - 2 * kFrame);
+    const Rect next(help.mNext->mX, help.mNext->mY, help.mNext->mWidth, help.mNext->mHeight);
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        const Rect common = a.Intersection(b);
+        return common.mWidth > 0 && common.mHeight > 0;
+    };
+    ASSERT_GT(help.mPages.GetPageCount(), 0);
+    for (int index = 0; index < help.mPages.GetPageCount(); ++index) {
+        const HelpPage& page = help.mPages.GetPage(index);
+        std::vector<Rect> taken{next};
+        for (const HelpText& text : page.mTexts)
+            taken.push_back(text.mBox);
+        for (const auto& sprite : page.mSprites) {
+            ASSERT_NE(sprite->mImage, nullptr) << "page " << index;
+            const Rect& source = sprite->mSourceRect;
+            const Rect placed(int(sprite->mX), int(sprite->mY), source.mWidth > 0 ? source.mWidth : sprite->mImage->mWidth,
+                              source.mWidth > 0 ? source.mHeight : sprite->mImage->mHeight);
+            const std::string where = "page " + std::to_string(index) + " picture at " + std::to_string(placed.mX) +
+                                      "," + std::to_string(placed.mY);
+            EXPECT_EQ(placed.Intersection(inside), placed) << where << " leaves the frame";
+            for (const Rect& other : taken)
+                EXPECT_FALSE(overlaps(placed, other)) << where << " covers " << other.mX << "," << other.mY;
+            taken.push_back(placed);
+        }
+    }
 }
 
 TEST_F(GameWindowsTest, ThePauseMenuQuitsLeavesOrResumes)

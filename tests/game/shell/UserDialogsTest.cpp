@@ -1,6 +1,8 @@
 // The new-player window and the player list on the loaded game.
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
+#include "framework/widgets/ScrollbarWidget.h"
+#include "framework/widgets/ScrollbuttonWidget.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ChangeUserDialog.h"
 #include "game/shell/EditDialog.h"
@@ -152,6 +154,32 @@ TEST_F(UserDialogsTest, SelectActsOnAPlayerLineOnly)
     list->OnListLineClicked(0, 1, 2);
     EXPECT_EQ(UserManager::Instance().GetCurrentIndex(), 0);
     EXPECT_EQ(list->mState, FlyWindow::kFlyingOut);
+}
+
+// The bar beside the list shows only when the players do not fit on its page; when it
+// shows, it scrolls by the list's page and has its arrows at both ends.
+TEST_F(UserDialogsTest, ThePlayerListScrollsOnlyWhenItOverflows)
+{
+    EditDialog::AddUser(L"Ann");
+    ChangeUserDialog* shortList = OpenPlayerList();
+    ScrollbarWidget* bar = shortList->GetList()->mScrollbar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->mVisible) << "two lines fit";
+    const double page = shortList->GetList()->mPageSize;
+    EXPECT_EQ(bar->mPageSize, page);
+    mLoaded->CloseDialog(shortList->mId);
+
+    for (int i = 0; i < int(page); ++i)
+        EditDialog::AddUser(L"Player" + std::to_wstring(i));
+    ChangeUserDialog* longList = OpenPlayerList();
+    bar = longList->GetList()->mScrollbar;
+    ASSERT_GT(double(Lines(*longList).size()), page);
+    EXPECT_TRUE(bar->mVisible);
+    EXPECT_EQ(bar->mPageSize, page);
+    EXPECT_EQ(bar->mMaxValue, double(Lines(*longList).size()));
+    EXPECT_EQ(bar->mUpButton->mY, 0);
+    EXPECT_EQ(bar->mDownButton->mY + bar->mDownButton->mHeight, bar->mHeight);
+    EXPECT_EQ(bar->mDownButton->mWidth, ChangeUserDialog::kScrollbarWidth);
 }
 
 } // namespace
