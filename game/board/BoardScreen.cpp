@@ -257,7 +257,6 @@ void BoardScreen::StartCommonTail(bool newBoard)
     mRoomBar.SetValue(users.GetRoomValue(), true);
     mMenuBar.SetValue(users.GetMenuValue(), true);
     mTipCountdown = kFirstTipsHold;
-    mFirstTipsWaiting = false;
     mNextBlink = RandomInRange(1000, 1800);
     mNextShine = RandomInRange(200, 500);
     mTimeRunningOut = false;

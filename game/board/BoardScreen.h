@@ -297,8 +297,6 @@ public:
     Sprite mPausedSprite;
     BoardSnapshot mSnapshot;
     bool mTipOpen = false;
-    // The start banner ended under the bonus introduction: the first tips wait for it.
-    bool mFirstTipsWaiting = false;
     bool mTimeRunningOut = false;
 
     // The reward accumulators, cleared when a board starts.
@@ -339,10 +337,8 @@ protected:
         void (BoardScreen::*mDone)();
     };
 
-    // The start banner has gone: the first tips, or, while the stage's bonus introduction
-    // is still open, a note to show them once it has closed.
+    // The start banner has gone: the first tips.
     void OnStartBannerDone();
-    void ShowFirstTips();
     // The menu button or Escape: the board dims and the in-game menu opens over it.
     void OpenMenu();
     // Button 77: the HUD and frame fade out so the restaurant shows; again to come back.

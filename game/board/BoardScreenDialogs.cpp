@@ -6,7 +6,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
-#include "game/board/BonusUnlockDialog.h"
 #include "game/effects/EffectBlinkColl.h"
 #include "game/meta/PuzzleDialog.h"
 #include "game/meta/RewardDialog.h"
@@ -20,7 +19,6 @@
 #include "game/shell/TipWindow.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace Mivo {
 
@@ -149,12 +147,6 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
             OnFieldReady();
         FadeShade();
         break;
-    case BonusUnlockDialog::kDialogId:
-        gGameApp->CloseDialog(dialogId);
-        gGameApp->mWidgetManager->SetFocus(this);
-        if (std::exchange(mFirstTipsWaiting, false) && mState == BOARD_PLAYING)
-            ShowFirstTips();
-        return;
     case TipWindow::kDialogId:
         if (auto* tip = dynamic_cast<TipWindow*>(gGameApp->FindDialog(TipWindow::kDialogId))) {
             mTipOpen = false;

@@ -5,7 +5,6 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/board/BonusUnlockDialog.h"
 #include "game/effects/DustEffect.h"
 #include "game/effects/EffectChainDust.h"
 #include "game/effects/EffectChangeRings.h"
@@ -366,17 +365,6 @@ void BoardScreen::OnFieldReady()
 }
 
 void BoardScreen::OnStartBannerDone()
-{
-    // The introduction is modal and the board plays on under it, so the banner ends while
-    // the player still reads it; a tip opened now would lie over it, so it waits.
-    if (gGameApp != nullptr && dynamic_cast<BonusUnlockDialog*>(gGameApp->FindDialog(BonusUnlockDialog::kDialogId))) {
-        mFirstTipsWaiting = true;
-        return;
-    }
-    ShowFirstTips();
-}
-
-void BoardScreen::ShowFirstTips()
 {
     const ProgressRecord* progress = UserManager::Instance().GetProgress();
     if (progress == nullptr)

@@ -7,14 +7,12 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/board/BonusUnlockDialog.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ComicCutScene.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/PenaltyDialog.h"
 #include "game/shell/TipWindow.h"
-#include "game/shell/UILayout.h"
 #include "platform/CRandom.h"
 #include "tests/support/GameFixture.h"
 
@@ -89,21 +87,12 @@ protected:
                board.mAppearWave == nullptr && mGame->mWidgetManager->mFocusWidget == &board;
     }
 
-    // Answers what opens over the board the way a player would: a tip's Ok, the bonus
-    // introduction's Ok once it has flown in, Escape for the rewards. False when nothing was open.
+    // Answers what opens over the board the way a player would: a tip's Ok, Escape for the
+    // rewards. False when nothing was open.
     bool AnswerDialogs(TestGameApp& game)
     {
         if (auto* tip = dynamic_cast<TipWindow*>(game.FindDialog(TipWindow::kDialogId))) {
             const Point ok = CentreOf(*tip, *tip->mOkButton);
-            Click(game, ok.mX, ok.mY);
-            return true;
-        }
-        if (auto* unlock = dynamic_cast<BonusUnlockDialog*>(game.FindDialog(BonusUnlockDialog::kDialogId))) {
-            if (unlock->mState != FlyWindow::kResting) {
-                game.RunUpdates(1);
-                return true;
-            }
-            const Point ok = CentreOf(*unlock, *unlock->GetLayout()->GetWidget("Ok"));
             Click(game, ok.mX, ok.mY);
             return true;
         }

@@ -6,7 +6,6 @@
 #include "game/board/BoardScreen.h"
 
 #include "game/board/BevelSet.h"
-#include "game/board/BonusUnlockDialog.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/StageList.h"
@@ -252,14 +251,10 @@ TEST_F(BoardScreenTest, NoMoreMovesHoldsTheTimerWhileTheWaveReshufflesTheChips)
     EXPECT_FALSE(mBoard->mTimer.Stopped);
 }
 
-TEST_F(BoardScreenTest, TheFirstTipWaitsForTheBannerAndTheBonusIntroductionAndIsSkippedWithoutAMove)
+TEST_F(BoardScreenTest, TheFirstTipPointsAtAMoveAfterTheStartBannerAndIsSkippedWhenThereIsNone)
 {
     ShowNewGame();
-    ASSERT_NE(mGame->FindDialog(BonusUnlockDialog::kDialogId), nullptr) << "the first stage introduces a bonus";
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
-    EXPECT_EQ(mGame->FindDialog(TipWindow::kDialogId), nullptr) << "no tip over the introduction";
-    EXPECT_EQ(mBoard->mTipArrow, nullptr);
-    mBoard->OnDialogButtonClicked(BonusUnlockDialog::kDialogId, BonusUnlockDialog::kCloseButton);
     EXPECT_NE(mBoard->mTipArrow, nullptr);
     EXPECT_NE(mGame->FindDialog(TipWindow::kDialogId), nullptr);
     EXPECT_TRUE(mBoard->mTimer.Stopped) << "the timer waits while a tip shows";
