@@ -126,23 +126,52 @@ protected:
         for (int waited = 0; waited < kHangUpdates && !Game().mShutdown;) {
             if (Game().mNewScreen == Game().mBoardScreen && AwaitsMove())
                 return true;
-            if (CloseSecretMap() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause()) {
+            if (CloseSecretMap() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause() || Disarm()) {
                 waited += 60;
                 continue;
             }
             Step(10);
             waited += 10;
         }
+        ReportHang();
+        return false;
+    }
+
+    // Every term of the board's wait for a move, so that a hang names the one that stuck.
+    void ReportHang()
+    {
+        const BoardScreen& board = Board();
+        const ChipField& field = board.mField;
+        const Widget* focus = Game().mWidgetManager->mFocusWidget;
         std::string dialogs;
         for (const Dialog* dialog : Game().mDialogList)
             dialogs += " " + std::to_string(dialog->mId) + " " + typeid(*dialog).name();
+        std::string bonuses;
+        for (const Bonus* bonus : GetBonusList())
+            bonuses += " " + std::to_string(bonus->mState);
         ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
-                      << "): board state " << Board().mState << ", field state " << int(Field().State)
-                      << ", shade " << Board().mShadeCount << ", on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", focus "
-                      << Game().mWidgetManager->mFocusWidget << " "
-                      << (Game().mWidgetManager->mFocusWidget ? typeid(*Game().mWidgetManager->mFocusWidget).name() : "-") << " board " << &Board() << " has focus "
-                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive
-                      << ", dialogs" << dialogs;
+                      << "): on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", board state "
+                      << board.mState << ", shade " << board.mShadeCount << ", field state " << int(field.State)
+                      << ", visible " << field.Visible << ", input " << field.InputEnabled << ", removal pending "
+                      << board.mRemovalPending << ", timer counting down " << board.mTimer.CountDown
+                      << ", appear wave " << (board.mAppearWave != nullptr) << ", focus on the board "
+                      << (focus == &board) << " (" << (focus ? typeid(*focus).name() : "none") << "), active "
+                      << Game().mActive << ", bonus states" << bonuses << ", dialogs" << dialogs;
+    }
+
+    // A bonus armed and waiting for its target, pressed again on its icon: the player's way
+    // of putting it back.
+    bool Disarm()
+    {
+        if (Game().mNewScreen != Game().mBoardScreen || Board().mState != BOARD_PLAYING || Board().mShadeCount > 0)
+            return false;
+        for (const Bonus* bonus : GetBonusList()) {
+            if (!bonus->mLocked && bonus->mState == BONUS_ARMED) {
+                const int x = int(bonus->mX + bonus->mWidth / 2), y = int(bonus->mY + bonus->mHeight / 2);
+                Press(x, y, x, y);
+                return true;
+            }
+        }
         return false;
     }
 
