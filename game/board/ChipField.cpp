@@ -4,6 +4,7 @@
 
 #include "framework/app/MivoAppBase.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Mivo {
@@ -207,6 +208,7 @@ void ChipField::FinishSwaps()
         SwapCells(first, second);
         if (swap.Phase == PendingSwap::MOVING_BACK) {
             Swaps.erase(Swaps.begin() + std::ptrdiff_t(i));
+            RecountAfterSwapBack();
             continue;
         }
         if (FindMatches(false, false, first, second) == 0) {
@@ -224,6 +226,18 @@ void ChipField::FinishSwaps()
         if (Listener)
             Listener->OnMatches(true);
     }
+}
+
+bool ChipField::AnySwapMovingBack() const
+{
+    return std::any_of(Swaps.begin(), Swaps.end(),
+                       [](const PendingSwap& swap) { return swap.Phase == PendingSwap::MOVING_BACK; });
+}
+
+void ChipField::RecountAfterSwapBack()
+{
+    if (MovesBuiltMidSwap && !AnySwapMovingBack())
+        FindPossibleMoves(true);
 }
 
 void ChipField::SettleCheck()

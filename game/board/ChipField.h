@@ -274,6 +274,11 @@ private:
     // Input helpers (ChipField.cpp).
     void QueueSwap(int col, int row);
     void FinishSwaps();
+    // Whether a wrong swap's two items stand exchanged on their way back.
+    bool AnySwapMovingBack() const;
+    // The move list built again after a swap came home when it was built while the swap
+    // was out (`MovesBuiltMidSwap`).
+    void RecountAfterSwapBack();
     void SettleCheck();
     void DeadBoardCheck();
     void MoveChip(ChipCell& cell, float step);
@@ -330,6 +335,9 @@ private:
     // The last deal found no move in `kMaxDeals` tries: no dead-board report for it. Cleared
     // when items change otherwise (a fall, a load, a bonus) or a new deal begins.
     bool DeadDeal = false;
+    // The move list was built while a wrong swap's two items still stood exchanged (a fall
+    // during their way back): it is built again once they are home.
+    bool MovesBuiltMidSwap = false;
 };
 
 } // namespace Mivo

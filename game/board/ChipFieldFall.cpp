@@ -172,6 +172,7 @@ bool ChipField::VisitMoves(Found found) const
 void ChipField::FindPossibleMoves(bool shuffle)
 {
     HintIndex = 0;
+    MovesBuiltMidSwap = AnySwapMovingBack();
     PossibleMoves.clear();
     VisitMoves([this](Point c, Point d) {
         PossibleMove move;

@@ -11,9 +11,12 @@
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
 #include "game/meta/MapScreen.h"
+#include "game/meta/PuzzleDialog.h"
+#include "game/meta/StageList.h"
 #include "game/meta/SecretDialog.h"
 #include "game/shell/GameMenuDialog.h"
 #include "game/shell/MessageDialog.h"
+#include "game/shell/OptionsDialog.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/shell/BoardSessionFixture.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <iostream>
+#include <set>
 
 namespace Mivo::test {
 namespace {
@@ -85,16 +89,30 @@ protected:
         mWasSettled = settled;
     }
 
+    // The items of every set the stage offers. The board takes its set by the stage's
+    // progress whenever it starts, a resumed one too, so a board resumed after the progress
+    // moved to another set holds chips of both.
+    std::set<int32_t> StageItems()
+    {
+        const std::vector<int32_t>& list = Field().GetItemList();
+        std::set<int32_t> items(list.begin(), list.end());
+        if (const StageInfo* stage = Board().mStage) {
+            for (const StageItemSet& set : stage->itemSets)
+                items.insert(set.itemIds.begin(), set.itemIds.end());
+        }
+        return items;
+    }
+
     void ExpectSoundField()
     {
         const ChipField& field = Field();
-        const std::vector<int32_t>& items = field.GetItemList();
+        const std::set<int32_t> items = StageItems();
         for (int row = 0; row < kBoardRows; ++row) {
             for (int col = 0; col < kBoardCols; ++col) {
                 const ChipCell& cell = field.Cell(col, row);
                 if (!cell.Active || cell.ItemId < 0)
                     continue;
-                EXPECT_NE(std::find(items.begin(), items.end(), cell.ItemId), items.end())
+                EXPECT_EQ(items.count(cell.ItemId), 1u)
                     << "item " << cell.ItemId << " at " << col << "," << row << ", input " << mInput;
                 for (const auto& [dc, dr] : {std::pair(1, 0), std::pair(0, 1)}) {
                     bool run = col + 2 * dc < kBoardCols && row + 2 * dr < kBoardRows;
@@ -126,33 +144,81 @@ protected:
         for (int waited = 0; waited < kHangUpdates && !Game().mShutdown;) {
             if (Game().mNewScreen == Game().mBoardScreen && AwaitsMove())
                 return true;
-            if (CloseSecretMap() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause()) {
+            if (ConfirmByOk() || LeavePuzzle() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause() || Disarm()) {
                 waited += 60;
                 continue;
             }
             Step(10);
             waited += 10;
         }
-        std::string dialogs;
-        for (const Dialog* dialog : Game().mDialogList)
-            dialogs += " " + std::to_string(dialog->mId) + " " + typeid(*dialog).name();
-        ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
-                      << "): board state " << Board().mState << ", field state " << int(Field().State)
-                      << ", shade " << Board().mShadeCount << ", on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", focus "
-                      << Game().mWidgetManager->mFocusWidget << " "
-                      << (Game().mWidgetManager->mFocusWidget ? typeid(*Game().mWidgetManager->mFocusWidget).name() : "-") << " board " << &Board() << " has focus "
-                      << Game().mWidgetManager->mHasFocus << " active " << Game().mActive
-                      << ", dialogs" << dialogs;
+        ReportHang();
         return false;
     }
 
-    // The secret map shown over the board for a found part closes only by its Ok.
-    bool CloseSecretMap()
+    // Every term of the board's wait for a move, so that a hang names the one that stuck.
+    void ReportHang()
     {
-        auto* secret = Game().mDialogList.empty() ? nullptr : dynamic_cast<SecretDialog*>(Game().mDialogList.back());
-        if (secret == nullptr)
+        const BoardScreen& board = Board();
+        const ChipField& field = board.mField;
+        const Widget* focus = Game().mWidgetManager->mFocusWidget;
+        std::string dialogs;
+        for (const Dialog* dialog : Game().mDialogList)
+            dialogs += " " + std::to_string(dialog->mId) + " " + typeid(*dialog).name();
+        std::string bonuses;
+        for (const Bonus* bonus : GetBonusList())
+            bonuses += " " + std::to_string(bonus->mState);
+        ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
+                      << "): on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", board state "
+                      << board.mState << ", shade " << board.mShadeCount << ", field state " << int(field.State)
+                      << ", visible " << field.Visible << ", input " << field.InputEnabled << ", removal pending "
+                      << board.mRemovalPending << ", timer counting down " << board.mTimer.CountDown
+                      << ", appear wave " << (board.mAppearWave != nullptr) << ", focus on the board "
+                      << (focus == &board) << " (" << (focus ? typeid(*focus).name() : "none") << "), active "
+                      << Game().mActive << ", bonus states" << bonuses << ", dialogs" << dialogs;
+    }
+
+    // A bonus armed and waiting for its target, pressed again on its icon: the player's way
+    // of putting it back.
+    bool Disarm()
+    {
+        if (Game().mNewScreen != Game().mBoardScreen || Board().mState != BOARD_PLAYING || Board().mShadeCount > 0)
             return false;
-        ClickWidget(Game(), *secret, "Ok");
+        for (const Bonus* bonus : GetBonusList()) {
+            if (!bonus->mLocked && bonus->mState == BONUS_ARMED) {
+                const int x = int(bonus->mX + bonus->mWidth / 2), y = int(bonus->mY + bonus->mHeight / 2);
+                Press(x, y, x, y);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The secret map shown over the board for a found part, and the options, close only by
+    // their Ok.
+    bool ConfirmByOk()
+    {
+        Dialog* top = Game().mDialogList.empty() ? nullptr : Game().mDialogList.back();
+        auto* window = dynamic_cast<FlyWindow*>(top);
+        if (dynamic_cast<SecretDialog*>(top) == nullptr && dynamic_cast<OptionsDialog*>(top) == nullptr)
+            return false;
+        ClickWidget(Game(), *window, "Ok");
+        Step(30);
+        return true;
+    }
+
+    // The picture puzzle of a completed secret map, left by its Done once solved, else by
+    // its Skip.
+    bool LeavePuzzle()
+    {
+        auto* puzzle = Game().mDialogList.empty() ? nullptr : dynamic_cast<PuzzleDialog*>(Game().mDialogList.back());
+        if (puzzle == nullptr || Game().mWidgetManager->mFocusWidget != puzzle)
+            return false;
+        const Widget* done = puzzle->mLayout->GetWidget("Done");
+        const Widget* button = done != nullptr && done->mVisible ? done : puzzle->mLayout->GetWidget("Skip");
+        if (button == nullptr || !button->mVisible)
+            return false;
+        const Point at = CentreOf(*puzzle, *button);
+        Click(Game(), at.mX, at.mY);
         Step(30);
         return true;
     }
@@ -298,8 +364,7 @@ protected:
         ClickWidget(Game(), *menu, choice);
         Step(60);
         if (choice == "Options") {
-            Click(Game(), 512, 524); // its Ok
-            Step(60);
+            ConfirmByOk();
         } else if (choice == "Help") {
             for (int page = 0; page < 12; ++page)
                 Key(platform::VK_ESCAPE);

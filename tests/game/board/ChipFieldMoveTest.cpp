@@ -11,7 +11,17 @@ using test::CentreY;
 using test::OX;
 using test::OY;
 
-class ChipFieldMoveTest : public test::BoardTest {};
+class ChipFieldMoveTest : public test::BoardTest {
+protected:
+    // Ticks until `done` holds, at most 200 ticks.
+    template <typename Done>
+    bool TickUntil(Done done)
+    {
+        for (int tick = 0; tick < 200 && !done(); ++tick)
+            test::Tick(field);
+        return done();
+    }
+};
 
 TEST_F(ChipFieldMoveTest, PixelsMapToCellsWithTheOriginItselfOutside)
 {
@@ -159,6 +169,21 @@ TEST_F(ChipFieldMoveTest, ASwapWithoutARunPlaysBackInThirteenStepsEachWay)
         EXPECT_EQ(field.Cell(col, 0).TargetX, CentreX(col));
         EXPECT_EQ(field.Cell(col, 0).ChipSprite.mX, float(CentreX(col)));
     }
+}
+
+// The board's collapse may come while a wrong swap plays back: the moves searched by that
+// fall are those of the chips home again, not of the two still exchanged.
+TEST_F(ChipFieldMoveTest, AFallDuringAWrongSwapsWayBackListsTheMovesOfTheChipsHome)
+{
+    test::LayOut(field, {"03345", "03216", "40207"});
+    field.SetItemList({8});
+    field.Cell(4, 2).ItemId = kRemovedItem;
+    test::PressSwap(field, 0, 0, 1, 0);
+    ASSERT_TRUE(TickUntil([&] { return listener.Count("WrongMove") == 1; }));
+    field.Collapse();
+    ASSERT_TRUE(TickUntil([&] { return field.GetSwaps().empty() && field.State == FieldState::Idle && field.IsSettled(); }));
+    EXPECT_EQ(test::ItemsOf(field)[0].substr(0, 5), "03348");
+    EXPECT_EQ(test::ListedSwaps(field), test::OracleSwaps(field));
 }
 
 TEST_F(ChipFieldMoveTest, ASwapThatMakesARunIsReportedAndMarked)
