@@ -253,6 +253,42 @@ TEST(ImageFont, TwoLayerTextMatchesGoldenPicture)
     test::ExpectMatchesGolden(canvas, FontTest::FixtureFolder() + "golden_two_layer.png");
 }
 
+namespace {
+
+// The lines drawn by `drawLines` over opaque soft stripes (upper half) and over the same
+// stripes with pixels of every alpha (lower half), as one picture.
+std::unique_ptr<MemoryImage> OverBothBackgrounds(int width, int height, const std::function<void(Graphics&)>& drawLines)
+{
+    auto draw = [&](const std::function<uint32_t(int, int)>& background) {
+        std::vector<uint32_t> pixels(size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[size_t(y) * width + x] = background(x, y);
+        auto canvas = std::make_unique<MemoryImage>();
+        canvas->SetPixels(pixels.data(), width, height, true);
+        Graphics g(canvas.get());
+        drawLines(g);
+        return canvas;
+    };
+    // Soft stripes, so that a blend that reads the wrong pixel shows.
+    auto stripes = [](int x, int y) { return uint32_t(x * 3 + y * 7) % 64 * 0x010203u + 0x203040u; };
+    auto opaque = draw([&](int x, int y) { return 0xFF000000u | stripes(x, y); });
+    auto mixed = draw([&](int x, int y) {
+        const uint32_t alpha = (x / 4 + y * 3) % 5 == 0 ? 0u : uint32_t(x * 3 + y * 11) & 0xFF;
+        return alpha << 24 | stripes(x, y);
+    });
+
+    std::vector<uint32_t> both(opaque->GetPixels(), opaque->GetPixels() + width * height);
+    both.insert(both.end(), mixed->GetPixels(), mixed->GetPixels() + width * height);
+    auto picture = std::make_unique<MemoryImage>();
+    picture->SetPixels(both.data(), width, 2 * height, false);
+    return picture;
+}
+
+const wchar_t* const kFixtureLine = L"AVo_g! The kitchen opens at dawn: {crates} of lemons ~|";
+
+} // namespace
+
 // Whole lines of the fixture font in every way a line can be drawn: one and two layers, an
 // additive glow, a rescaled size; white, tinted, grey and half-transparent colours; cut by
 // every canvas edge and by a translated clip rectangle. The upper half is drawn over opaque
@@ -267,17 +303,9 @@ TEST(ImageFont, FixtureLinesMatchGoldenPicture)
     glow.AddTag("Glow");
     ImageFont rescaled(static_cast<FontHost*>(nullptr), file);
     rescaled.SetPointSize(17);
-    const std::wstring line = L"AVo_g! The kitchen opens at dawn: {crates} of lemons ~|";
+    const std::wstring line = kFixtureLine;
 
-    constexpr int kWidth = 240, kHeight = 90;
-    auto draw = [&](const std::function<uint32_t(int, int)>& background) {
-        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                pixels[size_t(y) * kWidth + x] = background(x, y);
-        auto canvas = std::make_unique<MemoryImage>();
-        canvas->SetPixels(pixels.data(), kWidth, kHeight, true);
-        Graphics g(canvas.get());
+    auto picture = OverBothBackgrounds(240, 90, [&](Graphics& g) {
         oneLayer.DrawString(&g, -3, 4, line, Color::White, g.GetClipRect());
         twoLayers.DrawString(&g, 2, 16, line, Color(255, 220, 120), g.GetClipRect());
         twoLayers.DrawString(&g, -1, 30, line, Color::White, g.GetClipRect());
@@ -288,19 +316,30 @@ TEST(ImageFont, FixtureLinesMatchGoldenPicture)
         clipped.SetClipRect(20, 60, 150, 14);
         glow.DrawString(&clipped, 3, 66, line, Color(255, 255, 255, 128), clipped.GetClipRect());
         rescaled.DrawString(&g, 1, 87, line, Color(200, 255, 160), g.GetClipRect());
-        return canvas;
-    };
-    // Soft stripes, so that a blend that reads the wrong pixel shows.
-    auto stripes = [](int x, int y) { return uint32_t(x * 3 + y * 7) % 64 * 0x010203u + 0x203040u; };
-    auto opaque = draw([&](int x, int y) { return 0xFF000000u | stripes(x, y); });
-    auto mixed = draw([&](int x, int y) {
-        const uint32_t alpha = (x / 4 + y * 3) % 5 == 0 ? 0u : uint32_t(x * 3 + y * 11) & 0xFF;
-        return alpha << 24 | stripes(x, y);
     });
+    test::ExpectMatchesGolden(*picture, FontTest::FixtureFolder() + "golden_lines.png");
+}
 
-    std::vector<uint32_t> both(opaque->GetPixels(), opaque->GetPixels() + kWidth * kHeight);
-    both.insert(both.end(), mixed->GetPixels(), mixed->GetPixels() + kWidth * kHeight);
-    MemoryImage picture;
-    picture.SetPixels(both.data(), kWidth, 2 * kHeight, false);
-    test::ExpectMatchesGolden(picture, FontTest::FixtureFolder() + "golden_lines.png");
+// Normal-mode lines through a clip rectangle that cuts glyphs on all four sides, under a
+// translation with a half pixel: a glyph's position is translated and then truncated
+// toward zero, as every integer blit of the context places its picture, and the ink that
+// is drawn is exactly the part inside the clip.
+TEST(ImageFont, ClippedTranslatedLinesMatchGoldenPicture)
+{
+    const std::string file = FontTest::FixtureFolder() + "fixture.txt";
+    ImageFont oneLayer(static_cast<FontHost*>(nullptr), file);
+    oneLayer.AddTag("NoShadow");
+    ImageFont twoLayers(static_cast<FontHost*>(nullptr), file);
+    const std::wstring line = kFixtureLine;
+
+    auto picture = OverBothBackgrounds(200, 40, [&](Graphics& g) {
+        Graphics clipped(g);
+        clipped.Translate(-9, 2);
+        clipped.mTransX -= 0.5f;
+        clipped.SetClipRect(13, 3, 170, 31);
+        twoLayers.DrawString(&clipped, 2, 9, line, Color::White, clipped.GetClipRect());
+        twoLayers.DrawString(&clipped, -4, 20, line, Color(255, 160, 64), clipped.GetClipRect());
+        oneLayer.DrawString(&clipped, 1, 33, line, Color(255, 255, 255, 128), clipped.GetClipRect());
+    });
+    test::ExpectMatchesGolden(*picture, FontTest::FixtureFolder() + "golden_clipped_lines.png");
 }
