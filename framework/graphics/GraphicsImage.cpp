@@ -90,32 +90,7 @@ void Graphics::DrawImageFlipped(Image* image, int x, int y, const Rect& srcRect,
 
 void Graphics::DrawImagePieces(Image* image, const BlitPiece* pieces, int count)
 {
-    // Clipped in batches on the stack, so that drawing allocates nothing.
-    constexpr int kBatch = 64;
-    BlitPiece batch[kBatch];
-    int used = 0;
-    const Color tint = ImageTint();
-    for (int i = 0; i < count; ++i) {
-        const BlitPiece& piece = pieces[i];
-        if (PastRightOrBottom(image, piece.mSrc))
-            continue;
-        const Rect d = Rect(ToDestX(piece.mX), ToDestY(piece.mY), piece.mSrc.mWidth, piece.mSrc.mHeight)
-                           .Intersection(mClipRect);
-        if (IsEmpty(d))
-            continue;
-        // Source texel (u, v) lands on destination pixel (u + shiftX, v + shiftY).
-        const int shiftX = ToDestX(piece.mX) - piece.mSrc.mX, shiftY = ToDestY(piece.mY) - piece.mSrc.mY;
-        const Rect ink = Rect(piece.mInk.mX + shiftX, piece.mInk.mY + shiftY, piece.mInk.mWidth, piece.mInk.mHeight)
-                             .Intersection(mClipRect);
-        batch[used++] = {d.mX, d.mY, Rect(d.mX - shiftX, d.mY - shiftY, d.mWidth, d.mHeight),
-                         Rect(ink.mX - shiftX, ink.mY - shiftY, ink.mWidth, ink.mHeight)};
-        if (used == kBatch) {
-            mDestImage->BlitPieces(image, batch, used, tint, mDrawMode);
-            used = 0;
-        }
-    }
-    if (used > 0)
-        mDestImage->BlitPieces(image, batch, used, tint, mDrawMode);
+    mDestImage->BlitPieces(image, pieces, count, PieceFrame{mClipRect, mTransX, mTransY}, ImageTint(), mDrawMode);
 }
 
 // -- Stretched --

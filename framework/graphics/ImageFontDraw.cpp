@@ -25,10 +25,15 @@ struct RenderCommand {
     RenderCommand* mNext = nullptr;
 };
 
-// Shared by all image fonts and guarded by the image-font lock: drawing allocates nothing.
+// At most this many glyphs go to the context in one call.
+constexpr int kRunPieces = 64;
+
+// Shared by all image fonts and guarded by the image-font lock: drawing allocates nothing,
+// and no per-string array is set up (a run's pieces live here).
 struct RenderQueue {
     CritSect mLock;
     RenderCommand mPool[ImageFont::kMaxRenderCommands];
+    BlitPiece mRun[kRunPieces];
     int mUsed = 0;
     RenderCommand* mFirst[256] = {};
     RenderCommand* mLast[256] = {};
@@ -98,7 +103,10 @@ GlyphPlacement PlaceGlyph(const FontLayer& layer, const CharData& data, int kern
 // (typically a layer's glyphs of one bucket) go to the context as one run of pieces.
 class RunDrawer {
 public:
-    explicit RunDrawer(Graphics* g) : mGraphics(g), mOldColor(g->GetColor()), mOldMode(g->GetDrawMode()) {}
+    RunDrawer(Graphics* g, BlitPiece* pieces)
+        : mGraphics(g), mOldColor(g->GetColor()), mOldMode(g->GetDrawMode()), mPieces(pieces)
+    {
+    }
     ~RunDrawer()
     {
         Flush();
@@ -115,8 +123,6 @@ public:
     }
 
 private:
-    static constexpr int kRunPieces = 64;
-
     static bool SameRun(const RenderCommand& a, const RenderCommand& b)
     {
         return a.mImage == b.mImage && a.mMode == b.mMode && a.mColor == b.mColor;
@@ -138,14 +144,14 @@ private:
     Color mOldColor;
     int mOldMode;
     const RenderCommand* mHead = nullptr;
-    BlitPiece mPieces[kRunPieces];
+    BlitPiece* mPieces; // kRunPieces of them
     int mCount = 0;
 };
 
 // Commands without a picture draw nothing.
 void DrawQueue(Graphics* g, RenderQueue& queue)
 {
-    RunDrawer runs(g);
+    RunDrawer runs(g, queue.mRun);
     for (int bucket = queue.mLow; bucket <= queue.mHigh; ++bucket)
         for (RenderCommand* command = queue.mFirst[bucket]; command; command = command->mNext)
             if (command->mImage)

@@ -257,9 +257,10 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Col
     DropMemoryCopies();
 }
 
-void DDImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode)
+void DDImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame,
+                         const Color& color, int drawMode)
 {
-    Image::BlitPieces(source, pieces, count, color, drawMode);
+    Image::BlitPieces(source, pieces, count, frame, color, drawMode);
 }
 
 // Opaque untinted pictures that already live on a surface are copied by the surface blitter;

@@ -70,7 +70,8 @@ public:
                                int reserved) override;
     void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     // One `BlitAt` per piece, each on the surface or in memory as it decides.
-    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode) override;
+    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame, const Color& color,
+                    int drawMode) override;
     void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                         int drawMode) override;
     void BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

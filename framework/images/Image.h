@@ -42,6 +42,15 @@ struct BlitPiece {
     Rect mInk;          // inside `mSrc`; every texel of `mSrc` outside it has alpha 0
 };
 
+// Where `Image::BlitPieces` puts a run of pieces: the drawing context's translation and clip.
+// A piece given at (x, y) lands at (int(float(x) + mOffsetX), int(float(y) + mOffsetY)), the
+// context's own rounding, and only what lies inside `mClip` is drawn.
+struct PieceFrame {
+    Rect mClip; // inside the destination
+    float mOffsetX = 0.0f;
+    float mOffsetY = 0.0f;
+};
+
 class Image {
 public:
     Image();
@@ -103,10 +112,13 @@ public:
     virtual void BlitTexturedTriangles(Image* source, const RasterVertex* vertices, int triangleCount,
                                        const Rect& clip, const Color& color, int drawMode, float offsetX,
                                        float offsetY, bool linearFilter);
-    // Each piece as `BlitAt`(source, piece x, piece y, piece source rectangle) draws it, in
-    // order. In normal mode, where texels of alpha 0 leave their pixels as they are, an image
-    // may draw only each piece's ink, at the same place. Here: one `BlitAt` per piece.
-    virtual void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode);
+    // Each piece placed and cut by the frame, as `BlitAt` draws the part of its source
+    // rectangle inside the clip, in order; a piece whose source rectangle reaches past the
+    // source's right or bottom edge draws nothing. In normal mode, where texels of alpha 0
+    // leave their pixels as they are, an image may draw only each piece's ink, at the same
+    // place. Here: one `BlitAt` per piece.
+    virtual void BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame,
+                            const Color& color, int drawMode);
     // Left-right mirrored.
     virtual void BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
     virtual void BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,

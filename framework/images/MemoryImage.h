@@ -73,7 +73,8 @@ public:
     void BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color);
     void BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color);
     // In normal mode only the ink of each piece is drawn; additive pieces are whole.
-    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode) override;
+    void BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame, const Color& color,
+                    int drawMode) override;
 
     // -- Rotated, stretched and transformed blits (their own files). --
     void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

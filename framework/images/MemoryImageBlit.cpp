@@ -1,5 +1,6 @@
 #include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/images/PiecePlacementInternal.h"
 
 #include <algorithm>
 
@@ -20,9 +21,9 @@
 //   additive           saturating add, destination alpha kept; four cases by colour and
 //                      source alpha; an untinted source with partial alpha keeps its
 //                      alpha-weighted texels and adds them as they stand
-//   pieces             many small rectangles of one source (a layer's glyphs): in normal
-//                      mode each is cut to its ink, and a palettized source's terms and
-//                      kernel are chosen once for all
+//   pieces             many small rectangles of one source (a layer's glyphs), placed and
+//                      clipped here: in normal mode each is cut to its ink, and a
+//                      palettized source's terms and kernel are chosen once for all
 
 namespace Mivo {
 
@@ -241,23 +242,28 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
     MarkPixelsChanged();
 }
 
-void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const Color& color, int drawMode)
+void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame,
+                             const Color& color, int drawMode)
 {
     if (drawMode != DRAWMODE_NORMAL) {
-        Image::BlitPieces(source, pieces, count, color, drawMode);
+        Image::BlitPieces(source, pieces, count, frame, color, drawMode);
         return;
     }
-    // Each piece's ink lands where it lies within the piece.
-    auto inkX = [](const BlitPiece& piece) { return piece.mX + piece.mInk.mX - piece.mSrc.mX; };
-    auto inkY = [](const BlitPiece& piece) { return piece.mY + piece.mInk.mY - piece.mSrc.mY; };
     auto* src = dynamic_cast<MemoryImage*>(source);
     if (!src || count == 0 || !src->mPaletteColors || (!mHasAlpha && !mHasTrans && color == Color::White)) {
-        for (int i = 0; i < count; ++i)
-            BlitNormal(source, inkX(pieces[i]), inkY(pieces[i]), pieces[i].mInk, color);
+        for (int i = 0; i < count; ++i) {
+            PieceShift shift;
+            if (!PlacePiece(*source, pieces[i], frame, shift))
+                continue;
+            const Rect ink = shift.ToDest(pieces[i].mInk).Intersection(frame.mClip);
+            if (ink.mWidth > 0 && ink.mHeight > 0)
+                BlitNormal(source, ink.mX, ink.mY, shift.ToSource(ink), color);
+        }
         return;
     }
     // The general blit of a palettized picture, as `BlitNormal` takes it, with the colour's
-    // terms and the kernel chosen once for every piece.
+    // terms and the kernel chosen once for every piece. Each piece's ink is cut once, by the
+    // clip and the source's bounds; the clip lies inside this image.
     src->mUsedAsBlitSource = true;
     const BlitKernels::Tint c = ChannelsOf(color);
     const BlitKernels::TintKind kind = TintKindOf(color, c);
@@ -265,11 +271,18 @@ void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, 
     const auto rows = BlitKernels::Kernels().mPaletteTermsRows[kind];
     const uint8_t* runs = src->GetAlphaRunLengths();
     uint32_t* pixels = GetPixels();
+    const Rect wholeSource(0, 0, src->mWidth, src->mHeight);
     for (int i = 0; i < count; ++i) {
-        BlitArea area;
-        if (ClipBlit(pieces[i].mInk, inkX(pieces[i]), inkY(pieces[i]), *src, *this, area))
-            rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
-                 DestAt(pixels, mWidth, area), mWidth, c);
+        PieceShift shift;
+        if (!PlacePiece(*src, pieces[i], frame, shift))
+            continue;
+        const Rect ink =
+            shift.ToDest(pieces[i].mInk).Intersection(frame.mClip).Intersection(shift.ToDest(wholeSource));
+        if (ink.mWidth <= 0 || ink.mHeight <= 0)
+            continue;
+        const BlitArea area = {ink.mX, ink.mY, ink.mX - shift.mX, ink.mY - shift.mY, ink.mWidth, ink.mHeight};
+        rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
+             DestAt(pixels, mWidth, area), mWidth, c);
     }
     MarkPixelsChanged();
 }
