@@ -110,6 +110,15 @@ public:
         mModulation = argb;
     }
 
+    // The blending of the texture's copies and triangles, changed only when it differs.
+    void UseBlend(SDL_BlendMode blend)
+    {
+        if (blend == mBlend)
+            return;
+        SDL_SetTextureBlendMode(mTexture, blend);
+        mBlend = blend;
+    }
+
     // The texture's sampling, changed only when it differs.
     void UseFilter(bool linear)
     {
@@ -158,6 +167,7 @@ private:
     bool mWriting = false;
     bool mLinear = false;
     uint32_t mModulation = 0xFFFFFFFF;
+    SDL_BlendMode mBlend = SDL_BLENDMODE_BLEND; // as CreateTexture leaves it
 };
 
 // A strip of four vertices that is an upright rectangle showing an upright, unmirrored,
@@ -283,8 +293,9 @@ public:
 
     int32_t SetTexture(Texture3D* texture) override
     {
-        if (!texture) {
-            mTexture = nullptr;
+        // A sprite after sprite sets the same texture: no type check again.
+        if (!texture || texture == mTexture) {
+            mTexture = static_cast<SdlTexture3D*>(texture);
             return kRender3DOk;
         }
         mTexture = dynamic_cast<SdlTexture3D*>(texture);
@@ -340,7 +351,7 @@ private:
         if (mTexture) {
             mTexture->UseFilter(mLinear);
             handle = mTexture->Handle();
-            SDL_SetTextureBlendMode(handle, mBlend);
+            mTexture->UseBlend(mBlend);
             SDL_Rect source;
             SDL_FRect dest;
             if (primitive == Primitive3D::TriangleStrip &&
