@@ -9,6 +9,7 @@
 #include "framework/images/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Mivo {
 
@@ -22,7 +23,7 @@ struct RenderCommand {
     Rect mInk; // the glyph's ink in the picture (see ActiveFontLayer::UpdateInk)
     int mMode = -1;
     Color mColor{0, 0, 0, 255};
-    RenderCommand* mNext = nullptr;
+    int mBucket = 0;
 };
 
 // At most this many glyphs go to the context in one call.
@@ -30,13 +31,17 @@ constexpr int kRunPieces = 64;
 
 // Shared by all image fonts and guarded by the image-font lock: drawing allocates nothing,
 // and no per-string array is set up (a run's pieces live here).
+//
+// Commands are drawn bucket by bucket, each bucket in the order its commands were queued:
+// a stable counting sort of the pool's indices when the text uses more than one bucket.
 struct RenderQueue {
     CritSect mLock;
     RenderCommand mPool[ImageFont::kMaxRenderCommands];
+    uint16_t mOrder[ImageFont::kMaxRenderCommands];
+    static_assert(ImageFont::kMaxRenderCommands <= 65536);
     BlitPiece mRun[kRunPieces];
     int mUsed = 0;
-    RenderCommand* mFirst[256] = {};
-    RenderCommand* mLast[256] = {};
+    int mCount[256] = {};
     int mLow = 0, mHigh = 255; // no bucket outside holds a command
 
     // Texts use few buckets: only those are emptied.
@@ -44,7 +49,7 @@ struct RenderQueue {
     {
         mUsed = 0;
         for (int bucket = mLow; bucket <= mHigh; ++bucket)
-            mFirst[bucket] = mLast[bucket] = nullptr;
+            mCount[bucket] = 0;
         mLow = 256;
         mHigh = -1;
     }
@@ -54,14 +59,19 @@ struct RenderQueue {
         int bucket = static_cast<int>(std::clamp(order + 128, 0LL, 255LL));
         mLow = std::min(mLow, bucket);
         mHigh = std::max(mHigh, bucket);
+        ++mCount[bucket];
         RenderCommand& command = mPool[mUsed++];
-        command.mNext = nullptr;
-        if (mLast[bucket])
-            mLast[bucket]->mNext = &command;
-        else
-            mFirst[bucket] = &command;
-        mLast[bucket] = &command;
+        command.mBucket = bucket;
         return command;
+    }
+    // Fills mOrder with the pool's indices in drawing order.
+    void SortByBucket()
+    {
+        int next[256];
+        for (int bucket = mLow, start = 0; bucket <= mHigh; start += mCount[bucket++])
+            next[bucket] = start;
+        for (int i = 0; i < mUsed; ++i)
+            mOrder[next[mPool[i].mBucket]++] = static_cast<uint16_t>(i);
     }
 };
 
@@ -152,10 +162,18 @@ private:
 void DrawQueue(Graphics* g, RenderQueue& queue)
 {
     RunDrawer runs(g, queue.mRun);
-    for (int bucket = queue.mLow; bucket <= queue.mHigh; ++bucket)
-        for (RenderCommand* command = queue.mFirst[bucket]; command; command = command->mNext)
-            if (command->mImage)
-                runs.Add(*command);
+    auto draw = [&runs](const RenderCommand& command) {
+        if (command.mImage)
+            runs.Add(command);
+    };
+    if (queue.mLow == queue.mHigh) {
+        for (int i = 0; i < queue.mUsed; ++i)
+            draw(queue.mPool[i]);
+        return;
+    }
+    queue.SortByBucket();
+    for (int i = 0; i < queue.mUsed; ++i)
+        draw(queue.mPool[queue.mOrder[i]]);
 }
 
 } // namespace
