@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,44 @@ TEST(GraphicsImage, ClippedPlainAndMirroredDraws)
     g.DrawImage(&image, 0, 0, Rect(-1, 0, 4, 4)); // a negative corner is passed on
     ASSERT_EQ(dest.calls.size(), 3u);
     EXPECT_TRUE(IsBlit(dest.calls[2], "BlitAt", 2, 3, Rect(-1, 0, 4, 4)));
+}
+
+// An image that draws pieces only through the base class's `BlitPieces` (additive text, the
+// surface image) gets exactly the blits that one `DrawImage` per piece gives: the same
+// translation with its rounding, the same clip, the same refusal of a source rectangle past
+// the picture's edge.
+TEST(GraphicsImage, PiecesBlitAsSeparateDraws)
+{
+    PlainImage image(20, 10);
+    const BlitPiece pieces[] = {
+        {4, 5, Rect(0, 0, 6, 8), Rect(1, 1, 4, 6)},   // inside the clip
+        {0, -3, Rect(6, 0, 7, 10), Rect(7, 2, 5, 7)}, // cut on the left and at the top
+        {55, 40, Rect(13, 2, 7, 8), Rect(14, 2, 5, 6)}, // cut on the right and at the bottom
+        {10, 10, Rect(15, 0, 6, 4), Rect(15, 0, 5, 4)}, // past the picture's right edge
+        {200, 10, Rect(0, 0, 6, 8), Rect(1, 1, 4, 6)},  // outside the clip
+    };
+    for (float shift : {0.0f, -0.5f, 0.5f}) {
+        RecordingImage separate(100, 100);
+        RecordingImage together(100, 100);
+        Graphics a(&separate);
+        Graphics b(&together);
+        for (Graphics* g : {&a, &b}) {
+            g->Translate(-3, 4);
+            g->mTransX += shift;
+            g->mTransY -= shift;
+            g->SetClipRect(1, -1, 58, 47);
+        }
+        for (const BlitPiece& piece : pieces)
+            a.DrawImage(&image, piece.mX, piece.mY, piece.mSrc);
+        b.DrawImagePieces(&image, pieces, int(std::size(pieces)));
+        ASSERT_EQ(together.calls.size(), separate.calls.size()) << "shift " << shift;
+        EXPECT_EQ(separate.calls.size(), 3u);
+        for (size_t i = 0; i < separate.calls.size(); ++i) {
+            const BlitCall& call = separate.calls[i];
+            EXPECT_TRUE(IsBlit(together.calls[i], call.op.c_str(), call.x, call.y, call.src))
+                << "piece " << i << ", shift " << shift;
+        }
+    }
 }
 
 TEST(GraphicsImage, TintFollowsTheFlag)
