@@ -11,7 +11,7 @@ struct PieceShift {
     int mX = 0;
     int mY = 0;
 
-    Rect ToDest(const Rect& source) const { return Rect(source.mX + mX, source.mY + mY, source.mWidth, source.mHeight); }
+    Rect ToDest(const Rect& src) const { return Rect(src.mX + mX, src.mY + mY, src.mWidth, src.mHeight); }
     Rect ToSource(const Rect& dest) const { return Rect(dest.mX - mX, dest.mY - mY, dest.mWidth, dest.mHeight); }
 };
 
