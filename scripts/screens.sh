@@ -291,11 +291,25 @@ close_tips() {
   done
 }
 
-shot() {
-  settle
+# The screen as last seen kept as the picture $1.
+keep() {
   cp "$frame" "$out/$1.png"
   echo "screens: $1 (${SECONDS} s)"
   if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
+}
+shot() {
+  settle
+  keep "$1"
+}
+# A comic types its bubble a letter every few frames, too small a change to keep the screen
+# from resting. Its picture waits for the next character to slide in (the girl, or the aunt
+# when the girl is in already), then a press on the comic shows the bubble's text whole,
+# and the next frame is the picture: the text then stays for its pause.
+comic_shot() {
+  changes "the comic's next character"
+  xdotool mousemove 512 60 click 1
+  grab "$frame"
+  keep "$1"
 }
 
 # -- The screens --
@@ -342,7 +356,7 @@ key Escape # the quit question
 shot quit
 press 602 447 # its Cancel
 press 512 204 # Play: a new game begins with its comic
-shot comic
+comic_shot comic
 press 954 733 # Skip: the first board, which introduces its bonus
 await_button green 150 170 # the bonus window's Ok
 shot bonus_unlock
@@ -376,7 +390,7 @@ xdotool mousemove 530 380
 shot bonus_armed
 xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
 grab "$frame"
-cp "$frame" "$out/bonus_running.png" && echo "screens: bonus_running (${SECONDS} s)"
+keep bonus_running
 close_tips
 key F7
 shot reward
@@ -438,7 +452,7 @@ stage_cleared() {
 stage_cleared ctrl_key 5
 shot map
 press 910 723 # Next
-shot comic2
+comic_shot comic2
 press 954 733 # Skip: a board of the sixth stage
 close_tips
 # The ninth stage cleared, then the tenth (Up meets a stage's goals): the map's Next after
@@ -448,5 +462,5 @@ press 910 723
 close_tips
 stage_cleared key Up
 press 910 723
-shot comic3
+comic_shot comic3
 echo "screens: written to $out"
