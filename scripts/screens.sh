@@ -148,6 +148,12 @@ def hint(path):
     else:
         print(x, y - 25, x, y + 25)
 
+def lit(path, x0, y0, x1, y1):
+    """The share of the pixels of the box x0..x1 x y0..y1 that are not black."""
+    w, h, p = load(path)
+    pixels = [(y * w + x) * 3 for y in range(y0, y1) for x in range(x0, x1)]
+    return sum(1 for i in pixels if max(p[i], p[i + 1], p[i + 2]) > 40) / len(pixels)
+
 command = sys.argv[1]
 if command == "changed":
     print("%.5f" % changed(sys.argv[2], sys.argv[3]))
@@ -155,6 +161,8 @@ elif command == "buttons":
     buttons(sys.argv[2])
 elif command == "hint":
     hint(sys.argv[2])
+elif command == "lit":
+    print("%.5f" % lit(sys.argv[2], *map(int, sys.argv[3:7])))
 PY
 # The interpreter itself: a version manager's wrapper would cost a second a call.
 python=$(python3 -c 'import sys; print(sys.executable)')
@@ -301,12 +309,21 @@ shot() {
   settle
   keep "$1"
 }
+# Both characters of a comic have slid in: the black screen is lit where their bodies stand,
+# on either side below the phone.
+both_characters_in() {
+  above "$(look lit "$frame" 120 620 280 700)" 0.9 && above "$(look lit "$frame" 744 620 904 700)" 0.9
+}
 # A comic types its bubble a letter every few frames, too small a change to keep the screen
-# from resting. Its picture waits for the next character to slide in (the girl, or the aunt
-# when the girl is in already), then a press on the comic shows the bubble's text whole,
-# and the next frame is the picture: the text then stays for its pause.
+# from resting. Its picture waits until both characters are in, then a press on the comic
+# shows the bubble's text whole, and the next frame is the picture: the text then stays for
+# its pause.
 comic_shot() {
-  changes "the comic's next character"
+  for _ in 1 2 3 4 5 6; do
+    both_characters_in && break
+    changes "a character of the comic sliding in"
+  done
+  both_characters_in || fail "the comic's characters did not both come in"
   xdotool mousemove 512 60 click 1
   grab "$frame"
   keep "$1"
