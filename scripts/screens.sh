@@ -148,6 +148,12 @@ def hint(path):
     else:
         print(x, y - 25, x, y + 25)
 
+def lit(path, x0, y0, x1, y1):
+    """The share of the pixels of the box x0..x1 x y0..y1 that are not black."""
+    w, h, p = load(path)
+    pixels = [(y * w + x) * 3 for y in range(y0, y1) for x in range(x0, x1)]
+    return sum(1 for i in pixels if max(p[i], p[i + 1], p[i + 2]) > 40) / len(pixels)
+
 command = sys.argv[1]
 if command == "changed":
     print("%.5f" % changed(sys.argv[2], sys.argv[3]))
@@ -155,6 +161,8 @@ elif command == "buttons":
     buttons(sys.argv[2])
 elif command == "hint":
     hint(sys.argv[2])
+elif command == "lit":
+    print("%.5f" % lit(sys.argv[2], *map(int, sys.argv[3:7])))
 PY
 # The interpreter itself: a version manager's wrapper would cost a second a call.
 python=$(python3 -c 'import sys; print(sys.executable)')
@@ -291,11 +299,34 @@ close_tips() {
   done
 }
 
-shot() {
-  settle
+# The screen as last seen kept as the picture $1.
+keep() {
   cp "$frame" "$out/$1.png"
   echo "screens: $1 (${SECONDS} s)"
   if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
+}
+shot() {
+  settle
+  keep "$1"
+}
+# Both characters of a comic have slid in: the black screen is lit where their bodies stand,
+# on either side below the phone.
+both_characters_in() {
+  above "$(look lit "$frame" 120 620 280 700)" 0.9 && above "$(look lit "$frame" 744 620 904 700)" 0.9
+}
+# A comic types its bubble a letter every few frames, too small a change to keep the screen
+# from resting. Its picture waits until both characters are in, then a press on the comic
+# shows the bubble's text whole, and the next frame is the picture: the text then stays for
+# its pause.
+comic_shot() {
+  for _ in 1 2 3 4 5 6; do
+    both_characters_in && break
+    changes "a character of the comic sliding in"
+  done
+  both_characters_in || fail "the comic's characters did not both come in"
+  xdotool mousemove 512 60 click 1
+  grab "$frame"
+  keep "$1"
 }
 
 # -- The screens --
@@ -342,7 +373,7 @@ key Escape # the quit question
 shot quit
 press 602 447 # its Cancel
 press 512 204 # Play: a new game begins with its comic
-shot comic
+comic_shot comic
 press 954 733 # Skip: the first board, which introduces its bonus
 await_button green 150 170 # the bonus window's Ok
 shot bonus_unlock
@@ -376,7 +407,7 @@ xdotool mousemove 530 380
 shot bonus_armed
 xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
 grab "$frame"
-cp "$frame" "$out/bonus_running.png" && echo "screens: bonus_running (${SECONDS} s)"
+keep bonus_running
 close_tips
 key F7
 shot reward
@@ -438,7 +469,7 @@ stage_cleared() {
 stage_cleared ctrl_key 5
 shot map
 press 910 723 # Next
-shot comic2
+comic_shot comic2
 press 954 733 # Skip: a board of the sixth stage
 close_tips
 # The ninth stage cleared, then the tenth (Up meets a stage's goals): the map's Next after
@@ -448,5 +479,5 @@ press 910 723
 close_tips
 stage_cleared key Up
 press 910 723
-shot comic3
+comic_shot comic3
 echo "screens: written to $out"

@@ -374,6 +374,7 @@ void BoardScreen::StepHud()
 void BoardScreen::Update()
 {
     GameDialog::Update();
+    FollowTipWindow();
     if (mShade) {
         mShade->Update();
         if (mShade->IsFinished())

@@ -361,6 +361,9 @@ protected:
     // Now and then a blink wave over the chips and a shine on the top plate.
     void UpdateDecorations();
     void UpdateAutomaticTips();
+    // The board's tip is closed by others too (a look at the restaurant, a scored run, the
+    // level-complete dialog): once its window is gone, the open flag and the arrow go with it.
+    void FollowTipWindow();
     void DrawPlay(Graphics& g, int alpha);
     void DrawHud(Graphics& g, int alpha);
     void RefreshGoalLabels();

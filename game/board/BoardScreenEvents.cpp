@@ -409,6 +409,14 @@ bool BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFla
     return true;
 }
 
+void BoardScreen::FollowTipWindow()
+{
+    if (!mTipOpen || (gGameApp != nullptr && gGameApp->IsTipWindowOpen()))
+        return;
+    mTipOpen = false;
+    mTipArrow.reset();
+}
+
 void BoardScreen::UpdateAutomaticTips()
 {
     const ProgressRecord* progress = UserManager::Instance().GetProgress();

@@ -21,6 +21,10 @@ using namespace Palette;
 
 constexpr int kThumb = 108;   // a thumbnail's cell in the shop and menu pictures
 constexpr int kCell = 110;    // a grid cell
+// The grids write a price in white, right-aligned along a cell's bottom: each cell face has
+// a dark plate there, and the thumbnails (drawn one pixel into the cell) keep above it.
+constexpr int kPlateTop = 80;
+constexpr int kThumbBottom = kPlateTop - 3;
 constexpr int kRoomWidth = 1024;
 constexpr int kRoomHeight = 620; // a wall with its floor
 constexpr int kFloorTop = 470;
@@ -219,10 +223,11 @@ std::vector<Furniture> FurnitureOf(int r)
     return items;
 }
 
-// `picture` made smaller (box filter) to fit `size` x `size`, centred on a transparent cell.
-Canvas Thumbnail(const Canvas& picture, int cell, int size)
+// `picture` made smaller (box filter) to fit `width` x `height`, centred on a transparent
+// cell above the price plate.
+Canvas Thumbnail(const Canvas& picture, int cell, int width, int height)
 {
-    float scale = std::min(float(size) / float(picture.Width()), float(size) / float(picture.Height()));
+    float scale = std::min(float(width) / float(picture.Width()), float(height) / float(picture.Height()));
     int w = std::max(1, int(float(picture.Width()) * scale));
     int h = std::max(1, int(float(picture.Height()) * scale));
     Canvas small(w, h);
@@ -247,7 +252,7 @@ Canvas Thumbnail(const Canvas& picture, int cell, int size)
         }
     }
     Canvas thumb(cell, cell);
-    thumb.Draw(small, (cell - w) / 2, (cell - h) / 2);
+    thumb.Draw(small, (cell - w) / 2, (kThumbBottom - h) / 2);
     return thumb;
 }
 
@@ -257,7 +262,7 @@ Canvas ShopSheet(int restaurant)
     std::vector<Furniture> items = FurnitureOf(restaurant);
     Canvas sheet(4 * kThumb, int((items.size() + 3) / 4) * kThumb);
     for (size_t i = 0; i < items.size(); ++i)
-        sheet.Draw(Thumbnail(items[i].draw(), kThumb, 92), int(i % 4) * kThumb, int(i / 4) * kThumb);
+        sheet.Draw(Thumbnail(items[i].draw(), kThumb, 96, kThumbBottom - 4), int(i % 4) * kThumb, int(i / 4) * kThumb);
     return sheet;
 }
 
@@ -279,24 +284,31 @@ Canvas MenuSheet()
     Canvas sheet(8 * kThumb, (count + 7) / 8 * kThumb);
     for (int i = 0; i < count; ++i) {
         Canvas plate(kThumb, kThumb);
-        plate.Fill(Ellipse(54, 62, 40, 30), Solid(Rgba{1, 1, 1, 0.85f}));
-        plate.Fill(Ring(Ellipse(54, 62, 40, 30), 2), Solid(WithAlpha(kCaramel, 0.6f)));
-        plate.Draw(EmojiIcon(dishes[i], 70), 19, 14);
+        plate.Fill(Ellipse(54, 52, 40, 23), Solid(Rgba{1, 1, 1, 0.85f}));
+        plate.Fill(Ring(Ellipse(54, 52, 40, 23), 2), Solid(WithAlpha(kCaramel, 0.6f)));
+        plate.Draw(EmojiIcon(dishes[i], 62), 23, 4);
         sheet.Draw(plate, (i % 8) * kThumb, (i / 8) * kThumb);
     }
     return sheet;
 }
 
-// The four faces of a grid cell: normal, hover, disabled, selected.
+// The four faces of a grid cell: normal, hover, disabled, selected; each with the price
+// plate along its bottom.
 Canvas CellFaces()
 {
     const Rgba fills[4] = {kCream, Lighter(kButter, 0.35f), Hex(0xD8D2CC), Lighter(kSky, 0.35f)};
     const Rgba borders[4] = {kCaramel, kGold, Hex(0x9A928A), kTeal};
+    const Rgba plates[4] = {Darker(kCaramel, 0.45f), Darker(kCaramel, 0.45f), Darker(Hex(0x9A928A), 0.35f),
+                            Darker(kTeal, 0.35f)};
     Canvas faces(4 * kCell, kCell);
     for (int i = 0; i < 4; ++i) {
         Canvas face(kCell, kCell);
-        Panel(face, 4, 3, kCell - 8, kCell - 9, 16, fills[i], borders[i], i == 3 ? 5.0f : 3.0f);
+        const float border = i == 3 ? 5.0f : 3.0f;
+        Panel(face, 4, 3, kCell - 8, kCell - 9, 16, fills[i], borders[i], border);
         face.Gloss(RoundRect(8, 6, kCell - 16, 40, 12), 0.25f);
+        const float inset = 4 + border + 2;
+        face.Fill(RoundRect(inset, kPlateTop, kCell - 2 * inset, kCell - 6 - border - 2 - kPlateTop, 9),
+                  VerticalGradient(kPlateTop, Lighter(plates[i], 0.12f), kCell - 8, plates[i]));
         faces.Draw(face, i * kCell, 0);
     }
     return faces;

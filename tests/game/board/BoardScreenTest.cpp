@@ -6,11 +6,14 @@
 #include "game/board/BoardScreen.h"
 
 #include "game/board/BevelSet.h"
+#include "game/board/TipArrow.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/StageList.h"
 #include "game/shell/TipWindow.h"
 #include "tests/game/board/BoardScreenFixture.h"
+
+#include <functional>
 
 namespace Mivo::test {
 namespace {
@@ -269,6 +272,51 @@ TEST_F(BoardScreenTest, TheFirstTipPointsAtAMoveAfterTheStartBannerAndIsSkippedW
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
     EXPECT_EQ(mBoard->mTipArrow, nullptr);
     EXPECT_EQ(mGame->FindDialog(TipWindow::kDialogId), nullptr);
+}
+
+TEST_F(BoardScreenTest, ABoardTipClosedByOthersLetsTheNextTipShow)
+{
+    struct Case {
+        const char* closedBy;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"a look at the restaurant",
+         [&] {
+             mBoard->OnButtonClicked(BoardScreen::kPeekButton);
+             mBoard->OnButtonClicked(BoardScreen::kPeekButton);
+         }},
+        {"a run scored after the tip's first 300 updates",
+         [&] {
+             dynamic_cast<TipWindow*>(mGame->FindDialog(TipWindow::kDialogId))->mOpenUpdates = 301;
+             mBoard->mField.Groups = {MakeRun(ItemOf(0).id, 2, 2, 3, false)};
+             mBoard->OnMatches(false);
+         }},
+        {"the application", [&] { mGame->CloseTipWindow(false); }},
+    };
+    ShowNewGame();
+    ASSERT_TRUE(UpdateUntil([&] { return mGame->GetOpenTipId() == 0; }, 500));
+    mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closedBy);
+        Progress().tipShown[14] = false;
+        Progress().tipShown[2] = false;
+        ASSERT_TRUE(mBoard->ShowTip(14, 500, 300, true, true));
+        mBoard->mTipArrow = std::make_unique<TipArrow>(400, 300, 450, 300);
+        c.close();
+        ASSERT_FALSE(mGame->IsTipWindowOpen());
+        EXPECT_TRUE(Progress().tipShown[14]);
+
+        // The featured-item tip's conditions, with the wait after a closed tip over.
+        mBoard->mTick = 3001;
+        mBoard->mTipCountdown = 0;
+        Progress().boardsPlayed = 1;
+        mBoard->Update();
+        EXPECT_EQ(mBoard->mTipArrow, nullptr) << "the arrow goes with its window";
+        EXPECT_EQ(mGame->GetOpenTipId(), 2);
+        mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
+        Progress().boardsPlayed = 0;
+    }
 }
 
 TEST_F(BoardScreenTest, AHintArrowFollows500TicksWithoutAPress)
