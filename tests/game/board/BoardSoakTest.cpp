@@ -3,7 +3,8 @@
 // focus lost and regained, the pause menu and its windows. Whenever the field comes to rest
 // waiting for the player, it must hold no run of three, only chips of the board's item set,
 // and exactly the possible moves an exhaustive search of all swaps finds. Run under the
-// sanitizers as well, so crashes, leaks and undefined behaviour on any of these paths show.
+// sanitizers as well (on fewer inputs there), so crashes, leaks and undefined behaviour on
+// any of these paths show.
 //
 // The run is kept cheap: one update in `kDrawEvery` is drawn, a loop step costs the clock
 // `kLoopStepMicros` (a few steps per update instead of hundreds of spins), and nothing is
@@ -32,7 +33,11 @@
 namespace Mivo::test {
 namespace {
 
-constexpr int kInputs = 10000;
+// Fewer in the sanitized build, which runs several times slower (its CMakeLists.txt).
+#ifndef MIVO_SOAK_INPUTS
+#define MIVO_SOAK_INPUTS 10000
+#endif
+constexpr int kInputs = MIVO_SOAK_INPUTS;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
@@ -445,9 +450,7 @@ protected:
     int mMenus = 0;
 };
 
-// Off until the hang at input 1150 is understood: the board plays, the field is idle, no
-// window is open, and yet the field never waits for a move.
-TEST_F(BoardSoakTest, DISABLED_TenThousandRandomInputsLeaveTheBoardSound)
+TEST_F(BoardSoakTest, ThousandsOfRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
     ASSERT_NE(game, nullptr) << "loading did not end";
