@@ -6,9 +6,9 @@
 // sanitizers as well (on fewer inputs there), so crashes, leaks and undefined behaviour on
 // any of these paths show.
 //
-// The run is kept cheap: one update in `kDrawEvery` is drawn, a loop step costs the clock
-// `kLoopStepMicros` (a few steps per update instead of hundreds of spins), and nothing is
-// compared with pictures.
+// The run is kept cheap: one update in `kDrawEvery` is drawn, the audio is mixed every
+// `kAudioEvery` updates, a loop step costs the clock `kLoopStepMicros` (a few steps per
+// update instead of hundreds of spins), and nothing is compared with pictures.
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
 #include "game/meta/MapScreen.h"
@@ -19,6 +19,8 @@
 #include "game/shell/MessageDialog.h"
 #include "game/shell/OptionsDialog.h"
 #include "game/shell/ScreenSwitch.h"
+#include "library/Sound.h"
+#include "library/SoundDevice_t.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/shell/BoardSessionFixture.h"
@@ -41,6 +43,8 @@ constexpr int kInputs = MIVO_SOAK_INPUTS;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
+constexpr int kAudioEvery = 10;
+constexpr uint32_t kUpdateMs = 10;
 // Updates the soak waits for the board to take input again before it counts as a hang.
 constexpr int kHangUpdates = 20000;
 constexpr int kGameMenuDialogId = 55;
@@ -70,8 +74,19 @@ protected:
                 Game().Update();
                 Game().UpdateFraction(1.0f);
             }
+            if (mSteps % kAudioEvery == 0)
+                PlayAudio();
             CheckWhenSettled();
         }
+    }
+
+    // The audio output pulls the last `kAudioEvery` updates' sound and the sound device does
+    // its thread's work, so that sounds play to their end and are freed as in a session.
+    void PlayAudio()
+    {
+        mAudio.Advance(kAudioEvery * kUpdateMs);
+        if (Sound::SoundDevice_t* device = Sound::GetDevice())
+            device->Pump(true);
     }
 
     // The field at rest and waiting for the player, nothing of a move or a bonus pending.
