@@ -57,12 +57,7 @@ namespace Mivo::test {
 class GameFixture : public ::testing::Test {
 protected:
     // A move to (x, y), a press and a release there, in three updates.
-    static void Click(TestGameApp& game, int x, int y)
-    {
-        const int at = game.mUpdateCount + 1;
-        game.mScript.Move(at, x, y).Press(at + 1, x, y).Release(at + 2, x, y);
-        game.RunUpdates(4);
-    }
+    static void Click(TestGameApp& game, int x, int y) { game.Click(x, y); }
 
     // The centre of `child`, a widget placed directly in `parent`, on the screen.
     static Point CentreOf(const Widget& parent, const Widget& child)

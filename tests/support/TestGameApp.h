@@ -123,6 +123,14 @@ public:
         mClock.AdvanceMicros(mLoopStepMicros);
         return result;
     }
+    // A move to (x, y), a press and a release there, in three updates.
+    void Click(int x, int y)
+    {
+        const int at = mUpdateCount + 1;
+        mScript.Move(at, x, y).Press(at + 1, x, y).Release(at + 2, x, y);
+        RunUpdates(4);
+    }
+
     // Runs loop steps until `count` more logic updates have run (or the game shut down).
     void RunUpdates(int count)
     {

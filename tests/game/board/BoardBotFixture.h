@@ -14,9 +14,12 @@
 #include "game/shell/PenaltyDialog.h"
 #include "game/shell/TipWindow.h"
 #include "platform/CRandom.h"
+#include "tests/support/BoardSession.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace Mivo::test {
 
@@ -39,6 +42,7 @@ protected:
         });
         game.mScript.Press(0, 1, 1).Release(1, 1, 1);
         EXPECT_TRUE(RunUntil(game, [&] { return game.mLoadingCompletionHandled; })) << "loading did not end";
+        mSession.emplace(game);
         // One smooth step per update, whatever the loop's timing: the pictures repeat.
         if (!mAsTheProgram)
             mGame->mRefreshRateMode = false;
@@ -78,14 +82,7 @@ protected:
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }
 
-    // Whether the field waits for the player's move.
-    bool AwaitsMove()
-    {
-        BoardScreen& board = Board();
-        return board.mState == BOARD_PLAYING && board.mShadeCount == 0 && board.mField.State == FieldState::Idle &&
-               board.mField.Visible && board.mField.InputEnabled && !board.mRemovalPending && !board.mTimer.CountDown &&
-               board.mAppearWave == nullptr && mGame->mWidgetManager->mFocusWidget == &board;
-    }
+    BoardSession& Session() { return *mSession; }
 
     // Answers what opens over the board the way a player would: a tip's Ok, Escape for the
     // rewards. False when nothing was open.
@@ -104,38 +101,15 @@ protected:
         return false;
     }
 
-    // The bot: while the board is played, presses the two cells of the next hint whenever
-    // the field waits, and answers tips and rewards. Returns the moves made once `done` holds
-    // (-1 when it never did).
+    // The bot: plays the field's hints and answers tips and rewards until `done` holds. The
+    // moves made (-1 when `done` never held).
     template <typename Done>
     int PlayUntil(TestGameApp& game, Done done)
     {
-        int& moves = mMoves;
-        moves = 0;
-        const int limit = game.mUpdateCount + kBoardUpdateLimit;
-        while (!done()) {
-            if (game.mUpdateCount > limit || game.mShutdown)
-                return -1;
-            if (AnswerDialogs(game))
-                continue;
-            if (!AwaitsMove()) {
-                game.RunUpdates(1);
-                continue;
-            }
-            const PossibleMove* move = Board().mField.NextHint();
-            if (move == nullptr) {
-                game.RunUpdates(1);
-                continue;
-            }
-            const PossibleMove pressed = *move;
-            Click(game, pressed.X1, pressed.Y1);
-            Click(game, pressed.X2, pressed.Y2);
-            ++moves;
-        }
-        return moves;
+        return Session().PlayHints([&] { return AnswerDialogs(game); }, done, kBoardUpdateLimit);
     }
 
-    int mMoves = 0;
+    std::optional<BoardSession> mSession;
     // Whether the game runs as the program does, so that its recorded demo replays there: it
     // decides on 3D at start, keeps its refresh-rate mode and deals the board from the
     // run's own seed. Otherwise the pictures repeat from run to run. Set before `LoadGame`.

@@ -29,7 +29,7 @@ TEST_F(BoardEndToEndTest, ABotPlaysANewGamesFirstBoardToTheLevelCompleteDialog)
     EXPECT_TRUE(UserManager::Instance().IsBoardSaved()) << "play stores the board";
     ExpectFrameMatches("game/board/e2e_play_starts.png");
 
-    ASSERT_EQ(PlayUntil(game, [&] { return mMoves == 20; }), 20);
+    ASSERT_EQ(PlayUntil(game, [&] { return Session().mMoves == 20; }), 20);
     ExpectFrameMatches("game/board/e2e_mid_play.png");
 
     // Ten ticks into the pause after a cascade's runs: their dust, their points and the

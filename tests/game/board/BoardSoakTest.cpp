@@ -3,11 +3,12 @@
 // focus lost and regained, the pause menu and its windows. Whenever the field comes to rest
 // waiting for the player, it must hold no run of three, only chips of the board's item set,
 // and exactly the possible moves an exhaustive search of all swaps finds. Run under the
-// sanitizers as well, so crashes, leaks and undefined behaviour on any of these paths show.
+// sanitizers as well (on fewer inputs there), so crashes, leaks and undefined behaviour on
+// any of these paths show.
 //
-// The run is kept cheap: one update in `kDrawEvery` is drawn, a loop step costs the clock
-// `kLoopStepMicros` (a few steps per update instead of hundreds of spins), and nothing is
-// compared with pictures.
+// The run is kept cheap: one update in `kDrawEvery` is drawn, the audio is mixed every
+// `kAudioEvery` updates, a loop step costs the clock `kLoopStepMicros` (a few steps per
+// update instead of hundreds of spins), and nothing is compared with pictures.
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
 #include "game/meta/MapScreen.h"
@@ -17,6 +18,9 @@
 #include "game/shell/GameMenuDialog.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/OptionsDialog.h"
+#include "game/shell/ScreenSwitch.h"
+#include "library/Sound.h"
+#include "library/SoundDevice_t.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/shell/BoardSessionFixture.h"
@@ -31,10 +35,16 @@
 namespace Mivo::test {
 namespace {
 
-constexpr int kInputs = 10000;
+// Fewer in the sanitized build, which runs several times slower (its CMakeLists.txt).
+#ifndef MIVO_SOAK_INPUTS
+#define MIVO_SOAK_INPUTS 10000
+#endif
+constexpr int kInputs = MIVO_SOAK_INPUTS;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
+constexpr int kAudioEvery = 10;
+constexpr uint32_t kUpdateMs = 10;
 // Updates the soak waits for the board to take input again before it counts as a hang.
 constexpr int kHangUpdates = 20000;
 constexpr int kGameMenuDialogId = 55;
@@ -64,8 +74,19 @@ protected:
                 Game().Update();
                 Game().UpdateFraction(1.0f);
             }
+            if (mSteps % kAudioEvery == 0)
+                PlayAudio();
             CheckWhenSettled();
         }
+    }
+
+    // The audio output pulls the last `kAudioEvery` updates' sound and the sound device does
+    // its thread's work, so that sounds play to their end and are freed as in a session.
+    void PlayAudio()
+    {
+        mAudio.Advance(kAudioEvery * kUpdateMs);
+        if (Sound::SoundDevice_t* device = Sound::GetDevice())
+            device->Pump(true);
     }
 
     // The field at rest and waiting for the player, nothing of a move or a bonus pending.
@@ -73,9 +94,9 @@ protected:
     {
         const BoardScreen& board = Board();
         const ChipField& field = board.mField;
-        return Game().mNewScreen == Game().mBoardScreen && board.mState == BOARD_PLAYING &&
-               field.State == FieldState::Idle && field.Visible && field.InputEnabled && field.IsSettled() &&
-               field.GetSwaps().empty() && !board.mRemovalPending && board.mAppearWave == nullptr;
+        return OnBoard() && board.mState == BOARD_PLAYING && field.State == FieldState::Idle && field.Visible &&
+               field.InputEnabled && field.IsSettled() && field.GetSwaps().empty() && !board.mRemovalPending &&
+               board.mAppearWave == nullptr;
     }
 
     // The checks, once each time the field comes to rest.
@@ -141,10 +162,27 @@ protected:
     // back to the board from wherever play led. False when it never did.
     bool BackToPlay()
     {
+        return StepUntil([&] { return OnBoard() && Session().AwaitsMove(); });
+    }
+
+    // Back on the board from the main menu, the map or a comic, whatever it shows. Random
+    // input lands only on boards: the main menu's own buttons lead off them (its Exit asks in
+    // a box with a loop of its own).
+    bool BackToBoard()
+    {
+        return StepUntil([&] { return OnBoard(); });
+    }
+
+    bool OnBoard() { return Game().mNewScreen == Game().mBoardScreen; }
+
+    template <typename Goal>
+    bool StepUntil(Goal goal)
+    {
         for (int waited = 0; waited < kHangUpdates && !Game().mShutdown;) {
-            if (Game().mNewScreen == Game().mBoardScreen && AwaitsMove())
+            if (goal())
                 return true;
-            if (ConfirmByOk() || LeavePuzzle() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause() || Disarm()) {
+            if (CloseByButton() || LeavePuzzle() || AnswerDialogs(Game()) || LeaveOtherScreen() || Unpause() ||
+                Disarm()) {
                 waited += 60;
                 continue;
             }
@@ -168,20 +206,20 @@ protected:
         for (const Bonus* bonus : GetBonusList())
             bonuses += " " + std::to_string(bonus->mState);
         ADD_FAILURE() << "no move taken for " << kHangUpdates << " updates at input " << mInput << " (" << mInputKind
-                      << "): on the board " << (Game().mNewScreen == Game().mBoardScreen) << ", board state "
-                      << board.mState << ", shade " << board.mShadeCount << ", field state " << int(field.State)
-                      << ", visible " << field.Visible << ", input " << field.InputEnabled << ", removal pending "
-                      << board.mRemovalPending << ", timer counting down " << board.mTimer.CountDown
-                      << ", appear wave " << (board.mAppearWave != nullptr) << ", focus on the board "
-                      << (focus == &board) << " (" << (focus ? typeid(*focus).name() : "none") << "), active "
-                      << Game().mActive << ", bonus states" << bonuses << ", dialogs" << dialogs;
+                      << "): on the board " << OnBoard() << ", board state " << board.mState << ", shade "
+                      << board.mShadeCount << ", field state " << int(field.State) << ", visible " << field.Visible
+                      << ", input " << field.InputEnabled << ", removal pending " << board.mRemovalPending
+                      << ", timer counting down " << board.mTimer.CountDown << ", appear wave "
+                      << (board.mAppearWave != nullptr) << ", focus on the board " << (focus == &board) << " ("
+                      << (focus ? typeid(*focus).name() : "none") << "), active " << Game().mActive << ", bonus states"
+                      << bonuses << ", dialogs" << dialogs;
     }
 
     // A bonus armed and waiting for its target, pressed again on its icon: the player's way
     // of putting it back.
     bool Disarm()
     {
-        if (Game().mNewScreen != Game().mBoardScreen || Board().mState != BOARD_PLAYING || Board().mShadeCount > 0)
+        if (!OnBoard() || Board().mState != BOARD_PLAYING || Board().mShadeCount > 0)
             return false;
         for (const Bonus* bonus : GetBonusList()) {
             if (!bonus->mLocked && bonus->mState == BONUS_ARMED) {
@@ -193,15 +231,20 @@ protected:
         return false;
     }
 
-    // The secret map shown over the board for a found part, and the options, close only by
-    // their Ok.
-    bool ConfirmByOk()
+    // The windows that take no keys close by a button only: the secret map shown over the
+    // board for a found part and the options by their Ok, the pause menu's quit window (its
+    // buttons opened by a random click) by its Cancel.
+    bool CloseByButton()
     {
-        Dialog* top = Game().mDialogList.empty() ? nullptr : Game().mDialogList.back();
-        auto* window = dynamic_cast<FlyWindow*>(top);
-        if (dynamic_cast<SecretDialog*>(top) == nullptr && dynamic_cast<OptionsDialog*>(top) == nullptr)
+        auto* top = Game().mDialogList.empty() ? nullptr : dynamic_cast<FlyWindow*>(Game().mDialogList.back());
+        const char* button = nullptr;
+        if (dynamic_cast<SecretDialog*>(top) != nullptr || dynamic_cast<OptionsDialog*>(top) != nullptr)
+            button = "Ok";
+        else if (top != nullptr && top->mId == GameMenuDialog::kQuitDialogId)
+            button = "Cancel";
+        if (button == nullptr)
             return false;
-        ClickWidget(Game(), *window, "Ok");
+        ClickWidget(Game(), *top, button);
         Step(30);
         return true;
     }
@@ -229,7 +272,7 @@ protected:
     {
         BoardScreen& board = Board();
         const Widget* focus = Game().mWidgetManager->mFocusWidget;
-        if (Game().mNewScreen != Game().mBoardScreen || (focus != nullptr && focus != &board))
+        if (!OnBoard() || (focus != nullptr && focus != &board))
             return false;
         if (board.mState == BOARD_PEEK) {
             Click(Game(), 848, 734);
@@ -257,7 +300,7 @@ protected:
             if (auto* select = dynamic_cast<FlyWindow*>(game.FindDialog(kSelectGameDialogId)))
                 ClickWidget(game, *select, "Continue");
         } else if (game.mNewScreen == static_cast<GameDialog*>(game.mMapScreen)) {
-            game.SwitchScreen(15);
+            game.SwitchScreen(ScreenSwitch::kBoardFromMap);
         } else if (auto* comic = dynamic_cast<ComicCutScene*>(game.mNewScreen);
                    comic != nullptr && comic->mSkip != nullptr && comic->mSkip->mVisible) {
             const Point skip = CentreOf(*comic, *comic->mSkip);
@@ -269,22 +312,29 @@ protected:
         return true;
     }
 
-    // A key; Escape off the board asks whether to quit in a modal box that runs its own
-    // loop, so its answer (Cancel) is queued with the key, to come while that loop runs.
+    // A key, or a press dragged to its release. Either may open a box that asks (the options'
+    // display mode, a quit off the board) and runs a loop of its own, where no input of the
+    // soak's comes; so a Cancel is queued with each input, to come while that loop runs.
     void Key(int virtualKey)
     {
         const int at = Game().mUpdateCount + 1;
-        Game().mScript.Key(at, virtualKey).At(at + 60, [](TestGameApp& app) {
-            if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
-                app.mScript.Key(app.mUpdateCount + 1, platform::VK_ESCAPE);
-        });
+        Game().mScript.Key(at, virtualKey);
+        CancelBoxAfter(at);
         Step(3);
     }
     void Press(int x, int y, int releaseX, int releaseY)
     {
         const int at = Game().mUpdateCount + 1;
         Game().mScript.Move(at, x, y).Press(at + 1, x, y).Move(at + 2, releaseX, releaseY).Release(at + 3, releaseX, releaseY);
+        CancelBoxAfter(at + 3);
         Step(5);
+    }
+    void CancelBoxAfter(int update)
+    {
+        Game().mScript.At(update + 60, [](TestGameApp& app) {
+            if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
+                app.mScript.Key(app.mUpdateCount + 1, platform::VK_ESCAPE);
+        });
     }
     void ClickCell(int col, int row) { Press(Field().CellX(col, true), Field().CellY(row, true), Field().CellX(col, true), Field().CellY(row, true)); }
     void Activate(bool active)
@@ -364,18 +414,24 @@ protected:
         ClickWidget(Game(), *menu, choice);
         Step(60);
         if (choice == "Options") {
-            ConfirmByOk();
+            CloseByButton();
         } else if (choice == "Help") {
             for (int page = 0; page < 12; ++page)
                 Key(platform::VK_ESCAPE);
         } else if (auto* quit = dynamic_cast<FlyWindow*>(Game().FindDialog(GameMenuDialog::kQuitDialogId))) {
-            ClickWidget(Game(), *quit, Random(2) == 0 ? "ToMenu" : "Cancel");
+            const bool toMenu = Random(2) == 0;
+            ClickWidget(Game(), *quit, toMenu ? "ToMenu" : "Cancel");
             Step(60);
+            // The menu flies out before the main menu shows.
+            for (int waited = 0; toMenu && OnBoard() && waited < 600; waited += 10)
+                Step(10);
         }
     }
 
     void RandomInput()
     {
+        if (!BackToBoard())
+            return;
         const int kind = Random(100);
         if (kind < 30)
             LegalSwap();
@@ -409,9 +465,7 @@ protected:
     int mMenus = 0;
 };
 
-// Off until the hang at input 1150 is understood: the board plays, the field is idle, no
-// window is open, and yet the field never waits for a move.
-TEST_F(BoardSoakTest, DISABLED_TenThousandRandomInputsLeaveTheBoardSound)
+TEST_F(BoardSoakTest, ThousandsOfRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
     ASSERT_NE(game, nullptr) << "loading did not end";

@@ -31,11 +31,11 @@ protected:
     void WaitForMove(TestGameApp& game)
     {
         const int limit = game.mUpdateCount + 3000;
-        while (!AwaitsMove() && game.mUpdateCount < limit) {
+        while (!Session().AwaitsMove() && game.mUpdateCount < limit) {
             if (!AnswerDialogs(game))
                 game.RunUpdates(1);
         }
-        ASSERT_TRUE(AwaitsMove());
+        ASSERT_TRUE(Session().AwaitsMove());
     }
 
     // Offered, unlocked and filled as scoring fills it: Ready, with its charged animation,

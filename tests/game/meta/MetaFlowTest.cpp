@@ -26,6 +26,7 @@
 #include "game/shell/StageCompleteDialog.h"
 #include "game/shell/UILayout.h"
 #include "platform/CRandom.h"
+#include "tests/support/BoardSession.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
                 game->mScript.Key(game->mUpdateCount + 1, platform::VK_RETURN);
                 answered = true;
             }
-            return Board().mState == BOARD_PLAYING && AwaitsMove();
+            return AwaitsMove();
         }));
         EXPECT_TRUE(answered);
         game->mDebugKeysEnabled = true;
@@ -79,12 +80,7 @@ protected:
     BoardScreen& Board() { return *mGame->mBoardScreen; }
     static ProgressRecord& Progress() { return *UserManager::Instance().GetProgress(); }
 
-    bool AwaitsMove()
-    {
-        BoardScreen& board = Board();
-        return board.mShadeCount == 0 && board.mField.State == FieldState::Idle && board.mField.Visible &&
-               !board.mTimer.CountDown && mGame->mWidgetManager->mFocusWidget == &board;
-    }
+    bool AwaitsMove() { return BoardSession(Game()).AwaitsMove(); }
 
     void Key(int virtualKey)
     {
@@ -164,7 +160,7 @@ TEST_F(MetaFlowTest, AClearedBoardGoesThroughItsRewardAndTheShopToTheNextBoard)
     EXPECT_EQ(Board().mState, BOARD_APPEARING) << "the next board slides in";
     EXPECT_EQ(Progress().boardsPlayed, boardsPlayed + 1);
     EXPECT_EQ(Progress().stageIndex, 0);
-    ASSERT_TRUE(RunUntil([&] { return Board().mState == BOARD_PLAYING && AwaitsMove(); }));
+    ASSERT_TRUE(RunUntil([&] { return AwaitsMove(); }));
 }
 
 TEST_F(MetaFlowTest, TheLastSecretPartLeadsThroughThePuzzleToThePostcardOnTheMap)

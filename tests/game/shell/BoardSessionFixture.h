@@ -14,9 +14,12 @@
 #include "game/shell/TipWindow.h"
 #include "game/shell/UILayout.h"
 #include "framework/widgets/WidgetManager.h"
+#include "tests/support/BoardSession.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace Mivo::test {
 
@@ -33,6 +36,7 @@ protected:
         platform::SetProcessArguments(arguments);
         TestGameApp* game = StartLoadedGame(builtContent);
         if (game != nullptr) {
+            mSession.emplace(*game);
             // One smooth step per update, whatever display mode the options choose: runs repeat.
             game->mRefreshRateMode = false;
             game->mOneSmoothStepPerUpdate = true;
@@ -80,6 +84,7 @@ protected:
     }
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }
+    BoardSession& Session() { return *mSession; }
 
     // A click on the widget of a flying window's layout named `name`.
     static void ClickWidget(TestGameApp& game, FlyWindow& window, const std::string& name)
@@ -88,15 +93,6 @@ protected:
         ASSERT_NE(widget, nullptr) << name;
         const Point at = CentreOf(window, *widget);
         Click(game, at.mX, at.mY);
-    }
-
-    // Whether the field waits for the player's move.
-    bool AwaitsMove()
-    {
-        BoardScreen& board = Board();
-        return board.mState == BOARD_PLAYING && board.mShadeCount == 0 && board.mField.State == FieldState::Idle &&
-               board.mField.Visible && board.mField.InputEnabled && !board.mRemovalPending && !board.mTimer.CountDown &&
-               board.mAppearWave == nullptr && mGame->mWidgetManager->mFocusWidget == &board;
     }
 
     // Answers the topmost window the way a player would: a tip's Ok, Escape for the
@@ -129,6 +125,7 @@ protected:
     }
 
 private:
+    std::optional<BoardSession> mSession;
     bool mEnterNext = false;
 
     static bool Expect(bool holds, const char* what)

@@ -23,6 +23,7 @@
 #include "game/shell/TipWindow.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
+#include "tests/support/BoardSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,12 +132,7 @@ std::string GameBot::SceneName() const
 
 // -- Input --
 
-void GameBot::Click(int x, int y)
-{
-    const int at = mGame.mUpdateCount + 1;
-    mGame.mScript.Move(at, x, y).Press(at + 1, x, y).Release(at + 2, x, y);
-    mGame.RunUpdates(4);
-}
+void GameBot::Click(int x, int y) { mGame.Click(x, y); }
 
 void GameBot::RightClick(int x, int y)
 {
@@ -375,13 +371,6 @@ bool GameBot::ActOnComic()
 
 // -- The board --
 
-bool GameBot::AwaitsMove(BoardScreen& board) const
-{
-    return board.mState == BOARD_PLAYING && board.mShadeCount == 0 && board.mField.State == FieldState::Idle &&
-           board.mField.Visible && board.mField.InputEnabled && !board.mRemovalPending && !board.mTimer.CountDown &&
-           board.mAppearWave == nullptr && mGame.mWidgetManager->mFocusWidget == &board && !board.AnyBonusRunning();
-}
-
 bool GameBot::ActOnBoard(BoardScreen& board)
 {
     if (board.mState == BOARD_TIME_UP)
@@ -396,7 +385,7 @@ bool GameBot::ActOnBoard(BoardScreen& board)
         return true;
     }
     Wait("the field to wait for a move");
-    if (!AwaitsMove(board))
+    if (!BoardSession(mGame).AwaitsMove())
         return false;
     if (UseBonus(board))
         return true;

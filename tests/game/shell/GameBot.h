@@ -98,7 +98,6 @@ private:
     bool ActOnPuzzle(PuzzleDialog& puzzle);
     bool ActOnComic();
     bool ActOnMainMenu();
-    bool AwaitsMove(BoardScreen& board) const;
 
     // Input, each through the window procedure, one step an update.
     void Click(int x, int y);

@@ -69,23 +69,6 @@ protected:
         }
         EXPECT_FALSE(std::filesystem::exists(users / "Ann.dat.bad")) << "a player file ended early";
     }
-
-    // Plays the board with the field's hints until the process is killed.
-    void PlayOn(TestGameApp& game)
-    {
-        while (!game.mShutdown) {
-            if (AnswerDialogs(game))
-                continue;
-            const PossibleMove* move = AwaitsMove() ? Board().mField.NextHint() : nullptr;
-            if (move == nullptr) {
-                game.RunUpdates(1);
-                continue;
-            }
-            const PossibleMove pressed = *move;
-            Click(game, pressed.X1, pressed.Y1);
-            Click(game, pressed.X2, pressed.Y2);
-        }
-    }
 };
 
 // One start on the folder in the environment: the files checked, then, with a mark file
@@ -103,9 +86,10 @@ TEST_F(ProfileKillTest, SessionOnTheGivenFolder)
     if (mark == nullptr || HasFailure())
         return;
     ASSERT_TRUE(EnterBoard(*game, L"Ann", [] {}));
-    ASSERT_TRUE(RunUntil(*game, [&] { return !AnswerDialogs(*game) && AwaitsMove(); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !AnswerDialogs(*game) && Session().AwaitsMove(); }));
     std::ofstream(mark) << "playing\n";
-    PlayOn(*game);
+    // The field's hints, played until the process is killed.
+    Session().PlayHints([&] { return AnswerDialogs(*game); }, [] { return false; });
 }
 
 class KilledSession {
