@@ -35,11 +35,7 @@
 namespace Mivo::test {
 namespace {
 
-// Fewer in the sanitized build, which runs several times slower (its CMakeLists.txt).
-#ifndef MIVO_SOAK_INPUTS
-#define MIVO_SOAK_INPUTS 10000
-#endif
-constexpr int kInputs = MIVO_SOAK_INPUTS;
+constexpr int kInputs = 10000;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
@@ -465,7 +461,7 @@ protected:
     int mMenus = 0;
 };
 
-TEST_F(BoardSoakTest, ThousandsOfRandomInputsLeaveTheBoardSound)
+TEST_F(BoardSoakTest, TenThousandRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
     ASSERT_NE(game, nullptr) << "loading did not end";
