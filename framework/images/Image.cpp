@@ -105,14 +105,10 @@ void Image::BlitTexturedTriangles(Image*, const RasterVertex*, int, const Rect&,
 void Image::BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame,
                        const Color& color, int drawMode)
 {
-    for (int i = 0; i < count; ++i) {
-        PieceShift shift;
-        if (!PlacePiece(*source, pieces[i], frame, shift))
-            continue;
-        const Rect dest = shift.ToDest(pieces[i].mSrc).Intersection(frame.mClip);
-        if (dest.mWidth > 0 && dest.mHeight > 0)
-            BlitAt(source, dest.mX, dest.mY, shift.ToSource(dest), color, drawMode);
-    }
+    ForEachPlacedPiece(*source, pieces, count, frame, &BlitPiece::mSrc,
+                       [&](const Rect& dest, const PieceShift& shift) {
+                           BlitAt(source, dest.mX, dest.mY, shift.ToSource(dest), color, drawMode);
+                       });
 }
 
 void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, int) {}

@@ -251,14 +251,10 @@ void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, 
     }
     auto* src = dynamic_cast<MemoryImage*>(source);
     if (!src || count == 0 || !src->mPaletteColors || (!mHasAlpha && !mHasTrans && color == Color::White)) {
-        for (int i = 0; i < count; ++i) {
-            PieceShift shift;
-            if (!PlacePiece(*source, pieces[i], frame, shift))
-                continue;
-            const Rect ink = shift.ToDest(pieces[i].mInk).Intersection(frame.mClip);
-            if (ink.mWidth > 0 && ink.mHeight > 0)
-                BlitNormal(source, ink.mX, ink.mY, shift.ToSource(ink), color);
-        }
+        ForEachPlacedPiece(*source, pieces, count, frame, &BlitPiece::mInk,
+                           [&](const Rect& ink, const PieceShift& shift) {
+                               BlitNormal(source, ink.mX, ink.mY, shift.ToSource(ink), color);
+                           });
         return;
     }
     // The general blit of a palettized picture, as `BlitNormal` takes it, with the colour's
@@ -272,18 +268,14 @@ void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, 
     const uint8_t* runs = src->GetAlphaRunLengths();
     uint32_t* pixels = GetPixels();
     const Rect wholeSource(0, 0, src->mWidth, src->mHeight);
-    for (int i = 0; i < count; ++i) {
-        PieceShift shift;
-        if (!PlacePiece(*src, pieces[i], frame, shift))
-            continue;
-        const Rect ink =
-            shift.ToDest(pieces[i].mInk).Intersection(frame.mClip).Intersection(shift.ToDest(wholeSource));
+    ForEachPlacedPiece(*src, pieces, count, frame, &BlitPiece::mInk, [&](const Rect& clipped, const PieceShift& shift) {
+        const Rect ink = clipped.Intersection(shift.ToDest(wholeSource));
         if (ink.mWidth <= 0 || ink.mHeight <= 0)
-            continue;
+            return;
         const BlitArea area = {ink.mX, ink.mY, ink.mX - shift.mX, ink.mY - shift.mY, ink.mWidth, ink.mHeight};
         rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
              DestAt(pixels, mWidth, area), mWidth, c);
-    }
+    });
     MarkPixelsChanged();
 }
 

@@ -28,4 +28,20 @@ struct PieceShift {
     return true;
 }
 
+// Calls `blit(dest, shift)` for every piece that lands inside the frame's clip, with `dest` the
+// piece's `part` (its whole source rectangle or its ink) placed and cut by the clip.
+template <class Blit>
+[[gnu::always_inline]] inline void ForEachPlacedPiece(const Image& source, const BlitPiece* pieces, int count,
+                                                      const PieceFrame& frame, Rect BlitPiece::*part, Blit&& blit)
+{
+    for (int i = 0; i < count; ++i) {
+        PieceShift shift;
+        if (!PlacePiece(source, pieces[i], frame, shift))
+            continue;
+        const Rect dest = shift.ToDest(pieces[i].*part).Intersection(frame.mClip);
+        if (dest.mWidth > 0 && dest.mHeight > 0)
+            blit(dest, shift);
+    }
+}
+
 } // namespace Mivo
