@@ -98,10 +98,12 @@ template <typename RowFn>
 void ForEachRow(Texels t, int srcStride, uint32_t* destPixels, int destStride, const BlitArea& area, RowFn row)
 {
     uint32_t* dest = DestAt(destPixels, destStride, area);
-    for (int y = 0; y < std::min(kPrefetchRows, area.mHeight); ++y)
+    // Rows that follow each other in memory are one stream, which the hardware fetches ahead.
+    const int prefetchRows = area.mWidth == destStride ? 0 : kPrefetchRows;
+    for (int y = 0; y < std::min(prefetchRows, area.mHeight); ++y)
         PrefetchRow(dest + size_t(y) * size_t(destStride), area.mWidth);
     for (int y = 0; y < area.mHeight; ++y, dest += destStride) {
-        if (y + kPrefetchRows < area.mHeight)
+        if (prefetchRows > 0 && y + prefetchRows < area.mHeight)
             PrefetchRow(dest + size_t(kPrefetchRows) * size_t(destStride), area.mWidth);
         row(t, dest, y);
         if (t.mIndices)
