@@ -14,7 +14,7 @@
 // MemoryImageStretch.cpp, bit for bit; the comments there give their rounding.
 //
 // Contents: loaders and spans; the fast path; the general path; additive; fills; stretches;
-// bits; text coverage.
+// surface rows; bits; text coverage.
 
 #include "framework/images/BlitKernelsInternal.h"
 
@@ -497,6 +497,32 @@ void ComposeFiltered(const int32_t* cells, int width, uint32_t* dest)
         dest[j] = ComposeFilteredPixel(CellPixel(cells + j * kCellChannels), dest[j]);
 }
 
+// ---- Surface rows ----------------------------------------------------------------------------
+
+// Premultiplied native words over a 32-bit surface: each channel d x (256 - word alpha) >> 8
+// plus the word's (no channel carries: a premultiplied channel plus the weakened one stays
+// below 256); the top byte is the word's.
+inline Reg SurfaceOverHalf(Reg n16, Reg d16)
+{
+    return V::Shr16<8>(V::Mul16(d16, V::Sub16(V::Splat16(256), V::BroadcastAlpha16(n16))));
+}
+
+void SurfaceOverRow(const uint32_t* native, int width, uint32_t* dest)
+{
+    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest, [](Reg n, Reg d) {
+        const Reg weakened = V::Narrow(SurfaceOverHalf(V::WidenLo(n), V::WidenLo(d)),
+                                       SurfaceOverHalf(V::WidenHi(n), V::WidenHi(d)));
+        return V::Add32(V::And(weakened, V::Splat32(0x00FFFFFF)), n);
+    });
+}
+
+// The saturating add of the words' bytes, the top byte cleared.
+void SurfaceAddRow(const uint32_t* native, int width, uint32_t* dest)
+{
+    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest,
+                          [](Reg n, Reg d) { return V::And(V::AddSat8(d, n), V::Splat32(0x00FFFFFF)); });
+}
+
 // ---- Bits ------------------------------------------------------------------------------------
 
 // Stores only the registers that change: rows whose other bits are clear are only read, four
@@ -594,6 +620,8 @@ constexpr RowKernels MakeKernels()
     k.mAddWeightedCells = AddWeightedCells;
     k.mWeighCellPair = WeighCellPair;
     k.mComposeFiltered = ComposeFiltered;
+    k.mSurfaceOverRow = SurfaceOverRow;
+    k.mSurfaceAddRow = SurfaceAddRow;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;
     return k;

@@ -119,6 +119,11 @@ struct RowKernels {
     // The filtered cells (accumulators >> 16 are straight channels and coverage) over a row,
     // as `ComposeFilteredPixel` does each.
     void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
+    // 32-bit surfaces: a row of premultiplied native words over the pixels (each channel
+    // d x (256 - word alpha) >> 8 plus the word's, the top byte the word's), and the saturating
+    // add of the words' channels (the top byte cleared).
+    void (*mSurfaceOverRow)(const uint32_t* native, int width, uint32_t* dest);
+    void (*mSurfaceAddRow)(const uint32_t* native, int width, uint32_t* dest);
     // row[i] &= keep for i = 0 .. width - 1.
     void (*mKeepBits)(uint32_t* row, int width, uint32_t keep);
     // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of

@@ -7,19 +7,18 @@
 // scaled, partial runs blended); additive blits by black or not (black runs add nothing).
 //
 // 16-bit 5-6-5 and 5-5-5 surfaces blend the three channels in one multiplication through the
-// spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart.
+// spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart. The
+// partial runs and additive runs of 32-bit surfaces drawn left to right go to the row kernels
+// (BlitKernelsInternal.h), whole registers at a time.
 
 #include "framework/images/SurfaceBlitters.h"
 
+#include "framework/images/BlitKernelsInternal.h"
 #include "framework/images/SurfacePixelInternal.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Mivo::SurfaceBlitters {
 
@@ -205,33 +204,11 @@ void CopyRun(Word* dest, const Words& native, size_t at, int count)
     }
 }
 
-// The 32-bit over operator on four pixels at a time: each destination channel weighted by
-// 256 - alpha in 16-bit lanes, the alpha byte cleared, the native word added (no channel can
-// carry: premultiplied native plus weakened destination stays below 256). Returns how many
-// pixels it did.
-int OverRow32(uint32_t* dest, const uint32_t* native, int count)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0xFFFFFF), k256 = _mm_set1_epi32(256);
-    for (; i + 4 <= count; i += 4) {
-        __m128i* d = reinterpret_cast<__m128i*>(dest + i);
-        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(native + i));
-        const __m128i dv = _mm_loadu_si128(d);
-        __m128i inv = _mm_sub_epi32(k256, _mm_srli_epi32(n, 24));
-        inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
-        const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(inv, inv)), 8);
-        const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(inv, inv)), 8);
-        _mm_storeu_si128(d, _mm_add_epi32(_mm_and_si128(_mm_packus_epi16(low, high), rgb), n));
-    }
-#endif
-    return i;
-}
-
 template <typename Word, int Dir, typename Words, typename OverFn>
 void WalkWhiteRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                    const OverFn& over)
 {
+    const auto overRow = BlitKernels::Kernels().mSurfaceOverRow;
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
@@ -240,10 +217,11 @@ void WalkWhiteRuns(const Target& target, const Source& source, const Words& nati
             CopyRun<Word, Dir>(dest, native, at, count);
             return;
         }
-        int i = 0;
-        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>)
-            i = OverRow32(dest, native.mWords + at, count);
-        for (dest += i * Dir; i < count; ++i, dest += Dir)
+        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>) {
+            overRow(native.mWords + at, count, dest);
+            return;
+        }
+        for (int i = 0; i < count; ++i, dest += Dir)
             *dest = Word(over(uint32_t(*dest), native[at + i]));
     });
 }
@@ -303,23 +281,6 @@ struct AddTinted {
     }
 };
 
-// The white add onto 8-bit channels at byte positions, four pixels at a time. The saturation
-// tables of 8-bit channels hold min(i, 255), which is a saturating byte add; the top byte is
-// cleared as the table form leaves it. Returns how many pixels it did.
-int AddWhiteRow32(uint32_t* dest, const uint32_t* native, int count)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
-    for (; i + 4 <= count; i += 4) {
-        __m128i* d = reinterpret_cast<__m128i*>(dest + i);
-        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(native + i));
-        _mm_storeu_si128(d, _mm_and_si128(_mm_adds_epu8(_mm_loadu_si128(d), n), rgb));
-    }
-#endif
-    return i;
-}
-
 // The white add on a spread layout: all three channels summed in one word, and a channel
 // that carried into its gap filled to its full width (the saturation tables' min(i, max)).
 template <typename S>
@@ -336,16 +297,19 @@ template <typename Word, int Dir, typename Words, typename AddFn>
 void WalkAddRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                  const AddFn& add, bool byteChannels)
 {
+    const auto addRow = BlitKernels::Kernels().mSurfaceAddRow;
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         if ((native[at] & 0xFFFFFF) == 0)
             return;
-        int i = 0;
         if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords> &&
                       std::is_same_v<AddFn, AddWhite>) {
-            if (byteChannels)
-                i = AddWhiteRow32(dest, native.mWords + at, count);
+            // The saturation tables of 8-bit channels hold min(i, 255): a saturating byte add.
+            if (byteChannels) {
+                addRow(native.mWords + at, count, dest);
+                return;
+            }
         }
-        for (dest += i * Dir; i < count; ++i, dest += Dir)
+        for (int i = 0; i < count; ++i, dest += Dir)
             *dest = Word(add(uint32_t(*dest), native[at + i]));
     });
 }

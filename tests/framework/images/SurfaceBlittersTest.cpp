@@ -3,6 +3,8 @@
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/images/MemoryImage.h"
 
+#include "tests/framework/images/KernelFormTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -396,11 +398,13 @@ TEST(SurfaceBlittersTest, StretchedNearestPixel)
     EXPECT_EQ(s565.Get(1, 0), 0x7BEFu + 0x6183u);
 }
 
-// The block forms of whole runs (copies, the 32-bit over operator four pixels at a time, the
-// saturating adds) give the bits of the per-pixel formulas: a blit left to right matches the
-// mirrored blit of the mirrored source, whose walk goes pixel by pixel, and the white add
-// matches each channel's saturated sum.
-TEST(SurfaceBlittersTest, RunFormsMatchThePixelFormulas)
+// The block forms of whole runs (copies, the 32-bit over operator and saturating add in each
+// form of the row kernels, whole registers and a part) give the bits of the per-pixel
+// formulas: a blit left to right matches the mirrored blit of the mirrored source, whose walk
+// goes pixel by pixel, and the white add matches each channel's saturated sum.
+using SurfaceRunForms = test::KernelFormTest<>;
+
+TEST_P(SurfaceRunForms, MatchThePixelFormulas)
 {
     constexpr int kWidth = 23, kHeight = 3;
     std::vector<uint32_t> picture(kWidth * kHeight), flipped(picture.size());
@@ -446,6 +450,8 @@ TEST(SurfaceBlittersTest, RunFormsMatchThePixelFormulas)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, SurfaceRunForms, test::AllKernelForms());
 
 // Every body in every combination of layout, colour, source kind, mode and direction, on a
 // padded surface (and a bottom-up one): nothing outside the drawn rectangle changes.
