@@ -28,7 +28,7 @@ struct SystemFontStyle {
 // readable for `kCoverageReadSlack` bytes past the last row's `width`.
 using CoverageBlend = void (*)(uint32_t* pixels, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride,
                                int width, int rows, uint32_t rgb);
-constexpr int kCoverageReadSlack = 8;
+constexpr int kCoverageReadSlack = 16;
 
 // A 32-bit 0xAARRGGBB pixel buffer to draw into; `pitch` counts pixels per row. A caller with
 // a faster blend of the same bytes passes it in `blend`; null leaves the font's own.

@@ -19,6 +19,16 @@ bool ProcessorHasAvx2()
 #endif
 }
 
+bool ProcessorHasAvx512()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+#else
+    return false;
+#endif
+}
+
 const RowKernels* TableOf(KernelLevel level)
 {
     switch (level) {
@@ -30,12 +40,29 @@ const RowKernels* TableOf(KernelLevel level)
         return nullptr;
 #endif
     case KernelLevel::Avx2: return ProcessorHasAvx2() ? Avx2Kernels() : nullptr;
+    case KernelLevel::Avx512: return ProcessorHasAvx512() ? Avx512Kernels() : nullptr;
     }
     return nullptr;
 }
 
+// Text draws glyph rows, mostly narrower than sixteen pixels, where a register of sixteen
+// does more work in its part loads and lookups than it saves: with AVX-512 the text kernels
+// stay AVX2 (measured; both give the same bytes).
+RowKernels WithAvx2Text(const RowKernels& wide, const RowKernels& avx2)
+{
+    RowKernels k = wide;
+    for (int kind = 0; kind < kTintKinds; ++kind)
+        k.mPaletteTermsRows[kind] = avx2.mPaletteTermsRows[kind];
+    k.mCoverageRows = avx2.mCoverageRows;
+    return k;
+}
+
 const RowKernels& Widest()
 {
+    if (HasKernels(KernelLevel::Avx512) && HasKernels(KernelLevel::Avx2)) {
+        static const RowKernels mixed = WithAvx2Text(*Avx512Kernels(), *Avx2Kernels());
+        return mixed;
+    }
     for (KernelLevel level : {KernelLevel::Avx2, KernelLevel::Sse2})
         if (const RowKernels* table = TableOf(level))
             return *table;

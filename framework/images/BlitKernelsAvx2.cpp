@@ -128,7 +128,6 @@ struct V {
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
     static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
-    static Reg Eq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
     template <int n>
     static Reg Shr32(Reg v)
     {

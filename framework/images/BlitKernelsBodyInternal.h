@@ -1,7 +1,7 @@
 #pragma once
 // The row kernels of BlitKernelsInternal.h, written once against a vector interface `V` and
 // included by one file per instruction set (BlitKernelsPortable.cpp, BlitKernelsSse2.cpp,
-// BlitKernelsAvx2.cpp), each of which defines its `V` first. Everything here has internal
+// BlitKernelsAvx2.cpp, BlitKernelsAvx512.cpp), each of which defines its `V` first. Everything here has internal
 // linkage, so no code compiled for one instruction set can stand in for another's.
 //
 // `V` holds V::kPixels 32-bit pixels in one register `V::Reg`. Channel arithmetic widens a

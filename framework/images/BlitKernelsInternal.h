@@ -2,13 +2,13 @@
 // Row kernels of the memory image's blits, fills and stretches: every per-pixel loop of
 // those paths is a call of one of these on a whole row (or a run of it), chosen once per
 // draw. The kernels are written once (BlitKernelsBodyInternal.h) against a small vector
-// interface and built three times: with SSE2 (the x86-64 baseline), with AVX2 (its own
-// file, chosen at run time when the processor has it) and with portable C++ vectors (other
-// processors). Every form gives the same bits as the formulas of the drawing code, which the
-// tests check against scalar references.
+// interface and built four times: with SSE2 (the x86-64 baseline), with AVX2 and with
+// AVX-512 (a file each, chosen at run time when the processor has them) and with portable
+// C++ vectors (other processors). Every form gives the same bits as the formulas of the
+// drawing code, which the tests check against scalar references.
 //
-// The declarations here are plain data and function pointers, so that the AVX2 file can
-// include this header without compiling any shared inline code for AVX2.
+// The declarations here are plain data and function pointers, so that the AVX2 and AVX-512
+// files can include this header without compiling any shared inline code for them.
 
 #include <cstddef>
 #include <cstdint>
@@ -129,7 +129,7 @@ struct RowKernels {
     // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of
     // `width`; `pitch` pixels and `stride` bytes apart), every channel d + (s - d) x coverage
     // / 255 truncated toward zero, alpha kept. The coverage is read in whole registers, up to
-    // 7 bytes past the last row.
+    // 15 bytes past the last row.
     void (*mCoverageRows)(uint32_t* dest, ptrdiff_t pitch, const uint8_t* coverage, ptrdiff_t stride, int width,
                           int rows, uint32_t rgb);
 };
@@ -138,7 +138,7 @@ struct RowKernels {
 // Defined with the stretches; the kernels call it where a destination is not opaque.
 uint32_t ComposeFilteredPixel(uint32_t straight, uint32_t dest);
 
-enum class KernelLevel { Portable, Sse2, Avx2 };
+enum class KernelLevel { Portable, Sse2, Avx2, Avx512 };
 
 // The kernels of the widest level the processor has, or of the level forced below.
 const RowKernels& Kernels();
@@ -154,9 +154,10 @@ void ResetKernels();
 // Restricts the blits to the baseline kernels (true) or lets them use the widest (false).
 void ForceBaselineKernels(bool force);
 
-// The tables of each level; the AVX2 one is null when the build has none.
+// The tables of each level; the AVX2 and AVX-512 ones are null when the build has none.
 const RowKernels& PortableKernels();
 const RowKernels& Sse2Kernels();
 const RowKernels* Avx2Kernels();
+const RowKernels* Avx512Kernels();
 
 } // namespace Mivo::BlitKernels

@@ -186,7 +186,6 @@ struct V {
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return a + b; }
     static Reg Sub32(Reg a, Reg b) { return a - b; }
-    static Reg Eq32(Reg a, Reg b) { return reinterpret_cast<Reg>(a == b); }
     template <int n>
     static Reg Shr32(Reg v)
     {

@@ -129,7 +129,6 @@ struct V {
     // -- 32-bit lanes --
     static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
     static Reg Sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
-    static Reg Eq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
     template <int n>
     static Reg Shr32(Reg v)
     {

@@ -187,7 +187,7 @@ TEST_F(SysFontOnSurfaces, SurfaceBytesEqualThePlainAreaCopyDrawing)
     const std::wstring text = L"Quick fox, 1024 jumps! \u00e9\u00fc AaWw _|";
     using BlitKernels::KernelLevel;
     const platform::PixelFormat formats[] = {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()};
-    for (const KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
+    for (const KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
         if (!BlitKernels::HasKernels(level))
             continue;
         BlitKernels::ForceKernels(level);

@@ -1,6 +1,6 @@
 #pragma once
 // A test fixture that runs each case under one form of the memory image's row kernels
-// (portable, SSE2, AVX2), skipped where the build or the processor lacks that form, so that
+// (portable, SSE2, AVX2, AVX-512), skipped where the build or the processor lacks that form, so that
 // every form is checked against the same expectations.
 
 #include "framework/images/BlitKernelsInternal.h"
@@ -37,7 +37,7 @@ private:
 inline auto AllKernelForms()
 {
     return ::testing::Values(BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
-                             BlitKernels::KernelLevel::Avx2);
+                             BlitKernels::KernelLevel::Avx2, BlitKernels::KernelLevel::Avx512);
 }
 
 } // namespace Mivo::test

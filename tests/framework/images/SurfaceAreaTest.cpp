@@ -25,8 +25,9 @@ using CoverageBlend = test::KernelFormTest<>;
 
 // Every destination channel under every coverage (a rectangle of 256 x 256: channel by
 // column, coverage by row), for colour channels across the range (the three channels of a
-// pixel take different ones), at widths that leave every size of part register at a row's
-// end while the coverage rows go on: pixels right of the width and between the rows stay.
+// pixel take different ones), at widths that leave part registers of several sizes (one
+// pixel, and one short of a whole register, in every form) at a row's end while the coverage
+// rows go on: pixels right of the width and between the rows stay.
 TEST_P(CoverageBlend, EveryChannelAndCoverageMatchesTheFontsOwnBlend)
 {
     constexpr int kSide = 256, kPitch = kSide + 3;
@@ -43,7 +44,7 @@ TEST_P(CoverageBlend, EveryChannelAndCoverageMatchesTheFontsOwnBlend)
     }
     for (uint32_t s = 0; s < 256; s += 9) {
         const uint32_t rgb = s << 16 | ((s * 7 + 85) & 0xFF) << 8 | (255 - s);
-        for (int width : {kSide, kSide - 1, kSide - 3, kSide - 5}) {
+        for (int width : {kSide, kSide - 1, kSide - 3, kSide - 5, kSide - 15}) {
             std::vector<uint32_t> drawn = under, expected = under;
             for (int y = 0; y < kSide; ++y)
                 for (int x = 0; x < width; ++x)
