@@ -520,7 +520,7 @@ void DDImage::DropMemoryCopies()
 {
     if (!mSurface)
         return;
-    FreeArray(mBits);
+    FreeBits();
     FreeArray(mNativeAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mRLAlpha);
@@ -542,7 +542,7 @@ void DDImage::ReleasePixels()
         return;
     }
     if (mWantSurface && CreateSurfaceFromPixels()) {
-        FreeArray(mBits);
+        FreeBits();
         FreeArray(mPaletteIndices);
         FreeArray(mPaletteColors);
         return;
@@ -593,7 +593,7 @@ void DDImage::FreeNativeData()
 
 void DDImage::CreateBlank(int width, int height)
 {
-    FreeArray(mBits);
+    FreeBits();
     mWidth = width;
     mHeight = height;
     MarkPixelsChanged();

@@ -174,9 +174,7 @@ uint32_t* DDImage::GetPixels()
         return MemoryImage::GetPixels();
     if (mVideoMemoryScreen || !LockSurface())
         return nullptr;
-    const size_t count = size_t(mWidth) * size_t(mHeight);
-    mBits = new uint32_t[count + 1];
-    mBits[count] = kPixelGuardWord;
+    AllocateBits();
     SurfaceArea::Read(mLockDesc, GetPixelFormat(), Rect(0, 0, mWidth, mHeight), mBits, mWidth);
     UnlockSurface();
     return mBits;

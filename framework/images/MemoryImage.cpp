@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // Storage forms of a memory image: the master 32-bit pixels, the palette form, the native
 // premultiplied copy, the run-length tables and the alpha flags. Drawing is elsewhere.
@@ -13,6 +14,8 @@
 namespace Mivo {
 
 namespace {
+
+constexpr std::align_val_t kBitsAlignment{64};
 
 size_t PixelCount(int width, int height)
 {
@@ -166,7 +169,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
     const size_t count = PixelCount(mWidth, mHeight);
     if (source.mBits) {
-        mBits = CopyArray(source.mBits, count + 1);
+        AllocateBits();
+        std::memcpy(mBits, source.mBits, count * sizeof(uint32_t));
     }
     mPaletteColors = CopyArray(source.mPaletteColors, 256);
     if (source.mPaletteIndices) {
@@ -179,14 +183,14 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     mAddAmounts = CopyArray(source.mAddAmounts, source.mPaletteColors ? 256 : count);
 
     if (rebuilt)
-        FreeArray(source.mBits);
+        source.FreeBits();
     mOwnerApp->AddMemoryImage(this);
 }
 
 MemoryImage::~MemoryImage()
 {
     mOwnerApp->RemoveMemoryImage(this);
-    FreeArray(mBits);
+    FreeBits();
     FreeArray(mNativeAlpha);
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
@@ -198,8 +202,14 @@ MemoryImage::~MemoryImage()
 void MemoryImage::AllocateBits()
 {
     const size_t count = PixelCount(mWidth, mHeight);
-    mBits = new uint32_t[count + 1];
+    mBits = new (kBitsAlignment) uint32_t[count + 1];
     mBits[count] = kPixelGuardWord;
+}
+
+void MemoryImage::FreeBits()
+{
+    ::operator delete[](mBits, kBitsAlignment);
+    mBits = nullptr;
 }
 
 // The additive amounts follow the form of the picture, so they go with the palette.
@@ -355,7 +365,7 @@ void MemoryImage::ReleasePixels()
             return;
         GetNativeData(ImageRegistry::GetGlobal()->GetNativeDisplay());
     }
-    FreeArray(mBits);
+    FreeBits();
     if (mTextureSet)
         FreePalette();
 }
@@ -414,7 +424,7 @@ void MemoryImage::SetPixels(const uint32_t* words, int width, int height, bool u
         return;
     FreePalette();
     if (width != mWidth || height != mHeight || !mBits) {
-        FreeArray(mBits);
+        FreeBits();
         mWidth = width;
         mHeight = height;
         AllocateBits();
@@ -432,7 +442,7 @@ void MemoryImage::SetPixels(const uint32_t* words, int width, int height, bool u
 
 void MemoryImage::CreateBlank(int width, int height)
 {
-    FreeArray(mBits);
+    FreeBits();
     mWidth = width;
     mHeight = height;
     mHasTrans = true;
@@ -459,7 +469,7 @@ bool MemoryImage::ConvertToPalette()
         mPalettized = false;
         return false;
     }
-    FreeArray(mBits);
+    FreeBits();
     FreeArray(mNativeAlpha);
     FreeArray(mAddAmounts);
     mPalettized = true;

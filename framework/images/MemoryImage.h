@@ -150,7 +150,7 @@ public:
 
     ImageRegistry* GetRegistry() const { return mOwnerApp; }
 
-    uint32_t* mBits = nullptr;
+    uint32_t* mBits = nullptr; // made by AllocateBits and freed by FreeBits only
     int mChangeCount = 0;
     ImageTextureSet* mTextureSet = nullptr; // owned by the 3D layer
     uint32_t mTextureFlags = 0;
@@ -214,9 +214,13 @@ protected:
 
     // Frees the palette form and what was derived from it.
     void FreePalette();
+    // `mBits` for mWidth x mHeight pixels and the guard word, starting on a cache line (so
+    // that a register of sixteen pixels at the start of a row as wide as a line's multiple
+    // never spans two lines), and its release.
+    void AllocateBits();
+    void FreeBits();
 
 private:
-    void AllocateBits();
     void RebuildFromNative(const NativeDisplay& display);
 };
 
