@@ -146,8 +146,9 @@ TEST_F(D3DInterfaceTest, TrianglesAcrossTwoPiecesMeetWithoutAGap)
     EXPECT_FLOAT_EQ(seamLeft, 3 + 128.0f);
     EXPECT_FLOAT_EQ(seamLeft, seamRight);
     for (const Vertex3D& v : mDevice.mDraws[0].vertices) {
-        if (v.x == 3.0f && v.y == 4.0f)
+        if (v.x == 3.0f && v.y == 4.0f) {
             EXPECT_EQ(v.diffuse, 0xFFFF0000u) << "a vertex colour of 0 takes the given one";
+        }
     }
     for (const auto& draw : mDevice.mDraws) {
         EXPECT_EQ(draw.primitive, Primitive3D::TriangleFan);

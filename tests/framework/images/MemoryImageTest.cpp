@@ -85,8 +85,9 @@ TEST(MemoryImageCoveredBounds, SmallestRectangleOfTexelsWithAlpha)
     for (bool palette : {false, true}) {
         MemoryImage image;
         image.SetPixels(pixels.data(), 6, 4, true);
-        if (palette)
+        if (palette) {
             ASSERT_TRUE(image.ConvertToPalette());
+        }
         for (const auto& c : cases)
             EXPECT_EQ(image.CoveredBounds(c.area), c.bounds)
                 << "palette " << palette << ", area " << c.area.mX << "," << c.area.mY;
