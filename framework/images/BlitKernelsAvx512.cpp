@@ -55,17 +55,15 @@ struct V {
     // The lanes past n (1..15) read nothing and hold 0.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
-        alignas(64) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = base[index[i]];
-        return _mm512_load_si512(words);
+        auto at = [&](int i) { return i < n ? int(base[index[i]]) : 0; };
+        return _mm512_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9), at(10),
+                                 at(11), at(12), at(13), at(14), 0);
     }
     static Reg LookupPart(const uint32_t* table, const uint8_t* index, int n)
     {
-        alignas(64) uint32_t words[kPixels] = {};
-        for (int i = 0; i < n; ++i)
-            words[i] = table[index[i]];
-        return _mm512_load_si512(words);
+        auto at = [&](int i) { return i < n ? int(table[index[i]]) : 0; };
+        return _mm512_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9), at(10),
+                                 at(11), at(12), at(13), at(14), 0);
     }
 
     // -- Constants and bits --
