@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -116,6 +117,21 @@ TEST(MemoryImageFill, TouchesOnlyTheRectangleAndMarksChange)
     EXPECT_EQ(canvas.At(0, 0), 0u);
     EXPECT_EQ(canvas.At(1, 0), 0u);
     EXPECT_EQ(canvas.At(2, 0), 0xFF000000u);
+}
+
+// A fill as wide as the image is one run of stores; from a megabyte on, it takes another
+// way through the processor. Both reach every pixel and stop before the guard word.
+TEST(MemoryImageFill, LongRunsFillTheWholeImageAndNoMore)
+{
+    for (const int height : {255, 256, 300}) { // 1024 x 256 words: one megabyte
+        MemoryImage image;
+        image.SetPixels(nullptr, 1024, height, false);
+        image.FillRectangle(Rect(0, 0, 1024, height), Color(10, 20, 30), 0);
+        const uint32_t* pixels = image.GetPixels();
+        const size_t count = size_t(1024) * size_t(height);
+        EXPECT_EQ(std::count(pixels, pixels + count, 0xFF0A141Eu), ptrdiff_t(count)) << "height " << height;
+        EXPECT_EQ(pixels[count], kPixelGuardWord) << "height " << height;
+    }
 }
 
 TEST(MemoryImageLine, NormalLineColours)
