@@ -51,7 +51,10 @@ struct V {
                                  at(11), at(12), at(13), at(14), at(15));
     }
     // Sixteen bytes, each into the low byte of its 32-bit lane.
-    static Reg Bytes(const uint8_t* p) { return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
+    static Reg Bytes(const uint8_t* p)
+    {
+        return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
     // The lanes past n (1..15) read nothing and hold 0.
     static Reg GatherPart(const uint32_t* base, const int32_t* index, int n)
     {
@@ -181,7 +184,8 @@ struct V {
         for (int i = 0; i < 4; ++i)
             c[i] = _mm512_and_si512(_mm512_srli_epi32(_mm512_loadu_si512(cells + 16 * i), 16), mask);
         const Reg packed = _mm512_packus_epi16(_mm512_packs_epi32(c[0], c[1]), _mm512_packs_epi32(c[2], c[3]));
-        return _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), packed);
+        const Reg order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        return _mm512_permutexvar_epi32(order, packed);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A test fixture that runs each case under one form of the memory image's row kernels
-// (portable, SSE2, AVX2, AVX-512), skipped where the build or the processor lacks that form, so that
-// every form is checked against the same expectations.
+// (portable, SSE2, AVX2, AVX-512), skipped where the build or the processor lacks that form,
+// so that every form is checked against the same expectations.
 
 #include "framework/images/BlitKernelsInternal.h"
 
