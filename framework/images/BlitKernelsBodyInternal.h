@@ -1,8 +1,9 @@
 #pragma once
 // The row kernels of BlitKernelsInternal.h, written once against a vector interface `V` and
 // included by one file per instruction set (BlitKernelsPortable.cpp, BlitKernelsSse2.cpp,
-// BlitKernelsAvx2.cpp, BlitKernelsAvx512.cpp), each of which defines its `V` first. Everything here has internal
-// linkage, so no code compiled for one instruction set can stand in for another's.
+// BlitKernelsAvx2.cpp, BlitKernelsAvx512.cpp), each of which defines its `V` first.
+// Everything here has internal linkage, so no code compiled for one instruction set can stand
+// in for another's.
 //
 // `V` holds V::kPixels 32-bit pixels in one register `V::Reg`. Channel arithmetic widens a
 // register into two halves of 16-bit lanes, four lanes per pixel in byte order (blue, green,

@@ -214,9 +214,9 @@ protected:
 
     // Frees the palette form and what was derived from it.
     void FreePalette();
-    // `mBits` for mWidth x mHeight pixels and the guard word, starting on a cache line (so
-    // that a register of sixteen pixels at the start of a row as wide as a line's multiple
-    // never spans two lines), and its release.
+    // `mBits` for mWidth x mHeight pixels and the guard word, starting on a 64-byte cache
+    // line so that the wide registers of a full-width row never straddle two lines; and its
+    // release.
     void AllocateBits();
     void FreeBits();
 

@@ -9,6 +9,7 @@
 #include "platform/Renderer3D.h"
 #include "platform/SystemFont.h"
 #include "tests/framework/images/DDImageTestSupport.h"
+#include "tests/framework/images/KernelFormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F(SysFontOnSurfaces, SurfaceBytesEqualThePlainAreaCopyDrawing)
     const std::wstring text = L"Quick fox, 1024 jumps! \u00e9\u00fc AaWw _|";
     using BlitKernels::KernelLevel;
     const platform::PixelFormat formats[] = {platform::PixelFormat::Rgb888(), platform::PixelFormat::Rgb565()};
-    for (const KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+    for (const KernelLevel level : test::kKernelForms) {
         if (!BlitKernels::HasKernels(level))
             continue;
         BlitKernels::ForceKernels(level);

@@ -33,11 +33,13 @@ private:
     }
 };
 
-// Every kernel form, for INSTANTIATE_TEST_SUITE_P.
+// Every kernel form, for loops and (through `AllKernelForms`) INSTANTIATE_TEST_SUITE_P.
+constexpr BlitKernels::KernelLevel kKernelForms[] = {BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
+                                                     BlitKernels::KernelLevel::Avx2, BlitKernels::KernelLevel::Avx512};
+
 inline auto AllKernelForms()
 {
-    return ::testing::Values(BlitKernels::KernelLevel::Portable, BlitKernels::KernelLevel::Sse2,
-                             BlitKernels::KernelLevel::Avx2, BlitKernels::KernelLevel::Avx512);
+    return ::testing::ValuesIn(kKernelForms);
 }
 
 } // namespace Mivo::test
