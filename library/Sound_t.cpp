@@ -16,7 +16,7 @@ int gLastHandle = 0; // handles count from 1 for the life of the process
 // A lost buffer is asked back this many times, 10 ms apart, before the sound gives up.
 constexpr int kRestoreAttempts = 100;
 
-platform::Vec3 ToPlatform(const Vector3_t& v) { return {v.x, v.y, v.z}; }
+platform::Vec3 ToPlatformVector(const Vector3_t& v) { return {v.x, v.y, v.z}; }
 
 } // namespace
 
@@ -252,8 +252,8 @@ void Sound_t::PlaceByModel(Model_t* model_, const Vector3_t& position, const Vec
     if (!buffer || !buffer->Get3DParams(params))
         throw errSnd_e(23);
     const Matrix4_t& matrix = model->GetMatrix();
-    params.position = ToPlatform(Math::TransformCoord(position, matrix));
-    params.coneOrientation = ToPlatform(Math::TransformCoordStrict(coneOrientation, matrix));
+    params.position = ToPlatformVector(Math::TransformCoord(position, matrix));
+    params.coneOrientation = ToPlatformVector(Math::TransformCoordStrict(coneOrientation, matrix));
     buffer->Set3DParams(params);
     model->OnMatrixUsed();
 }

@@ -45,7 +45,7 @@ struct CatcherState {
     bool installed = false;
 };
 
-CatcherState gState;
+CatcherState gCatcher;
 volatile sig_atomic_t gCrashing = 0;
 volatile sig_atomic_t gReporterEnabled = 0;
 constexpr size_t kAlternateStackSize = 128 * 1024;
@@ -173,7 +173,7 @@ void CaptureFrames(CrashRecord& record)
 void WriteRecord(const CrashRecord& record)
 {
     // A name that exists already, a planted link included, is not written through.
-    int fd = open(gState.recordPath, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = open(gCatcher.recordPath, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     const char* bytes = reinterpret_cast<const char*>(&record);
@@ -221,15 +221,15 @@ pid_t ForkWithoutLocks()
 
 void RunCollector(const CrashRecord& record)
 {
-    if (gState.collect == nullptr)
+    if (gCatcher.collect == nullptr)
         return;
     pid_t child = ForkWithoutLocks();
     if (child == 0) {
-        gState.collect(record);
+        gCatcher.collect(record);
         _exit(0);
     }
     if (child > 0)
-        WaitChild(child, gState.collectTimeoutMs);
+        WaitChild(child, gCatcher.collectTimeoutMs);
 }
 
 // In the reporter's copy before it starts the program: the signal mask and any ignored
@@ -253,22 +253,22 @@ void PrepareReporterSignals(pid_t crashed)
 
 void RunReporter()
 {
-    if (!gReporterEnabled || gState.reporterArgument[0] == 0) {
+    if (!gReporterEnabled || gCatcher.reporterArgument[0] == 0) {
         // Nobody reads the record: it goes, and with it the folder when that is empty.
-        unlink(gState.recordPath);
-        rmdir(gState.recordFolder);
+        unlink(gCatcher.recordPath);
+        rmdir(gCatcher.recordFolder);
         return;
     }
     const pid_t crashed = getpid();
     pid_t child = ForkWithoutLocks();
     if (child == 0) {
         PrepareReporterSignals(crashed);
-        char* argv[] = {gState.programPath, gState.reporterArgument, nullptr};
-        execve(gState.programPath, argv, environ);
+        char* argv[] = {gCatcher.programPath, gCatcher.reporterArgument, nullptr};
+        execve(gCatcher.programPath, argv, environ);
         _exit(127);
     }
     if (child > 0)
-        WaitChild(child, gState.reporterWaitMs, false); // the player may take long
+        WaitChild(child, gCatcher.reporterWaitMs, false); // the player may take long
 }
 
 void HandleCrash(int signal, siginfo_t* info, void* context)
@@ -304,27 +304,28 @@ void HandleCrash(int signal, siginfo_t* info, void* context)
 
 } // namespace
 
+// Defined only in a fuzz target: libFuzzer calls it with each input.
+extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 bool InstallCrashCatcher(const CrashCatcherConfig& config)
 {
-#ifdef MIVO_FUZZING
-    // A fuzzing build leaves the fatal signals to libFuzzer, which saves the input.
-    (void)config;
-    return false;
-#endif
-    if (gState.installed)
+    // A fuzz target leaves the fatal signals to libFuzzer, which saves the input.
+    if (LLVMFuzzerTestOneInput != nullptr)
+        return false;
+    if (gCatcher.installed)
         RemoveCrashCatcher();
-    std::snprintf(gState.recordPath, sizeof gState.recordPath, "%s", config.recordPath.c_str());
+    std::snprintf(gCatcher.recordPath, sizeof gCatcher.recordPath, "%s", config.recordPath.c_str());
     size_t slash = config.recordPath.rfind('/');
-    std::snprintf(gState.recordFolder, sizeof gState.recordFolder, "%s",
+    std::snprintf(gCatcher.recordFolder, sizeof gCatcher.recordFolder, "%s",
                   config.recordPath.substr(0, slash == std::string::npos ? 0 : slash).c_str());
-    ssize_t length = readlink("/proc/self/exe", gState.programPath, sizeof gState.programPath - 1);
+    ssize_t length = readlink("/proc/self/exe", gCatcher.programPath, sizeof gCatcher.programPath - 1);
     if (length <= 0)
         return false;
-    gState.programPath[length] = 0;
-    gState.collect = config.collect;
-    gState.collectTimeoutMs = config.collectTimeoutMs;
-    gState.reporterWaitMs = config.reporterWaitMs;
-    std::snprintf(gState.reporterArgument, sizeof gState.reporterArgument, "%s", config.reporterArgument.c_str());
+    gCatcher.programPath[length] = 0;
+    gCatcher.collect = config.collect;
+    gCatcher.collectTimeoutMs = config.collectTimeoutMs;
+    gCatcher.reporterWaitMs = config.reporterWaitMs;
+    std::snprintf(gCatcher.reporterArgument, sizeof gCatcher.reporterArgument, "%s", config.reporterArgument.c_str());
 
     // The first trace loads the unwinder; done here, the handler's trace allocates nothing.
     void* warmUp[4];
@@ -333,15 +334,15 @@ bool InstallCrashCatcher(const CrashCatcherConfig& config)
     stack_t stack{};
     stack.ss_sp = gAlternateStack;
     stack.ss_size = sizeof gAlternateStack;
-    if (sigaltstack(&stack, &gState.previousStack) != 0)
+    if (sigaltstack(&stack, &gCatcher.previousStack) != 0)
         return false;
     struct sigaction action {};
     action.sa_sigaction = HandleCrash;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &action, &gState.previous[i]);
-    gState.installed = true;
+        sigaction(kSignals[i], &action, &gCatcher.previous[i]);
+    gCatcher.installed = true;
     return true;
 }
 
@@ -363,12 +364,12 @@ bool IsCrashReporterProcessEnabled()
 
 void RemoveCrashCatcher()
 {
-    if (!gState.installed)
+    if (!gCatcher.installed)
         return;
     for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &gState.previous[i], nullptr);
-    sigaltstack(&gState.previousStack, nullptr);
-    gState.installed = false;
+        sigaction(kSignals[i], &gCatcher.previous[i], nullptr);
+    sigaltstack(&gCatcher.previousStack, nullptr);
+    gCatcher.installed = false;
 }
 
 bool ReadCrashRecord(const std::string& path, CrashRecord& record)

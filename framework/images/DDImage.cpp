@@ -20,7 +20,7 @@ namespace Mivo {
 namespace {
 
 template <typename T>
-void FreeArray(T*& array)
+void FreeSurfaceArray(T*& array)
 {
     delete[] array;
     array = nullptr;
@@ -521,9 +521,9 @@ void DDImage::DropMemoryCopies()
     if (!mSurface)
         return;
     FreeBits();
-    FreeArray(mNativeAlpha);
-    FreeArray(mRLAdditive);
-    FreeArray(mRLAlpha);
+    FreeSurfaceArray(mNativeAlpha);
+    FreeSurfaceArray(mRLAdditive);
+    FreeSurfaceArray(mRLAlpha);
     FreePalette();
     if (mTextureSet)
         FreeTextures();
@@ -543,8 +543,8 @@ void DDImage::ReleasePixels()
     }
     if (mWantSurface && CreateSurfaceFromPixels()) {
         FreeBits();
-        FreeArray(mPaletteIndices);
-        FreeArray(mPaletteColors);
+        FreeSurfaceArray(mPaletteIndices);
+        FreeSurfaceArray(mPaletteColors);
         return;
     }
     MemoryImage::ReleasePixels();

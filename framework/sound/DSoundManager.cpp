@@ -1,6 +1,7 @@
 #include "framework/sound/DSoundManager.h"
 
 #include "framework/common/Paths.h"
+#include "framework/sound/SoundOutputInternal.h"
 #include "platform/Clock.h"
 #include "platform/Debug.h"
 #include "platform/SoundMixer.h"
@@ -12,8 +13,6 @@ namespace Mivo {
 
 namespace {
 
-constexpr uint32_t kOutputRate = 44100;
-constexpr uint16_t kOutputChannels = 2;
 constexpr uint32_t kReleasePassMs = 1000;
 
 bool IsRelativeName(const std::string& name)

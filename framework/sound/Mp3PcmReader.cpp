@@ -33,7 +33,7 @@ mpg123_ssize_t ReadCallback(void* handle, void* destination, size_t count)
     return static_cast<mpg123_ssize_t>(n);
 }
 
-off_t SeekCallback(void* handle, off_t offset, int origin)
+off_t Mp3SeekCallback(void* handle, off_t offset, int origin)
 {
     auto* file = static_cast<MemoryFile*>(handle);
     off_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? off_t(file->position) : off_t(file->bytes.size());
@@ -91,7 +91,7 @@ bool Mp3PcmReader::OpenMemory(std::vector<uint8_t> bytes)
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(d.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_replace_reader_handle(d.handle, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(d.handle, ReadCallback, Mp3SeekCallback, nullptr) != MPG123_OK ||
         mpg123_open_handle(d.handle, &d.file) != MPG123_OK)
         return false;
     d.open = true;

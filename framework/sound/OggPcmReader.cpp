@@ -13,7 +13,7 @@ size_t ReadCallback(void* destination, size_t size, size_t count, void* source)
     return ReadPakFile(destination, size, count, static_cast<PakFileHandle*>(source));
 }
 
-int SeekCallback(void* source, ogg_int64_t offset, int origin)
+int OggSeekCallback(void* source, ogg_int64_t offset, int origin)
 {
     return SeekPakFile(static_cast<PakFileHandle*>(source), offset, origin);
 }
@@ -48,7 +48,7 @@ bool OggPcmReader::Open(const std::string& path)
     decoder->file = OpenPakFile(path, "rb");
     if (!decoder->file)
         return false;
-    ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
+    ov_callbacks callbacks{ReadCallback, OggSeekCallback, nullptr, TellCallback};
     if (ov_open_callbacks(decoder->file, &decoder->vorbis, nullptr, 0, callbacks) != 0)
         return false;
     decoder->open = true;

@@ -1,5 +1,6 @@
 #include "framework/sound/StreamingMusicInterface.h"
 
+#include "framework/sound/SoundOutputInternal.h"
 #include "platform/CrashCatcher.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@ namespace Mivo {
 
 namespace {
 
-constexpr uint32_t kOutputRate = 44100;
-constexpr uint16_t kOutputChannels = 2;
 constexpr auto kRefillPeriod = std::chrono::milliseconds(20);
 
 } // namespace

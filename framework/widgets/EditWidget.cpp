@@ -6,6 +6,7 @@
 #include "framework/graphics/SysFont.h"
 #include "framework/widgets/EditListener.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,16 +14,6 @@
 namespace Mivo {
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyShift = 16;
-constexpr int kKeyCtrl = 17;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDelete = 46;
 
 // The characters Windows types for Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z.
 constexpr wchar_t kCharCopy = 3;
@@ -132,11 +123,11 @@ void EditWidget::Invalidate()
 
 void EditWidget::HandleEditKey(int keyCode, wchar_t character)
 {
-    if (keyCode == kKeyShift || keyCode == kKeyCtrl)
+    if (keyCode == platform::VK_SHIFT || keyCode == platform::VK_CONTROL)
         return;
     EnsureFont();
-    bool shift = KeyHeld(kKeyShift);
-    bool ctrl = KeyHeld(kKeyCtrl);
+    bool shift = KeyHeld(platform::VK_SHIFT);
+    bool ctrl = KeyHeld(platform::VK_CONTROL);
     EditState old{mString, mCursorPos, mHilitePos};
     if (shift && mHilitePos == -1)
         mHilitePos = mCursorPos;
@@ -199,25 +190,25 @@ void EditWidget::HandleEditKey(int keyCode, wchar_t character)
 bool EditWidget::HandleKeyCode(int keyCode, wchar_t character, bool ctrl, bool shift)
 {
     switch (keyCode) {
-    case kKeyBackspace:
+    case platform::VK_BACK:
         return DeleteBefore();
-    case kKeyEnter:
+    case platform::VK_RETURN:
         if (mEditListener != nullptr)
             mEditListener->OnEditSubmitted(mId, mString);
         return false;
-    case kKeyEnd:
+    case platform::VK_END:
         mCursorPos = int(mString.size());
         return false;
-    case kKeyHome:
+    case platform::VK_HOME:
         mCursorPos = 0;
         return false;
-    case kKeyLeft:
+    case platform::VK_LEFT:
         MoveLeft(ctrl, shift);
         return false;
-    case kKeyRight:
+    case platform::VK_RIGHT:
         MoveRight(ctrl, shift);
         return false;
-    case kKeyDelete:
+    case platform::VK_DELETE:
         return DeleteAt();
     default:
         return InsertTyped(character);

@@ -10,8 +10,8 @@ namespace Mivo {
 
 namespace {
 
-constexpr int kCursorPointer = 0;
-constexpr int kCursorDragging = 2;
+constexpr int kSliderCursorPointer = 0;
+constexpr int kSliderCursorDragging = 2;
 
 } // namespace
 
@@ -48,7 +48,7 @@ bool Slider::IsOnThumb(int x, int y)
 void Slider::MouseDown(int x, int y, int)
 {
     if (IsOnThumb(x, y)) {
-        SetCursor(kCursorDragging);
+        SetCursor(kSliderCursorDragging);
         if (mHorizontal)
             mRelX = x - ThumbPosition();
         else
@@ -61,7 +61,7 @@ void Slider::MouseDown(int x, int y, int)
 
 void Slider::MouseMove(int x, int y)
 {
-    SetCursor(IsOnThumb(x, y) ? kCursorDragging : kCursorPointer);
+    SetCursor(IsOnThumb(x, y) ? kSliderCursorDragging : kSliderCursorPointer);
 }
 
 void Slider::MouseDrag(int x, int y)
@@ -83,14 +83,14 @@ void Slider::MouseDrag(int x, int y)
 void Slider::MouseUp(int, int)
 {
     mDragging = false;
-    SetCursor(kCursorPointer);
+    SetCursor(kSliderCursorPointer);
     mListener->OnSliderMoved(mId, mVal);
 }
 
 void Slider::MouseLeave()
 {
     if (!mDragging)
-        SetCursor(kCursorPointer);
+        SetCursor(kSliderCursorPointer);
 }
 
 void Slider::DrawTrack(Graphics* g)

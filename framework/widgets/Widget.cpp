@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +12,6 @@
 namespace Mivo {
 
 namespace {
-
-constexpr int kKeyTab = 9;
-constexpr int kKeyShift = 16;
 
 const Color kOpaqueBlack(0, 0, 0, 255);
 
@@ -151,9 +149,9 @@ void Widget::KeyChar(wchar_t) {}
 
 void Widget::KeyDown(int keyCode)
 {
-    if (keyCode != kKeyTab || mWidgetManager == nullptr)
+    if (keyCode != platform::VK_TAB || mWidgetManager == nullptr)
         return;
-    Widget* next = mWidgetManager->mKeyDown[kKeyShift] ? mTabPrev : mTabNext;
+    Widget* next = mWidgetManager->mKeyDown[platform::VK_SHIFT] ? mTabPrev : mTabNext;
     if (next != nullptr)
         mWidgetManager->SetFocus(next);
 }

@@ -1,12 +1,10 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
 namespace {
-
-constexpr int kKeyTab = 9;
-constexpr int kKeyControl = 17;
 
 // The held-button bit of a signed click count: 2 right, 4 middle, 1 left.
 int ButtonBit(int clickCount)
@@ -49,7 +47,7 @@ void WidgetManager::LostFocus()
             continue;
         mKeyDown[size_t(key)] = 0;
         // A Ctrl+Tab that is still held was never sent down to the focus widget.
-        bool ctrlTab = key == kKeyTab && mKeyDown[kKeyControl];
+        bool ctrlTab = key == platform::VK_TAB && mKeyDown[platform::VK_CONTROL];
         if (!ctrlTab && mFocusWidget != nullptr)
             mFocusWidget->KeyUp(key);
     }
@@ -72,7 +70,7 @@ void WidgetManager::KeyUp(int keyCode)
     mLastInputUpdateCount = mUpdateCount;
     if (keyCode >= 0 && keyCode < kKeyCount)
         mKeyDown[size_t(keyCode)] = 0;
-    if (keyCode == kKeyTab && mKeyDown[kKeyControl])
+    if (keyCode == platform::VK_TAB && mKeyDown[platform::VK_CONTROL])
         return;
     if (mFocusWidget != nullptr)
         mFocusWidget->KeyUp(keyCode);
@@ -81,9 +79,9 @@ void WidgetManager::KeyUp(int keyCode)
 void WidgetManager::KeyChar(char16_t character)
 {
     mLastInputUpdateCount = mUpdateCount;
-    if (character == kKeyTab && mKeyDown[kKeyControl]) {
+    if (character == platform::VK_TAB && mKeyDown[platform::VK_CONTROL]) {
         if (mDefaultTab != nullptr)
-            mDefaultTab->KeyChar(wchar_t(kKeyTab));
+            mDefaultTab->KeyChar(wchar_t(platform::VK_TAB));
         return;
     }
     if (mFocusWidget != nullptr)

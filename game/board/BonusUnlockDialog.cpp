@@ -6,13 +6,12 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Termins.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kMessageLineSpacing = 20;
 
 } // namespace
@@ -91,7 +90,7 @@ void BonusUnlockDialog::Draw(Graphics* g)
 
 void BonusUnlockDialog::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape || keyCode == kKeyEnter)
+    if (keyCode == platform::VK_ESCAPE || keyCode == platform::VK_RETURN)
         OnButtonClicked(kCloseButton);
 }
 

@@ -6,8 +6,6 @@ namespace Mivo {
 
 namespace {
 
-bool InGrid(int column, int row) { return column >= 0 && column < kBoardCols && row >= 0 && row < kBoardRows; }
-
 } // namespace
 
 Rect ChipEffectField::GetActiveArea() const
@@ -17,7 +15,7 @@ Rect ChipEffectField::GetActiveArea() const
 
 int ChipEffectField::GetItemId(int column, int row) const
 {
-    return InGrid(column, row) ? mField.Cell(column, row).ItemId : kNoItem;
+    return InBoard(column, row) ? mField.Cell(column, row).ItemId : kNoItem;
 }
 
 bool ChipEffectField::IsActive(int column, int row) const { return mField.IsActiveCell(column, row); }
@@ -29,12 +27,12 @@ Image* ChipEffectField::GetItemPicture(int column, int row) const
 
 float ChipEffectField::GetCellPixelX(int column, int row) const
 {
-    return InGrid(column, row) ? mField.Cell(column, row).X : float(mField.CellX(column, true));
+    return InBoard(column, row) ? mField.Cell(column, row).X : float(mField.CellX(column, true));
 }
 
 float ChipEffectField::GetCellPixelY(int column, int row) const
 {
-    return InGrid(column, row) ? mField.Cell(column, row).Y : float(mField.CellY(row, true));
+    return InBoard(column, row) ? mField.Cell(column, row).Y : float(mField.CellY(row, true));
 }
 
 int ChipEffectField::CellX(int column, bool centre) const { return mField.CellX(column, centre); }

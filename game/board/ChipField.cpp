@@ -16,11 +16,6 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-bool InGrid(int col, int row)
-{
-    return col >= 0 && col < kBoardCols && row >= 0 && row < kBoardRows;
-}
-
 // The game's screen height when there is no application (headless tests).
 constexpr int kDefaultScreenHeight = 768;
 
@@ -70,7 +65,7 @@ int ChipField::RowAt(int y) const
 
 bool ChipField::IsActiveCell(int col, int row) const
 {
-    return InGrid(col, row) && Cell(col, row).Active;
+    return InBoard(col, row) && Cell(col, row).Active;
 }
 
 // -- Input --

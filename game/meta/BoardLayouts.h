@@ -30,6 +30,12 @@ constexpr int kBoardRows = 10;
 constexpr int kBoardCols = 16;
 constexpr int kBoardCells = kBoardRows * kBoardCols;
 
+// Whether the cell at (column, row) lies on the board.
+constexpr bool InBoard(int column, int row)
+{
+    return column >= 0 && column < kBoardCols && row >= 0 && row < kBoardRows;
+}
+
 enum BevelPiece {
     BEVEL_LEFT_TOP = 0,
     BEVEL_TOP = 1,

@@ -33,6 +33,11 @@ bool ReadDataFile(IniFile& ini, const std::string& path, const char* tag)
     return false;
 }
 
+bool ContainsName(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 int32_t TruncateToInt(double value)
 {
     if (std::isnan(value))

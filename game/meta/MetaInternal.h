@@ -34,6 +34,9 @@ bool LoadDataFile(Catalogue& catalogue, const std::string& path, const char* tag
     return true;
 }
 
+// Whether `names` holds `name`, compared exactly.
+bool ContainsName(const std::vector<std::string>& names, const std::string& name);
+
 // `value` truncated toward zero, held into int32's range; NaN gives 0. A plain cast of a
 // value outside the range is undefined, and files and data can supply such values.
 int32_t TruncateToInt(double value);

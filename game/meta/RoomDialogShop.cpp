@@ -10,6 +10,7 @@
 #include "framework/images/Image.h"
 #include "framework/widgets/Slider.h"
 #include "game/meta/MenuCatalog.h"
+#include "game/meta/MetaInternal.h"
 #include "game/effects/EffectSinus.h"
 #include "game/meta/RoomEffects.h"
 #include "game/meta/ShopCatalogue.h"
@@ -30,11 +31,6 @@ constexpr int kSaladCount = 7;
 constexpr int kSparkSpreadX = 20;
 constexpr int kSparkSpreadY = 25;
 constexpr int kSaladsForTip = 3;
-
-bool Named(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 int BarImageHeight()
 {
@@ -358,7 +354,7 @@ void RoomDialog::SyncFurnitureToProfile()
         ProfileItem* owned = users.GetItem(i, LIST_FURNITURE);
         const ShopItem* item = ShopCatalogue::Instance().FindByName(owned->name);
         if (item && item->rank == mRestaurant)
-            owned->placed = Named(mNames, owned->name) ? 1 : 0;
+            owned->placed = meta::ContainsName(mNames, owned->name) ? 1 : 0;
     }
 }
 
@@ -369,7 +365,7 @@ void RoomDialog::SyncMenuToProfile()
     UserManager& users = UserManager::Instance();
     for (int i = 0; i < users.GetItemCount(LIST_DISHES); ++i) {
         ProfileItem* owned = users.GetItem(i, LIST_DISHES);
-        if (!Named(mNames, owned->name)) {
+        if (!meta::ContainsName(mNames, owned->name)) {
             owned->placed = 0;
             continue;
         }

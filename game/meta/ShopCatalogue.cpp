@@ -69,11 +69,6 @@ std::string PicturePath(const ShopItem& item)
     return ShopCatalogue::kRoomPictureFolder + item.imageRoom;
 }
 
-bool Named(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 } // namespace
 
 int ShopItem::GetTotalPrice() const
@@ -160,7 +155,7 @@ void ShopCatalogue::LoadRoomImages(const std::vector<std::string>& names)
         return;
     for (const CategoryMap& category : Categories()) {
         for (const auto& [name, item] : category) {
-            if (item->roomImage || !Named(names, name))
+            if (item->roomImage || !meta::ContainsName(names, name))
                 continue;
             std::string path = PicturePath(*item);
             if (!store->HasImage(path))
@@ -176,7 +171,7 @@ void ShopCatalogue::ReleaseRoomImages(const std::vector<std::string>& names)
 {
     RoomPictureStore* store = Store();
     for (const auto& item : Entries()) {
-        if (!item->roomImage || Named(names, item->name))
+        if (!item->roomImage || meta::ContainsName(names, item->name))
             continue;
         if (store)
             store->DeleteImage(PicturePath(*item));

@@ -4,12 +4,12 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/HelpDialog.h"
 #include "game/shell/OptionsDialog.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kQuitProgram = 1;
 constexpr int kQuitToMenu = 2;
 
@@ -19,7 +19,7 @@ GameMenuDialog::GameMenuDialog(const std::string& layoutPath) : FlyWindow(layout
 
 void GameMenuDialog::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape)
+    if (keyCode == platform::VK_ESCAPE)
         OnButtonClicked(kResume);
 }
 

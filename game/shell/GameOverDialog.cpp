@@ -4,6 +4,7 @@
 #include "game/shell/ContentMisses.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kDialogId = 7;
 constexpr int kBackButton = 1;
-constexpr int kKeyEscape = 27;
 
 } // namespace
 
@@ -47,7 +47,7 @@ void GameOverDialog::MouseDown(int x, int y, int button, int clickCount)
 
 void GameOverDialog::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape)
+    if (keyCode == platform::VK_ESCAPE)
         OnButtonClicked(kBackButton);
 }
 

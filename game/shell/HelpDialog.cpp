@@ -6,14 +6,9 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Termins.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
-
-namespace {
-
-constexpr int kKeyEscape = 27;
-
-} // namespace
 
 HelpDialog::HelpDialog(const std::string& layoutPath) : FlyWindow(layoutPath, 0, true)
 {
@@ -53,7 +48,7 @@ void HelpDialog::MouseDown(int x, int y, int clickCount)
 
 void HelpDialog::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape)
+    if (keyCode == platform::VK_ESCAPE)
         OnButtonClicked(kNextButton);
 }
 

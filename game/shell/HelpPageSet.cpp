@@ -16,8 +16,6 @@ namespace Mivo {
 
 namespace {
 
-int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
-
 std::wstring CurrentPlayerName()
 {
     UserManager& users = UserManager::Instance();
@@ -49,10 +47,11 @@ void HelpPageSet::ReadTexts(const IniSection& section, HelpPage& page)
         if (fields.size() < 7)
             continue;
         HelpText text;
-        text.mBox = Rect(ToInt(fields[0]), ToInt(fields[1]), ToInt(fields[2]), ToInt(fields[3]));
+        text.mBox = Rect(FieldToInt(fields[0]), FieldToInt(fields[1]),
+                         FieldToInt(fields[2]), FieldToInt(fields[3]));
         text.mKey = fields[4];
         text.mColor = Color(int(uint32_t(std::strtoul(fields[5].c_str(), nullptr, 16))));
-        text.mJustification = ToInt(fields[6]);
+        text.mJustification = FieldToInt(fields[6]);
         if (fields.size() > 7)
             text.mFont = GetResourceById(GetResourceIdByName(fields[7])).font;
         page.mTexts.push_back(text);
@@ -76,10 +75,11 @@ void HelpPageSet::ReadImages(const IniSection& section, HelpPage& page)
         if (fields.size() > 3) {
             const std::vector<std::string> rect = SplitFields(fields[3], ';');
             if (rect.size() == 4)
-                sprite->mSourceRect = Rect(ToInt(rect[0]), ToInt(rect[1]), ToInt(rect[2]), ToInt(rect[3]));
+                sprite->mSourceRect = Rect(FieldToInt(rect[0]), FieldToInt(rect[1]),
+                                           FieldToInt(rect[2]), FieldToInt(rect[3]));
         }
-        sprite->mX = float(ToInt(fields[0]));
-        sprite->mY = float(ToInt(fields[1]));
+        sprite->mX = float(FieldToInt(fields[0]));
+        sprite->mY = float(FieldToInt(fields[1]));
         page.mSprites.push_back(std::move(sprite));
     }
 }

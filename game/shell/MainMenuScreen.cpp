@@ -14,13 +14,12 @@
 #include "game/shell/HelpDialog.h"
 #include "game/shell/OptionsDialog.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF1 = 112;
 constexpr int kQuitBox = 1;
 constexpr int kContinueButton = 1;
 constexpr int kNewGameButton = 2;
@@ -145,9 +144,9 @@ void MainMenuScreen::DrawOverlay(Graphics* g) { mEffects.Draw(*g); }
 
 void MainMenuScreen::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape)
+    if (keyCode == platform::VK_ESCAPE)
         OnButtonClicked(kExit);
-    else if (keyCode == kKeyF1)
+    else if (keyCode == platform::VK_F1)
         OnButtonClicked(kHelp);
 }
 

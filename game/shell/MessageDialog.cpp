@@ -3,13 +3,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kMessageLineSpacing = 20;
 
 void SetLabel(Widget* widget, const std::wstring& text)
@@ -45,9 +44,9 @@ void MessageDialog::Draw(Graphics* g)
 
 void MessageDialog::KeyUp(int keyCode)
 {
-    if (keyCode == kKeyEscape && mLayout->GetWidget("Cancel") != nullptr)
+    if (keyCode == platform::VK_ESCAPE && mLayout->GetWidget("Cancel") != nullptr)
         FlyOutWith(kCancelResult);
-    else if (keyCode == kKeyEnter && mLayout->GetWidget("Ok") != nullptr)
+    else if (keyCode == platform::VK_RETURN && mLayout->GetWidget("Ok") != nullptr)
         FlyOutWith(kOkResult);
 }
 

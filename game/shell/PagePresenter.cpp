@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t kRequiredTextFields = 8;
 
-int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
-
 Font* TextFont(const ComicText& text) { return text.mFont != nullptr ? text.mFont : Res::FONT_DEFAULT; }
 
 } // namespace
@@ -60,13 +58,14 @@ void PagePresenter::ReadTexts(const IniSection& section, ComicPage& page)
         if (fields.size() < kRequiredTextFields)
             continue;
         ComicText text;
-        text.mBox = Rect(ToInt(fields[0]), ToInt(fields[1]), ToInt(fields[2]), ToInt(fields[3]));
+        text.mBox = Rect(FieldToInt(fields[0]), FieldToInt(fields[1]),
+                         FieldToInt(fields[2]), FieldToInt(fields[3]));
         text.mKey = fields[4];
         text.mText = Termins::Instance().Lookup(text.mKey);
         text.mColor = Color(int(uint32_t(std::strtoul(fields[5].c_str(), nullptr, 16))));
-        text.mSpare = ToInt(fields[6]);
-        text.mShowTime = ToInt(fields[7]);
-        text.mPause = fields.size() > 8 ? ToInt(fields[8]) : kDefaultPause;
+        text.mSpare = FieldToInt(fields[6]);
+        text.mShowTime = FieldToInt(fields[7]);
+        text.mPause = fields.size() > 8 ? FieldToInt(fields[8]) : kDefaultPause;
         if (fields.size() > 9)
             text.mFont = GetResourceById(GetResourceIdByName(fields[9])).font;
         page.mTexts.push_back(std::move(text));
@@ -83,8 +82,8 @@ void PagePresenter::ReadPictures(const IniSection& section, ComicPage& page)
         sprite->SetImage(fields[2]);
         if (sprite->mImage == nullptr)
             NoteContentMiss("picture", fields[2]);
-        sprite->mX = float(ToInt(fields[0]));
-        sprite->mY = float(ToInt(fields[1]));
+        sprite->mX = float(FieldToInt(fields[0]));
+        sprite->mY = float(FieldToInt(fields[1]));
         sprite->mCentred = false;
         page.mSprites.push_back(std::move(sprite));
     }

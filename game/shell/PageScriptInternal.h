@@ -5,6 +5,7 @@
 #include "framework/common/Strings.h"
 #include "game/shell/IniFile.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ inline std::vector<std::string> SplitFields(const std::string& text, char separa
         fields.push_back(Trim(field));
     return fields;
 }
+
+// A field's number; text that is no number reads as 0, as the scripts have always been read.
+inline int FieldToInt(const std::string& field) { return std::atoi(field.c_str()); }
 
 // The values of "<prefix>0", "<prefix>1"... up to the first missing or empty one.
 inline std::vector<std::string> NumberedValues(const IniSection& section, const std::string& prefix)

@@ -10,6 +10,7 @@
 #include "game/shell/IniFile.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 
@@ -17,8 +18,6 @@ namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr float kShrinkUpdates = 30;
 constexpr float kEchoStartScale = 0.9f;
 constexpr float kEchoScaleStep = 0.021f;
@@ -157,7 +156,7 @@ void PenaltyDialog::OnButtonClicked(int id)
 void PenaltyDialog::KeyUp(int keyCode)
 {
     FlyWindow::KeyUp(keyCode);
-    if (keyCode == kKeyEscape || keyCode == kKeyEnter)
+    if (keyCode == platform::VK_ESCAPE || keyCode == platform::VK_RETURN)
         OnButtonClicked(kOkButton);
 }
 

@@ -16,6 +16,7 @@
 #include "game/shell/Termins.h"
 #include "game/shell/TipWindow.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,6 @@ namespace Mivo {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr float kTimeBonusRate = 0.01f;
 constexpr int kTipAbove = 20;
 constexpr int kShopShift = 80;
@@ -373,7 +372,7 @@ void StageCompleteDialog::OnButtonClicked(int id)
 void StageCompleteDialog::KeyUp(int keyCode)
 {
     FlyWindow::KeyUp(keyCode);
-    if (keyCode == kKeyEscape || keyCode == kKeyEnter)
+    if (keyCode == platform::VK_ESCAPE || keyCode == platform::VK_RETURN)
         Close(false);
 }
 

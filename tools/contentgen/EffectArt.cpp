@@ -13,7 +13,7 @@ namespace {
 
 using namespace Palette;
 
-constexpr int kCell = 32;
+constexpr int kEffectCell = 32;
 
 // A double-headed arrow of w x h pointing along its longer side.
 Canvas HintArrow(int w, int h)
@@ -59,18 +59,18 @@ Canvas ColourRing(const Rgba& color)
 Canvas ParticleSheet()
 {
     const std::array<Rgba, 4> colors = {kGold, kTomato, kMint, kSky};
-    Canvas sheet(4 * kCell, 4 * kCell);
+    Canvas sheet(4 * kEffectCell, 4 * kEffectCell);
     for (int column = 0; column < 4; ++column) {
         const Rgba& color = colors[size_t(column)];
-        sheet.Draw(Sparkle(kCell, color), column * kCell, 0);
-        sheet.Draw(Glow(kCell, color), column * kCell, kCell);
-        Canvas dust(kCell, kCell);
+        sheet.Draw(Sparkle(kEffectCell, color), column * kEffectCell, 0);
+        sheet.Draw(Glow(kEffectCell, color), column * kEffectCell, kEffectCell);
+        Canvas dust(kEffectCell, kEffectCell);
         dust.Fill(Circle(11, 13, 7), Solid(WithAlpha(color, 0.6f)));
         dust.Fill(Circle(20, 18, 9), Solid(WithAlpha(kWhite, 0.5f)));
-        sheet.Draw(dust, column * kCell, 2 * kCell);
-        Canvas star(kCell, kCell);
+        sheet.Draw(dust, column * kEffectCell, 2 * kEffectCell);
+        Canvas star(kEffectCell, kEffectCell);
         star.Fill(Star(16, 16, 14, 6, 5, 0), RadialGradient(16, 16, 14, kWhite, color));
-        sheet.Draw(star, column * kCell, 3 * kCell);
+        sheet.Draw(star, column * kEffectCell, 3 * kEffectCell);
     }
     return sheet;
 }

@@ -20,7 +20,7 @@ namespace {
 using namespace Palette;
 
 constexpr int kThumb = 108;   // a thumbnail's cell in the shop and menu pictures
-constexpr int kCell = 110;    // a grid cell
+constexpr int kRoomCell = 110;    // a grid cell
 // The grids write a price in white, right-aligned along a cell's bottom: each cell face has
 // a dark plate there, and the thumbnails (drawn one pixel into the cell) keep above it.
 constexpr int kPlateTop = 80;
@@ -300,16 +300,16 @@ Canvas CellFaces()
     const Rgba borders[4] = {kCaramel, kGold, Hex(0x9A928A), kTeal};
     const Rgba plates[4] = {Darker(kCaramel, 0.45f), Darker(kCaramel, 0.45f), Darker(Hex(0x9A928A), 0.35f),
                             Darker(kTeal, 0.35f)};
-    Canvas faces(4 * kCell, kCell);
+    Canvas faces(4 * kRoomCell, kRoomCell);
     for (int i = 0; i < 4; ++i) {
-        Canvas face(kCell, kCell);
+        Canvas face(kRoomCell, kRoomCell);
         const float border = i == 3 ? 5.0f : 3.0f;
-        Panel(face, 4, 3, kCell - 8, kCell - 9, 16, fills[i], borders[i], border);
-        face.Gloss(RoundRect(8, 6, kCell - 16, 40, 12), 0.25f);
+        Panel(face, 4, 3, kRoomCell - 8, kRoomCell - 9, 16, fills[i], borders[i], border);
+        face.Gloss(RoundRect(8, 6, kRoomCell - 16, 40, 12), 0.25f);
         const float inset = 4 + border + 2;
-        face.Fill(RoundRect(inset, kPlateTop, kCell - 2 * inset, kCell - 6 - border - 2 - kPlateTop, 9),
-                  VerticalGradient(kPlateTop, Lighter(plates[i], 0.12f), kCell - 8, plates[i]));
-        faces.Draw(face, i * kCell, 0);
+        face.Fill(RoundRect(inset, kPlateTop, kRoomCell - 2 * inset, kRoomCell - 6 - border - 2 - kPlateTop, 9),
+                  VerticalGradient(kPlateTop, Lighter(plates[i], 0.12f), kRoomCell - 8, plates[i]));
+        faces.Draw(face, i * kRoomCell, 0);
     }
     return faces;
 }

@@ -17,7 +17,7 @@ std::atomic<HTTPTransfer::DemoLink*> gDemoLink{nullptr};
 
 // How long one socket wait lasts before the stop flag is looked at again.
 constexpr int kWaitSliceMs = 100;
-constexpr auto kPollPeriod = std::chrono::milliseconds(20);
+constexpr auto kTransferPollPeriod = std::chrono::milliseconds(20);
 constexpr size_t kReceiveSize = 256;
 
 int TakeNextId()
@@ -154,7 +154,7 @@ void HTTPTransfer::WaitFinished()
 {
     while (mBusy.load()) {
         UpdateStatus();
-        std::this_thread::sleep_for(kPollPeriod);
+        std::this_thread::sleep_for(kTransferPollPeriod);
     }
     UpdateStatus();
 }

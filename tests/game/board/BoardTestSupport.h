@@ -21,7 +21,7 @@
 
 namespace Mivo::test {
 
-class RecordingListener : public FieldListener {
+class RecordingFieldListener : public FieldListener {
 public:
     void OnMatches(bool afterPlayerMove) override { log.push_back(afterPlayerMove ? "Matches(player)" : "Matches"); }
     void OnWrongMove() override { log.push_back("WrongMove"); }
@@ -211,7 +211,7 @@ protected:
     }
     ~BoardTest() override { ItemCatalog::Instance().Clear(); }
 
-    RecordingListener listener;
+    RecordingFieldListener listener;
     ChipField field;
 };
 

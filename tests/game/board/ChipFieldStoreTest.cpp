@@ -84,7 +84,7 @@ TEST_F(ChipFieldStoreTest, LoadRebuildsTheCellsAndKeepsWhatTheBlockDoesNotHold)
     std::vector<uint8_t> bytes = SavedBytes(field);
     bytes[4] = 3; // a stored width that the cells contradict
 
-    test::RecordingListener loaded;
+    test::RecordingFieldListener loaded;
     ChipField target;
     target.Listener = &loaded;
     target.SetOrigin(test::OX, test::OY);
@@ -131,7 +131,7 @@ TEST_F(ChipFieldStoreTest, ADamagedBlockIsRefusedAndChangesNothing)
         std::vector<uint8_t> bytes = good;
         std::copy(c.value.begin(), c.value.end(), bytes.begin() + long(c.at));
         ChipField target;
-        test::RecordingListener quiet;
+        test::RecordingFieldListener quiet;
         target.Listener = &quiet;
         HandBoard(target);
         target.Cell(0, 0).ItemId = 9;

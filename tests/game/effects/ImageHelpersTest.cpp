@@ -146,7 +146,8 @@ TEST(DrawImageWithAlpha, TintsOnlyBelowFullAlphaAndSwitchesTintOff)
     EXPECT_FALSE(g.GetTintImages()); // switched off, not restored
 }
 
-class CountingListener : public EffectListener {
+// Counts a card's events and end, taking every event.
+class TurnListener : public EffectListener {
 public:
     bool OnEffectDone() override
     {
@@ -165,7 +166,7 @@ public:
 TEST(ImageFlipper, ATurnTakesSixtyTicksAndShowsTheOtherFace)
 {
     PlainImage front(100, 60), back(100, 60);
-    CountingListener listener;
+    TurnListener listener;
     ImageFlipper card(&front, &back, nullptr, 200, 150, &listener);
     EXPECT_EQ(listener.events, 1); // a turn starts at once
     for (int tick = 1; tick <= 30; ++tick)
