@@ -106,7 +106,9 @@ TEST_F(MoveSearchTest, EachShapeOfTheTableIsFoundAtTheEdgeOfTheBounds)
                 for (int col = 0; col < kBoardCols; ++col)
                     field.Cell(col, row).ItemId = 5 + (row + col) % 2;
             }
-            const auto put = [&](MoveOffset at) { field.Cell(originCol + at.Col, originRow + at.Row).ItemId = 1; };
+            const auto put = [&, row = originRow, col = originCol](MoveOffset at) {
+                field.Cell(col + at.Col, row + at.Row).ItemId = 1;
+            };
             put({0, 0});
             put(pattern.A);
             put(pattern.B);

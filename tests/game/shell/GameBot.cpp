@@ -141,7 +141,7 @@ void GameBot::RightClick(int x, int y)
     mGame.mScript.Move(at, x, y);
     for (auto [offset, message, keys] : {std::tuple{1, platform::WM_RBUTTONDOWN, uint64_t(platform::MK_RBUTTON)},
                                          std::tuple{2, platform::WM_RBUTTONUP, uint64_t(0)}})
-        mGame.mScript.At(at + offset, [message, keys, point](TestGameApp& app) {
+        mGame.mScript.At(at + offset, [message = message, keys = keys, point](TestGameApp& app) {
             MivoAppBase::WindowProc(app.mMainWindow, message, keys, point);
             app.ProcessQueuedMessages(false);
         });
