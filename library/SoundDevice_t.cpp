@@ -101,6 +101,7 @@ void SoundDevice_t::Shutdown()
     {
         std::lock_guard guard(lock);
         sounds.clear();
+        soundsByHandle.clear();
         waitEvents = {&stopEvent, &wakeEvent};
         waitSounds.clear();
     }
@@ -213,6 +214,7 @@ void SoundDevice_t::RebuildWaitList()
     for (auto it = sounds.begin(); it != sounds.end();) {
         Sound_t* sound = it->get();
         if (sound->Finished() && sound->FreeWhenDone()) {
+            soundsByHandle.erase(sound->Handle());
             it = sounds.erase(it);
             continue;
         }
@@ -247,6 +249,7 @@ void SoundDevice_t::Append(Sound_t* sound)
 {
     std::lock_guard guard(lock);
     sounds.emplace_back(sound);
+    soundsByHandle[sound->Handle()] = sound;
     wakeEvent.Set();
 }
 
@@ -352,10 +355,8 @@ std::unique_ptr<StreamingSound_t> SoundDevice_t::MakeStreamedSound(int group, Fi
 
 Sound_t* SoundDevice_t::FindByHandle(int handle)
 {
-    for (auto& sound : sounds)
-        if (sound->Handle() == handle)
-            return sound.get();
-    return nullptr;
+    auto found = soundsByHandle.find(handle);
+    return found == soundsByHandle.end() ? nullptr : found->second;
 }
 
 void SoundDevice_t::PlayByHandle(int handle, uint32_t fadeInMs)

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Sound {
@@ -93,6 +94,9 @@ private:
     std::vector<platform::Event*> waitEvents; // stop, wake, then notifications
     std::vector<Sound_t*> waitSounds;         // the sound of each notification, from index 2
     std::list<std::unique_ptr<Sound_t>> sounds;
+    // The same sounds by handle: a long session keeps thousands of them (finished ones stay
+    // known until freed), and the game asks about one by handle every update.
+    std::unordered_map<int, Sound_t*> soundsByHandle;
     platform::Event stopEvent{true};
     platform::Event wakeEvent{true};
     std::recursive_mutex lock;

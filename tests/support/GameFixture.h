@@ -198,7 +198,12 @@ protected:
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && !game.mShutdown && std::chrono::steady_clock::now() < limit) {
             game.RunUpdates(1);
-            std::this_thread::yield();
+            // The loading thread works in real time: while it runs, updates that race ahead
+            // of it only draw the same progress again and take its processor.
+            if (game.mLoadingThreadStarted && !game.mLoadingThreadCompleted)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else
+                std::this_thread::yield();
         }
         return done();
     }
