@@ -8,6 +8,19 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 add_compile_options(-Wall -Wextra)
 
+# Line tables are all that the backtraces of failing tests, sanitizers and crash reports
+# need, and full debug information doubles what the test programs cost to build; a Debug
+# build keeps it all.
+add_compile_options(
+  $<$<CONFIG:RelWithDebInfo>:$<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>>)
+
+# lld links the many test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld MIVO_HAVE_LLD)
+if(MIVO_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(MIVO_SANITIZE OR MIVO_BUILD_FUZZ)
   set(MIVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${MIVO_SANITIZER_FLAGS})
@@ -20,6 +33,4 @@ if(MIVO_BUILD_FUZZ)
   endif()
   # Instrument the libraries for coverage; only the fuzz executables link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)
-  # The fatal signals stay with the sanitizers and libFuzzer, which save the input.
-  add_compile_definitions(MIVO_FUZZING=1)
 endif()

@@ -20,12 +20,21 @@ function(mivo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# mivo_add_test(name SOURCES ... LIBS ... [TIMEOUT seconds])
-# A GoogleTest executable whose cases CTest runs one by one, headless.
+# The COST that CTest gives a test of minutes (its longest tests start first; without the
+# times of an earlier run it would start them in the order of definition).
+set(MIVO_LONG_TEST_COST 1000)
+
+# mivo_add_test(name SOURCES ... LIBS ... [TIMEOUT seconds] [LONG])
+# A GoogleTest executable whose cases CTest runs one by one, headless. LONG marks a program
+# whose cases run for minutes: CTest starts them first, so that they do not trail the run.
 function(mivo_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  set(cost 0)
+  if(ARG_LONG)
+    set(cost ${MIVO_LONG_TEST_COST})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -33,7 +42,7 @@ function(mivo_add_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     # One variable per property: the discovery script splits every list into separate words.
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT SDL_VIDEODRIVER=dummy
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${cost} ENVIRONMENT SDL_VIDEODRIVER=dummy
                ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
     DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -62,6 +71,7 @@ function(mivo_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(mivo_fuzzers ${name})
   set(work ${MIVO_FUZZ_CORPUS_DIR}/${name})
   file(MAKE_DIRECTORY ${work})
   set(seeds "")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the tests and runs them under CTest.
 #   scripts/test.sh              the normal build in build/
-#   scripts/test.sh --sanitize   the same with AddressSanitizer and UBSan in build-sanitize/
+#   scripts/test.sh --sanitize   the same built by clang with AddressSanitizer and UBSan in
+#                                build-sanitize/, which also builds the fuzz targets'
+#                                instrumented libraries (scripts/fuzz.sh runs them there)
 #   scripts/test.sh --tsan       only the tests whose code runs threads, with ThreadSanitizer
 #                                in build-tsan/; any race it reports fails the run
 set -euo pipefail
@@ -22,11 +24,14 @@ selection=()
 case ${1:-} in
   --sanitize)
     build=build-sanitize
-    options+=(-DMIVO_SANITIZE=ON)
+    export CC=clang CXX=clang++
+    options+=(-DMIVO_SANITIZE=ON -DMIVO_BUILD_FUZZ=ON)
+    # The fuzz targets run from scripts/fuzz.sh, for the time it is given.
+    selection=(-LE fuzz)
     ;;
   --tsan)
     build=build-tsan
-    flags="-fsanitize=thread -fno-omit-frame-pointer -g -O1"
+    flags="-fsanitize=thread -fno-omit-frame-pointer"
     options+=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
     targets+=(--target "${tsan_targets[@]}")
     # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built,

@@ -15,7 +15,8 @@ function(mivo_add_demo_replay name)
   set(demo ${CMAKE_CURRENT_BINARY_DIR}/${name}.dmo)
   add_test(NAME ${name}_record COMMAND ${ARG_TEST} --gtest_filter=${ARG_FILTER} --gtest_also_run_disabled_tests)
   set_tests_properties(${name}_record PROPERTIES
-    ENVIRONMENT MIVO_DEMO_OUT=${demo} FIXTURES_SETUP ${name} TIMEOUT ${ARG_RECORD_TIMEOUT})
+    ENVIRONMENT MIVO_DEMO_OUT=${demo} FIXTURES_SETUP ${name} TIMEOUT ${ARG_RECORD_TIMEOUT}
+    COST ${MIVO_LONG_TEST_COST})
   set(rate "")
   if(ARG_CLOCK_RATE)
     set(rate -DCLOCK_RATE=${ARG_CLOCK_RATE})

@@ -14,7 +14,9 @@ protected:
     BoardDemoReplayTest() { mAsTheProgram = true; }
 };
 
-TEST_F(BoardDemoReplayTest, TheBotsFirstBoardReplaysToItsLastUpdateAndTheSamePlayerFiles)
+// Run by CTest as game_board_demo_record (this folder's CMakeLists.txt), not with the rest of
+// the program, so that the long recording runs once.
+TEST_F(BoardDemoReplayTest, DISABLED_TheBotsFirstBoardReplaysToItsLastUpdateAndTheSamePlayerFiles)
 {
     RecordedDemo demo(mFolder / "board.dmo");
     {
