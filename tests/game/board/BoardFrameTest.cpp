@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,10 +31,12 @@ protected:
         Res::IMAGE_OUTBOX1 = Res::IMAGE_OUTBOX2 = Res::IMAGE_INBOX1 = nullptr;
     }
 
-    // Writes `text` (lines joined with CR LF) to a file and reads it as bevel sets.
+    // Writes `text` (lines joined with CR LF) to a file and reads it as bevel sets. The file
+    // is this process's own: CTest runs the other cases at the same time.
     bool Load(std::initializer_list<const char*> lines)
     {
-        std::string path = std::string(::testing::TempDir()) + "bevels_test.txt";
+        std::string path =
+            std::string(::testing::TempDir()) + "bevels_test_" + std::to_string(getpid()) + ".txt";
         std::ofstream out(path, std::ios::binary);
         for (const char* line : lines)
             out << line << "\r\n";
