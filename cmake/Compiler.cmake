@@ -31,6 +31,6 @@ if(MIVO_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang: configure with CXX=clang++ CC=clang")
   endif()
-  # Instrument the libraries for coverage; only the fuzz executables link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The libraries and the fuzz targets are instrumented for coverage (cmake/Targets.cmake);
+  # only the fuzz executables link libFuzzer's main.
 endif()

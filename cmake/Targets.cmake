@@ -18,6 +18,11 @@ function(mivo_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(MIVO_BUILD_FUZZ)
+    # The fuzz targets are guided by the coverage of the libraries' code; the test programs
+    # that share the tree need none in their own.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # The COST that CTest gives a test of minutes (its longest tests start first; without the
@@ -70,6 +75,7 @@ function(mivo_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;MALLOC_LIMIT_MB" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(mivo_fuzzers ${name})
   set(work ${MIVO_FUZZ_CORPUS_DIR}/${name})
