@@ -347,6 +347,17 @@ void BlitCopy(const Target& target, const Source& source, int x, int y, const Re
     WithLayout(target, false, [&]<typename L>(L) {
         using Word = typename L::Word;
         WithWords(source.mNative, source.mIndices, [&](auto native) {
+            if constexpr (sizeof(Word) == sizeof(uint32_t) && std::is_same_v<decltype(native), DirectWords>) {
+                // Native words of a 32-bit surface are its pixels: opaque rows copy whole.
+                if (!source.mHasTrans) {
+                    for (int j = 0; j < srcRect.mHeight; ++j) {
+                        const size_t base = size_t(srcRect.mY + j) * size_t(source.mWidth) + size_t(srcRect.mX);
+                        std::memmove(Row<Word>(target, y + j) + x, native.mWords + base,
+                                     size_t(srcRect.mWidth) * sizeof(Word));
+                    }
+                    return;
+                }
+            }
             if (source.mHasTrans) {
                 ForEachPixel<Word>(target, source.mWidth, x, y, srcRect, [&](Word* dest, size_t at) {
                     const uint32_t n = native[at];

@@ -243,8 +243,9 @@ void FillRectangleNormal(const Target& target, const Rect& rect, const Color& co
         using Word = typename L::Word;
         const bool sixteen = sizeof(Word) == 2;
         if (AlphaOf(color) == 255) {
-            const uint32_t value = ConvertEach(ch, color, sixteen ? ScaledPlusOne : Scaled);
-            ForEachInRect<Word>(target, rect, [=](uint32_t) { return value; });
+            const Word value = Word(ConvertEach(ch, color, sixteen ? ScaledPlusOne : Scaled));
+            for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                std::fill_n(Row<Word>(target, y) + rect.mX, rect.mWidth, value);
         } else {
             ForEachInRect<Word>(target, rect, FillBlend(ch, color, sixteen));
         }

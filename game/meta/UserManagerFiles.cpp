@@ -39,9 +39,12 @@ float ReadScaled(meta::BoundedReader& in)
 int32_t ToScaled(float value)
 {
     int32_t scaled = meta::TruncateToInt(double(value) * 100.0);
-    int32_t further = value < 0 ? scaled - 1 : scaled + 1;
+    // At int32's ends there is no step further out: the value is held there.
     bool inRange = value < 0 ? scaled > INT32_MIN : scaled < INT32_MAX;
-    return inRange && float(further) * 0.01f == value ? further : scaled;
+    if (!inRange)
+        return scaled;
+    int32_t further = value < 0 ? scaled - 1 : scaled + 1;
+    return float(further) * 0.01f == value ? further : scaled;
 }
 
 void WriteScaled(Buffer& buffer, float value)

@@ -4,7 +4,8 @@
 //     differ), render targets, lock for writing and reading through a shadow copy
 // [X] normal and additive blending, point and linear filtering set per texture at draw time
 // [X] triangle lists, strips and fans through SDL_RenderGeometry; upright copies of whole
-//     texels through SDL_RenderCopyF; line strips as SDL lines
+//     texels through SDL_RenderCopyF (unmodulated R5G6B5 ones of the software renderer from a
+//     32-bit copy of the texture made once, unblended); line strips as SDL lines
 // [X] read-back of the render target
 // [ ] palettized textures: SDL has none; the device reports PAL8 as unsupported
 // [ ] video memory and driver date: SDL cannot tell them
@@ -70,7 +71,12 @@ public:
           mShadow(size_t(width) * size_t(height) * size_t(TexelBytes(format))), mPadding(padding)
     {
     }
-    ~SdlTexture3D() override { SDL_DestroyTexture(mTexture); }
+    ~SdlTexture3D() override
+    {
+        SDL_DestroyTexture(mTexture);
+        if (mOpaqueCopy)
+            SDL_DestroyTexture(mOpaqueCopy);
+    }
 
     int32_t Lock(void** texels, int* pitch, bool readOnly) override
     {
@@ -119,6 +125,12 @@ public:
         mBlend = blend;
     }
 
+    // The texels as SDL's normal blend of them leaves them on a 32-bit target, for unmodulated
+    // plain copies without blending: null where there is none (only R5G6B5 textures of the
+    // software renderer have one). That renderer converts R5G6B5 to 32 bits on every blended
+    // copy, slowly; once here is enough.
+    SDL_Texture* OpaqueCopy() const { return mOpaqueCopy; }
+
     // The texture's sampling, changed only when it differs.
     void UseFilter(bool linear)
     {
@@ -134,7 +146,7 @@ private:
     int Upload()
     {
         if (mPadding == 0)
-            return SDL_UpdateTexture(mTexture, nullptr, mShadow.data(), Pitch());
+            return UploadTexels(mShadow.data(), Pitch());
         const size_t texel = size_t(TexelBytes(Format()));
         const size_t rowBytes = size_t(Pitch());
         const size_t paddedRow = rowBytes + texel;
@@ -145,7 +157,42 @@ private:
             std::memcpy(to, from, rowBytes);
             std::memcpy(to + rowBytes, from + rowBytes - texel, texel);
         }
-        return SDL_UpdateTexture(mTexture, nullptr, mPadded.data(), int(paddedRow));
+        return UploadTexels(mPadded.data(), int(paddedRow));
+    }
+
+    int UploadTexels(const uint8_t* texels, int pitch)
+    {
+        const int result = SDL_UpdateTexture(mTexture, nullptr, texels, pitch);
+        if (result == 0 && Format() == kTexR5G6B5 && mPadding > 0) // padded: software, not a target
+            UpdateOpaqueCopy(texels, pitch);
+        return result;
+    }
+
+    // Converted through the same blended blit that SDL's software renderer copies with, so
+    // the copy's texels are those that blit would write. Without it the plain copies blend.
+    void UpdateOpaqueCopy(const uint8_t* texels, int pitch)
+    {
+        const int width = Width() + mPadding, height = Height() + mPadding;
+        if (!mOpaqueCopy) {
+            mOpaqueCopy = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (!mOpaqueCopy)
+                return;
+            SDL_SetTextureBlendMode(mOpaqueCopy, SDL_BLENDMODE_NONE);
+        }
+        std::vector<uint32_t> converted32(size_t(width) * size_t(height), 0);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texels), width, height, 16, pitch,
+                                                               SDL_PIXELFORMAT_RGB565);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(converted32.data(), width, height, 32, width * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        bool converted = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND) == 0 &&
+                         SDL_BlitSurface(from, nullptr, to, nullptr) == 0 &&
+                         SDL_UpdateTexture(mOpaqueCopy, nullptr, converted32.data(), width * 4) == 0;
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+        if (!converted) {
+            SDL_DestroyTexture(mOpaqueCopy);
+            mOpaqueCopy = nullptr;
+        }
     }
 
     int ReadTarget()
@@ -162,6 +209,7 @@ private:
     SDL_Texture* mTexture;
     std::vector<uint8_t> mShadow;
     std::vector<uint8_t> mPadded;
+    SDL_Texture* mOpaqueCopy = nullptr;
     int mPadding;
     bool mLocked = false;
     bool mWriting = false;
@@ -356,6 +404,9 @@ private:
             SDL_FRect dest;
             if (primitive == Primitive3D::TriangleStrip &&
                 IsPlainCopy(vertices, count, mTexture->Width(), mTexture->Height(), source, dest)) {
+                if (mBlend == SDL_BLENDMODE_BLEND && vertices[0].diffuse == 0xFFFFFFFF && mTexture->OpaqueCopy())
+                    return SDL_RenderCopyF(mRenderer, mTexture->OpaqueCopy(), &source, &dest) == 0 ? kRender3DOk
+                                                                                                   : kRender3DGeneric;
                 mTexture->UseModulation(vertices[0].diffuse);
                 return SDL_RenderCopyF(mRenderer, handle, &source, &dest) == 0 ? kRender3DOk : kRender3DGeneric;
             }
