@@ -34,7 +34,12 @@ cd "$home"
 data=$XDG_DATA_HOME/MivoSession
 settings=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/MivoSession.settings
 
-fail() { echo "FAILED: $*"; exit 1; }
+# A failure names its step and shows the end of each program's output.
+fail() {
+  echo "FAILED: $*"
+  for log in "$home"/*.log; do [[ -e $log ]] && { echo "--- ${log##*/}"; tail -n 40 "$log"; }; done
+  exit 1
+}
 # The id of the visible window named exactly $1, waiting at most 30 s.
 find_window() {
   for _ in $(seq 150); do
