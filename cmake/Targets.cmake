@@ -25,6 +25,17 @@ function(mivo_add_library name)
   endif()
 endfunction()
 
+# mivo_pixel_loop_sources(file ...)
+# Sources whose work is loops over pixels or sound samples. Where the libraries are
+# instrumented for the fuzzers these keep their edge coverage but trace no comparisons: a
+# traced comparison is a call per pixel, which doubled what a frame costs the sanitized
+# tests, and a loop's bound guides no fuzzer.
+function(mivo_pixel_loop_sources)
+  if(MIVO_BUILD_FUZZ)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+endfunction()
+
 # The COST that CTest gives a test of minutes (its longest tests start first; without the
 # times of an earlier run it would start them in the order of definition).
 set(MIVO_LONG_TEST_COST 1000)
@@ -42,6 +53,9 @@ function(mivo_add_test name)
     set(cost ${MIVO_LONG_TEST_COST})
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Optimizing the assertions GoogleTest expands is most of what a test program costs to
+  # build; the work the tests drive runs in the optimized libraries.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE MIVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
