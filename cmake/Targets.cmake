@@ -66,6 +66,13 @@ function(mivo_add_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# mivo_optimized_test_sources(file ...)
+# Test sources whose own loops are the work (brute-force oracles, bots, reference formulas run
+# over every pixel) are optimized as the libraries are.
+function(mivo_optimized_test_sources)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O2>)
+endfunction()
+
 # mivo_add_benchmark(name SOURCES ... LIBS ...)
 # A Google Benchmark program. Built with the tests too, where CTest runs every case once in
 # smoke mode (bench/support/SideBySide.h) so the programs cannot rot; nothing is timed there.
