@@ -6,7 +6,6 @@
 #                                instrumented libraries (scripts/fuzz.sh runs them there)
 #   scripts/test.sh --tsan       only the tests whose code runs threads, with ThreadSanitizer
 #                                in build-tsan/; any race it reports fails the run
-# With --build-only after any of these it builds and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,16 +17,11 @@ tsan_targets=(
   framework_sound_tests platform_tests display_tests
 )
 
-mode=${1:-}
-build_only=false
-[[ ${2:-} == --build-only || $mode == --build-only ]] && build_only=true
-[[ $mode == --build-only ]] && mode=""
-
 build=build
 options=()
 targets=()
 selection=()
-case $mode in
+case ${1:-} in
   --sanitize)
     build=build-sanitize
     export CC=clang CXX=clang++
@@ -48,7 +42,6 @@ esac
 
 cmake -S . -B "$build" -G Ninja -DMIVO_BUILD_TESTS=ON "${options[@]}" >/dev/null
 cmake --build "$build" "${targets[@]}"
-$build_only && exit 0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
