@@ -17,7 +17,6 @@ pkg_check_modules(OPENJPEG REQUIRED IMPORTED_TARGET libopenjp2)
 
 if(MIVO_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 # The benchmarks are built with the tests as well (CTest runs them once).
 if(MIVO_BUILD_BENCH OR MIVO_BUILD_TESTS)

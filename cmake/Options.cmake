@@ -5,7 +5,13 @@ option(MIVO_BUILD_BENCH "Build the benchmarks (Google Benchmark) without the tes
 option(MIVO_BUILD_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(MIVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(MIVO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs under CTest")
-set(MIVO_FUZZ_CORPUS_DIR "$ENV{HOME}/.cache/mivo-fuzz" CACHE PATH
+set(MIVO_FUZZ_BUDGET 0 CACHE STRING
+    "Seconds all fuzz targets run under CTest together, split evenly among them (0: MIVO_FUZZ_SECONDS each)")
+set(cache_home "$ENV{XDG_CACHE_HOME}")
+if(NOT cache_home)
+  set(cache_home "$ENV{HOME}/.cache")
+endif()
+set(MIVO_FUZZ_CORPUS_DIR "${cache_home}/mivo-fuzz" CACHE PATH
     "Where the fuzz targets keep the inputs they found between runs")
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

@@ -40,17 +40,23 @@ endfunction()
 # times of an earlier run it would start them in the order of definition).
 set(MIVO_LONG_TEST_COST 1000)
 
-# mivo_add_test(name SOURCES ... LIBS ... [TIMEOUT seconds] [LONG])
-# A GoogleTest executable whose cases CTest runs one by one, headless. LONG marks a program
-# whose cases run for minutes: CTest starts them first, so that they do not trail the run.
+# mivo_add_test(name SOURCES ... LIBS ... [TIMEOUT seconds per case] [LONG [COST n]])
+# A GoogleTest executable that CTest runs headless, one test per suite: its cases share a
+# process, as they do when the program is run by hand. LONG marks a program whose cases run
+# for minutes: CTest runs each of its cases apart and starts them first, so that they spread
+# over the cores and do not trail the run; a COST above MIVO_LONG_TEST_COST starts them
+# before the other long ones.
 function(mivo_add_test name)
-  cmake_parse_arguments(ARG "LONG" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(cost 0)
   if(ARG_LONG)
     set(cost ${MIVO_LONG_TEST_COST})
+    if(ARG_COST)
+      set(cost ${ARG_COST})
+    endif()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   # Optimizing the assertions GoogleTest expands is most of what a test program costs to
@@ -58,12 +64,22 @@ function(mivo_add_test name)
   target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE MIVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    # One variable per property: the discovery script splits every list into separate words.
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${cost} ENVIRONMENT SDL_VIDEODRIVER=dummy
-               ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
-    DISCOVERY_TIMEOUT 60)
+  # The program's tests are known once it is built; CTest reads them from this file.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUTPUT=${tests_file}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${ARG_TIMEOUT}
+            -D COST=${cost} -D PER_CASE=${ARG_LONG} -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [=[${tests_file}]=])\n"
+    "  include([=[${tests_file}]=])\n"
+    "else()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # mivo_optimized_test_sources(file ...)
@@ -88,7 +104,7 @@ function(mivo_add_benchmark name)
 endfunction()
 
 # mivo_add_fuzzer(name SOURCES ... LIBS ... [CORPUS dir] [MALLOC_LIMIT_MB n])
-# A libFuzzer target, registered with CTest to run MIVO_FUZZ_SECONDS from its seed corpus.
+# A libFuzzer target, run from its seed corpus once `mivo_add_fuzz_tests` registers it.
 # What it finds is kept in MIVO_FUZZ_CORPUS_DIR/<name>, outside the build, for the next run.
 # MALLOC_LIMIT_MB makes any single allocation above it a finding (the default is the RSS
 # limit).
@@ -109,8 +125,28 @@ function(mivo_add_fuzzer name)
   if(ARG_MALLOC_LIMIT_MB)
     list(APPEND limits -malloc_limit_mb=${ARG_MALLOC_LIMIT_MB})
   endif()
-  add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${MIVO_FUZZ_SECONDS} ${limits} -timeout=10
-            -print_final_stats=1 ${work} ${seeds})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  set_property(TARGET ${name} PROPERTY MIVO_FUZZ_ARGUMENTS ${limits} -timeout=10 -print_final_stats=1 ${work} ${seeds})
+  set_property(GLOBAL APPEND PROPERTY MIVO_FUZZ_TARGETS ${name})
+endfunction()
+
+# mivo_add_fuzz_tests()
+# Registers every fuzz target added so far with CTest, labelled "fuzz": each runs
+# MIVO_FUZZ_SECONDS or, given a MIVO_FUZZ_BUDGET, that many seconds split evenly among them
+# (at least 5 each), so that the total does not grow with the number of targets.
+function(mivo_add_fuzz_tests)
+  get_property(targets GLOBAL PROPERTY MIVO_FUZZ_TARGETS)
+  list(LENGTH targets count)
+  set(seconds ${MIVO_FUZZ_SECONDS})
+  if(MIVO_FUZZ_BUDGET GREATER 0 AND count GREATER 0)
+    math(EXPR seconds "${MIVO_FUZZ_BUDGET} / ${count}")
+    if(seconds LESS 5)
+      set(seconds 5)
+    endif()
+  endif()
+  foreach(name IN LISTS targets)
+    get_target_property(arguments ${name} MIVO_FUZZ_ARGUMENTS)
+    get_target_property(folder ${name} BINARY_DIR)
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${seconds} ${arguments} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  endforeach()
 endfunction()

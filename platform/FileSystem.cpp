@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -32,16 +35,72 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `name` ignoring case, or `name` itself.
+// The names of the folders searched without regard to case, so that a name looked up again
+// (a sound played, a picture reloaded) costs one stat of its folder instead of a listing.
+// A listing stays in use while the folder's change time is what it was when listed, and only
+// where that time lay over a second before the listing: the clock that stamps folders is
+// coarse, so two changes within one tick, one before and one after a listing, leave the
+// same time.
+class FolderNames {
+public:
+    // The entry of `folder` whose name equals `name` ignoring case (the first one listed),
+    // or `name` itself.
+    std::string Match(const std::string& folder, const std::string& name)
+    {
+        const std::string path = folder.empty() ? "." : folder;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0)
+            return name;
+        std::lock_guard lock(mMutex);
+        Listing& listing = mListings[path];
+        if (!listing.Current(st.st_mtim))
+            listing = List(path, st.st_mtim);
+        auto found = listing.byFoldedName.find(Folded(name));
+        return found == listing.byFoldedName.end() ? name : found->second;
+    }
+
+private:
+    struct Listing {
+        timespec changed{};
+        bool settled = false; // changed a second or more before it was listed
+        std::unordered_map<std::string, std::string> byFoldedName;
+
+        bool Current(const timespec& now) const
+        {
+            return settled && now.tv_sec == changed.tv_sec && now.tv_nsec == changed.tv_nsec;
+        }
+    };
+
+    static std::string Folded(std::string name)
+    {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    }
+
+    static Listing List(const std::string& path, const timespec& changed)
+    {
+        Listing listing;
+        listing.changed = changed;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        listing.settled = now.tv_sec - changed.tv_sec >= 2;
+        std::error_code ec;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string entry = it->path().filename().string();
+            listing.byFoldedName.emplace(Folded(entry), std::move(entry));
+        }
+        return listing;
+    }
+
+    std::mutex mMutex;
+    std::unordered_map<std::string, Listing> mListings;
+};
+
 std::string MatchEntry(const std::string& folder, const std::string& name)
 {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (strcasecmp(entry.c_str(), name.c_str()) == 0)
-            return entry;
-    }
-    return name;
+    static FolderNames names;
+    return names.Match(folder, name);
 }
 
 // $HOME, or without it the home folder of the user's account entry; "" when neither is known.

@@ -12,11 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-budget=""
+budget=0
+seconds=20
 if [[ ${1:-} == --budget ]]; then
   budget=${2:?--budget needs a number of seconds}
   shift 2
-  seconds=5
 else
   seconds=${1:-20}
   shift || true
@@ -27,18 +27,8 @@ if [[ -z $(find fuzz -mindepth 2 -name CMakeLists.txt) ]]; then
 fi
 corpora=${MIVO_FUZZ_CORPUS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mivo-fuzz}
 mkdir -p "$corpora"
-
-configure() {
-  CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DMIVO_SANITIZE=ON -DMIVO_BUILD_FUZZ=ON \
-    -DMIVO_FUZZ_SECONDS="$1" -DMIVO_FUZZ_CORPUS_DIR="$corpora" >/dev/null
-}
-configure "$seconds"
-if [[ -n $budget ]]; then
-  count=$(ctest --test-dir build-sanitize -N -L fuzz | grep -c '^ *Test *#')
-  seconds=$((budget / count > 5 ? budget / count : 5))
-  configure "$seconds"
-  echo "fuzz: $count targets, $seconds s each"
-fi
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DMIVO_SANITIZE=ON -DMIVO_BUILD_FUZZ=ON \
+  -DMIVO_FUZZ_SECONDS="$seconds" -DMIVO_FUZZ_BUDGET="$budget" -DMIVO_FUZZ_CORPUS_DIR="$corpora" >/dev/null
 
 selection=()
 if (($# > 0)); then

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the tests and runs them under CTest.
 #   scripts/test.sh              the normal build in build/
-#   scripts/test.sh --sanitize   the same built by clang with AddressSanitizer and UBSan in
+#   scripts/test.sh --sanitize [--fuzz SECONDS]
+#                                the same built by clang with AddressSanitizer and UBSan in
 #                                build-sanitize/, which also builds the fuzz targets'
-#                                instrumented libraries (scripts/fuzz.sh runs them there)
+#                                instrumented libraries (scripts/fuzz.sh runs them there);
+#                                with --fuzz every fuzz target runs beside the tests too,
+#                                the seconds split evenly among them
 #   scripts/test.sh --tsan       only the tests whose code runs threads, with ThreadSanitizer
 #                                in build-tsan/; any race it reports fails the run
 set -euo pipefail
@@ -26,17 +29,23 @@ case ${1:-} in
     build=build-sanitize
     export CC=clang CXX=clang++
     options+=(-DMIVO_SANITIZE=ON -DMIVO_BUILD_FUZZ=ON)
-    # The fuzz targets run from scripts/fuzz.sh, for the time it is given.
-    selection=(-LE fuzz)
+    if [[ ${2:-} == --fuzz ]]; then
+      # The fuzz targets run in the same CTest run, the seconds split among them: they take
+      # the cores that the longest tests leave idle at its end.
+      options+=(-DMIVO_FUZZ_BUDGET="${3:?--fuzz needs a number of seconds}")
+    else
+      # The fuzz targets run from scripts/fuzz.sh, for the time it is given.
+      selection=(-LE fuzz)
+    fi
     ;;
   --tsan)
     build=build-tsan
     flags="-fsanitize=thread -fno-omit-frame-pointer"
     options+=(-DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
     targets+=(--target "${tsan_targets[@]}")
-    # Only the unit tests ("Suite.Case"); the whole-program tests need programs not built,
-    # and the crash catcher's children, whose fatal signals ThreadSanitizer keeps.
-    selection=(-R '[.]' -E '^CrashInChild[.]')
+    # Only the GoogleTest suites; the whole-program tests need programs not built, and the
+    # crash catcher's children, whose fatal signals ThreadSanitizer keeps.
+    selection=(-L gtest -E '^CrashInChild$')
     ;;
 esac
 

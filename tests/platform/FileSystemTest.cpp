@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,26 @@ TEST_F(FileSystemTest, KeepsMissingTailForCreation)
 {
     EXPECT_EQ(ResolvePath(Root() + "\\data\\New\\x.bin"), Root() + "/Data/New/x.bin");
     EXPECT_FALSE(FileExists(Root() + "/data/new"));
+}
+
+// Lookups remember folder listings; a change to the folder, whenever it comes, is seen.
+TEST_F(FileSystemTest, CaseBlindLookupsSeeEveryChangeToTheFolder)
+{
+    const std::filesystem::path sub = root / "Data" / "Sub";
+    std::filesystem::last_write_time(sub, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(ResolvePath(Root() + "/data/sub/file.txt"), Root() + "/Data/Sub/File.TXT");
+    EXPECT_EQ(ResolvePath(Root() + "/data/sub/file.txt"), Root() + "/Data/Sub/File.TXT");
+
+    // A change to a folder listed long after its last one...
+    std::filesystem::rename(sub / "File.TXT", sub / "FILE.txt");
+    EXPECT_EQ(ResolvePath(Root() + "/data/sub/file.txt"), Root() + "/Data/Sub/FILE.txt");
+    // ...and a second one within the same tick of the folder's clock, which leaves its time.
+    const auto stamped = std::filesystem::last_write_time(sub);
+    std::filesystem::rename(sub / "FILE.txt", sub / "file.TXT");
+    std::filesystem::last_write_time(sub, stamped);
+    EXPECT_EQ(ResolvePath(Root() + "/data/sub/FILE.txt"), Root() + "/Data/Sub/file.TXT");
+    std::filesystem::remove(sub / "file.TXT");
+    EXPECT_EQ(ResolvePath(Root() + "/data/sub/File.txt"), Root() + "/Data/Sub/File.txt");
 }
 
 TEST_F(FileSystemTest, ListsWithoutDotsAndTellsLinks)
