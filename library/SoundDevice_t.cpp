@@ -161,7 +161,8 @@ void SoundDevice_t::Tick()
     bool rebuild = false;
     {
         std::lock_guard guard(lock);
-        auto elapsed = static_cast<uint32_t>(MixerTimer().inner->Lap() * 1000);
+        // A clock set back (a new virtual clock in a test) reads as no time passed.
+        auto elapsed = static_cast<uint32_t>(std::max(0.0, MixerTimer().inner->Lap()) * 1000);
         for (auto& sound : sounds) {
             try {
                 rebuild = sound->OnTick(elapsed);

@@ -4,6 +4,7 @@
 #include "library/errSnd_e.h"
 #include "library/errStg_e.h"
 #include "platform/test/TestAudioOutput.h"
+#include "platform/test/VirtualClock.h"
 #include "tests/library/SoundTestSupport.h"
 #include "tests/library/StgTestSupport.h"
 
@@ -144,6 +145,21 @@ TEST_F(SoundTest, FadedStopTakesFifteenTicksThenLeavesTheList)
     Tick();
     EXPECT_FALSE(Sound::IsPlaying(hum));
     EXPECT_EQ(Find(hum), nullptr);
+}
+
+// The mixer's stopwatch outlives a clock that is replaced by one further back.
+TEST_F(SoundTest, AClockSetBackTicksAsNoTimePassed)
+{
+    StandardSet();
+    int hum = 0;
+    {
+        platform::InstallVirtualClock later(500000);
+        hum = Sound::Play("hum");
+        Tick(3);
+    }
+    platform::InstallVirtualClock earlier(100000);
+    Tick();
+    EXPECT_TRUE(Sound::IsPlaying(hum));
 }
 
 // The volume a sound's buffer had when it ended, read by its end callback (which runs
