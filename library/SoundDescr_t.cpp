@@ -1,5 +1,6 @@
 #include "library/SoundDescr_t.h"
 
+#include "library/OggDecodeCache.h"
 #include "library/Sound.h"
 #include "library/Sound_t.h"
 #include "library/Stg_t.h"
@@ -195,12 +196,13 @@ void SoundDescr_t::LoadWave()
     }
     FreeWaveData();
     OpenedFile file(*storage, fileName);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(ReadWhole(file.get()));
-    if (waveType == kWaveOgg && !(flags & kIsStreamed) && !bytes->empty()) {
-        *bytes = DecodeOgg(*bytes);
+    std::vector<uint8_t> bytes = ReadWhole(file.get());
+    if (waveType == kWaveOgg && !(flags & kIsStreamed) && !bytes.empty()) {
+        waveData = OggDecodeCache::Decoded(bytes, DecodeOgg);
         decoded = true;
+    } else {
+        waveData = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     }
-    waveData = std::move(bytes);
 }
 
 void SoundDescr_t::LoadWaveOnStart()
