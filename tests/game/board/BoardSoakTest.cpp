@@ -3,7 +3,7 @@
 // focus lost and regained, the pause menu and its windows. Whenever the field comes to rest
 // waiting for the player, it must hold no run of three, only chips of the board's item set,
 // and exactly the possible moves an exhaustive search of all swaps finds. Run under the
-// sanitizers as well (on fewer inputs there), so crashes, leaks and undefined behaviour on
+// sanitizers as well, on as many inputs, so crashes, leaks and undefined behaviour on
 // any of these paths show.
 //
 // The run is kept cheap: one update in `kDrawEvery` is drawn, the audio is mixed every
