@@ -529,6 +529,24 @@ void SurfaceOverRow(const uint32_t* native, int width, uint32_t* dest)
     });
 }
 
+// The grey tint of a translucent colour, as the surface blitter's scalar form computes it in
+// 32 bits: red with blue in one product and green apart, so that even a blue sum that reaches
+// past 16 bits carries into red the same way.
+void SurfaceGreyTintRow(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha)
+{
+    const Reg kk = V::Splat32(k), a = V::Splat32(alpha), redBlue = V::Splat32(0xFF00FF), green = V::Splat32(0xFF00);
+    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest, [&](Reg n, Reg d) {
+        // 256 - na x alpha / 255; (x * 0x8081) >> 23 is x / 255 for every x up to 255 x 255.
+        const Reg weakened = V::Shr32<23>(V::MulLo32(V::MulLo32(V::Shr32<24>(n), a), V::Splat32(0x8081)));
+        const Reg inv = V::Sub32(V::Splat32(256), weakened);
+        auto channels = [&](Reg mask) {
+            const Reg sum = V::Add32(V::MulLo32(V::And(d, mask), inv), V::MulLo32(V::And(n, mask), kk));
+            return V::And(V::Shr32<8>(sum), mask);
+        };
+        return V::Or(channels(redBlue), channels(green));
+    });
+}
+
 // The saturating add of the words' bytes, the top byte cleared.
 void SurfaceAddRow(const uint32_t* native, int width, uint32_t* dest)
 {
@@ -635,6 +653,7 @@ constexpr RowKernels MakeKernels()
     k.mComposeFiltered = ComposeFiltered;
     k.mSurfaceOverRow = SurfaceOverRow;
     k.mSurfaceAddRow = SurfaceAddRow;
+    k.mSurfaceGreyTintRow = SurfaceGreyTintRow;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;
     return k;

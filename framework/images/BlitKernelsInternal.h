@@ -124,6 +124,10 @@ struct RowKernels {
     // add of the words' channels (the top byte cleared).
     void (*mSurfaceOverRow)(const uint32_t* native, int width, uint32_t* dest);
     void (*mSurfaceAddRow)(const uint32_t* native, int width, uint32_t* dest);
+    // A row of native words under a grey colour over 32-bit pixels: per channel mask m
+    // (0xFF00FF and 0xFF00), ((d & m) x inv + (word & m) x k) >> 8 & m in 32 bits, inv = 256 -
+    // word alpha x alpha / 255; the top byte 0.
+    void (*mSurfaceGreyTintRow)(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha);
     // row[i] &= keep for i = 0 .. width - 1.
     void (*mKeepBits)(uint32_t* row, int width, uint32_t keep);
     // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of
