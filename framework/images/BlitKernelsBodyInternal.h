@@ -404,21 +404,28 @@ void FillWords(uint32_t* p, size_t count, uint32_t value)
         return;
     }
 #endif
-    constexpr size_t kRegBytes = sizeof(Reg);
-    for (; count > 0 && reinterpret_cast<uintptr_t>(p) % kRegBytes != 0; --count)
-        *p++ = value;
     const Reg v = V::Splat32(value);
-    constexpr size_t kBlock = 4 * V::kPixels;
-    for (; count >= kBlock; count -= kBlock, p += kBlock) {
+    if (count < size_t(V::kPixels)) {
+        if (count > 0)
+            V::StorePart(p, v, int(count));
+        return;
+    }
+    // Rows are short (sprites, glyph boxes, panels): the unaligned head and tail are one
+    // register each, overlapping the aligned stores between them.
+    uint32_t* const end = p + count;
+    constexpr uintptr_t kRegBytes = sizeof(Reg);
+    V::Store(p, v);
+    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kRegBytes) & ~(kRegBytes - 1));
+    constexpr ptrdiff_t kBlock = 4 * V::kPixels;
+    for (; end - p >= kBlock; p += kBlock) {
         V::StoreAligned(p, v);
         V::StoreAligned(p + V::kPixels, v);
         V::StoreAligned(p + 2 * V::kPixels, v);
         V::StoreAligned(p + 3 * V::kPixels, v);
     }
-    for (; count >= size_t(V::kPixels); count -= V::kPixels, p += V::kPixels)
+    for (; end - p >= V::kPixels; p += V::kPixels)
         V::StoreAligned(p, v);
-    for (; count > 0; --count)
-        *p++ = value;
+    V::Store(end - V::kPixels, v);
 }
 
 // ---- Stretches ------------------------------------------------------------------------------
