@@ -47,10 +47,12 @@ const RowKernels* TableOf(KernelLevel level)
 
 // Text draws glyph rows, mostly narrower than sixteen pixels, where a register of sixteen
 // does more work in its part loads and lookups than it saves: with AVX-512 the text kernels
-// stay AVX2 (measured; both give the same bytes).
+// (and the fast row of palettized pictures, which glyph pictures are) stay AVX2 (measured;
+// both give the same bytes).
 RowKernels WithAvx2Text(const RowKernels& wide, const RowKernels& avx2)
 {
     RowKernels k = wide;
+    k.mFastRow[kPalette] = avx2.mFastRow[kPalette];
     for (int kind = 0; kind < kTintKinds; ++kind)
         k.mPaletteTermsRows[kind] = avx2.mPaletteTermsRows[kind];
     k.mCoverageRows = avx2.mCoverageRows;
