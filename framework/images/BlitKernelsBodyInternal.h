@@ -133,6 +133,36 @@ void FastRow(const Texels& t, const uint8_t* runs, int width, uint32_t* dest)
     }
 }
 
+// The fast path pixel by pixel over a rectangle of palettized texels: opaque texels copied,
+// the others blended as `OntoOpaque` (which keeps the pixel under a transparent texel), each
+// lane by its own texel, as the run walk gives them. Glyph rows are a few pixels wide, where
+// walking their runs costs more than the pixels.
+inline Reg FastTexels(Reg s, Reg d)
+{
+    const Reg opaque = V::Sub32(V::Zero(), V::Shr32<8>(V::Add32(V::Shr32<24>(s), V::Splat32(1))));
+    return V::Select(opaque, s, OntoOpaque(s, d));
+}
+
+void PaletteFastRows(const Texels& t, ptrdiff_t srcStride, int width, int rows, uint32_t* dest,
+                     ptrdiff_t destStride)
+{
+    const Reg alpha = V::Splat32(0xFF000000);
+    const int whole = width - width % V::kPixels, part = width - whole;
+    Texels row = t;
+    for (int y = 0; y < rows; ++y, row.mIndices += srcStride, dest += destStride) {
+        for (int i = 0; i < whole; i += V::kPixels) {
+            const Reg s = PaletteForm::Load(row, i);
+            if (V::AllSet(s, alpha))
+                V::Store(dest + i, s);
+            else if (!V::AllClear(s, alpha))
+                V::Store(dest + i, FastTexels(s, V::Load(dest + i)));
+        }
+        if (part != 0)
+            if (const Reg s = PaletteForm::LoadPart(row, whole, part); !V::AllClear(s, alpha))
+                V::StorePart(dest + whole, FastTexels(s, V::LoadPart(dest + whole, part)), part);
+    }
+}
+
 // ---- Normal blit, general path ------------------------------------------------------------
 
 // The union alpha and the source's share of it for coverages `m` (32-bit lanes) over pixels
@@ -636,6 +666,7 @@ constexpr RowKernels MakeKernels()
     RowKernels k{};
     k.mFastRow[kDirect] = FastRow<DirectForm>;
     k.mFastRow[kPalette] = FastRow<PaletteForm>;
+    k.mPaletteFastRows = PaletteFastRows;
     k.mGeneralRow[kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
     k.mGeneralRow[kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
     k.mGeneralRow[kTintOther] = GeneralRow<DirectForm, kTintOther>;

@@ -87,6 +87,11 @@ struct RowKernels {
     // Normal blit, fast path: texels onto opaque pixels, walking the row's alpha run
     // lengths: transparent runs skipped, opaque runs copied, partial runs blended.
     void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
+    // Normal blit, fast path, palettized source, over a rectangle (`rows` rows of `width`,
+    // `srcStride` texels and `destStride` pixels apart) of opaque pixels, each pixel by its own
+    // texel: the same bits as the fast rows, for pieces a few pixels wide (glyphs).
+    void (*mPaletteFastRows)(const Texels& texels, ptrdiff_t srcStride, int width, int rows, uint32_t* dest,
+                             ptrdiff_t destStride);
     // Normal blit, general path, 32-bit source: union coverage over any destination alpha.
     void (*mGeneralRow[kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
     // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,

@@ -276,13 +276,9 @@ void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, 
                            });
     };
     if (!mHasAlpha && !mHasTrans && color == Color::White) {
-        const auto fastRow = BlitKernels::Kernels().mFastRow[BlitKernels::kPalette];
+        const auto rows = BlitKernels::Kernels().mPaletteFastRows;
         forEachArea([&](const BlitArea& area) {
-            const uint8_t* first = runs + StartOf(*src, area);
-            Texels t = TexelsAt(*src, area);
-            uint32_t* dest = DestAt(pixels, mWidth, area);
-            for (int y = 0; y < area.mHeight; ++y, dest += mWidth, t.mIndices += src->mWidth)
-                fastRow(t, first + size_t(y) * size_t(src->mWidth), area.mWidth, dest);
+            rows(TexelsAt(*src, area), src->mWidth, area.mWidth, area.mHeight, DestAt(pixels, mWidth, area), mWidth);
         });
     } else {
         const BlitKernels::Tint c = ChannelsOf(color);
