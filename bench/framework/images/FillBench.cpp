@@ -36,7 +36,8 @@ void Fill(benchmark::State& state, bool opaque)
     pixman_image_t* solid = SolidImage(colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha());
     const auto positions = Positions(width, height);
     SideBySide::Run(
-        state, opaque ? "pixman_fill" : "pixman OVER fill", whole ? 8 : size < 256 ? kPositions : 64, int64_t(width) * height,
+        state, opaque ? "pixman_fill" : "pixman OVER fill", whole ? 8 : size < 256 ? kPositions : 64,
+        int64_t(width) * height,
         [&](int i) {
             dest->FillRectangle(Rect(positions[i].first, positions[i].second, width, height), colour,
                                 Mivo::DRAWMODE_NORMAL);
@@ -54,8 +55,13 @@ void Fill(benchmark::State& state, bool opaque)
 
 const int kIterations = SideBySide::Count(40);
 
-BENCHMARK_CAPTURE(Fill, opaque, true)->Arg(64)->Arg(256)->Arg(kFrameWidth)->UseManualTime()->Iterations(kIterations);
-BENCHMARK_CAPTURE(Fill, translucent, false)->Arg(64)->Arg(256)->Arg(kFrameWidth)->UseManualTime()->Iterations(kIterations);
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(64)->Arg(256)->Arg(kFrameWidth);
+}
+
+BENCHMARK_CAPTURE(Fill, opaque, true)->Apply(Sizes)->UseManualTime()->Iterations(kIterations);
+BENCHMARK_CAPTURE(Fill, translucent, false)->Apply(Sizes)->UseManualTime()->Iterations(kIterations);
 
 } // namespace
 
