@@ -6,6 +6,9 @@
 # its start-up time beside a bare SDL program. The machine may be busy: the ratios, not the
 # times, are what count.
 #   scripts/bench.sh [program ...]   only the named programs (e.g. blit_bench)
+#   MIVO_BENCH_KERNELS=avx2 scripts/bench.sh   the row kernels restricted to one form
+#                                     (portable, sse2, avx2, avx512), as on a processor without
+#                                     the wider ones
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

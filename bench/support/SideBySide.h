@@ -9,6 +9,11 @@
 // Smoke mode (the environment variable MIVO_BENCH_SMOKE set, as CTest runs the programs):
 // every case runs one iteration of one call per side, so the programs are built and
 // exercised in a few milliseconds; nothing is timed for real then.
+//
+// MIVO_BENCH_KERNELS=portable, sse2, avx2 or avx512 restricts the row kernels to that form, as
+// the kernel-form tests do, so that a processor without the wider forms can be measured here.
+
+#include "framework/images/BlitKernelsInternal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +22,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SideBySide {
@@ -98,11 +105,33 @@ private:
     std::vector<Ratio> mRatios;
 };
 
+// Applies MIVO_BENCH_KERNELS; false for a form this build or processor lacks.
+inline bool ChooseKernelForm()
+{
+    using Mivo::BlitKernels::KernelLevel;
+    const char* wanted = std::getenv("MIVO_BENCH_KERNELS");
+    if (!wanted)
+        return true;
+    const std::pair<const char*, KernelLevel> forms[] = {{"portable", KernelLevel::Portable},
+                                                         {"sse2", KernelLevel::Sse2},
+                                                         {"avx2", KernelLevel::Avx2},
+                                                         {"avx512", KernelLevel::Avx512}};
+    for (const auto& [name, level] : forms) {
+        if (std::strcmp(wanted, name) == 0 && Mivo::BlitKernels::HasKernels(level)) {
+            Mivo::BlitKernels::ForceKernels(level);
+            std::printf("row kernels: %s\n", name);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "MIVO_BENCH_KERNELS=%s: no such kernel form here\n", wanted);
+    return false;
+}
+
 // A benchmark program's main: runs every case, then prints the ratios.
 inline int Main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv) || !ChooseKernelForm())
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,7 @@
 #include "framework/images/SurfaceArea.h"
 #include "platform/SystemFont.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Mivo {
@@ -63,7 +64,21 @@ void SysFont::Init(FontHost* host, const std::string& faceName, int pointSize, i
 
 Font* SysFont::Duplicate() { return new SysFont(*this); }
 
-int SysFont::StringWidth(const std::wstring& text) { return mFace ? mFace->MeasureText(text) : 0; }
+// Measured as the program's text measure does: a carriage return, a line feed or both break
+// the text into lines, and the text is as wide as its widest line.
+int SysFont::StringWidth(const std::wstring& text)
+{
+    if (!mFace)
+        return 0;
+    int widest = 0;
+    for (size_t start = 0;;) {
+        const size_t end = text.find_first_of(L"\r\n", start);
+        widest = std::max(widest, mFace->MeasureText(text.substr(start, end - start)));
+        if (end == std::wstring::npos)
+            return widest;
+        start = end + 1;
+    }
+}
 
 int SysFont::StringWidthUnicode(const std::wstring& text) { return StringWidth(text); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A font drawn with an outline face of the system (see platform/SystemFont.h for how face
 // names are found). Both text families measure and draw the full wide text; ascent padding
-// and line spacing offset are always 0.
+// and line spacing offset are always 0. Measuring breaks the text into lines at carriage
+// returns and line feeds and gives the widest line; drawing writes the text as one line.
 //
 // Text is drawn only onto the surface of a surface image (`DDImage`), as the system's text
 // output only reaches display surfaces; on any other image and on an image that gets no

@@ -47,10 +47,11 @@ const RowKernels* TableOf(KernelLevel level)
 
 // Text draws glyph rows, mostly narrower than sixteen pixels, where a register of sixteen
 // does more work in its part loads and lookups than it saves: with AVX-512 the text kernels
-// stay AVX2 (measured; both give the same bytes).
+// (and the fast path over glyph pieces) stay AVX2 (measured; both give the same bytes).
 RowKernels WithAvx2Text(const RowKernels& wide, const RowKernels& avx2)
 {
     RowKernels k = wide;
+    k.mPaletteFastRows = avx2.mPaletteFastRows;
     for (int kind = 0; kind < kTintKinds; ++kind)
         k.mPaletteTermsRows[kind] = avx2.mPaletteTermsRows[kind];
     k.mCoverageRows = avx2.mCoverageRows;

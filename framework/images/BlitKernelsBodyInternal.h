@@ -133,6 +133,36 @@ void FastRow(const Texels& t, const uint8_t* runs, int width, uint32_t* dest)
     }
 }
 
+// The fast path pixel by pixel over a rectangle of palettized texels: opaque texels copied,
+// the others blended as `OntoOpaque` (which keeps the pixel under a transparent texel), each
+// lane by its own texel, as the run walk gives them. Glyph rows are a few pixels wide, where
+// walking their runs costs more than the pixels.
+inline Reg FastTexels(Reg s, Reg d)
+{
+    const Reg opaque = V::Sub32(V::Zero(), V::Shr32<8>(V::Add32(V::Shr32<24>(s), V::Splat32(1))));
+    return V::Select(opaque, s, OntoOpaque(s, d));
+}
+
+void PaletteFastRows(const Texels& t, ptrdiff_t srcStride, int width, int rows, uint32_t* dest,
+                     ptrdiff_t destStride)
+{
+    const Reg alpha = V::Splat32(0xFF000000);
+    const int whole = width - width % V::kPixels, part = width - whole;
+    Texels row = t;
+    for (int y = 0; y < rows; ++y, row.mIndices += srcStride, dest += destStride) {
+        for (int i = 0; i < whole; i += V::kPixels) {
+            const Reg s = PaletteForm::Load(row, i);
+            if (V::AllSet(s, alpha))
+                V::Store(dest + i, s);
+            else if (!V::AllClear(s, alpha))
+                V::Store(dest + i, FastTexels(s, V::Load(dest + i)));
+        }
+        if (part != 0)
+            if (const Reg s = PaletteForm::LoadPart(row, whole, part); !V::AllClear(s, alpha))
+                V::StorePart(dest + whole, FastTexels(s, V::LoadPart(dest + whole, part)), part);
+    }
+}
+
 // ---- Normal blit, general path ------------------------------------------------------------
 
 // The union alpha and the source's share of it for coverages `m` (32-bit lanes) over pixels
@@ -404,21 +434,28 @@ void FillWords(uint32_t* p, size_t count, uint32_t value)
         return;
     }
 #endif
-    constexpr size_t kRegBytes = sizeof(Reg);
-    for (; count > 0 && reinterpret_cast<uintptr_t>(p) % kRegBytes != 0; --count)
-        *p++ = value;
     const Reg v = V::Splat32(value);
-    constexpr size_t kBlock = 4 * V::kPixels;
-    for (; count >= kBlock; count -= kBlock, p += kBlock) {
+    if (count < size_t(V::kPixels)) {
+        if (count > 0)
+            V::StorePart(p, v, int(count));
+        return;
+    }
+    // Rows are short (sprites, glyph boxes, panels): the unaligned head and tail are one
+    // register each, overlapping the aligned stores between them.
+    uint32_t* const end = p + count;
+    constexpr uintptr_t kRegBytes = sizeof(Reg);
+    V::Store(p, v);
+    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kRegBytes) & ~(kRegBytes - 1));
+    constexpr ptrdiff_t kBlock = 4 * V::kPixels;
+    for (; end - p >= kBlock; p += kBlock) {
         V::StoreAligned(p, v);
         V::StoreAligned(p + V::kPixels, v);
         V::StoreAligned(p + 2 * V::kPixels, v);
         V::StoreAligned(p + 3 * V::kPixels, v);
     }
-    for (; count >= size_t(V::kPixels); count -= V::kPixels, p += V::kPixels)
+    for (; end - p >= V::kPixels; p += V::kPixels)
         V::StoreAligned(p, v);
-    for (; count > 0; --count)
-        *p++ = value;
+    V::Store(end - V::kPixels, v);
 }
 
 // ---- Stretches ------------------------------------------------------------------------------
@@ -529,6 +566,24 @@ void SurfaceOverRow(const uint32_t* native, int width, uint32_t* dest)
     });
 }
 
+// The grey tint of a translucent colour, as the surface blitter's scalar form computes it in
+// 32 bits: red with blue in one product and green apart, so that even a blue sum that reaches
+// past 16 bits carries into red the same way.
+void SurfaceGreyTintRow(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha)
+{
+    const Reg kk = V::Splat32(k), a = V::Splat32(alpha), redBlue = V::Splat32(0xFF00FF), green = V::Splat32(0xFF00);
+    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest, [&](Reg n, Reg d) {
+        // 256 - na x alpha / 255; (x * 0x8081) >> 23 is x / 255 for every x up to 255 x 255.
+        const Reg weakened = V::Shr32<23>(V::MulLo32(V::MulLo32(V::Shr32<24>(n), a), V::Splat32(0x8081)));
+        const Reg inv = V::Sub32(V::Splat32(256), weakened);
+        auto channels = [&](Reg mask) {
+            const Reg sum = V::Add32(V::MulLo32(V::And(d, mask), inv), V::MulLo32(V::And(n, mask), kk));
+            return V::And(V::Shr32<8>(sum), mask);
+        };
+        return V::Or(channels(redBlue), channels(green));
+    });
+}
+
 // The saturating add of the words' bytes, the top byte cleared.
 void SurfaceAddRow(const uint32_t* native, int width, uint32_t* dest)
 {
@@ -611,6 +666,7 @@ constexpr RowKernels MakeKernels()
     RowKernels k{};
     k.mFastRow[kDirect] = FastRow<DirectForm>;
     k.mFastRow[kPalette] = FastRow<PaletteForm>;
+    k.mPaletteFastRows = PaletteFastRows;
     k.mGeneralRow[kTintWhite] = GeneralRow<DirectForm, kTintWhite>;
     k.mGeneralRow[kTintGrey] = GeneralRow<DirectForm, kTintGrey>;
     k.mGeneralRow[kTintOther] = GeneralRow<DirectForm, kTintOther>;
@@ -635,6 +691,7 @@ constexpr RowKernels MakeKernels()
     k.mComposeFiltered = ComposeFiltered;
     k.mSurfaceOverRow = SurfaceOverRow;
     k.mSurfaceAddRow = SurfaceAddRow;
+    k.mSurfaceGreyTintRow = SurfaceGreyTintRow;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;
     return k;

@@ -87,6 +87,11 @@ struct RowKernels {
     // Normal blit, fast path: texels onto opaque pixels, walking the row's alpha run
     // lengths: transparent runs skipped, opaque runs copied, partial runs blended.
     void (*mFastRow[kSourceForms])(const Texels& texels, const uint8_t* runs, int width, uint32_t* dest);
+    // Normal blit, fast path, palettized source, over a rectangle (`rows` rows of `width`,
+    // `srcStride` texels and `destStride` pixels apart) of opaque pixels, each pixel by its own
+    // texel: the same bits as the fast rows, for pieces a few pixels wide (glyphs).
+    void (*mPaletteFastRows)(const Texels& texels, ptrdiff_t srcStride, int width, int rows, uint32_t* dest,
+                             ptrdiff_t destStride);
     // Normal blit, general path, 32-bit source: union coverage over any destination alpha.
     void (*mGeneralRow[kTintKinds])(const Texels& texels, int width, uint32_t* dest, const Tint& tint);
     // Normal blit, general path, palettized source, over a rectangle (`rows` rows of `width`,
@@ -124,6 +129,10 @@ struct RowKernels {
     // add of the words' channels (the top byte cleared).
     void (*mSurfaceOverRow)(const uint32_t* native, int width, uint32_t* dest);
     void (*mSurfaceAddRow)(const uint32_t* native, int width, uint32_t* dest);
+    // A row of native words under a grey colour over 32-bit pixels: per channel mask m
+    // (0xFF00FF and 0xFF00), ((d & m) x inv + (word & m) x k) >> 8 & m in 32 bits, inv = 256 -
+    // word alpha x alpha / 255; the top byte 0.
+    void (*mSurfaceGreyTintRow)(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha);
     // row[i] &= keep for i = 0 .. width - 1.
     void (*mKeepBits)(uint32_t* row, int width, uint32_t keep);
     // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of

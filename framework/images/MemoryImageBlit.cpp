@@ -252,32 +252,45 @@ void MemoryImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, 
         return;
     }
     auto* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || count == 0 || !src->mPaletteColors || (!mHasAlpha && !mHasTrans && color == Color::White)) {
+    if (!src || count == 0 || !src->mPaletteColors) {
         ForEachPlacedPiece(*source, pieces, count, frame, &BlitPiece::mInk,
                            [&](const Rect& ink, const PieceShift& shift) {
                                BlitNormal(source, ink.mX, ink.mY, shift.ToSource(ink), color);
                            });
         return;
     }
-    // The general blit of a palettized picture, as `BlitNormal` takes it, with the colour's
-    // terms and the kernel chosen once for every piece. Each piece's ink is cut once, by the
-    // clip and the source's bounds; the clip lies inside this image.
+    // A palettized picture (a font's glyphs) is drawn as `BlitNormal` draws it, with the
+    // kernel (and the colour's terms) chosen once for every piece. Each piece's ink is cut
+    // once, by the clip and the source's bounds; the clip lies inside this image.
     src->mUsedAsBlitSource = true;
-    const BlitKernels::Tint c = ChannelsOf(color);
-    const BlitKernels::TintKind kind = TintKindOf(color, c);
-    const BlitKernels::PaletteTerms& terms = PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
-    const auto rows = BlitKernels::Kernels().mPaletteTermsRows[kind];
     const uint8_t* runs = src->GetAlphaRunLengths();
     uint32_t* pixels = GetPixels();
     const Rect wholeSource(0, 0, src->mWidth, src->mHeight);
-    ForEachPlacedPiece(*src, pieces, count, frame, &BlitPiece::mInk, [&](const Rect& clipped, const PieceShift& shift) {
-        const Rect ink = clipped.Intersection(shift.ToDest(wholeSource));
-        if (ink.mWidth <= 0 || ink.mHeight <= 0)
-            return;
-        const BlitArea area = {ink.mX, ink.mY, ink.mX - shift.mX, ink.mY - shift.mY, ink.mWidth, ink.mHeight};
-        rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
-             DestAt(pixels, mWidth, area), mWidth, c);
-    });
+    auto forEachArea = [&](auto&& draw) {
+        ForEachPlacedPiece(*src, pieces, count, frame, &BlitPiece::mInk,
+                           [&](const Rect& clipped, const PieceShift& shift) {
+                               const Rect ink = clipped.Intersection(shift.ToDest(wholeSource));
+                               if (ink.mWidth > 0 && ink.mHeight > 0)
+                                   draw(BlitArea{ink.mX, ink.mY, ink.mX - shift.mX, ink.mY - shift.mY, ink.mWidth,
+                                                 ink.mHeight});
+                           });
+    };
+    if (!mHasAlpha && !mHasTrans && color == Color::White) {
+        const auto rows = BlitKernels::Kernels().mPaletteFastRows;
+        forEachArea([&](const BlitArea& area) {
+            rows(TexelsAt(*src, area), src->mWidth, area.mWidth, area.mHeight, DestAt(pixels, mWidth, area), mWidth);
+        });
+    } else {
+        const BlitKernels::Tint c = ChannelsOf(color);
+        const BlitKernels::TintKind kind = TintKindOf(color, c);
+        const BlitKernels::PaletteTerms& terms =
+            PaletteTermsFor(src->mPaletteTerms, src->mPaletteColors, c, kind);
+        const auto rows = BlitKernels::Kernels().mPaletteTermsRows[kind];
+        forEachArea([&](const BlitArea& area) {
+            rows(TexelsAt(*src, area), runs + StartOf(*src, area), src->mWidth, terms, area.mWidth, area.mHeight,
+                 DestAt(pixels, mWidth, area), mWidth, c);
+        });
+    }
     MarkPixelsChanged();
 }
 

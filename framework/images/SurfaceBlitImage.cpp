@@ -8,8 +8,8 @@
 //
 // 16-bit 5-6-5 and 5-5-5 surfaces blend the three channels in one multiplication through the
 // spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart. The
-// partial runs and additive runs of 32-bit surfaces drawn left to right go to the row kernels
-// (BlitKernelsInternal.h), whole registers at a time.
+// partial runs, grey tinted runs and additive runs of 32-bit surfaces drawn left to right go
+// to the row kernels (BlitKernelsInternal.h), whole registers at a time.
 
 #include "framework/images/SurfaceBlitters.h"
 
@@ -227,11 +227,13 @@ void WalkWhiteRuns(const Target& target, const Source& source, const Words& nati
 }
 
 // A colour of alpha 255 scales opaque runs without reading the surface; a translucent colour
-// blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255.
+// blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255. The grey blends of
+// 32-bit sources onto 32-bit surfaces drawn left to right go to the row kernels.
 template <typename Word, int Dir, bool ScaleOpaque, typename Words, typename Tint>
 void WalkTintRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
-                  const Tint& tint, const uint32_t* invOf)
+                  const Tint& tint, const uint32_t* invOf, uint32_t alpha)
 {
+    const auto greyRow = BlitKernels::Kernels().mSurfaceGreyTintRow;
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
@@ -239,6 +241,10 @@ void WalkTintRuns(const Target& target, const Source& source, const Words& nativ
         if (ScaleOpaque && na == 255) {
             for (int i = 0; i < count; ++i, dest += Dir)
                 *dest = Word(tint.Scale(native[at + i]));
+            return;
+        }
+        if constexpr (Dir > 0 && std::is_same_v<Words, DirectWords> && std::is_same_v<Tint, GreyTint<Layout32>>) {
+            greyRow(native.mWords + at, count, dest, tint.mK, alpha);
         } else {
             for (int i = 0; i < count; ++i, dest += Dir) {
                 const uint32_t n = native[at + i];
@@ -257,9 +263,9 @@ void WalkTint(const Target& target, const Source& source, const Words& native, i
     for (uint32_t na = 0; na < 256; ++na)
         invOf[na] = 256 - (na * a) / 255;
     if (a == 255)
-        WalkTintRuns<Word, Dir, true>(target, source, native, x, y, r, tint, invOf);
+        WalkTintRuns<Word, Dir, true>(target, source, native, x, y, r, tint, invOf, a);
     else
-        WalkTintRuns<Word, Dir, false>(target, source, native, x, y, r, tint, invOf);
+        WalkTintRuns<Word, Dir, false>(target, source, native, x, y, r, tint, invOf, a);
 }
 
 // Saturating adds of native words, white or scaled by the colour's modulators.

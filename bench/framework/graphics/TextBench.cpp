@@ -1,14 +1,18 @@
-// Text drawing against FreeType with cached glyphs composited by pixman, on a line of 100
-// characters:
+// Text drawing through the calls the program makes, against FreeType with every glyph's
+// coverage rendered once and then composited by pixman, one pixman_image_composite32 OVER of
+// solid white through the glyph's mask per glyph; all on the first 100 characters of a
+// sentence of English text, in white:
 //
-//   system/12, system/16   the system font (DejaVu Sans at 12 and 16 pixels) onto the
-//                          32-bit surface of a surface image        DejaVu Sans at the same size,
-//                                                                   glyphs rendered once, then
-//                                                                   pixman OVER per glyph
-//   image/1, image/2       the test fixture's image font with one layer, and with its shadow
-//                          layer as well, onto a memory image       the same anchor at the
-//                                                                   fixture's 15 pixels, once
-//                                                                   per layer
+//   system/12, system/16   the system font's DrawText (DejaVu Sans at 12 and 16 pixels)
+//                          with the blend its caller passes, into a 1024 x 40 canvas of
+//                          32-bit pixels                             DejaVu Sans at the same
+//                                                                    size, x8r8g8b8
+//   surface/12, surface/16 the same font through Graphics::DrawString onto the surface of a
+//                          surface image (the surface is drawn on in place)
+//   image/1, image/2       Graphics::DrawString with the test fixture's image font into a
+//                          1024 x 40 memory image, with one layer and with its shadow layer
+//                          as well                                   DejaVu Sans at 12 pixels,
+//                                                                    a8r8g8b8, once per layer
 //
 // Besides, glyphs per second of the image font's measuring and word wrap.
 
@@ -18,6 +22,7 @@
 #include "framework/graphics/SysFont.h"
 #include "framework/images/DDImage.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/images/SurfaceArea.h"
 #include "platform/DisplaySurface.h"
 #include "platform/SystemFont.h"
 
@@ -42,74 +47,88 @@ const std::wstring kParagraph =
 const std::wstring kLine = kParagraph.substr(0, 100);
 
 constexpr int kCanvasWidth = 1024;
-constexpr int kCanvasHeight = 32;
+constexpr int kCanvasHeight = 40;
 constexpr uint32_t kBackground = 0xFF203040;
 
-// DejaVu Sans at one pixel size through FreeType, each glyph rendered once into pixman's
-// glyph cache; a line is one pixman_composite_glyphs_no_mask call.
+// DejaVu Sans at one pixel size through FreeType, each glyph's coverage rendered once into an
+// a8 pixman image; a line composites each glyph's mask in turn.
 class FreeTypeLine {
 public:
     FreeTypeLine(int pixelSize, const std::wstring& text)
     {
-        FT_Init_FreeType(&mLibrary);
+        FT_Library library;
+        FT_Face face;
+        FT_Init_FreeType(&library);
         const std::string file = platform::SystemFont::FaceFile("Arial", {});
-        FT_New_Face(mLibrary, file.c_str(), 0, &mFace);
-        FT_Set_Pixel_Sizes(mFace, 0, FT_UInt(pixelSize));
-        mCache = pixman_glyph_cache_create();
-        std::map<wchar_t, int> advances;
+        FT_New_Face(library, file.c_str(), 0, &face);
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+        std::map<wchar_t, size_t> cached;
         int pen = 0;
         for (wchar_t ch : text) {
-            void* key = reinterpret_cast<void*>(uintptr_t(ch));
-            if (!advances.count(ch) && FT_Load_Char(mFace, FT_ULong(ch), FT_LOAD_RENDER) == 0) {
-                advances[ch] = int(mFace->glyph->advance.x >> 6);
-                Insert(key);
+            auto [it, added] = cached.try_emplace(ch, mCache.size());
+            if (added) {
+                FT_Load_Char(face, FT_ULong(ch), FT_LOAD_RENDER);
+                mCache.push_back(Cache(face->glyph));
             }
-            if (const void* glyph = pixman_glyph_cache_lookup(mCache, key, nullptr))
-                mGlyphs.push_back({pen, 0, glyph});
-            pen += advances[ch];
+            const CachedGlyph& glyph = mCache[it->second];
+            if (glyph.mMask)
+                mGlyphs.push_back({pen + glyph.mLeft, -glyph.mTop, glyph.mWidth, glyph.mRows, glyph.mMask});
+            pen += glyph.mAdvance;
         }
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
     }
     FreeTypeLine(const FreeTypeLine&) = delete;
     FreeTypeLine& operator=(const FreeTypeLine&) = delete;
     ~FreeTypeLine()
     {
-        pixman_glyph_cache_destroy(mCache);
-        FT_Done_Face(mFace);
-        FT_Done_FreeType(mLibrary);
+        for (CachedGlyph& glyph : mCache)
+            if (glyph.mMask)
+                pixman_image_unref(glyph.mMask);
     }
 
     void Draw(pixman_image_t* colour, pixman_image_t* dest, int x, int baseline) const
     {
-        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, colour, dest, 0, 0, x, baseline, mCache, int(mGlyphs.size()),
-                                        mGlyphs.data());
+        for (const Placed& glyph : mGlyphs)
+            pixman_image_composite32(PIXMAN_OP_OVER, colour, glyph.mMask, dest, 0, 0, 0, 0, x + glyph.mX,
+                                     baseline + glyph.mY, glyph.mWidth, glyph.mRows);
     }
 
 private:
-    // Copies the rendered glyph into the cache (which keeps its own copy); blank glyphs such
-    // as the space have no picture.
-    void Insert(void* key)
+    struct CachedGlyph {
+        int mLeft = 0, mTop = 0, mWidth = 0, mRows = 0, mAdvance = 0;
+        std::vector<uint32_t> mWords;
+        pixman_image_t* mMask = nullptr;
+    };
+    struct Placed {
+        int mX, mY, mWidth, mRows;
+        pixman_image_t* mMask;
+    };
+
+    // A copy of the rendered coverage; blank glyphs such as the space have no mask.
+    static CachedGlyph Cache(FT_GlyphSlot slot)
     {
-        const FT_Bitmap& bitmap = mFace->glyph->bitmap;
-        const int width = int(bitmap.width), height = int(bitmap.rows);
-        if (width == 0 || height == 0)
-            return;
-        const int stride = (width + 3) & ~3;
-        std::vector<uint32_t> words(size_t(stride / 4) * size_t(height));
-        auto* bytes = reinterpret_cast<uint8_t*>(words.data());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                bytes[y * stride + x] = bitmap.buffer[y * bitmap.pitch + x];
-        pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, width, height, words.data(), stride);
-        pixman_glyph_cache_freeze(mCache);
-        pixman_glyph_cache_insert(mCache, key, nullptr, -mFace->glyph->bitmap_left, mFace->glyph->bitmap_top, image);
-        pixman_glyph_cache_thaw(mCache);
-        pixman_image_unref(image);
+        CachedGlyph glyph;
+        glyph.mLeft = slot->bitmap_left;
+        glyph.mTop = slot->bitmap_top;
+        glyph.mWidth = int(slot->bitmap.width);
+        glyph.mRows = int(slot->bitmap.rows);
+        glyph.mAdvance = int(slot->advance.x >> 6);
+        if (glyph.mWidth == 0 || glyph.mRows == 0)
+            return glyph;
+        const int stride = (glyph.mWidth + 3) & ~3;
+        glyph.mWords.resize(size_t(stride / 4) * size_t(glyph.mRows));
+        auto* bytes = reinterpret_cast<uint8_t*>(glyph.mWords.data());
+        for (int y = 0; y < glyph.mRows; ++y)
+            for (int x = 0; x < glyph.mWidth; ++x)
+                bytes[y * stride + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        glyph.mMask = pixman_image_create_bits(PIXMAN_a8, glyph.mWidth, glyph.mRows, glyph.mWords.data(), stride);
+        return glyph;
     }
 
-    FT_Library mLibrary = nullptr;
-    FT_Face mFace = nullptr;
-    pixman_glyph_cache_t* mCache = nullptr;
-    std::vector<pixman_glyph_t> mGlyphs;
+    // Moving a glyph keeps its words where they are, so the masks stay valid as the cache grows.
+    std::vector<CachedGlyph> mCache;
+    std::vector<Placed> mGlyphs;
 };
 
 // A display with a memory device in 32-bit colour, so that surface images get surfaces.
@@ -144,6 +163,27 @@ private:
 void SystemText(benchmark::State& state)
 {
     const int pixels = int(state.range(0));
+    std::unique_ptr<platform::SystemFont> font = platform::SystemFont::Create("Arial", pixels, {});
+    std::vector<uint32_t> canvas(size_t(kCanvasWidth) * kCanvasHeight, kBackground);
+    const platform::SystemFontTarget target{canvas.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth,
+                                            SurfaceArea::CoverageBlend()};
+
+    const FreeTypeLine line(pixels, kLine);
+    Pictures::PixmanPicture dest(canvas, kCanvasWidth, kCanvasHeight, PIXMAN_x8r8g8b8);
+    pixman_image_t* white = Pictures::SolidImage(255, 255, 255, 255);
+    SideBySide::Run(
+        state, "FreeType, cached glyphs, pixman OVER per glyph", 16, int64_t(kLine.size()),
+        [&](int) {
+            font->DrawText(target, {0, 0, kCanvasWidth, kCanvasHeight}, 4, 22 - font->GetAscent(), kLine, 255, 255,
+                           255);
+        },
+        [&](int) { line.Draw(white, dest.Get(), 4, 22); });
+    pixman_image_unref(white);
+}
+
+void SurfaceText(benchmark::State& state)
+{
+    const int pixels = int(state.range(0));
     MemoryDisplay display;
     DDImage canvas(display.Get());
     const std::vector<uint32_t> background(size_t(kCanvasWidth) * kCanvasHeight, kBackground);
@@ -152,15 +192,15 @@ void SystemText(benchmark::State& state)
     SysFont font("Arial", pixels * 72 / 96);
     Graphics g(&canvas);
     g.SetFont(&font);
-    g.SetColor(Color(250, 240, 200));
+    g.SetColor(Color::White);
 
     const FreeTypeLine line(pixels, kLine);
     Pictures::PixmanPicture dest(background, kCanvasWidth, kCanvasHeight, PIXMAN_x8r8g8b8);
-    pixman_image_t* colour = Pictures::SolidImage(250, 240, 200, 255);
+    pixman_image_t* white = Pictures::SolidImage(255, 255, 255, 255);
     SideBySide::Run(
-        state, "FreeType, cached glyphs, pixman OVER", 16, int64_t(kLine.size()),
-        [&](int) { g.DrawString(kLine, 4, 22); }, [&](int) { line.Draw(colour, dest.Get(), 4, 22); });
-    pixman_image_unref(colour);
+        state, "FreeType, cached glyphs, pixman OVER per glyph", 16, int64_t(kLine.size()),
+        [&](int) { g.DrawString(kLine, 4, 22); }, [&](int) { line.Draw(white, dest.Get(), 4, 22); });
+    pixman_image_unref(white);
 }
 
 ImageFont LoadFont(int layers)
@@ -172,9 +212,9 @@ ImageFont LoadFont(int layers)
     return font;
 }
 
-// The fixture's glyphs are 15 pixels tall; its shadow layer is drawn one pixel right and
-// down in half-transparent black.
-constexpr int kFixturePixels = 15;
+// The fixture's shadow layer is drawn one pixel right and down in half-transparent black;
+// the anchor draws its shadow the same way.
+constexpr int kAnchorPixels = 12;
 
 void ImageText(benchmark::State& state)
 {
@@ -187,27 +227,28 @@ void ImageText(benchmark::State& state)
     canvas.SetPixels(background.data(), kCanvasWidth, kCanvasHeight, true);
     Graphics g(&canvas);
     g.SetFont(&font);
-    g.SetColor(Color(250, 240, 200));
+    g.SetColor(Color::White);
 
-    const FreeTypeLine line(kFixturePixels, kLine);
+    const FreeTypeLine line(kAnchorPixels, kLine);
     Pictures::PixmanPicture dest(background, kCanvasWidth, kCanvasHeight);
-    pixman_image_t* colour = Pictures::SolidImage(250, 240, 200, 255);
+    pixman_image_t* white = Pictures::SolidImage(255, 255, 255, 255);
     pixman_image_t* shadow = Pictures::SolidImage(0, 0, 0, 127);
     SideBySide::Run(
-        state, "FreeType, cached glyphs, pixman OVER per layer", 16, int64_t(kLine.size()),
+        state, "FreeType, cached glyphs, pixman OVER per glyph and layer", 16, int64_t(kLine.size()),
         [&](int) { g.DrawString(kLine, 4, 22); },
         [&](int) {
             if (layers == 2)
                 line.Draw(shadow, dest.Get(), 5, 23);
-            line.Draw(colour, dest.Get(), 4, 22);
+            line.Draw(white, dest.Get(), 4, 22);
         });
     pixman_image_unref(shadow);
-    pixman_image_unref(colour);
+    pixman_image_unref(white);
 }
 
 const int kIterations = SideBySide::Count(200);
 
 BENCHMARK(SystemText)->Arg(12)->Arg(16)->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfaceText)->Arg(12)->Arg(16)->UseManualTime()->Iterations(kIterations);
 BENCHMARK(ImageText)->Arg(1)->Arg(2)->UseManualTime()->Iterations(kIterations);
 
 void MeasureParagraph(benchmark::State& state)

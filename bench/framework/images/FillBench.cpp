@@ -1,7 +1,9 @@
 // Rectangle fills of a memory image against pixman on the same 1024 x 768 noise frame:
 //
+//   opaque/64         a 64 x 64 rectangle of an opaque colour at 256 positions     pixman_fill
 //   opaque/256        a 256 x 256 rectangle of an opaque colour at 256 positions   pixman_fill
 //   opaque/1024       the whole frame                                             pixman_fill
+//   translucent/64    colour (40, 90, 200) at alpha 100, 64 x 64 rectangles       pixman OVER fill
 //   translucent/256   colour (40, 90, 200) at alpha 100, 256 x 256 rectangles     pixman OVER fill
 //   translucent/1024  the same over the whole frame                               pixman OVER fill
 
@@ -34,7 +36,8 @@ void Fill(benchmark::State& state, bool opaque)
     pixman_image_t* solid = SolidImage(colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha());
     const auto positions = Positions(width, height);
     SideBySide::Run(
-        state, opaque ? "pixman_fill" : "pixman OVER fill", whole ? 8 : 64, int64_t(width) * height,
+        state, opaque ? "pixman_fill" : "pixman OVER fill", whole ? 8 : size < 256 ? kPositions : 64,
+        int64_t(width) * height,
         [&](int i) {
             dest->FillRectangle(Rect(positions[i].first, positions[i].second, width, height), colour,
                                 Mivo::DRAWMODE_NORMAL);
@@ -52,8 +55,13 @@ void Fill(benchmark::State& state, bool opaque)
 
 const int kIterations = SideBySide::Count(40);
 
-BENCHMARK_CAPTURE(Fill, opaque, true)->Arg(256)->Arg(kFrameWidth)->UseManualTime()->Iterations(kIterations);
-BENCHMARK_CAPTURE(Fill, translucent, false)->Arg(256)->Arg(kFrameWidth)->UseManualTime()->Iterations(kIterations);
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(64)->Arg(256)->Arg(kFrameWidth);
+}
+
+BENCHMARK_CAPTURE(Fill, opaque, true)->Apply(Sizes)->UseManualTime()->Iterations(kIterations);
+BENCHMARK_CAPTURE(Fill, translucent, false)->Apply(Sizes)->UseManualTime()->Iterations(kIterations);
 
 } // namespace
 

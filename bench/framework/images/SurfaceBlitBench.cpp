@@ -1,8 +1,9 @@
 // Surface blits against pixman: 64 x 64 and 256 x 256 sprites whose texels each have their
 // own alpha, blitted normally (pixman OVER) and additively (pixman ADD) onto 1024 x 768
-// surfaces of 32 bits (x8r8g8b8) and 16 bits (r5g6b5) at 256 repeatable positions. Ours reads the sprite's native
-// premultiplied copy and run lengths, which a memory image builds once and caches; pixman
-// reads the premultiplied sprite.
+// surfaces of 32 bits (x8r8g8b8) and 16 bits (r5g6b5) at 256 repeatable positions; and
+// tinted by the colour (255, 255, 255, 128) onto the 32-bit surface (pixman OVER through a
+// solid mask of alpha 128). Ours reads the sprite's native premultiplied copy and run lengths,
+// which a memory image builds once and caches; pixman reads the premultiplied sprite.
 
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/images/MemoryImage.h"
@@ -34,7 +35,7 @@ const SurfaceKind kKinds[] = {
     {16, 0xF800, 0x7E0, 0x1F, PIXMAN_r5g6b5},
 };
 
-void SurfaceBlit(benchmark::State& state, bool additive)
+void SurfaceBlit(benchmark::State& state, bool additive, bool tinted = false)
 {
     const SurfaceKind& kind = kKinds[state.range(0)];
     const int size = int(state.range(1));
@@ -86,31 +87,38 @@ void SurfaceBlit(benchmark::State& state, bool additive)
 
     const auto positions = Positions(size, size);
     const Rect whole(0, 0, size, size);
+    const Color colour = tinted ? Color(255, 255, 255, 128) : Color::White;
+    pixman_image_t* mask = tinted ? SolidImage(255, 255, 255, 128) : nullptr;
+    const char* anchor = additive ? "pixman ADD" : tinted ? "pixman OVER, solid mask" : "pixman OVER";
     SideBySide::Run(
-        state, additive ? "pixman ADD" : "pixman OVER", size > 64 ? 64 : kPositions, int64_t(size) * size,
+        state, anchor, size > 64 ? 64 : kPositions, int64_t(size) * size,
         [&](int i) {
             const auto [x, y] = positions[i];
             if (additive)
                 SB::BlitAdditiveRuns(target, format, source, x, y, whole, Color::White, false);
             else
-                SB::BlitRuns(target, source, x, y, whole, Color::White, false);
+                SB::BlitRuns(target, source, x, y, whole, colour, false);
         },
         [&](int i) {
-            pixman_image_composite32(op, pixmanSource, nullptr, pixmanDest, 0, 0, 0, 0, positions[i].first,
+            pixman_image_composite32(op, pixmanSource, mask, pixmanDest, 0, 0, 0, 0, positions[i].first,
                                      positions[i].second, size, size);
         });
+    if (mask)
+        pixman_image_unref(mask);
     pixman_image_unref(pixmanSource);
     pixman_image_unref(pixmanDest);
 }
 
 void SurfaceOver(benchmark::State& state) { SurfaceBlit(state, false); }
 void SurfaceAdd(benchmark::State& state) { SurfaceBlit(state, true); }
+void SurfaceTinted(benchmark::State& state) { SurfaceBlit(state, false, true); }
 
 const int kIterations = SideBySide::Count(40);
 
 // Arguments: surface kind (0 x8r8g8b8, 1 r5g6b5), sprite size.
 BENCHMARK(SurfaceOver)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 BENCHMARK(SurfaceAdd)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfaceTinted)->ArgsProduct({{0}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 
 } // namespace
 

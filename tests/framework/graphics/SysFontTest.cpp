@@ -42,6 +42,19 @@ TEST(SysFont, MeasuresBothFamiliesAlike)
     EXPECT_GT(bold.StringWidth(L"Hello"), font.StringWidth(L"Hello"));
 }
 
+TEST(SysFont, LineBreaksMeasureTheWidestLine)
+{
+    SysFont font("Arial", 12);
+    const int shortLine = font.StringWidth(L"ab"), longLine = font.StringWidth(L"wide line");
+    ASSERT_GT(longLine, shortLine);
+    for (const wchar_t* text : {L"ab\nwide line", L"wide line\r\nab", L"ab\rwide line\n", L"\n\nwide line"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        EXPECT_EQ(font.StringWidth(text), longLine);
+        EXPECT_EQ(font.StringWidthUnicode(text), longLine);
+    }
+    EXPECT_EQ(font.StringWidth(L"\r\n"), 0);
+}
+
 TEST(SysFont, CopiesKeepTheMetrics)
 {
     SysFont font("Courier New", 14, false, true);

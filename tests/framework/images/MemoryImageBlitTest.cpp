@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <cstdio>
 #include <random>
@@ -292,6 +293,49 @@ TEST_P(BlitAgainstReference, EveryPathMatches)
 // a 256 x 256 source whose column is the texel alpha, over destinations whose alpha is the
 // row (whole registers of one alpha, opaque ones included) or the row plus the column (every
 // register mixed).
+// Pieces of a palettized picture (glyphs) drawn in one pass give the bytes of one blit per
+// piece: in white onto opaque pixels (the fast rows) and otherwise (the colour's terms), with
+// pieces cut by the clip and by the picture's edge.
+using PiecesAgainstSeparateBlits = test::KernelFormTest<>;
+
+TEST_P(PiecesAgainstSeparateBlits, GiveTheSameBytes)
+{
+    constexpr int kW = 24, kH = 8, kDestW = 30, kDestH = 12;
+    std::mt19937 rng(7);
+    std::vector<uint32_t> glyphs(size_t(kW) * kH);
+    for (uint32_t& p : glyphs) {
+        const uint32_t alphas[] = {0, 255, 90, 200};
+        p = alphas[rng() % 4] << 24 | (rng() % 4) * 0x405060;
+    }
+    MemoryImage picture;
+    picture.SetPixels(glyphs.data(), kW, kH, true);
+    picture.mPalettized = true;
+    picture.ReapplyStorageOptions();
+    ASSERT_NE(picture.mPaletteColors, nullptr);
+    const BlitPiece pieces[] = {{3, 2, Rect(0, 0, 7, 8), Rect(0, 0, 7, 8)},
+                                {9, 1, Rect(7, 0, 9, 8), Rect(7, 0, 9, 8)},
+                                {-2, 5, Rect(16, 0, 8, 8), Rect(16, 0, 8, 8)},
+                                {26, 7, Rect(18, 2, 8, 6), Rect(18, 2, 8, 6)}};
+    const PieceFrame frame{Rect(0, 0, kDestW, kDestH - 1)};
+    for (bool opaque : {true, false}) {
+        std::vector<uint32_t> background(size_t(kDestW) * kDestH);
+        for (uint32_t& p : background)
+            p = (opaque ? 0xFF000000u : uint32_t(rng() % 256) << 24) | (rng() & 0xFFFFFF);
+        for (const Color& color : {Color::White, Color(200, 100, 50, 255), Color(0, 0, 0, 127)}) {
+            MemoryImage together, separate;
+            together.SetPixels(background.data(), kDestW, kDestH, true);
+            separate.SetPixels(background.data(), kDestW, kDestH, true);
+            together.BlitPieces(&picture, pieces, int(std::size(pieces)), frame, color, DRAWMODE_NORMAL);
+            separate.Image::BlitPieces(&picture, pieces, int(std::size(pieces)), frame, color, DRAWMODE_NORMAL);
+            ASSERT_TRUE(std::equal(together.GetPixels(), together.GetPixels() + background.size(),
+                                   separate.GetPixels()))
+                << (opaque ? "opaque" : "translucent") << " destination, colour " << std::hex << color.ToInt();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PiecesAgainstSeparateBlits, test::AllKernelForms());
+
 using GeneralBlitAllAlphas = test::KernelFormTest<>;
 
 TEST_P(GeneralBlitAllAlphas, MatchesTheReference)

@@ -97,6 +97,26 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
     }
 }
 
+// Opaque fills of every width up to a few registers at every start within a register, in a
+// wider image: exactly the rectangle's pixels change.
+TEST_P(FillAgainstReference, OpaqueFillWritesExactlyTheRectangle)
+{
+    constexpr int kWidth = 100, kHeight = 2;
+    const std::vector<uint32_t> background(size_t(kWidth) * kHeight, 0x11223344);
+    for (int left = 0; left < 16; ++left) {
+        for (int width = 0; left + width <= kWidth; ++width) {
+            MemoryImage image;
+            image.SetPixels(background.data(), kWidth, kHeight, false);
+            image.FillRectangle(Rect(left, 1, width, 1), Color(1, 2, 3, 255), 0);
+            const uint32_t* got = image.GetPixels();
+            for (int i = 0; i < kWidth * kHeight; ++i) {
+                const bool inside = i / kWidth == 1 && i % kWidth >= left && i % kWidth < left + width;
+                ASSERT_EQ(got[i], inside ? 0xFF010203u : 0x11223344u) << "left " << left << " width " << width;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, FillAgainstReference,
                          test::AllKernelForms());
 

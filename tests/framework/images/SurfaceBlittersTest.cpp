@@ -398,8 +398,8 @@ TEST(SurfaceBlittersTest, StretchedNearestPixel)
     EXPECT_EQ(s565.Get(1, 0), 0x7BEFu + 0x6183u);
 }
 
-// The block forms of whole runs (copies, the 32-bit over operator and saturating add in each
-// form of the row kernels, whole registers and a part) give the bits of the per-pixel
+// The block forms of whole runs (copies, the 32-bit over operator, grey tint and saturating
+// add in each form of the row kernels, whole registers and a part) give the bits of the per-pixel
 // formulas: a blit left to right matches the mirrored blit of the mirrored source, whose walk
 // goes pixel by pixel, and the white add matches each channel's saturated sum.
 using SurfaceRunForms = test::KernelFormTest<>;
@@ -425,9 +425,14 @@ TEST_P(SurfaceRunForms, MatchThePixelFormulas)
         TestSurface straight(layout, kWidth + 2, kHeight), mirrored(layout, kWidth + 2, kHeight);
         TestSource source(picture, kWidth, kHeight, straight.Display());
         TestSource reversed(flipped, kWidth, kHeight, straight.Display());
-        SB::BlitRuns(straight.Target(), source.Normal(), 1, 0, all, Color::White, false);
-        SB::BlitRuns(mirrored.Target(), reversed.Normal(), 1, 0, all, Color::White, true);
-        EXPECT_EQ(straight.Snapshot(), mirrored.Snapshot()) << layout.mName;
+        // White, then grey tints over the result (translucent ones blend opaque runs too).
+        for (const Color& color : {Color::White, Color(255, 255, 255, 128), Color(90, 90, 90, 200),
+                                   Color(128, 128, 128, 255)}) {
+            SB::BlitRuns(straight.Target(), source.Normal(), 1, 0, all, color, false);
+            SB::BlitRuns(mirrored.Target(), reversed.Normal(), 1, 0, all, color, true);
+            EXPECT_EQ(straight.Snapshot(), mirrored.Snapshot()) << layout.mName << " colour " << std::hex
+                                                                << color.ToInt();
+        }
 
         std::vector<uint32_t> before(size_t(kWidth * kHeight));
         for (int i = 0; i < kWidth * kHeight; ++i)
