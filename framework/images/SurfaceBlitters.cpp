@@ -53,7 +53,8 @@ struct Weakened {
     uint32_t mMask[3];
     uint32_t mBias[3];
 
-    uint32_t operator()(uint32_t d) const
+    // Called once a pixel: inlined in every build, the instrumented ones too.
+    [[gnu::always_inline]] uint32_t operator()(uint32_t d) const
     {
         uint32_t out = mS;
         for (int c = 0; c < 3; ++c)
