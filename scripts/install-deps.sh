@@ -17,9 +17,9 @@ packages=(
   fonts-dejavu-extra libopenjp2-7-dev
   # the content generator's colour emoji face for icons (its lettering uses DejaVu above)
   fonts-noto-color-emoji
-  # a virtual X server to see the program in a window on a machine without a screen, and
-  # the scripted X input of the end-to-end test
-  xvfb xdotool
+  # a virtual X server to see the program in a window on a machine without a screen, the
+  # scripted X input of the end-to-end test, and a window manager for the full-screen test
+  xvfb xdotool openbox
   # a faster clock for the program's replay of a demo longer than a test may take
   faketime
 )

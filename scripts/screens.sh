@@ -43,7 +43,8 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$out" && chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The game's debug output comes to its log here too: the script waits for its lines.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$(dirname "$program")"
 
 fail() {

@@ -40,6 +40,13 @@ MivoAppBase* gMivoAppBase = nullptr;
 
 using namespace platform;
 
+namespace {
+
+// Debug logs of earlier runs kept beside this run's, for a player's report of a fault.
+constexpr int kDebugLogsKept = 5;
+
+} // namespace
+
 MivoAppBase::MivoAppBase() : mWindows(ActiveWindowSystem())
 {
     gMivoAppBase = this;
@@ -166,6 +173,8 @@ void MivoAppBase::Init()
         // Without a company name the product's folder sits right below the data folder.
         std::string company = mCompanyName.empty() ? std::string() : mCompanyName + "/";
         SetUserDataFolder(DataHome() + company + mProductName + "/");
+        if (mDebugLogToFile)
+            OpenDebugLog(GetUserDataFolder() + "logs/", kDebugLogsKept);
     }
     mDemoFileName = WithUserDataFolder(mDemoFileName);
     if (!mCommandLineParsed)

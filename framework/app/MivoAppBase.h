@@ -464,6 +464,9 @@ public:
     bool mWantFMod = false;
     bool mCommandLineParsed = false;
     bool mOnlyAllowOneCopyToRun = true;
+    // `Init` sends the debugger output to a log of this run in the user-data folder (off the
+    // player's terminal); a program that reads its own output, as a test does, turns it off.
+    bool mDebugLogToFile = true;
     uint32_t mNotifyGameMessage = 0;
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;

@@ -2,16 +2,21 @@
 // frames at the rate asked for (SDL converts when the hardware differs).
 //
 // [X] streams at any rate and channel count SDL accepts
-// [X] no device (or SDL's audio refusing to start) gives null, so callers run silent
+// [X] no device (or SDL's audio refusing to start) gives null, so callers run silent; the
+//     debug output says once that sound is off, and the ALSA library's own error lines
+//     about the missing card are kept off the terminal
 // [ ] device changes while running
 
 #include "platform/AudioOutput.h"
 #include "platform/CrashCatcher.h"
+#include "platform/Debug.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -55,15 +60,41 @@ private:
     SDL_AudioDeviceID device = 0;
 };
 
+// ALSA prints every step of a failed device search to the standard error stream. SDL loads
+// the library at run time, so its error handler is set through the same library, loaded
+// first; without ALSA there is nothing to silence.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+    // The library stays loaded: the handler must outlive SDL's use of it.
+}
+
+void SayOnceSoundIsOff()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { DebugOutput(std::string("Sound is off: no audio device (") + SDL_GetError() + ")\n"); });
+}
+
 class SdlAudioOutput final : public AudioOutput {
 public:
     std::unique_ptr<AudioStream> Open(uint32_t rate, uint16_t channels, AudioPull pull) override
     {
-        if (!InitAudio())
+        if (!InitAudio()) {
+            SayOnceSoundIsOff();
             return nullptr;
+        }
         auto stream = std::make_unique<SdlAudioStream>(std::move(pull), channels);
-        if (!stream->Start(rate, channels))
+        if (!stream->Start(rate, channels)) {
+            SayOnceSoundIsOff();
             return nullptr;
+        }
         return stream;
     }
 
@@ -72,7 +103,10 @@ private:
     {
         static std::once_flag once;
         static bool ready = false;
-        std::call_once(once, [] { ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+        std::call_once(once, [] {
+            SilenceAlsaErrors();
+            ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        });
         return ready;
     }
 };

@@ -3,6 +3,7 @@
 #include "platform/Debug.h"
 #include "platform/sdl/SdlRenderer3D.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/X11WindowPlace.h"
 
 #include <SDL.h>
 
@@ -10,10 +11,15 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+// How long a window manager may take to make a window full screen.
+constexpr uint32_t kFullScreenPatienceMs = 1500;
 
 // The window's one renderer, made on first use; the presentation and the 3D renderer share it.
 SDL_Renderer* RendererOf(SDL_Window* native)
@@ -23,11 +29,16 @@ SDL_Renderer* RendererOf(SDL_Window* native)
     return SDL_CreateRenderer(native, -1, 0);
 }
 
-struct WindowTexture {
+// What the display keeps per SDL window: the streaming texture of the renderer path, or the
+// window surface of the direct path and whether all of it must be sent on the next present.
+struct WindowState {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     uint32_t format = 0;
+    SDL_Surface* surface = nullptr; // the window surface last drawn into; SDL owns it
+    bool wholeFrame = true;
+    bool has3D = false; // a 3D renderer draws with the window's renderer, which must stay
 };
 
 uint32_t SdlFormatOf(const PixelFormat& format)
@@ -65,13 +76,16 @@ public:
             mRefreshRate = uint32_t(mode.refresh_rate);
             mDesktopFormat = FormatOfSdl(mode.format);
         }
+        // The window surface is the system's own memory (shared memory on X11), not a texture
+        // of a hidden OpenGL renderer, which without a GPU rasterizes every frame in software.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const char* driver = SDL_GetCurrentVideoDriver();
         mKeepFrames = driver && std::strcmp(driver, "dummy") == 0;
     }
 
     ~SdlDisplay() override
     {
-        for (auto& [window, state] : mTextures)
+        for (auto& [window, state] : mWindows)
             SDL_DestroyTexture(state.texture);
     }
 
@@ -81,20 +95,13 @@ public:
             const bool switched = mModeSwitch && SwitchMode(native, width, height, bitsPerPixel);
             if (!switched && SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
                 return DDERR_INVALIDMODE;
+            if (!FullScreenGiven(native)) {
+                SDL_SetWindowFullscreen(native, 0);
+                SayOnceFullScreenRefused();
+                return DDERR_INVALIDMODE;
+            }
         }
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
-    }
-
-    // The window's renderer presents in step with the vertical blank where the driver can; the
-    // dummy driver has no blank and keeps the simulated beam.
-    bool SetPresentVSync(WindowHandle window, bool on) override
-    {
-        SDL_Window* native = SdlWindowOf(window);
-        SDL_Renderer* renderer = native && !mKeepFrames ? RendererOf(native) : nullptr;
-        if (!renderer || SDL_RenderSetVSync(renderer, on ? 1 : 0) != 0)
-            return false;
-        SDL_RendererInfo info{};
-        return on && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
 
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
@@ -109,21 +116,60 @@ public:
 
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
     {
-        if (SDL_Renderer* renderer = SdlRendererOf(window))
+        if (SDL_Renderer* renderer = SdlRendererOf(window)) {
+            mWindows[SdlWindowOf(window)].has3D = true;
             return CreateSdlRenderer3D(renderer, false);
+        }
         return MemoryDisplayBackend::CreateRenderer3D(window);
     }
 
     void Forget(SDL_Window* window)
     {
-        const auto found = mTextures.find(window);
-        if (found == mTextures.end())
+        const auto found = mWindows.find(window);
+        if (found == mWindows.end())
             return;
         SDL_DestroyTexture(found->second.texture);
-        mTextures.erase(found);
+        mWindows.erase(found);
+    }
+
+    void Invalidate(SDL_Window* window)
+    {
+        if (const auto found = mWindows.find(window); found != mWindows.end())
+            found->second.wholeFrame = true;
     }
 
 private:
+    // SDL records a full-screen window as covering its screen at once; the window system
+    // may not make it so. Without a window manager that supports full screen nothing will;
+    // with one, the window gets its new place within a moment.
+    static bool FullScreenGiven(SDL_Window* native)
+    {
+        SDL_Rect screen{};
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(native), 0), &screen) != 0 ||
+            !X11ClientPlace(native, x, y, width, height))
+            return true; // no way to tell: SDL's word holds
+        if (!X11HasFullScreenManager(native))
+            return false;
+        const uint32_t start = SDL_GetTicks();
+        while (!(x == screen.x && y == screen.y && width == screen.w && height == screen.h)) {
+            if (SDL_GetTicks() - start > kFullScreenPatienceMs || !X11ClientPlace(native, x, y, width, height))
+                return false;
+            SDL_Delay(10);
+        }
+        return true;
+    }
+
+    static void SayOnceFullScreenRefused()
+    {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            DebugOutput("Display: the window system did not make the window full screen; it plays in a window\n");
+    }
+
     // SDL's exclusive full screen in the screen's mode closest to the one asked for; false
     // (nothing changed) when the screen has no such mode or will not switch.
     static bool SwitchMode(SDL_Window* native, int width, int height, int bitsPerPixel)
@@ -138,30 +184,124 @@ private:
                SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN) == 0;
     }
 
-    // Copies the area into the window's streaming texture and shows it scaled to the window,
-    // bars black. The renderer's target is put back afterwards for the 3D renderer.
+    // The frame goes straight into the window surface where it fills the window one to one
+    // and no 3D renderer shares the window; otherwise the renderer scales it.
     void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,
               const SurfaceRect& area)
+    {
+        const auto* first =
+            static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top) * pitch + area.left * format.BytesPerPixel();
+        WindowState& state = mWindows[native];
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(native, &width, &height);
+        if (!state.has3D && width == area.Width() && height == area.Height()) {
+            DropRenderer(native, state);
+            if (ShowOnSurface(native, state, first, pitch, SdlFormatOf(format), width, height))
+                return;
+        }
+        ShowScaled(native, state, first, pitch, SdlFormatOf(format), area.Width(), area.Height());
+    }
+
+    // The renderer made for an earlier scaled picture goes, so that the window surface can
+    // be used (SDL allows one or the other).
+    static void DropRenderer(SDL_Window* native, WindowState& state)
+    {
+        SDL_Renderer* renderer = SDL_GetRenderer(native);
+        if (!renderer)
+            return;
+        SDL_DestroyTexture(state.texture);
+        state.texture = nullptr;
+        SDL_DestroyRenderer(renderer);
+        state.surface = nullptr;
+    }
+
+    // Copies the rows that differ from what the surface holds and sends only those bands to
+    // the window system; a new surface, or one the window system lost (exposed, resized),
+    // is sent whole. False when the window has no usable surface.
+    bool ShowOnSurface(SDL_Window* native, WindowState& state, const uint8_t* first, int32_t pitch, uint32_t format,
+                       int width, int height)
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(native);
+        if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface))
+            return false;
+        if (surface->format->format != format) {
+            mStaging.resize(size_t(surface->pitch) * size_t(height));
+            if (SDL_ConvertPixels(width, height, format, first, pitch, surface->format->format, mStaging.data(),
+                                  surface->pitch) != 0)
+                return false;
+            first = mStaging.data();
+            pitch = surface->pitch;
+        }
+        const bool whole = state.wholeFrame || state.surface != surface;
+        state.surface = surface;
+        state.wholeFrame = false;
+        CopyChangedRows(surface, first, pitch, whole);
+        if (!mChanged.empty())
+            SDL_UpdateWindowSurfaceRects(native, mChanged.data(), int(mChanged.size()));
+        return true;
+    }
+
+    // Brings the surface up to the frame and collects the changed area as one rectangle per
+    // run of changed rows, spanning the columns that changed in any of them.
+    void CopyChangedRows(SDL_Surface* surface, const uint8_t* first, int32_t pitch, bool whole)
+    {
+        mChanged.clear();
+        const int bytes = surface->format->BytesPerPixel;
+        const size_t rowBytes = size_t(surface->w) * size_t(bytes);
+        bool inRun = false;
+        for (int y = 0; y < surface->h; ++y) {
+            const uint8_t* from = first + ptrdiff_t(y) * pitch;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch;
+            size_t begin = 0;
+            size_t end = rowBytes;
+            if (!whole) {
+                if (std::memcmp(from, to, rowBytes) == 0) {
+                    inRun = false;
+                    continue;
+                }
+                while (from[begin] == to[begin])
+                    ++begin;
+                while (from[end - 1] == to[end - 1])
+                    --end;
+            }
+            std::memcpy(to + begin, from + begin, end - begin);
+            const int left = int(begin) / bytes;
+            const int right = int((end + size_t(bytes) - 1) / size_t(bytes));
+            if (inRun) {
+                SDL_Rect& run = mChanged.back();
+                const int runRight = std::max(run.x + run.w, right);
+                run.x = std::min(run.x, left);
+                run.w = runRight - run.x;
+                ++run.h;
+            } else {
+                mChanged.push_back({left, y, right - left, 1});
+                inRun = true;
+            }
+        }
+    }
+
+    // Copies the frame into the window's streaming texture and shows it scaled to the
+    // window, bars black. The renderer's target is put back afterwards for the 3D renderer.
+    void ShowScaled(SDL_Window* native, WindowState& state, const uint8_t* first, int32_t pitch, uint32_t format,
+                    int width, int height)
     {
         SDL_Renderer* renderer = RendererOf(native);
         if (!renderer)
             return;
-        WindowTexture& state = mTextures[native];
-        const uint32_t sdlFormat = SdlFormatOf(format);
-        if (!state.texture || state.width != area.Width() || state.height != area.Height() ||
-            state.format != sdlFormat) {
+        if (!state.texture || state.width != width || state.height != height || state.format != format) {
             SDL_DestroyTexture(state.texture);
-            state = {SDL_CreateTexture(renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, area.Width(), area.Height()),
-                     area.Width(), area.Height(), sdlFormat};
+            state.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            state.width = width;
+            state.height = height;
+            state.format = format;
             if (!state.texture)
                 return;
         }
-        const auto* first =
-            static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top) * pitch + area.left * format.BytesPerPixel();
         SDL_UpdateTexture(state.texture, nullptr, first, pitch);
         SDL_Texture* target = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderSetLogicalSize(renderer, area.Width(), area.Height());
+        SDL_RenderSetLogicalSize(renderer, width, height);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, state.texture, nullptr, nullptr);
@@ -170,7 +310,9 @@ private:
     }
 
     bool mKeepFrames = false;
-    std::map<SDL_Window*, WindowTexture> mTextures;
+    std::map<SDL_Window*, WindowState> mWindows;
+    std::vector<uint8_t> mStaging; // the frame in the window surface's format, where they differ
+    std::vector<SDL_Rect> mChanged;
 };
 
 SdlDisplay& Instance()
@@ -188,6 +330,8 @@ SDL_Renderer* SdlRendererOf(WindowHandle window)
     SDL_Window* native = SdlWindowOf(window);
     return native ? RendererOf(native) : nullptr;
 }
+
+void SdlDisplayInvalidateWindow(SDL_Window* window) { Instance().Invalidate(window); }
 
 void SdlDisplayForgetWindow(SDL_Window* window)
 {

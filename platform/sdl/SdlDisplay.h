@@ -1,7 +1,10 @@
 #pragma once
-// The display on SDL: the memory screen whose presented frames also go into the SDL window
-// through one streaming texture on the window's one SDL_Renderer, scaled to the window with
-// black bars where the proportions differ. Full screen is SDL's desktop full screen, or its
+// The display on SDL: the memory screen whose presented frames also go into the SDL window.
+// A frame that fills the window one to one is copied into the window surface, and only the
+// rows that changed are sent to the window system. A frame that must be scaled, and every
+// frame of a window that a 3D renderer draws in, goes through one streaming texture on the
+// window's one SDL_Renderer, scaled to the window with black bars where the proportions
+// differ. Full screen is SDL's desktop full screen, or its
 // exclusive full screen in the closest mode when the mode switch is asked for.
 //
 // [X] desktop size, format (32-bit, or 16-bit 5-6-5 / 5-5-5) and refresh rate from SDL
@@ -9,9 +12,9 @@
 // [X] full screen that switches the screen's mode, when asked
 // [X] under SDL's dummy driver, or for windows SDL does not know, the last frame stays
 //     readable as with the memory screen
-// [X] presentation in step with the vertical blank (SDL's present vsync) where the driver has it
-// [ ] a real beam position: where the driver has no vsync the beam is simulated from the
-//     refresh rate
+// [ ] presentation in step with the vertical blank: the window surface cannot wait for it,
+//     and a window moves between the surface and the renderer as scaling requires, so the
+//     beam is always simulated from the refresh rate and the program paces by it
 //
 // Internal to platform/.
 
@@ -27,6 +30,10 @@ DisplayBackend& SdlDisplayInstance();
 // The one renderer of the window's SDL window, made on first use; null when the window has
 // no SDL window or no renderer can be made.
 SDL_Renderer* SdlRendererOf(WindowHandle window);
+
+// The window system lost the window's contents (shown, exposed, resized): the next frame is
+// sent whole.
+void SdlDisplayInvalidateWindow(SDL_Window* window);
 
 // Frees the texture and renderer the display made for `window`; the window system calls it
 // before it destroys the window.

@@ -21,6 +21,7 @@
 #include "platform/Utf8.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/X11ScreenSaver.h"
+#include "platform/sdl/X11WindowPlace.h"
 
 #include <SDL.h>
 
@@ -122,8 +123,27 @@ public:
     void SetCapture(WindowHandle) override { SDL_CaptureMouse(SDL_TRUE); }
     void ReleaseCapture() override { SDL_CaptureMouse(SDL_FALSE); }
 
+    // Over one of the program's windows, the place its mouse events report, on that window's
+    // client area: the program's picture of the pointer then agrees with its hits. (SDL's
+    // global state on X11 follows the pointer only on clicks where raw input is not
+    // delivered, as under a virtual X server.)
     bool GetCursorPos(int& x, int& y) override
     {
+        SDL_Window* focus = SDL_GetMouseFocus();
+        if (const WindowRecord* record = Find(FindByNative(focus))) {
+            SDL_GetMouseState(&x, &y);
+            // A picture scaled to the window: its mouse events are in the picture's pixels.
+            if (SDL_Renderer* renderer = SDL_GetRenderer(focus)) {
+                float pictureX = 0;
+                float pictureY = 0;
+                SDL_RenderWindowToLogical(renderer, x, y, &pictureX, &pictureY);
+                x = int(pictureX);
+                y = int(pictureY);
+            }
+            x += record->client.left;
+            y += record->client.top;
+            return true;
+        }
         SDL_GetGlobalMouseState(&x, &y);
         return true;
     }
@@ -204,6 +224,7 @@ private:
             PostMessage({window, message, wParam, lParam});
     }
 
+    void SettlePlace(WindowRecord& record);
     void OnWindowEvent(const SDL_WindowEvent& event);
     void OnKey(const SDL_KeyboardEvent& event);
     void PostControlCharacter(WindowHandle window, int vk, SDL_Keymod mods, bool sys);
@@ -280,6 +301,27 @@ void SdlWindowSystem::ShowNative(WindowRecord& record, int command)
         SDL_ShowWindow(window);
         break;
     }
+    SettlePlace(record);
+}
+
+// The program maps the mouse through the client area's place, so the record holds the
+// place the X server reports. Without a window manager a window shows where it was made,
+// not where it was moved to while hidden: it is moved again once shown.
+void SdlWindowSystem::SettlePlace(WindowRecord& record)
+{
+    SDL_Window* window = Sdl(record);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!window || record.desc.kind == WindowKind::FullScreen || !X11ClientPlace(window, x, y, width, height))
+        return;
+    if ((x != record.client.left || y != record.client.top) && !X11HasWindowManager(window)) {
+        SDL_SetWindowPosition(window, record.client.left, record.client.top);
+        if (!X11ClientPlace(window, x, y, width, height))
+            return;
+    }
+    record.client = {x, y, x + width, y + height};
 }
 
 void SdlWindowSystem::PumpNative()
@@ -334,6 +376,7 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
+        SdlDisplayInvalidateWindow(SDL_GetWindowFromID(event.windowID));
         Post(handle, WM_PAINT, 0, 0);
         break;
     case SDL_WINDOWEVENT_MOVED:
@@ -341,6 +384,7 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& event)
         Post(handle, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SdlDisplayInvalidateWindow(SDL_GetWindowFromID(event.windowID));
         record->client.right = record->client.left + event.data1;
         record->client.bottom = record->client.top + event.data2;
         break;
@@ -457,7 +501,7 @@ void SdlWindowSystem::OnWheel(const SDL_MouseWheelEvent& event)
         return;
     int x = 0;
     int y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    GetCursorPos(x, y);
     uint64_t wParam = (uint64_t(uint16_t(notches * WHEEL_DELTA)) << 16) | MouseKeyFlags();
     Post(HandleOf(event.windowID), WM_MOUSEWHEEL, wParam, MakeLParam(x, y));
 }

@@ -45,10 +45,11 @@ read_u32("${demo}" ${block_at} block)
 math(EXPR length_at "${block_at} + 4 + ${block}")
 read_u32("${demo}" ${length_at} recorded)
 
+# MIVO_DEBUG_STDERR: the exit statistics read below come to stderr as well as the log.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${WORK}/run XDG_DATA_HOME=${WORK}/data
           XDG_CONFIG_HOME=${WORK}/config HOME=${WORK} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-          ${clock} "${PROGRAM}" -play "-demofile=${DEMO}"
+          MIVO_DEBUG_STDERR=1 ${clock} "${PROGRAM}" -play "-demofile=${DEMO}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output

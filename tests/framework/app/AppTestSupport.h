@@ -150,6 +150,7 @@ public:
         static std::atomic<int> counter{0};
         // A name of its own, so that parallel test processes never meet in the instance lock.
         mProductName = "MivoTest" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+        mDebugLogToFile = false; // tests read the debugger output on stderr
         delete mWidgetManager;
         mWidgetManager = mWidgets = new CountingWidgetManager(this, clock);
         mDDInterface = mDisplay = new ScriptedDisplay(this, clock);

@@ -29,7 +29,8 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The programs' debug output comes to their logs, shown when a step fails.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$home"
 data=$XDG_DATA_HOME/MivoSession
 settings=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/MivoSession.settings

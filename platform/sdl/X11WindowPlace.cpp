@@ -1,0 +1,100 @@
+#include "platform/sdl/X11WindowPlace.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform {
+
+namespace {
+
+bool X11Of(SDL_Window* window, Display*& display, Window& native)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    native = info.info.x11.window;
+    return display && native;
+}
+
+// The window the window manager names on the root as its own; 0 without one.
+Window ManagerWindow(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window manager = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        manager = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return manager;
+}
+
+bool ListsAtom(Display* display, Atom list, Atom wanted)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = atoms[i] == wanted;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+bool X11ClientPlace(SDL_Window* window, int& x, int& y, int& width, int& height)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    if (!X11Of(window, display, native))
+        return false;
+    XWindowAttributes attributes{};
+    Window child = 0;
+    if (!XGetWindowAttributes(display, native, &attributes) ||
+        !XTranslateCoordinates(display, native, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+bool X11HasWindowManager(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    return X11Of(window, display, native) && ManagerWindow(display) != 0;
+}
+
+bool X11HasFullScreenManager(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    if (!X11Of(window, display, native) || !ManagerWindow(display))
+        return false;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    return supported != None && fullScreen != None && ListsAtom(display, supported, fullScreen);
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Where the X server really has an SDL window, for the SDL display and window system. SDL
+// records the place and size it asked for, which a desktop without a window manager, or
+// one that refuses full screen, never grants. Kept apart so that the X headers meet no
+// other code. Works only while SDL runs on its x11 video driver; every function answers
+// false otherwise. Main thread only.
+
+struct SDL_Window;
+
+namespace platform {
+
+// The window's client area in root (screen) coordinates, as the X server has it now.
+bool X11ClientPlace(SDL_Window* window, int& x, int& y, int& width, int& height);
+
+// Whether a window manager runs. Without one, windows stay where they are made and have no
+// frame. False off X11.
+bool X11HasWindowManager(SDL_Window* window);
+
+// Whether a window manager runs that supports full-screen windows (the desktop's
+// _NET_WM_STATE_FULLSCREEN). False without a window manager and off X11.
+bool X11HasFullScreenManager(SDL_Window* window);
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The game's first start as a new player meets it, on a virtual X server larger than the
+# game: it asks for full screen, which a desktop without a window manager cannot give (the
+# game falls back to a window of its own size and says so in its log) and openbox gives
+# (the picture is scaled to the screen). Either way a click on Continue, a typed name and a
+# click on Options, aimed at where the game draws them, open the options window: its green
+# Ok button shows where it is drawn.
+#   FirstStartWindowTest.sh PROGRAM none|openbox
+# Skipped (77) without xvfb-run, or without openbox for that case.
+set -euo pipefail
+program=$(realpath "$1")
+manager=$2
+
+if [[ ${3:-} != inside ]]; then
+  for tool in xvfb-run xdotool python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is not installed: skipped"
+      exit 77
+    fi
+  done
+  if [[ $manager == openbox ]] && ! command -v openbox >/dev/null; then
+    echo "openbox is not installed: skipped"
+    exit 77
+  fi
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" "$manager" inside
+fi
+
+home=$(mktemp -d)
+cleanup() {
+  jobs -p | xargs -r kill 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
+log=$home/game.log
+
+fail() {
+  echo "FAILED ($manager): $*"
+  tail -n 30 "$log"
+  exit 1
+}
+
+if [[ $manager == openbox ]]; then
+  openbox --startup "touch $home/managed" >/dev/null 2>&1 &
+  for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
+fi
+
+cd "$(dirname "$program")"
+"$program" >"$log" 2>&1 &
+game=$!
+
+started=$SECONDS
+until grep -q "Resource Loading Time" "$log"; do
+  kill -0 "$game" 2>/dev/null || fail "the game ended while loading"
+  ((SECONDS - started < 120)) || fail "loading did not end"
+  sleep 0.3
+done
+window=$(xdotool search --onlyvisible --pid "$game" | head -1)
+[[ -n $window ]] || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [[ $manager == none ]]; then
+  grep -q "did not make the window full screen" "$log" || fail "the refused full screen is not in the log"
+  ((WIDTH == 1024 && HEIGHT == 768)) || fail "the window is ${WIDTH}x$HEIGHT, not the game's size"
+else
+  ((X == 0 && Y == 0 && WIDTH == 1280 && HEIGHT == 1024)) || fail "not full screen: ${WIDTH}x$HEIGHT at $X,$Y"
+fi
+
+# The game's pixel (x, y) on the screen: the 1024 x 768 picture scaled to fit the window,
+# centred.
+at() {
+  awk -v x="$1" -v y="$2" -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" 'BEGIN {
+    s = W / 1024 < H / 768 ? W / 1024 : H / 768
+    printf "%d %d", X + (W - 1024 * s) / 2 + x * s, Y + (H - 768 * s) / 2 + y * s }'
+}
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$1" "$2") click 1
+  sleep "${3:-1}"
+}
+# Whether the screen's pixel under the game's (x, y) is the green of an Ok button.
+green_at() {
+  # shellcheck disable=SC2046
+  python3 - $(at "$1" "$2") <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 1, 1,
+                      0xFFFFFFFF, 2)
+pixel = x11.XGetPixel(image, 0, 0)
+r, g, b = pixel >> 16 & 255, pixel >> 8 & 255, pixel & 255
+sys.exit(0 if g > 120 and g > r + 30 and g > b + 30 else 1)
+PY
+}
+
+click 512 668 2 # Continue: the first start asks for a player's name
+xdotool type --delay 50 Ann
+xdotool key Return
+sleep 2
+green_at 470 520 && fail "green under the options window's Ok before it opened"
+click 512 484 # Options
+for _ in $(seq 20); do
+  green_at 470 520 && exit 0
+  sleep 0.3
+done
+fail "the options window did not open"
