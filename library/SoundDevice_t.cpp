@@ -15,11 +15,12 @@ constexpr uint32_t k3DFlag = 0x10;
 
 bool gManualPump = false;
 
-// The stopwatch of the mixer thread's ticks, shared by the whole process.
+// The stopwatch of the mixer thread's ticks, shared by the whole process. Never destroyed:
+// a device made before it (or a thread left running) may still tick while statics go.
 Timer_t& MixerTimer()
 {
-    static Timer_t timer;
-    return timer;
+    static Timer_t* timer = new Timer_t;
+    return *timer;
 }
 
 platform::Vec3 ToPlatform(const Vector3_t& v) { return {v.x, v.y, v.z}; }

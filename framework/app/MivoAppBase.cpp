@@ -20,6 +20,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "library/Sound.h"
 #include "library/Stg_t.h"
 #include "platform/CRandom.h"
 #include "platform/CommandLine.h"
@@ -354,6 +355,14 @@ void MivoAppBase::StopProgramThreads()
     if (mLoadingThread.joinable() && mLoadingThread.get_id() != self && mLoadingThread.get_id() != mExitingThread)
         mLoadingThread.join();
     mInstanceGuard.reset(); // joins its listener
+    // The sound library's mixer, the music's refill thread and the audio device's threads
+    // of both back ends run on their own; the exit destroys the statics they read, so they
+    // end here too.
+    Sound::Shutdown();
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
 }
 
 void MivoAppBase::CheckExitRequest()

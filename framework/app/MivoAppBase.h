@@ -716,8 +716,9 @@ protected:
     void StopCursorThread();
     // True on the thread that ran `Init` (and before `Init`).
     bool OnMainThread() const;
-    // Ends and joins the cursor thread, the loading thread and the instance listener; the
-    // thread that calls it and a thread waiting in `ExitProgram` are left alone.
+    // Ends and joins the cursor thread, the loading thread, the instance listener, the sound
+    // library's mixer, the music's refill thread and the sound devices' threads; the thread
+    // that calls it and a thread waiting in `ExitProgram` are left alone.
     void StopProgramThreads();
     // Carries out an `ExitProgram` that another thread asked for; main thread only.
     void CheckExitRequest();

@@ -15,6 +15,21 @@ namespace {
 // The polygon fill stores at most this many spans; the rest of a larger fill is dropped.
 constexpr int kMaxSpans = 8192;
 
+// A rectangle whose edges are summed in 64 bits, for sizes near the int limits.
+struct WideRect {
+    constexpr WideRect() = default;
+    constexpr WideRect(long long x, long long y, long long width, long long height)
+        : mX(x), mY(y), mWidth(width), mHeight(height)
+    {
+    }
+    constexpr explicit WideRect(const Rect& r) : WideRect(r.mX, r.mY, r.mWidth, r.mHeight) {}
+
+    long long mX = 0;
+    long long mY = 0;
+    long long mWidth = 0;
+    long long mHeight = 0;
+};
+
 struct ActiveEdge {
     double mX;
     double mDx;
@@ -109,20 +124,29 @@ void Graphics::DrawRect(int x, int y, int width, int height)
     const Color color = DrawColor();
     if (color.GetAlpha() == 0)
         return;
-    const int destX = ToDestX(x), destY = ToDestY(y);
-    const Rect& clip = mClipRect;
+    // In 64 bits: the far edge of a size near the int limit lies past it.
+    const auto toDestX = [&](long long v) { return static_cast<long long>(float(v) + mTransX); };
+    const auto toDestY = [&](long long v) { return static_cast<long long>(float(v) + mTransY); };
+    const long long w = width, h = height, destX = toDestX(x), destY = toDestY(y);
+    const WideRect clip(mClipRect);
     // A negative size puts the bottom or right edge above or left of (x, y): such an outline
     // is never "inside", so its edges go through the clipped fills.
-    const bool inside = width >= 0 && height >= 0 && destX >= clip.mX && destY >= clip.mY &&
-                        destX + width + 1 <= clip.mX + clip.mWidth && destY + height + 1 <= clip.mY + clip.mHeight;
+    const bool inside = w >= 0 && h >= 0 && destX >= clip.mX && destY >= clip.mY &&
+                        destX + w + 1 <= clip.mX + clip.mWidth && destY + h + 1 <= clip.mY + clip.mHeight;
     if (inside) {
-        mDestImage->OutlineRectangle(Rect(destX, destY, width, height), color, mDrawMode);
+        mDestImage->OutlineRectangle(Rect(int(destX), int(destY), width, height), color, mDrawMode);
         return;
     }
-    FillRect(x, y, width + 1, 1);
-    FillRect(x, y + height, width + 1, 1);
-    FillRect(x, y + 1, 1, height - 1);
-    FillRect(x + width, y + 1, 1, height - 1);
+    const WideRect edges[] = {{destX, destY, w + 1, 1},
+                              {destX, toDestY(y + h), w + 1, 1},
+                              {destX, toDestY(y + 1LL), 1, h - 1},
+                              {toDestX(x + w), toDestY(y + 1LL), 1, h - 1}};
+    // Each edge is filled clipped, even when nothing of it is left.
+    for (const WideRect& edge : edges) {
+        const WideRect area = IntersectRects(edge, clip);
+        mDestImage->FillRectangle(Rect(int(area.mX), int(area.mY), int(area.mWidth), int(area.mHeight)), color,
+                                  mDrawMode);
+    }
 }
 
 void Graphics::DrawRect(const Rect& rect)

@@ -44,7 +44,8 @@ bool IsEmpty(const Rect& r)
 
 bool PastRightOrBottom(const Image* image, const Rect& src)
 {
-    return src.mX + src.mWidth > image->GetWidth() || src.mY + src.mHeight > image->GetHeight();
+    // In 64 bits: a size read from a file may be anything.
+    return (long long)src.mX + src.mWidth > image->GetWidth() || (long long)src.mY + src.mHeight > image->GetHeight();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // Integer and double rectangles. A rectangle covers x .. x + width - 1 and
 // y .. y + height - 1: the right and bottom edges are exclusive.
 
+#include <type_traits>
+
 namespace Mivo {
 
 // Shared by `Rect` and `DoubleRect`: the overlap of two rectangles. Rectangles that only
@@ -10,16 +12,19 @@ template <typename RectT>
 constexpr RectT IntersectRects(const RectT& a, const RectT& b)
 {
     using T = decltype(a.mX);
+    // Integer edges are summed in 64 bits: a position plus a size near the int limit must
+    // not overflow. A non-empty overlap is never wider or higher than either rectangle.
+    using Sum = std::conditional_t<std::is_integral_v<T>, long long, T>;
     // Written as "larger = b unless a wins" so that a NaN picks the argument's value.
     T left = a.mX > b.mX ? a.mX : b.mX;
     T top = a.mY > b.mY ? a.mY : b.mY;
-    T right = a.mX + a.mWidth < b.mX + b.mWidth ? a.mX + a.mWidth : b.mX + b.mWidth;
-    T bottom = a.mY + a.mHeight < b.mY + b.mHeight ? a.mY + a.mHeight : b.mY + b.mHeight;
-    T width = right - left;
-    T height = bottom - top;
+    const Sum aRight = Sum(a.mX) + a.mWidth, bRight = Sum(b.mX) + b.mWidth;
+    const Sum aBottom = Sum(a.mY) + a.mHeight, bBottom = Sum(b.mY) + b.mHeight;
+    Sum width = (aRight < bRight ? aRight : bRight) - left;
+    Sum height = (aBottom < bBottom ? aBottom : bBottom) - top;
     if (width < 0 || height < 0)
         return RectT();
-    return RectT(left, top, width, height);
+    return RectT(left, top, T(width), T(height));
 }
 
 class Rect {

@@ -257,25 +257,15 @@ void XMLParser::StoreChar(XMLElement* element, TagState& state, wchar_t c)
     }
 }
 
-// "<a b=c/>" hands its '/' to the last attribute's value, "<a b/>" to the last attribute's
-// name and "<a/>" to the element name; each is the self-closing form.
+// "<a b=c/>" hands its '/' to the last attribute's value and "<a/>" to the element name;
+// each is the self-closing form. In "<a b/>" the '/' stays in the attribute's name and the
+// tag is an ordinary start tag ("<a b />" closes itself).
 bool XMLParser::TakeClosingSlash(XMLElement* element, const std::wstring& lastAttribute)
 {
-    if (lastAttribute.empty()) {
-        if (!element->mValue.ends_with(L'/'))
-            return false;
-        element->mValue.pop_back();
-        return true;
-    }
-    std::wstring& value = element->mAttributes[lastAttribute];
-    if (value.ends_with(L'/')) {
-        value.pop_back();
-        return true;
-    }
-    if (!value.empty() || !lastAttribute.ends_with(L'/'))
+    std::wstring& text = lastAttribute.empty() ? element->mValue : element->mAttributes[lastAttribute];
+    if (!text.ends_with(L'/'))
         return false;
-    element->mAttributes.erase(lastAttribute);
-    AddAttribute(element, lastAttribute.substr(0, lastAttribute.size() - 1), L"");
+    text.pop_back();
     return true;
 }
 

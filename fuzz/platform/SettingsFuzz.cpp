@@ -11,14 +11,38 @@
 
 namespace {
 
+// The store flushes every file it writes to the disk; in a memory file system, when there is
+// one, that costs nothing and the fuzzer runs the parser instead of waiting on the disk.
+std::filesystem::path ScratchFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// The settings root of this process, removed when the process ends.
+class Scratch {
+public:
+    Scratch() : mFolder(ScratchFolder() / ("mivo_settings_fuzz_" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(mFolder);
+        platform::SetSettingsRoot(mFolder.string());
+    }
+    ~Scratch()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
+    }
+
+private:
+    std::filesystem::path mFolder;
+};
+
 const std::string& Root()
 {
-    static const std::string root = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("mivo_settings_fuzz_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        platform::SetSettingsRoot(folder.string());
-        return platform::SettingsRoot();
-    }();
+    static const Scratch scratch;
+    static const std::string root = platform::SettingsRoot();
     return root;
 }
 

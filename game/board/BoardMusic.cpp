@@ -13,8 +13,9 @@ std::string NextBoardTrack(const MusicList& list, int boardIndex, int& trackCoun
     int tracks = list.GetTrackCount(playlist);
     if (tracks == 0)
         return "";
-    ++trackCounter;
-    return list.GetTrackName(playlist, trackCounter % tracks);
+    // Kept wrapped to the playlist it last served, so the next playlist goes on from there.
+    trackCounter = (trackCounter + 1) % tracks;
+    return list.GetTrackName(playlist, trackCounter);
 }
 
 } // namespace Mivo

@@ -9,8 +9,8 @@ namespace Mivo {
 
 class MusicList;
 
-// Advances `trackCounter` and names the track it reaches in the playlist of `boardIndex`
-// (0 when negative) modulo the playlist count. "" (the counter unchanged) when there is no
+// Advances `trackCounter`, wrapped to the length of the playlist of `boardIndex` (0 when
+// negative) modulo the playlist count, and names the track it reaches there. "" (the counter unchanged) when there is no
 // playlist or the playlist has no track: then nothing is to be played.
 std::string NextBoardTrack(const MusicList& list, int boardIndex, int& trackCounter);
 

@@ -33,8 +33,11 @@ EffectX2::EffectX2(int x0, int y0, int x1, int y1, EffectListener* listener) : m
         label.mTarget = 0;
         label.mStep = 0;
     }
-    if (x0 == x1 && y0 == y1)
+    // Nowhere to fly: finished at once; its first update still tells the listener.
+    if (x0 == x1 && y0 == y1) {
         mState = 1;
+        mDone = true;
+    }
 }
 
 bool EffectX2::Update()
@@ -64,7 +67,7 @@ bool EffectX2::Update()
         for (FadingImage& label : mLabels)
             label.Step();
     }
-    mDone = mLabels[0].mAlpha == mLabels[0].mTarget;
+    mDone = mDone || mLabels[0].mAlpha == mLabels[0].mTarget;
     return mDone;
 }
 

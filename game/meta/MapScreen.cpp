@@ -5,7 +5,9 @@
 #include "framework/images/Image.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/effects/ImageSheet.h"
 #include "game/meta/MetaScreenSupport.h"
+#include "game/meta/ShopCatalogue.h"
 #include "game/meta/ShowRestDialog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
@@ -14,7 +16,6 @@
 #include "game/shell/Termins.h"
 #include "game/shell/UILayout.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,6 @@ namespace Mivo {
 namespace {
 
 constexpr const char* kMainMenuMusic = "sounds/music/mainmenu.ogg";
-constexpr float kCloudDrift = 0.15f; // pixels per update
 
 } // namespace
 
@@ -34,6 +34,8 @@ MapScreen::MapScreen() : GameDialog(kDialogId, false)
     mBack = mLayout->GetWidget("Back");
     for (RestaurantSpot& spot : mSpots)
         spot.glow.mAlpha = spot.glow.mTarget = 0; // dark until hovered
+    mClouds.LoadFromFile("data/clouds.anim");
+    mClouds.Restart();
 }
 
 MapScreen::~MapScreen() = default;
@@ -85,6 +87,7 @@ void MapScreen::OnShow()
     mBackground.SetImagePtr(Res::IMAGE_MAP_BACK);
     if (gMivoAppBase != nullptr)
         mCloudImage.reset(gMivoAppBase->GetImage("images/map/cloudsday"));
+    SetCloudPicture(mCloudImage.get());
     if (auto* next = dynamic_cast<ButtonWidget*>(mNext))
         next->mLabel = Termins::Instance().Lookup(mStarCount == kStarCount ? "Close" : "MapPlay");
     if (mBack != nullptr)
@@ -111,8 +114,33 @@ void MapScreen::OnHide()
 {
     mStarEffect.reset();
     mSparkle.reset();
+    ReleaseRoomPictures();
     mBackground.SetImagePtr(nullptr);
+    SetCloudPicture(nullptr);
     mCloudImage.reset();
+}
+
+void MapScreen::SetCloudPicture(Image* picture)
+{
+    if (ImageSheet* sheet = mClouds.GetSheet())
+        sheet->mImage = picture;
+}
+
+// Keeps the room pictures of the furniture of every restaurant but the one of the last
+// finished stage.
+void MapScreen::ReleaseRoomPictures()
+{
+    const int restaurant = StageToRestaurant(mStarCount - 1);
+    UserManager& users = UserManager::Instance();
+    ShopCatalogue& shop = ShopCatalogue::Instance();
+    std::vector<std::string> names;
+    for (int i = 0; i < users.GetItemCount(LIST_FURNITURE); ++i) {
+        const ProfileItem* owned = users.GetItem(i, LIST_FURNITURE);
+        const ShopItem* item = shop.FindByName(owned->name);
+        if (item != nullptr && item->rank != restaurant)
+            names.push_back(owned->name);
+    }
+    shop.ReleaseRoomImages(names);
 }
 
 // -- Stars --
@@ -152,7 +180,7 @@ void MapScreen::Update()
     mPanel.Update();
     for (RestaurantSpot& spot : mSpots)
         spot.glow.Step();
-    mCloudOffset += kCloudDrift;
+    mClouds.Update();
     if (!RunsSmoothUpdates())
         UpdateSmooth(1.0f);
     Invalidate();
@@ -163,21 +191,9 @@ void MapScreen::UpdateSmooth(float elapsed)
     mPanel.UpdateSmooth(elapsed);
     if (mStarEffect != nullptr)
         mStarEffect->UpdateSmooth(elapsed);
+    mClouds.UpdateSmooth(elapsed);
     if (mSparkle != nullptr)
         mSparkle->UpdateSmooth(elapsed);
-}
-
-void MapScreen::DrawClouds(Graphics& g)
-{
-    if (mCloudImage == nullptr)
-        return;
-    const int w = mCloudImage->GetWidth();
-    if (w <= 0)
-        return;
-    // One picture, repeated across the screen and drifting to the right.
-    const int shift = int(std::fmod(mCloudOffset, float(w)));
-    for (int x = shift - w; x < mWidth; x += w)
-        g.DrawImage(mCloudImage.get(), x, 0);
 }
 
 void MapScreen::Draw(Graphics* g)
@@ -185,7 +201,7 @@ void MapScreen::Draw(Graphics* g)
     g->SetColor(Color(0, 0, 0, 255));
     g->FillRect(0, 0, mWidth, mHeight);
     mBackground.Draw(*g, 255);
-    DrawClouds(*g);
+    mClouds.Draw(*g);
     mLayout->DrawImages(g, 0);
     for (RestaurantSpot& spot : mSpots)
         spot.glow.Draw(*g, 255);

@@ -21,7 +21,9 @@
 //
 // Layout "ui/Map.txt": buttons "Next", "Back"; points "Rest1".."Rest3", "Star1".."Star15",
 // "PostTumbs"; its level-0 images are drawn over the clouds. Settings "RankStars"
-// "Star1".."Star15": each star's part of `IMAGE_MAP_RANK_STARS`.
+// "Star1".."Star15": each star's part of `IMAGE_MAP_RANK_STARS`. The clouds: the tiled
+// animation "data/clouds.anim" over the picture "images/map/cloudsday". Hiding frees the
+// room pictures of the furniture of the last finished stage's restaurant.
 //
 // Ownership: the screen owns its layout, effects and cloud picture; the application owns
 // the screen. Main thread only.
@@ -31,6 +33,7 @@
 #include "game/effects/EffectScene_t.h"
 #include "game/effects/FadingImage.h"
 #include "game/effects/Sprite.h"
+#include "game/effects/TiledAnimSprite.h"
 #include "game/meta/RecipeListPanel.h"
 #include "game/shell/GameDialog.h"
 
@@ -90,8 +93,10 @@ public:
     int mSpotsShown = 1;
     RecipeListPanel mPanel;
     Sprite mBackground;
+    // The cloud layer, "data/clouds.anim", drawn with `mCloudImage`, which is loaded at
+    // every show and freed at every hide.
+    TiledAnimSprite mClouds;
     std::unique_ptr<Image> mCloudImage;
-    float mCloudOffset = 0; // the cloud layer's drift, pixels
     std::unique_ptr<EffectRankStarAppear> mStarEffect;
     std::unique_ptr<EffectScene_t> mSparkle;
 
@@ -99,7 +104,8 @@ private:
     void PlaceSpotsAndStars();
     void FillPanel();
     void GrantRecipes(int keyCode);
-    void DrawClouds(Graphics& g);
+    void SetCloudPicture(Image* picture);
+    void ReleaseRoomPictures();
 };
 
 } // namespace Mivo

@@ -3,6 +3,7 @@
 #include "framework/app/MivoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
+#include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/MetaScreenSupport.h"
@@ -199,6 +200,8 @@ void PuzzleDialog::CheckReward()
     rewards->Resize(0, 0, ScreenWidth(), ScreenHeight());
     gGameApp->AddDialog(rewards);
     rewards->OnShow();
+    // Under the reward dialog the puzzle still updates and is drawn, redrawn on every update.
+    mWidgetFlagsMod.mAddFlags |= WIDGETFLAGS_UPDATE | WIDGETFLAGS_MARK_DIRTY | WIDGETFLAGS_DRAW;
     // Its Escape closes it, as over the board.
     gGameApp->mWidgetManager->SetFocus(rewards);
 }

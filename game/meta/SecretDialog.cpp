@@ -1,10 +1,9 @@
 #include "game/meta/SecretDialog.h"
 
 #include "framework/app/MivoAppBase.h"
-#include "framework/common/PlaneTransform.h"
-#include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/Image.h"
+#include "game/effects/ImageSheet.h"
 #include "game/meta/MetaScreenSupport.h"
 #include "game/meta/SecretMapCatalogue.h"
 #include "game/shell/ResourceId.h"
@@ -33,25 +32,22 @@ int HeightOf(const Sprite& sprite)
     return sprite.mImage != nullptr ? sprite.mImage->GetHeight() : 0;
 }
 
-} // namespace
-
-void SpinningPicture::Draw(Graphics& g, int alpha) const
+// Loads an animation whose private sheet draws `picture`'s top-left (width, height) as its
+// single cell.
+void LoadSingleCell(AnimSprite& sprite, const char* file, Image* picture, int width, int height)
 {
-    if (image == nullptr || scale <= 0)
-        return;
-    PlaneTransform transform;
-    transform.Translate(-float(image->GetWidth()) / 2, -float(image->GetHeight()) / 2);
-    transform.Scale(scale, scale);
-    transform.Rotate(rotation);
-    transform.Translate(position.x, position.y);
-    g.PushState();
-    if (alpha < 255) {
-        g.SetTintImages(true);
-        g.SetColor(Color(255, 255, 255, alpha));
-    }
-    g.DrawImageTransformedSubpixel(image, transform, 0, 0);
-    g.PopState();
+    sprite.LoadFromFile(file);
+    if (ImageSheet* shared = sprite.GetSheet())
+        sprite.CopySheet(*shared);
+    else
+        sprite.CopySheet(ImageSheet());
+    ImageSheet& sheet = *sprite.GetSheet();
+    sheet.mImage = picture;
+    sheet.mCells = {Rect(0, 0, width, height)};
+    sheet.SetActiveCell(0);
 }
+
+} // namespace
 
 SecretDialog::SecretDialog(int foundCount, const SecretMapInfo& map, int x, int y)
     : FlyWindow("UI/Secret.txt", 0, true)
@@ -95,15 +91,21 @@ SecretDialog::SecretDialog(int foundCount, const SecretMapInfo& map, int x, int 
         mPartGlowOffset = {part.glowX, part.glowY};
         const Sprite& newPart = *mPartSprites.back();
         mTarget = {newPart.mX + float(WidthOf(newPart) / 2), newPart.mY + float(HeightOf(newPart) / 2)};
-        mFlyer.image = newPart.mImage;
+        LoadSingleCell(mFlyer, "data/empty.anim", newPart.mImage, WidthOf(newPart), HeightOf(newPart));
     } else {
         mPhase = kPlaced; // nothing to fly: the frame (and the parts found) only
+        LoadSingleCell(mFlyer, "data/empty.anim", nullptr, 0, 0);
     }
-    mFlyer.scale = 0.2f;
-    mGlowA.image = mGlowB.image = Res::IMAGE_GLOW;
-    mGlowA.scale = 0.7f;
-    mGlowB.scale = 0.5f;
-    mGlowB.rotation = -0.5f;
+    Image* glow = Res::IMAGE_GLOW;
+    const int glowW = glow != nullptr ? glow->GetWidth() : 0, glowH = glow != nullptr ? glow->GetHeight() : 0;
+    for (AnimSprite* sprite : {&mGlowA, &mGlowB})
+        LoadSingleCell(*sprite, "data/empty1.anim", glow, glowW, glowH);
+    mFlyer.mScale = 0.2f;
+    mGlowA.mScale = 0.7f;
+    mGlowB.mScale = 0.5f;
+    mGlowB.mAngle = -0.5f;
+    for (AnimSprite* sprite : {&mFlyer, &mGlowA, &mGlowB})
+        sprite->Restart();
 
     mDog.SetImage("images/dog");
     const int dogW = WidthOf(mDog), dogH = HeightOf(mDog);
@@ -142,7 +144,7 @@ void SecretDialog::Resize(int x, int y, int width, int height)
         start = {start.x + 25, start.y + 25};
     mDistance = Distance(mTarget, start);
     mFlyStart = start;
-    mFlyer.position = start;
+    mFlyer.SetPos(start.x, start.y);
     mSpin = -0.1256637f;
     mStep = mDistance * 0.01f;
 }
@@ -150,8 +152,11 @@ void SecretDialog::Resize(int x, int y, int width, int height)
 void SecretDialog::UpdateSmooth(float elapsed)
 {
     FlyWindow::UpdateSmooth(elapsed);
-    if (mPhase == kFlyingOut || mPhase == kFlyingIn)
+    if (mPhase == kFlyingOut || mPhase == kFlyingIn) {
         StepFlight();
+        for (AnimSprite* sprite : {&mFlyer, &mGlowA, &mGlowB})
+            sprite->UpdateSmooth(elapsed);
+    }
     if (mMapBurst != nullptr) {
         mMapBurst->UpdateSmooth(elapsed);
         if (mMapBurst->IsIdle())
@@ -161,19 +166,24 @@ void SecretDialog::UpdateSmooth(float elapsed)
 
 void SecretDialog::StepFlight()
 {
-    const Vec2f toTarget = Vec2f{mTarget.x - mFlyer.position.x, mTarget.y - mFlyer.position.y}.Normalized();
-    const Vec2f p{mFlyer.position.x + toTarget.x * mStep, mFlyer.position.y + toTarget.y * mStep};
-    mFlyer.position = p;
-    mFlyer.rotation += mSpin;
-    mGlowA.position = p;
-    mGlowA.rotation = mFlyer.rotation + mSpin * 0.5f;
-    mGlowB.position = p;
-    mGlowB.rotation -= mSpin * (mPhase == kFlyingOut ? 0.25f : 0.2f);
+    const Vec2f toTarget = Vec2f{mTarget.x - mFlyer.mX, mTarget.y - mFlyer.mY}.Normalized();
+    const Vec2f p{mFlyer.mX + toTarget.x * mStep, mFlyer.mY + toTarget.y * mStep};
+    mFlyer.mAngle += mSpin;
+    mGlowA.mAngle = mFlyer.mAngle + mSpin * 0.5f;
+    mGlowB.mAngle -= mSpin * (mPhase == kFlyingOut ? 0.25f : 0.2f);
+    PlaceFlight(p);
     const float travelled = Distance(p, mFlyStart);
     if (mPhase == kFlyingOut && travelled >= mDistance * 0.5f)
         mPhase = kFlyingIn;
     else if (mPhase == kFlyingIn && travelled >= mDistance)
         ArriveAtTarget();
+}
+
+// The three sprites at `p`, their transforms following their scales and angles.
+void SecretDialog::PlaceFlight(const Vec2f& p)
+{
+    for (AnimSprite* sprite : {&mFlyer, &mGlowA, &mGlowB})
+        sprite->SetPos(p.x, p.y);
 }
 
 void SecretDialog::ArriveAtTarget()
@@ -195,22 +205,28 @@ void SecretDialog::Update()
     if (++mIdleCounter % kBarkInterval == 0)
         PlayBaseSound(platform::CRand() % 2 == 1 ? "puppy2" : "puppy");
     if (mPhase == kFlyingOut) {
-        mFlyer.scale += 0.009f;
-        mGlowA.scale += mPulse;
-        if (mGlowA.scale > 0.9f || mGlowA.scale < 0.7f)
+        mFlyer.mScale += 0.009f;
+        mGlowA.mScale += mPulse;
+        if (mGlowA.mScale > 0.9f || mGlowA.mScale < 0.7f)
             mPulse = -mPulse;
-        mGlowB.scale += 0.01f;
+        mGlowB.mScale += 0.01f;
     } else if (mPhase == kFlyingIn) {
-        if (mFlyer.scale > 1.0f)
-            mFlyer.scale -= 0.002f;
-        mGlowA.scale -= 0.008f;
-        mGlowB.scale -= 0.008f;
+        if (mFlyer.mScale > 1.0f)
+            mFlyer.mScale -= 0.002f;
+        mGlowA.mScale -= 0.008f;
+        mGlowB.mScale -= 0.008f;
     } else if (mPhase == kCompleting && ++mCompleteCounter > kCompleteDelay - 1) {
         PlayBaseSound("postcartcomplete");
         mMapBurst = std::make_unique<ParticleSystem_t>("particles/mapready.ini", 50);
         const Sprite& last = *mPartSprites.back();
         mMapBurst->FireAt(last.mX, last.mY);
         mPhase = kComplete;
+    }
+    if (mPhase == kFlyingOut || mPhase == kFlyingIn) {
+        for (AnimSprite* sprite : {&mFlyer, &mGlowA, &mGlowB}) {
+            sprite->Update();
+            sprite->UpdateTransform(); // the scale changed above
+        }
     }
     mDogEye.Update();
     if (mGlowBlink != nullptr) {
@@ -245,12 +261,8 @@ void SecretDialog::DrawPicture(Graphics& g)
         mGlowBlink->Draw(g);
     mFrameSprite.Draw(g, 255);
     if (mPhase == kFlyingOut || mPhase == kFlyingIn) {
-        g.PushState();
-        g.SetDrawMode(DRAWMODE_ADDITIVE);
-        mGlowA.Draw(g, 255);
-        mGlowB.Draw(g, 200);
-        g.PopState();
-        mFlyer.Draw(g, 255);
+        for (AnimSprite* sprite : {&mGlowA, &mGlowB, &mFlyer})
+            sprite->DrawOver(g);
     }
 }
 

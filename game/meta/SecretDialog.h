@@ -22,6 +22,7 @@
 // Ownership: the dialog owns its sprites, glow picture and effects; the secret map belongs
 // to the catalogue; the application owns the dialog. Main thread only.
 
+#include "game/effects/AnimSprite.h"
 #include "game/effects/EffectBlinkImage.h"
 #include "game/effects/ParticleSystem_t.h"
 #include "game/effects/Sprite.h"
@@ -35,15 +36,6 @@
 namespace Mivo {
 
 struct SecretMapInfo;
-
-// A picture turning and scaling about its centre: the flying part and its two glows.
-struct SpinningPicture {
-    Image* image = nullptr; // not owned
-    Vec2f position;
-    float scale = 1;
-    float rotation = 0; // radians
-    void Draw(Graphics& g, int alpha) const;
-};
 
 class SecretDialog : public FlyWindow {
 public:
@@ -79,9 +71,11 @@ public:
     float mDistance = 0;
     float mStep = 0;
     float mSpin = 0;
-    SpinningPicture mFlyer;
-    SpinningPicture mGlowA;
-    SpinningPicture mGlowB;
+    // The flying part ("data/empty.anim", drawing the part's picture) and its two glows
+    // ("data/empty1.anim", drawing `IMAGE_GLOW`), each turning and scaling about its centre.
+    AnimSprite mFlyer;
+    AnimSprite mGlowA;
+    AnimSprite mGlowB;
     Sprite mDog;
     BlinkSprite mDogEye;
     Sprite mText;
@@ -96,6 +90,7 @@ public:
 
 private:
     void PlacePart(Sprite& sprite, int part) const;
+    void PlaceFlight(const Vec2f& p);
     void StepFlight();
     void ArriveAtTarget();
     void DrawPicture(Graphics& g);

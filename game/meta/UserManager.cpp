@@ -1,5 +1,6 @@
 #include "game/meta/UserManager.h"
 
+#include "framework/app/MivoAppBase.h"
 #include "framework/common/Strings.h"
 
 #include <algorithm>
@@ -53,6 +54,9 @@ void UserManager::DeleteUser(int index)
 {
     if (!GetUser(index))
         return;
+    // The player's own settings key goes with it (recorded in a demo like any setting).
+    if (gMivoAppBase)
+        gMivoAppBase->DeleteRegistryKey(mUsers[size_t(index)]->name);
     mUsers.erase(mUsers.begin() + index);
     if (index < mCurrentIndex) {
         --mCurrentIndex;

@@ -98,7 +98,8 @@ public:
     bool HasUser(const std::wstring& name) const;
     // Appends the player and makes it current.
     void AddUser(std::unique_ptr<UserRecord> record);
-    // Removes a player; its file stays on disk and nothing is saved. The same player stays
+    // Removes a player and asks the application to delete the player's settings key; its
+    // file stays on disk and nothing is saved. The same player stays
     // current; removing the current one makes the next one current (none after the last) and
     // reads its file, so that the next save cannot write another player's file with the
     // removed player's data.

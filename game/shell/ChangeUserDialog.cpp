@@ -139,7 +139,7 @@ void ChangeUserDialog::OnDialogButtonClicked(int dialogId, int buttonId)
     if (dialogId == kNewUserDialogId && buttonId == EditDialog::kOkButton && window != nullptr &&
         !window->GetName().empty()) {
         const std::wstring name = window->GetName();
-        if (UserManager::Instance().HasUser(name)) {
+        if (!EditDialog::IsFreeName(name)) {
             mApp->ShowMessageBox(kWrongNameBox);
             mApp->ShowNewUserDialog(this, 0);
             return;

@@ -24,6 +24,12 @@ bool EditDialog::IsNameChar(wchar_t character)
     return latin1 && character != L'/' && character != L'\\';
 }
 
+bool EditDialog::IsFreeName(const std::wstring& name)
+{
+    const UserManager& users = UserManager::Instance();
+    return !users.HasUser(name) && !users.PlayerFilePath(name).empty();
+}
+
 void EditDialog::AddUser(const std::wstring& name)
 {
     auto user = std::make_unique<UserRecord>();

@@ -28,6 +28,9 @@ public:
 
     // Whether a player's name may hold the character.
     static bool IsNameChar(wchar_t character);
+    // Whether a new player may take the name: no player has it (in any letter case) and the
+    // profile store can write a file under it (not ".", ".." nor the player list's name).
+    static bool IsFreeName(const std::wstring& name);
 
     // Appends a player of that name with the application's current volumes; it becomes
     // the current player.

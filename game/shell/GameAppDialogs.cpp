@@ -28,6 +28,7 @@ const MessageBoxKind kMessageBoxes[] = {
     {5, "UI/messagebox.txt", "NotSupported", "Error1"},
     {6, "UI/messagebox.txt", "NotSupported", "Error2"},
     {7, "UI/messagebox.txt", "NoWindowedMode", "Error3"},
+    {8, "UI/messagebox.txt", "Warning", "NoNewGame"},
 };
 
 static_assert(TIP_FLAG_COUNT == kTipCount, "a profile keeps one seen flag per tip id");

@@ -21,6 +21,8 @@ namespace Mivo {
 namespace {
 
 constexpr int kQuitBox = 1;
+constexpr int kWrongNameBox = 2;
+constexpr int kNoNewGameBox = 8;
 constexpr int kContinueButton = 1;
 constexpr int kNewGameButton = 2;
 constexpr double kMusicFadeIn = 0.002;
@@ -193,10 +195,19 @@ void MainMenuScreen::Play()
         auto* window = new FlyWindow("UI/SelectGame.txt", 0, true);
         window->mDialogListener = this;
         mApp->AddDialog(window);
-    } else {
-        users.NewGame();
+    } else if (StartNewGame()) {
         OnDialogButtonClicked(kSelectGameDialogId, kContinueButton);
     }
+}
+
+bool MainMenuScreen::StartNewGame()
+{
+    if (UserManager::Instance().NewGame())
+        return true;
+    // The game data cannot carry a game: the player is told and stays in the menu rather
+    // than playing on the old progress.
+    mApp->ShowMessageBox(kNoNewGameBox);
+    return false;
 }
 
 void MainMenuScreen::OnDialogButtonClicked(int dialogId, int buttonId)
@@ -204,29 +215,35 @@ void MainMenuScreen::OnDialogButtonClicked(int dialogId, int buttonId)
     mWidgetManager->SetFocus(this);
     UserManager& users = UserManager::Instance();
     if (dialogId == kNewUserDialogId && buttonId == EditDialog::kOkButton) {
-        AddNamedUser();
+        if (!AddNamedUser())
+            return;
     } else if (dialogId == kSelectGameDialogId && buttonId == kContinueButton) {
-        if (users.IsGameStarted()) {
+        if (users.IsGameStarted())
             mApp->SwitchScreen(ScreenSwitch::kBoardFromMainMenu);
-        } else {
-            users.NewGame();
+        else if (StartNewGame())
             mApp->SwitchScreen(ScreenSwitch::kComixFromMainMenu);
-        }
     } else if (dialogId == kSelectGameDialogId && buttonId == kNewGameButton) {
-        users.NewGame();
-        mApp->SwitchScreen(ScreenSwitch::kComixFromMainMenu);
+        if (StartNewGame())
+            mApp->SwitchScreen(ScreenSwitch::kComixFromMainMenu);
     }
     mApp->CloseDialog(dialogId);
 }
 
-void MainMenuScreen::AddNamedUser()
+bool MainMenuScreen::AddNamedUser()
 {
     auto* window = dynamic_cast<EditDialog*>(mApp->FindDialog(kNewUserDialogId));
     if (window == nullptr || window->GetName().empty())
-        return;
+        return true;
+    if (!EditDialog::IsFreeName(window->GetName())) {
+        // As the player list does: the wrong-name box, then a new window asks again.
+        mApp->ShowMessageBox(kWrongNameBox);
+        mApp->ShowNewUserDialog(this, window->mTag);
+        return false;
+    }
     EditDialog::AddUser(window->GetName());
     if (window->mTag != 0)
         OnButtonClicked(kPlay);
+    return true;
 }
 
 } // namespace Mivo

@@ -67,8 +67,11 @@ private:
     void StackButtons();
     void StartShine();
     void Play();
-    // A player named in the new-player window; Play follows when its tag asks for it.
-    void AddNamedUser();
+    // Starts a new game; when the game data cannot carry one, says so in a message box.
+    bool StartNewGame();
+    // A player named in the new-player window; Play follows when its tag asks for it. False
+    // when the name is refused and a new window asks again, which the caller must not close.
+    bool AddNamedUser();
 
     GameApp* mApp;
     std::unique_ptr<UILayout> mLayout;

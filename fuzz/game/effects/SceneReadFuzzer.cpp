@@ -48,6 +48,14 @@ bool Modest(float value)
     return std::isfinite(value) && std::abs(value) < 100000;
 }
 
+// A particle's picture is scaled by its size through a filtered stretch whose work grows with
+// the scaled size, clipped or not: sizes that blow the 16-pixel picture up past the 64-pixel
+// screen are not drawn, so that the fuzzer's time goes to parsing and simulation.
+bool ModestScale(float size)
+{
+    return std::isfinite(size) && std::abs(size) < 4;
+}
+
 // Emission keeps NUMBER particles alive, one allocation each: counts far beyond any scene's
 // are not simulated.
 bool ModestCounts(const EffectItem_t& item)
@@ -137,7 +145,7 @@ void RunParticleSystem(const uint8_t* data, size_t size, Graphics& g)
         bool drawable = true;
         for (int i = 0; i < system.GetAliveCount(); ++i) {
             const SystemParticle& p = system.GetParticle(i);
-            drawable = drawable && Modest(p.x) && Modest(p.y) && Modest(p.size) && Modest(p.age * p.spin);
+            drawable = drawable && Modest(p.x) && Modest(p.y) && ModestScale(p.size) && Modest(p.age * p.spin);
         }
         if (drawable)
             system.Draw(g);

@@ -1,10 +1,11 @@
 // Tens of thousands of random drawing operations through the drawing context: rectangles of
-// any size (negative ones included), colours outside 0..255, plain, stretched, mirrored,
-// rotated, sub-pixel, matrix and plane-transform draws, frames, cels, lines, polygons and
-// textured triangles, under random clips, translations, tints and draw modes, onto memory
-// images and surface images in 32-bit and 16-bit screens. Every operation must leave each
-// pixel outside the context's clip as it was (the antialiased line alone may touch its
-// neighbour pixels); built with the sanitizers, none may touch memory outside a picture.
+// any size (negative ones included; filled and outlined ones and clips also near the int
+// limits), colours outside 0..255, plain, stretched, mirrored, rotated, sub-pixel, matrix
+// and plane-transform draws, frames, cels, lines, polygons and textured triangles, under
+// random clips, translations, tints and draw modes, onto memory images and surface images in
+// 32-bit and 16-bit screens. Every operation must leave each pixel outside the context's clip
+// as it was (the antialiased line alone may touch its neighbour pixels); built with the
+// sanitizers, none may touch memory outside a picture.
 //
 // The seed is printed; MIVO_DRAW_SEED=<number> runs one again.
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -56,8 +58,18 @@ public:
         return Color(channel(), channel(), channel(), Chance(30) ? 255 : channel());
     }
     Rect AnyRect() { return Rect(Int(-40, 70), Int(-40, 60), Int(-30, 90), Int(-30, 80)); }
+    // As AnyRect, now and then with a size near the int limits: its far edge lies past them.
+    Rect RectOfAnySize()
+    {
+        auto size = [this](int low, int high) {
+            if (!Chance(10))
+                return Int(low, high);
+            return Chance(50) ? std::numeric_limits<int>::max() - Int(0, 2) : std::numeric_limits<int>::min() + Int(0, 2);
+        };
+        return Rect(Int(-40, 70), Int(-40, 60), size(-30, 90), size(-30, 80));
+    }
     // Mostly a clip that leaves something to draw into, now and then an empty or odd one.
-    Rect ClipRect() { return Chance(80) ? Rect(Int(-10, 30), Int(-10, 25), Int(5, 60), Int(5, 50)) : AnyRect(); }
+    Rect ClipRect() { return Chance(80) ? Rect(Int(-10, 30), Int(-10, 25), Int(5, 60), Int(5, 50)) : RectOfAnySize(); }
     Rect SourceRect(const Image* image)
     {
         return Rect(Int(-4, image->GetWidth()), Int(-4, image->GetHeight()), Int(-3, image->GetWidth() + 4),
@@ -74,8 +86,8 @@ using Operation = std::function<bool(Graphics& g, Image* source, Dice& dice)>;
 std::vector<Operation> Operations()
 {
     return {
-        [](Graphics& g, Image*, Dice& d) { return g.FillRect(d.AnyRect()), true; },
-        [](Graphics& g, Image*, Dice& d) { return g.DrawRect(d.AnyRect()), true; },
+        [](Graphics& g, Image*, Dice& d) { return g.FillRect(d.RectOfAnySize()), true; },
+        [](Graphics& g, Image*, Dice& d) { return g.DrawRect(d.RectOfAnySize()), true; },
         [](Graphics& g, Image*, Dice& d) {
             g.DrawLine(d.Int(-60, 110), d.Int(-60, 100), d.Int(-60, 110), d.Int(-60, 100));
             return true;

@@ -8,6 +8,9 @@
 namespace Mivo {
 namespace {
 
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
 struct IntersectionCase {
     Rect a, b, expected;
 };
@@ -21,6 +24,11 @@ TEST(Rect, Intersection)
         {{0, 0, 100, 100}, {5, 5, 10, 10}, {5, 5, 10, 10}},
         {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
         {{0, 0, 10, 10}, {0, 11, 10, 10}, {0, 0, 0, 0}},
+        // Edges past the int limit: the overlap is still exact.
+        {{10, 5, kMax, kMax}, {0, 0, 100, 100}, {10, 5, 90, 95}},
+        {{0, 0, 100, 100}, {kMax, kMax, kMax, kMax}, {0, 0, 0, 0}},
+        {{-20, 0, kMax, 8}, {kMax - 50, 0, kMax, 8}, {kMax - 50, 0, 30, 8}},
+        {{kMin, kMin, kMax, kMax}, {-5, -5, 10, 10}, {-5, -5, 4, 4}},
     };
     for (const auto& c : cases) {
         Rect a = c.a;

@@ -242,9 +242,9 @@ TEST_F(ResourceManagerTest, AlphaGridAppliesToEveryCel)
     WriteOpaque("sheet.png", 6, 4);
     WritePicture("grid.png", 2, 2, [](int x, int y) { return 0xFF000000u | uint32_t(10 * (x + 2 * y) + 1); });
     WritePicture("whole.png", 6, 4, [](int, int) { return 0xFF000080u; });
-    ASSERT_EQ(Manifest("<Resources id=G><Image path=sheet.png alphagrid=grid.png rows=2 cols=3 nopal/>"
+    ASSERT_EQ(Manifest("<Resources id=G><Image path=sheet.png alphagrid=grid.png rows=2 cols=3 nopal />"
                        "<Image path=sheet.png variant=2 id=bad alphagrid=whole.png rows=2 cols=3/>"
-                       "<Image path=sheet.png variant=3 id=whole alphaimage=whole.png nopal/></Resources>"),
+                       "<Image path=sheet.png variant=3 id=whole alphaimage=whole.png nopal /></Resources>"),
               "");
     auto* sheet = static_cast<MemoryImage*>(manager_.FindImage("sheet"));
     ASSERT_NE(sheet, nullptr);
@@ -279,7 +279,7 @@ TEST_F(ResourceManagerTest, ImageAttributes)
     WriteOpaque("a.png");
     ASSERT_EQ(Manifest("<Resources id=G><Image path=a.png id=anim anim=PingPong rows=0 cols=4 framedelay=5 "
                        "a4r4g4b4 minsubdivide nobits2d alphacolor=0x80ff00/>"
-                       "<Image path=a.png id=plain variant=x a8r8g8b8 nobits3d/></Resources>"),
+                       "<Image path=a.png id=plain variant=x a8r8g8b8 nobits3d /></Resources>"),
               "");
     ResourceManager::ImageRes* anim = manager_.Image("anim");
     EXPECT_EQ(anim->mAnimation.mType, ANIM_PING_PONG);
@@ -350,7 +350,7 @@ TEST_F(ResourceManagerTest, SoundsTakeFreeIdsAndTheirDefaults)
 TEST_F(ResourceManagerTest, FontsBySystemFaceReferenceAndDescription)
 {
     ASSERT_EQ(Manifest("<Resources id=Early><Font id=Copy path=\"!ref:Main\"/></Resources>"
-                       "<Resources id=F><Font id=Main path=\"!sys:Sans\" size=12 bold shadow/>"
+                       "<Resources id=F><Font id=Main path=\"!sys:Sans\" size=12 bold shadow />"
                        "<Font id=Copy2 path=\"!ref:Main\"/></Resources>"
                        "<Resources id=Desc><Font id=D path=fonts/missing.txt/></Resources>"),
               "");

@@ -66,8 +66,11 @@ TEST_F(XMLParserTest, TagsTextAndInstructions)
         {"<Image path=\"a.png\" />", "S Image{path=a.png} | E Image"},
         {"<Image path=a.png/>", "S Image{path=a.png} | E Image"},
         {"<Image/>", "S Image | E Image"},
-        {"<Image nopal/>", "S Image{nopal=} | E Image"},
-        {"<Image a=1 bold/>", "S Image{a=1}{bold=} | E Image"},
+        {"<Image nopal />", "S Image{nopal=} | E Image"},
+        {"<Image a=1 bold />", "S Image{a=1}{bold=} | E Image"},
+        // A '/' ending a name without a value stays in the name: the tag stays open.
+        {"<Image nopal/></Image>", "S Image{nopal/=} | E Image"},
+        {"<b &amp;\"<>\"/></b>", "S b{&<>/=} | E b"},
         {"<Image />", "S Image | E Image"},
         {"<a>  hello   world  </a>", "S a | T hello world | E a"},
         {"<a>\"  quoted  \"</a>", "S a | T \"  quoted  \" | E a"},

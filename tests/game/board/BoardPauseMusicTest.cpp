@@ -43,6 +43,8 @@ TEST_F(BoardMusicTest, TheBoardIndexPicksThePlaylistWhoseTracksFollowAndWrap)
     for (int i = 0; i < 4; ++i)
         played.push_back(NextBoardTrack(list, 3, counter));
     EXPECT_EQ(played, (std::vector<std::string>{"b1", "b2", "b3", "b1"}));
+    EXPECT_EQ(counter, 0) << "wrapped to the playlist's length";
+    EXPECT_EQ(NextBoardTrack(list, 0, counter), "a2") << "the next playlist goes on from the wrapped counter";
     counter = -1;
     EXPECT_EQ(NextBoardTrack(list, -5, counter), "a1") << "a negative index plays the first list";
 }

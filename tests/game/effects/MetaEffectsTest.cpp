@@ -200,11 +200,13 @@ TEST_F(FlyingEffectTest, EffectsStillAtTheStartTellTheirListenersInTheFirstUpdat
     EffectX2 bonus(5, 5, 5, 5, &x2);
     EXPECT_TRUE(star.IsDone());
     EXPECT_TRUE(sinus.IsDone());
+    EXPECT_TRUE(bonus.IsDone());
     for (int i = 0; i < 3; ++i) {
         star.Update();
         sinus.Update();
         bonus.Update();
     }
+    EXPECT_TRUE(bonus.IsDone()) << "its labels are not shown";
     EXPECT_EQ(rating.done, 1);
     EXPECT_EQ(arrivals.count, 1);
     EXPECT_EQ(x2.done, 1);

@@ -7,6 +7,8 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/effects/ImageFlipper.h"
+#include "game/effects/ImageSheet.h"
+#include "game/meta/ShopCatalogue.h"
 #include "game/meta/ShowRestDialog.h"
 #include "game/meta/PuzzleDialog.h"
 #include "game/shell/UILayout.h"
@@ -129,6 +131,55 @@ TEST_F(MapScreenTest, ASpotOpensTheRestaurantViewAndItsButtonClosesIt)
     EXPECT_EQ(mGame->FindDialog(ShowRestDialog::kDialogId), nullptr);
     EXPECT_NE(mMap.mWidgetManager, nullptr);
     mGame->mWidgetManager->RemoveWidget(&mMap);
+}
+
+TEST_F(MapScreenTest, TheCloudsAreATiledAnimationDrawnWithThePictureOfTheShow)
+{
+    ASSERT_NE(mMap.mClouds.GetSheet(), nullptr) << "data/clouds.anim";
+    EXPECT_GT(mMap.mClouds.mCellWidth, 0);
+    Show(0);
+    ASSERT_NE(mMap.mCloudImage, nullptr);
+    EXPECT_EQ(mMap.mClouds.GetSheet()->mImage, mMap.mCloudImage.get());
+    const float speed = mMap.mClouds.mSpeedX;
+    EXPECT_GT(speed, 0);
+    Run(10);
+    EXPECT_NEAR(mMap.mClouds.mScrollX, 10 * speed, 1e-3);
+    mMap.OnHide();
+    EXPECT_EQ(mMap.mCloudImage, nullptr);
+    EXPECT_EQ(mMap.mClouds.GetSheet()->mImage, nullptr) << "the freed picture is not drawn";
+}
+
+// Hands out one picture for every room picture and keeps the paths it frees.
+class FreedPictures : public RoomPictureStore {
+public:
+    bool HasImage(const std::string&) override { return true; }
+    void RegisterImage(const std::string&, const std::string&) override {}
+    Image* FindImage(const std::string&) override { return &mPicture; }
+    void DeleteImage(const std::string& path) override { mFreed.push_back(path); }
+
+    std::vector<std::string> mFreed;
+    MemoryImage mPicture;
+};
+
+TEST_F(MapScreenTest, HidingFreesTheRoomPicturesOfTheLastFinishedStagesRestaurant)
+{
+    const std::string text = "[Main]\r\nA=wall\r\n[w0]\r\nCategory=wall\r\nImageRoom=w0.png\r\n"
+                             "[w1]\r\nCategory=wall\r\nRank=1\r\nImageRoom=w1.png\r\n";
+    IniFile ini;
+    ini.Parse(text.data(), text.size());
+    ShopCatalogue& shop = ShopCatalogue::Instance();
+    shop.Load(ini);
+    FreedPictures store;
+    shop.SetPictureStore(&store);
+    for (const char* name : {"w0", "w1", "ghost"})
+        UserManager::Instance().FindOrAddItem(name, LIST_FURNITURE);
+    shop.LoadRoomImages({"w0", "w1"});
+    Show(7); // the last finished stage, 6, is in restaurant 1
+    mMap.OnHide();
+    EXPECT_EQ(store.mFreed, std::vector<std::string>{std::string(ShopCatalogue::kRoomPictureFolder) + "w1.png"});
+    EXPECT_NE(shop.FindByName("w0")->roomImage, nullptr);
+    shop.SetPictureStore(nullptr);
+    shop.Clear();
 }
 
 TEST_F(MapScreenTest, AGlowFadesIn30UpdatesAndLeavingMidFadeStartsFromFull)

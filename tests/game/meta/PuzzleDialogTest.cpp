@@ -5,6 +5,7 @@
 
 #include "MetaScreenFixture.h"
 #include "PuzzleSolver.h"
+#include "framework/widgets/WidgetFlags.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/RewardDialog.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -117,12 +118,15 @@ TEST_F(PuzzleDialogTest, ThePuzzleRewardIsOnlyEverRaised)
     Run(300);
     EXPECT_EQ(Progress().rewardLevels[9], 2);
     EXPECT_EQ(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+    constexpr int kShownUnder = WIDGETFLAGS_UPDATE | WIDGETFLAGS_MARK_DIRTY | WIDGETFLAGS_DRAW;
+    EXPECT_NE(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder);
 
     Progress().rewardLevels[9] = -1;
     Run(1);
     const int level = Progress().rewardLevels[9];
     if (level >= 0) {
         EXPECT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+        EXPECT_EQ(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder) << "it stays updated and drawn";
         const int before = level;
         Run(5000);
         EXPECT_GE(Progress().rewardLevels[9], before);

@@ -3,6 +3,8 @@
 #include "game/meta/SecretDialog.h"
 
 #include "MetaScreenFixture.h"
+#include "game/effects/ImageSheet.h"
+#include "game/shell/ResourceId.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 namespace Mivo::test {
@@ -60,6 +62,35 @@ TEST_F(SecretDialogTest, ThreeOfFiveFlyOverTwoAndEndPlacedWithThree)
     EXPECT_EQ(dialog.mPhase, SecretDialog::kPlaced);
     EXPECT_EQ(dialog.VisibleParts(), 3);
     EXPECT_NE(dialog.mGlowBlink, nullptr);
+}
+
+TEST_F(SecretDialogTest, TheFlyerAndItsGlowsAreAnimationsOfTheirFiles)
+{
+    SecretDialog dialog(2, FiveParts(), 100, 600);
+    const Sprite& newPart = *dialog.mPartSprites.back();
+    ASSERT_NE(dialog.mFlyer.GetSheet(), nullptr);
+    EXPECT_EQ(dialog.mFlyer.GetSheet()->mImage, newPart.mImage);
+    EXPECT_EQ(dialog.mFlyer.GetSheet()->mActiveCell, Rect(0, 0, newPart.mImage->GetWidth(), newPart.mImage->GetHeight()));
+    for (const AnimSprite* glow : {&dialog.mGlowA, &dialog.mGlowB}) {
+        ASSERT_NE(glow->GetSheet(), nullptr);
+        EXPECT_EQ(glow->GetSheet()->mImage, Res::IMAGE_GLOW);
+        EXPECT_EQ(glow->GetSheet()->mActiveCell,
+                  Rect(0, 0, Res::IMAGE_GLOW->GetWidth(), Res::IMAGE_GLOW->GetHeight()));
+        EXPECT_FALSE(glow->mAdditive);
+        EXPECT_EQ(glow->mAlpha, 255);
+    }
+    EXPECT_NE(dialog.mGlowA.GetSheet(), dialog.mGlowB.GetSheet()) << "each draws from its own copy";
+    EXPECT_FLOAT_EQ(dialog.mFlyer.mScale, 0.2f);
+    EXPECT_FLOAT_EQ(dialog.mGlowA.mScale, 0.7f);
+    EXPECT_FLOAT_EQ(dialog.mGlowB.mScale, 0.5f);
+    EXPECT_FLOAT_EQ(dialog.mGlowB.mAngle, -0.5f);
+    // Once the window rests the three fly together, turning by their own steps.
+    for (int i = 0; i < 60; ++i)
+        dialog.Update();
+    EXPECT_EQ(dialog.mGlowA.mX, dialog.mFlyer.mX);
+    EXPECT_EQ(dialog.mGlowB.mY, dialog.mFlyer.mY);
+    EXPECT_FLOAT_EQ(dialog.mGlowA.mAngle, dialog.mFlyer.mAngle + dialog.mSpin * 0.5f);
+    EXPECT_GT(dialog.mFlyer.mScale, 0.2f);
 }
 
 TEST_F(SecretDialogTest, TheLastPartShowsTheFinishedPicture100UpdatesAfterArriving)

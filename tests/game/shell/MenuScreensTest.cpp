@@ -1,6 +1,8 @@
 // The title, the main menu and the game-over screen on the loaded game.
 #include "framework/images/Image.h"
+#include "framework/widgets/EditWidget.h"
 #include "game/effects/EffectScene_t.h"
+#include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/EditDialog.h"
 #include "game/shell/GameOverDialog.h"
@@ -8,7 +10,10 @@
 #include "game/board/BoardScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
+#include "platform/WindowMessages.h"
 #include "tests/support/GameFixture.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,38 @@ TEST_F(MenuScreensTest, OnlyTheMapAndTheRewardsKeepTheMenuMusic)
     menu.OnButtonClicked(MainMenuScreen::kPlay);
     EXPECT_TRUE(menu.mFadeMusic);
     EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mComixScreen);
+}
+
+TEST_F(MenuScreensTest, ARefusedNewGameIsShownAndTheMenuStays)
+{
+    MainMenuScreen& menu = ShowMenu();
+    StageList::Instance().Clear();
+    // Play without a started game, then "new game" of the game-selection window.
+    for (auto click : {std::function<void()>([&] { menu.OnButtonClicked(MainMenuScreen::kPlay); }),
+                       std::function<void()>([&] { menu.OnDialogButtonClicked(MainMenuScreen::kSelectGameDialogId, 2); })}) {
+        const int start = mLoaded->mUpdateCount;
+        mLoaded->mScript.Key(start + 20, platform::VK_RETURN);
+        click();
+        EXPECT_GE(mLoaded->mUpdateCount - start, 20) << "the box waits for the player";
+        EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen);
+    }
+}
+
+TEST_F(MenuScreensTest, AMenuNewPlayerNeedsANameTheProfileStoreCanWrite)
+{
+    MainMenuScreen& menu = ShowMenu();
+    EditDialog* window = mLoaded->ShowNewUserDialog(&menu, 1);
+    window->mEdit->SetText(L"Users");
+    mLoaded->mScript.Key(mLoaded->mUpdateCount + 20, platform::VK_RETURN);
+    window->OnButtonClicked(EditDialog::kOkButton);
+    ASSERT_TRUE(RunUntil(*mLoaded, [&] {
+        return mLoaded->FindDialog(MainMenuScreen::kNewUserDialogId) != window &&
+               mLoaded->FindDialog(MainMenuScreen::kNewUserDialogId) != nullptr;
+    }));
+    EXPECT_EQ(UserManager::Instance().GetUserCount(), 1);
+    auto* again = dynamic_cast<EditDialog*>(mLoaded->FindDialog(MainMenuScreen::kNewUserDialogId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->mTag, 1) << "Play still follows a good name";
 }
 
 TEST_F(MenuScreensTest, GameOverGoesBackOnAnyPressAndHoldsItsPictureOnlyWhileShown)

@@ -110,10 +110,27 @@ TEST_F(UserDialogsTest, ThePlayerListAddsRefusesDuplicatesAndDeletes)
     EXPECT_EQ(UserManager::Instance().GetUserCount(), 1);
     mLoaded->CloseDialog(kNewUserId);
 
-    // Deleting the last player leaves nothing selected and nothing to select.
+    // Names the profile store cannot write a file under are refused the same way.
+    for (const wchar_t* name : {L".", L"..", L"users", L"USERS"}) {
+        list->OnListLineClicked(0, 0, 1);
+        window = dynamic_cast<EditDialog*>(mLoaded->FindDialog(kNewUserId));
+        window->mEdit->SetText(name);
+        window->OnButtonClicked(EditDialog::kOkButton);
+        AnswerNextBox();
+        ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(kNewUserId) != window &&
+                                                     mLoaded->FindDialog(kNewUserId) != nullptr; }));
+        EXPECT_EQ(UserManager::Instance().GetUserCount(), 1) << name;
+        mLoaded->CloseDialog(kNewUserId);
+    }
+
+    // Deleting the last player leaves nothing selected and nothing to select, and takes the
+    // player's settings key along.
+    ASSERT_TRUE(mLoaded->WriteRegistryDword("Ann\\Seen", 1));
     AnswerNextBox();
     list->OnButtonClicked(ChangeUserDialog::kDelete);
     EXPECT_EQ(UserManager::Instance().GetUserCount(), 0);
+    uint32_t seen = 0;
+    EXPECT_FALSE(mLoaded->ReadRegistryDword("Ann\\Seen", &seen));
     EXPECT_EQ(Lines(*list).size(), 1u);
     EXPECT_EQ(list->GetList()->mSelectIdx, -1);
     EXPECT_TRUE(layout->GetWidget("Select")->mDisabled);
