@@ -106,6 +106,12 @@ TEST_F(WidgetManagerTest, PressMoveOffReleaseGivesNoClick)
     mManager->LostFocus();
     mManager->MouseUp(20, 15, 1);
     EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"pressed 7 1"})) << "no click without the window focus";
+
+    listener.mCalls.clear();
+    mManager->MouseDown(20, 15, 1);
+    mManager->MouseUp(20, 15, 1);
+    EXPECT_TRUE(mManager->mHasFocus) << "a press comes only to an active window";
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"pressed 7 1", "clicked 7"}));
     mManager->RemoveWidget(&button);
 }
 
