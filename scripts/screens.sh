@@ -122,8 +122,8 @@ def buttons(path):
                 print(name, (x0 + x1) // 2, (y0 + y1) // 2, x1 - x0 + 2)
 
 def hint(path):
-    """The two cells of the move the board's hint arrow shows: the arrow is a steel-blue
-    square centred between them; the board's cells are 50 pixels from (177, 103)."""
+    """The two cells of the move the board's hint arrow shows: the arrow, steel blue with a
+    head at each end, is centred between them; the board's cells are 50 pixels from (177, 103)."""
     w, h, p = load(path)
     def steel(x, y):
         i = (y * w + x) * 3

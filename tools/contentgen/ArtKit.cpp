@@ -90,7 +90,7 @@ Canvas Lettering(const std::wstring& text, int w, int h, int pixelHeight, const 
 }
 
 // A double-headed arrow of w x h pointing along its longer side.
-Canvas HintArrow(int w, int h)
+Canvas HintArrow(int w, int h, const Rgba& fill)
 {
     Canvas arrow(w, h);
     const bool across = w >= h;
@@ -106,7 +106,7 @@ Canvas HintArrow(int w, int h)
         outline.push_back(p[1]);
     }
     arrow.Fill(Grow(Polygon(outline), 2), Solid(Palette::kInk));
-    arrow.Fill(Polygon(outline), Solid(Palette::kButter));
+    arrow.Fill(Polygon(outline), Solid(fill));
     return arrow;
 }
 

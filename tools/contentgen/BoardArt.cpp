@@ -17,6 +17,8 @@ namespace {
 
 using namespace Palette;
 
+const Rgba kSteel = Hex(0x8CAFBF);
+
 Canvas Icon(char32_t emoji, int size) { return EmojiIcon(emoji, size); }
 
 // A board cell of 50 x 50, darker for deeper layers. A playing cell's picture covers its
@@ -295,9 +297,10 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_CHAIN", "Game", "images/board/chain", [] { return Icon(0x26D3, 50); }});
     t.push_back({"IMAGE_CHAIN1", "Game", "images/board/chain1", [] { return Icon(0x26D3, 40); }});
     t.push_back({"IMAGE_CHAIN2", "Game", "images/board/chain2", [] { return Icon(0x1F512, 40); }});
-    // The idle hint between the two dishes of a move: an arrow with a head at each end.
-    t.push_back({"IMAGE_HINT_VERT", "Game", "images/board/hintvert", [] { return HintArrow(30, 64); }});
-    t.push_back({"IMAGE_HINT_HORZ", "Game", "images/board/hinthorz", [] { return HintArrow(64, 30); }});
+    // The idle hint between the two dishes of a move: an arrow with a head at each end, in a
+    // steel blue that no dish and no cloth of the board wears.
+    t.push_back({"IMAGE_HINT_VERT", "Game", "images/board/hintvert", [] { return HintArrow(30, 64, kSteel); }});
+    t.push_back({"IMAGE_HINT_HORZ", "Game", "images/board/hinthorz", [] { return HintArrow(64, 30, kSteel); }});
     t.push_back({"IMAGE_MONEY_PLACE", "Game", "images/ui/moneyplace", [] {
                      Canvas place = Panel(150, 52, kCream, kGold);
                      place.Draw(Icon(0x1FA99, 30), 14, 8);
