@@ -21,8 +21,6 @@ namespace {
 
 class BoardScreenTest : public BoardScreenFixture {};
 
-constexpr int kBonusUnlockDialogId = 0; // the ID of "UI/BonusUnlock.txt"
-
 TEST_F(BoardScreenTest, SpacePausesAndResumesAndAPressOnlyReleasesThePause)
 {
     mBoard->mState = BOARD_PLAYING;
@@ -269,7 +267,7 @@ TEST_F(BoardScreenTest, TheFirstTipWaitsForTheBonusWindowThenPointsAtAMoveAndIsS
 {
     ShowNewGame();
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
-    auto* bonusWindow = dynamic_cast<BonusUnlockDialog*>(mGame->FindDialog(kBonusUnlockDialogId));
+    auto* bonusWindow = dynamic_cast<BonusUnlockDialog*>(mGame->FindDialog(BonusUnlockDialog::kDialogId));
     ASSERT_NE(bonusWindow, nullptr) << "the first board introduces its bonus";
     mBoard->Update();
     EXPECT_FALSE(mGame->IsTipWindowOpen()) << "no tip over the bonus window";
@@ -278,8 +276,8 @@ TEST_F(BoardScreenTest, TheFirstTipWaitsForTheBonusWindowThenPointsAtAMoveAndIsS
     EXPECT_FALSE(mBoard->ShowTip(14, 500, 300, true, true)) << "one tip waits at a time";
     EXPECT_FALSE(Progress().tipShown[14]);
 
-    mBoard->OnDialogButtonClicked(kBonusUnlockDialogId, 1);
-    ASSERT_EQ(mGame->FindDialog(kBonusUnlockDialogId), nullptr);
+    mBoard->OnDialogButtonClicked(BonusUnlockDialog::kDialogId, 1);
+    ASSERT_EQ(mGame->FindDialog(BonusUnlockDialog::kDialogId), nullptr);
     mBoard->Update();
     EXPECT_EQ(mGame->GetOpenTipId(), 0);
     EXPECT_NE(mBoard->mTipArrow, nullptr);
@@ -318,8 +316,8 @@ TEST_F(BoardScreenTest, ABoardTipClosedByOthersLetsTheNextTipShow)
         {"the application", [&] { mGame->CloseTipWindow(false); }},
     };
     ShowNewGame();
-    ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(kBonusUnlockDialogId) != nullptr; }, 500));
-    mBoard->OnDialogButtonClicked(kBonusUnlockDialogId, 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(BonusUnlockDialog::kDialogId) != nullptr; }, 500));
+    mBoard->OnDialogButtonClicked(BonusUnlockDialog::kDialogId, 1);
     ASSERT_TRUE(UpdateUntil([&] { return mGame->GetOpenTipId() == 0; }, 500));
     mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
     for (const Case& c : cases) {
