@@ -404,11 +404,9 @@ bool BoardScreen::OtherWindowOpen() const
 
 bool BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag)
 {
-    if (!TipWanted(tipId))
+    if (!TipWanted(tipId) || mWaitingTip)
         return false;
     if (OtherWindowOpen()) {
-        if (mWaitingTip)
-            return false;
         mWaitingTip = WaitingTip{tipId, x, y, arrowFlag, closeFlag, nullptr};
         mTipOpen = true;
         return true;
