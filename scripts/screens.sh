@@ -123,8 +123,8 @@ def buttons(path):
                 print(name, (x0 + x1) // 2, (y0 + y1) // 2, x1 - x0 + 2)
 
 def hint(path):
-    """The two cells of the move the board's hint arrow shows: the arrow is a steel-blue
-    square centred between them; the board's cells are 50 pixels from (177, 103)."""
+    """The two cells of the move the board's hint arrow shows: the arrow, steel blue with a
+    head at each end, is centred between them; the board's cells are 50 pixels from (177, 103)."""
     w, h, p = load(path)
     def steel(x, y):
         i = (y * w + x) * 3
@@ -376,13 +376,13 @@ press 602 447 # its Cancel
 press 512 204 # Play: a new game begins with its comic
 comic_shot comic
 press 954 733 # Skip: the first board, which introduces its bonus
+# The first board's opening windows one after the other: the bonus the stage introduces,
+# then, once that window is closed, the first tip; a tip never opens over another window.
 await_button green 150 170 # the bonus window's Ok
 shot bonus_unlock
-# The first tip comes with the board's start: before or after the bonus window is closed.
-if [[ -z $(button green 100 125) ]]; then
-  press_button green 150 170
-  await_button green 100 125
-fi
+[[ -z $(button green 100 125) ]] || fail "a tip opened over the bonus window"
+press_button green 150 170
+await_button green 100 125 # the tip's Ok
 shot tip
 close_tips
 [[ -z $(button green 150 170) ]] || press_button green 150 170

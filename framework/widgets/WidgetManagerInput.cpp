@@ -125,6 +125,11 @@ void WidgetManager::MouseDrag(int x, int y)
 void WidgetManager::MouseDown(int x, int y, int clickCount)
 {
     mLastInputUpdateCount = mUpdateCount;
+    // A press reaches only an active window. Where the system's word that the focus came
+    // back got lost, the press says it: otherwise every button would stay dead to clicks
+    // while the pointer still hovers them.
+    if (!mHasFocus)
+        GotFocus();
     int bit = ButtonBit(clickCount);
     mActualDownButtons |= bit;
     MouseMovedTo(x, y);

@@ -39,6 +39,7 @@ constexpr int kFirstTipsHold = 2000000;
 int gTrackCounter = -1;
 
 const char* const kGoalLabelNames[] = {"StuffLbl", "FoodLbl", "DrinkLbl", "MoneyLbl", "LevelLbl"};
+constexpr size_t kGoalCount = 3; // the first three labels are the stage's goals
 const char* const kCategoryPlaces[] = {"PlaceStuff", "PlaceFood", "PlaceDrink"};
 
 void PlaceCentred(PictureHolder& image, Image* picture, const Point& at, float& x, float& y)
@@ -257,6 +258,11 @@ void BoardScreen::StartCommonTail(bool newBoard)
     mRoomBar.SetValue(users.GetRoomValue(), true);
     mMenuBar.SetValue(users.GetMenuValue(), true);
     mTipCountdown = kFirstTipsHold;
+    ShowPeekHiddenWidgets(true);
+    if (mWaitingTip) {
+        mWaitingTip.reset();
+        mTipOpen = false;
+    }
     mNextBlink = RandomInRange(1000, 1800);
     mNextShine = RandomInRange(200, 500);
     mTimeRunningOut = false;
@@ -467,6 +473,7 @@ void BoardScreen::UpdatePlaying()
     if (mX2Ticks > 0)
         --mX2Ticks;
     --mTipCountdown;
+    ShowWaitingTip();
     UpdateAutomaticTips();
     UpdateHintTimer();
     if (!mSecretOpen)
@@ -775,7 +782,7 @@ void BoardScreen::EnterPeek()
     mState = BOARD_PEEK;
     FadeHud(255.0f, 1.0f, -kPeekStep);
     mFrame.StartFade(255.0f, 1.0f, -kPeekStep);
-    mMenuButton->SetVisible(false);
+    ShowPeekHiddenWidgets(false);
 }
 
 void BoardScreen::LeavePeek()
@@ -784,7 +791,16 @@ void BoardScreen::LeavePeek()
     mState = BOARD_PLAYING;
     FadeHud(a, 255.0f, kPeekStep);
     mFrame.StartFade(a, 255.0f, (255.0f - a) * 0.02f);
-    mMenuButton->SetVisible(true);
+    ShowPeekHiddenWidgets(true);
+}
+
+// The goal numbers stand on the top plate, which fades away for the look: without it they
+// would float over the restaurant.
+void BoardScreen::ShowPeekHiddenWidgets(bool show)
+{
+    mMenuButton->SetVisible(show);
+    for (size_t i = 0; i < kGoalCount; ++i)
+        mGoalLabels[i]->SetVisible(show);
 }
 
 } // namespace Mivo

@@ -56,6 +56,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -172,7 +173,10 @@ public:
     void ResetBonusesForNewGame() override;
 
     // A tip window for `tipId` beside (x, y), when tips are on and it was not shown yet;
-    // the timer is held while it shows. True when it opened.
+    // the timer is held while it shows. A tip never covers another window with text (the
+    // bonus unlock, the secret piece, a reward): while one is open the tip waits, and opens
+    // once the last of them closed; a second tip asked for meanwhile is dropped. True when
+    // the tip opened or waits.
     bool ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag);
     // Feeds the application's reward counters; opens the reward dialog (and returns true)
     // when one reached a new level. Counters 5 to 8 count only for a cleared board.
@@ -271,6 +275,16 @@ public:
     Sprite mFeaturedSprite;
     int32_t mFeaturedItemId = -1;
     std::unique_ptr<TipArrow> mTipArrow;
+    // The tip that waits for other windows to close, with the arrow that comes with it.
+    struct WaitingTip {
+        int tipId = 0;
+        int x = 0;
+        int y = 0;
+        bool arrowFlag = true;
+        bool closeFlag = true;
+        std::unique_ptr<TipArrow> arrow;
+    };
+    std::optional<WaitingTip> mWaitingTip;
     std::unique_ptr<ChipAppearWave> mAppearWave;
     std::unique_ptr<ChipVanishEffect> mVanishEffect;
     // Animators that reported their end from inside their own update, kept alive until the
@@ -361,9 +375,18 @@ protected:
     // Now and then a blink wave over the chips and a shine on the top plate.
     void UpdateDecorations();
     void UpdateAutomaticTips();
+    // Whether a window other than the tip shows over the board.
+    bool OtherWindowOpen() const;
+    bool TipWanted(int tipId) const;
+    void OpenTipWindow(int tipId, int x, int y, bool arrowFlag, bool closeFlag);
+    // Opens the waiting tip once no other window is left, or drops it when it is no longer wanted.
+    void ShowWaitingTip();
+    // The arrow goes with the tip that `ShowTip` just accepted: at once, or when it opens.
+    void AttachTipArrow(std::unique_ptr<TipArrow> arrow);
     // The board's tip is closed by others too (a look at the restaurant, a scored run, the
     // level-complete dialog): once its window is gone, the open flag and the arrow go with it.
     void FollowTipWindow();
+    void ShowPeekHiddenWidgets(bool show);
     void DrawPlay(Graphics& g, int alpha);
     void DrawHud(Graphics& g, int alpha);
     void RefreshGoalLabels();

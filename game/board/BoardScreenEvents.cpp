@@ -374,7 +374,7 @@ void BoardScreen::OnStartBannerDone()
     if (!progress->tipShown[0] && !mField.PossibleMoves.empty()) {
         const PossibleMove& move = mField.PossibleMoves.back();
         if (ShowTip(0, move.X2, std::min(move.Y1, move.Y2), true, true))
-            mTipArrow = std::make_unique<TipArrow>(move.X1, move.Y1, move.X2, move.Y2);
+            AttachTipArrow(std::make_unique<TipArrow>(move.X1, move.Y1, move.X2, move.Y2));
     }
     if (!progress->tipShown[3] && !mTipOpen) {
         const Point cell = mField.FindFirstSecretCell();
@@ -390,12 +390,33 @@ void BoardScreen::OnStartBannerDone()
 
 // -- Tips --
 
+bool BoardScreen::TipWanted(int tipId) const
+{
+    const ProgressRecord* progress = UserManager::Instance().GetProgress();
+    return progress != nullptr && gGameApp != nullptr && progress->tipsEnabled && tipId >= 0 && tipId < kTipCount &&
+           !progress->tipShown[size_t(tipId)];
+}
+
+bool BoardScreen::OtherWindowOpen() const
+{
+    return gGameApp != nullptr && gGameApp->CountDialogs() > (gGameApp->IsTipWindowOpen() ? 1 : 0);
+}
+
 bool BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFlag)
 {
-    ProgressRecord* progress = UserManager::Instance().GetProgress();
-    if (progress == nullptr || gGameApp == nullptr || !progress->tipsEnabled || tipId < 0 || tipId >= kTipCount ||
-        progress->tipShown[size_t(tipId)])
+    if (!TipWanted(tipId) || mWaitingTip)
         return false;
+    if (OtherWindowOpen()) {
+        mWaitingTip = WaitingTip{tipId, x, y, arrowFlag, closeFlag, nullptr};
+        mTipOpen = true;
+        return true;
+    }
+    OpenTipWindow(tipId, x, y, arrowFlag, closeFlag);
+    return true;
+}
+
+void BoardScreen::OpenTipWindow(int tipId, int x, int y, bool arrowFlag, bool closeFlag)
+{
     gGameApp->CloseTipWindow(false);
     auto* tip = new TipWindow(Termins::Instance().Lookup(GetTipName(tipId)));
     HoldTimer(true);
@@ -406,12 +427,32 @@ bool BoardScreen::ShowTip(int tipId, int x, int y, bool arrowFlag, bool closeFla
     tip->PlaceNear(x, y);
     tip->mTipId = tipId;
     gGameApp->AddDialog(tip);
-    return true;
+}
+
+void BoardScreen::ShowWaitingTip()
+{
+    if (!mWaitingTip || OtherWindowOpen())
+        return;
+    WaitingTip tip = std::move(*mWaitingTip);
+    mWaitingTip.reset();
+    mTipOpen = false;
+    if (!TipWanted(tip.tipId))
+        return;
+    OpenTipWindow(tip.tipId, tip.x, tip.y, tip.arrowFlag, tip.closeFlag);
+    mTipArrow = std::move(tip.arrow);
+}
+
+void BoardScreen::AttachTipArrow(std::unique_ptr<TipArrow> arrow)
+{
+    if (mWaitingTip)
+        mWaitingTip->arrow = std::move(arrow);
+    else
+        mTipArrow = std::move(arrow);
 }
 
 void BoardScreen::FollowTipWindow()
 {
-    if (!mTipOpen || (gGameApp != nullptr && gGameApp->IsTipWindowOpen()))
+    if (!mTipOpen || mWaitingTip || (gGameApp != nullptr && gGameApp->IsTipWindowOpen()))
         return;
     mTipOpen = false;
     mTipArrow.reset();

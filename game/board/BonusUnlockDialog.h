@@ -25,6 +25,7 @@ class Bonus;
 
 class BonusUnlockDialog : public FlyWindow {
 public:
+    static constexpr int kDialogId = 0; // the ID its layout gives it
     static constexpr int kCloseButton = 1;
     static constexpr int kDemoDelay = 50;
     static constexpr int kDemoPeriod = 500;

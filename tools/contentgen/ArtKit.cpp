@@ -5,6 +5,7 @@
 #include "tools/contentgen/TextArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Mivo::ContentGen {
@@ -86,6 +87,27 @@ Canvas Lettering(const std::wstring& text, int w, int h, int pixelHeight, const 
     Canvas picture(w, h);
     picture.Draw(banner, (w - banner.Width()) / 2, (h - banner.Height()) / 2);
     return picture;
+}
+
+// A double-headed arrow of w x h pointing along its longer side.
+Canvas HintArrow(int w, int h, const Rgba& fill)
+{
+    Canvas arrow(w, h);
+    const bool across = w >= h;
+    const float len = float(across ? w : h), thick = float(across ? h : w);
+    const float head = thick * 0.5f, half = thick / 2;
+    auto point = [&](float along, float side) { return across ? std::array{along, side} : std::array{side, along}; };
+    std::vector<float> outline;
+    for (const auto& p : {point(0, half), point(head, 2), point(head, half - thick * 0.18f),
+                          point(len - head, half - thick * 0.18f), point(len - head, 2), point(len, half),
+                          point(len - head, thick - 2), point(len - head, half + thick * 0.18f),
+                          point(head, half + thick * 0.18f), point(head, thick - 2)}) {
+        outline.push_back(p[0]);
+        outline.push_back(p[1]);
+    }
+    arrow.Fill(Grow(Polygon(outline), 2), Solid(Palette::kInk));
+    arrow.Fill(Polygon(outline), Solid(fill));
+    return arrow;
 }
 
 } // namespace Mivo::ContentGen

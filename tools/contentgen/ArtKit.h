@@ -48,6 +48,9 @@ Canvas Sparkle(int size, const Rgba& color);
 // A round soft glow of `size` in `color` on transparency.
 Canvas Glow(int size, const Rgba& color);
 
+// A double-headed arrow of w x h pointing along its longer side, in `fill` with an ink rim.
+Canvas HintArrow(int w, int h, const Rgba& fill = Palette::kButter);
+
 // Styled lettering on a transparent picture of exactly w x h, centred.
 Canvas Lettering(const std::wstring& text, int w, int h, int pixelHeight, const Rgba& top, const Rgba& bottom);
 

@@ -17,12 +17,18 @@ namespace {
 
 using namespace Palette;
 
+const Rgba kSteel = Hex(0x8CAFBF);
+
 Canvas Icon(char32_t emoji, int size) { return EmojiIcon(emoji, size); }
 
-// A board cell of 50 x 50, darker for deeper layers.
-Canvas Cell(const Rgba& fill, float depth)
+// A board cell of 50 x 50, darker for deeper layers. A playing cell's picture covers its
+// whole square, the grout between the tiles included: the room behind the board must not
+// show through the gaps. The hover highlight is the tile alone.
+Canvas Cell(const Rgba& fill, float depth, bool grout = true)
 {
     Canvas cell(50, 50);
+    if (grout)
+        cell.Fill(RoundRect(0, 0, 50, 50, 0), Solid(Hex(0xB98A58)));
     Shape square = RoundRect(2, 2, 46, 46, 9);
     cell.Fill(square, Solid(Darker(fill, 0.25f + depth * 0.1f)));
     cell.Fill(Grow(square, -2), VerticalGradient(2, Darker(fill, 0.08f + depth * 0.1f), 48, Lighter(fill, 0.1f)));
@@ -240,7 +246,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});
     t.push_back({"IMAGE_DEEP1", "Game", "images/board/deep1", [] { return LayerSheet(kButter, 1); }, 10, 16});
     t.push_back({"IMAGE_DEEP2", "Game", "images/board/deep2", [] { return LayerSheet(kCaramel, 2); }, 10, 16});
-    t.push_back({"IMAGE_WHITECELL", "Game", "images/board/whitecell", [] { return Cell(kWhite, 0); }});
+    t.push_back({"IMAGE_WHITECELL", "Game", "images/board/whitecell", [] { return Cell(kWhite, 0, false); }});
     t.push_back({"IMAGE_LINE", "Game", "images/board/line", [] { return Beam(400, 16, kButter); }});
     t.push_back({"IMAGE_GLOW", "Game", "images/effects/glow", [] { return Glow(64, kButter); }});
     t.push_back({"IMAGE_SPARKLE", "Game", "images/effects/sparkle", [] { return Sparkle(32, kGold); }});
@@ -291,8 +297,10 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_CHAIN", "Game", "images/board/chain", [] { return Icon(0x26D3, 50); }});
     t.push_back({"IMAGE_CHAIN1", "Game", "images/board/chain1", [] { return Icon(0x26D3, 40); }});
     t.push_back({"IMAGE_CHAIN2", "Game", "images/board/chain2", [] { return Icon(0x1F512, 40); }});
-    t.push_back({"IMAGE_HINT_VERT", "Game", "images/board/hintvert", [] { return Icon(0x2B07, 50); }});
-    t.push_back({"IMAGE_HINT_HORZ", "Game", "images/board/hinthorz", [] { return Icon(0x27A1, 50); }});
+    // The idle hint between the two dishes of a move: an arrow with a head at each end, in a
+    // steel blue that no dish and no cloth of the board wears.
+    t.push_back({"IMAGE_HINT_VERT", "Game", "images/board/hintvert", [] { return HintArrow(30, 64, kSteel); }});
+    t.push_back({"IMAGE_HINT_HORZ", "Game", "images/board/hinthorz", [] { return HintArrow(64, 30, kSteel); }});
     t.push_back({"IMAGE_MONEY_PLACE", "Game", "images/ui/moneyplace", [] {
                      Canvas place = Panel(150, 52, kCream, kGold);
                      place.Draw(Icon(0x1FA99, 30), 14, 8);

@@ -15,27 +15,6 @@ using namespace Palette;
 
 constexpr int kEffectCell = 32;
 
-// A double-headed arrow of w x h pointing along its longer side.
-Canvas HintArrow(int w, int h)
-{
-    Canvas arrow(w, h);
-    const bool across = w >= h;
-    const float len = float(across ? w : h), thick = float(across ? h : w);
-    const float head = thick * 0.5f, half = thick / 2;
-    auto point = [&](float along, float side) { return across ? std::array{along, side} : std::array{side, along}; };
-    std::vector<float> outline;
-    for (const auto& p : {point(0, half), point(head, 2), point(head, half - thick * 0.18f),
-                          point(len - head, half - thick * 0.18f), point(len - head, 2), point(len, half),
-                          point(len - head, thick - 2), point(len - head, half + thick * 0.18f),
-                          point(head, half + thick * 0.18f), point(head, thick - 2)}) {
-        outline.push_back(p[0]);
-        outline.push_back(p[1]);
-    }
-    arrow.Fill(Grow(Polygon(outline), 2), Solid(kInk));
-    arrow.Fill(Polygon(outline), Solid(kButter));
-    return arrow;
-}
-
 Canvas Padlock()
 {
     Canvas lock(146, 112);

@@ -20,6 +20,17 @@ Canvas FramePanel(const Rgba& fill, const Rgba& border)
     return frame;
 }
 
+// The rewards' hint plate. Its frame is drawn 100 pixels taller than the texts above their
+// second line need, so the bottom third of this picture is mostly empty: the plate ends a
+// margin below the text, not a text's height below it.
+Canvas RewardHintPlate()
+{
+    Canvas frame(96, 198);
+    Panel(frame, 6, 4, 84, 150, 20, Hex(0xFFF7C8), kBerry, 4);
+    frame.Fill(Ring(RoundRect(14, 12, 68, 134, 13), 1.5f), Solid(WithAlpha(kBerry, 0.35f)));
+    return frame;
+}
+
 // Four button states stacked: normal, hovered, pressed, disabled; each w x h.
 Canvas ButtonStates(int w, int h, const Rgba& base)
 {
@@ -131,8 +142,7 @@ void AddInterfacePictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_HELP", "Game", "images/ui/helppanel", [] { return FramePanel(kCream, kLeaf); }});
     t.push_back({"IMAGE_LEVEL_COMPLETE_DIALOG", "Game", "images/ui/levelcomplete",
                  [] { return FramePanel(kCream, kGold); }});
-    t.push_back({"IMAGE_REWARD_HINT_WINDOW", "Game", "images/ui/rewardhint",
-                 [] { return FramePanel(Hex(0xFFF7C8), kBerry); }});
+    t.push_back({"IMAGE_REWARD_HINT_WINDOW", "Game", "images/ui/rewardhint", RewardHintPlate});
 
     t.push_back({"IMAGE_PROGRESSBARSTUFF", "Game", "images/ui/barstuff", [] { return BarFill(160, 16, kBerry); }});
     t.push_back({"IMAGE_PROGRESSBARFOOD", "Game", "images/ui/barfood", [] { return BarFill(160, 16, kTomato); }});

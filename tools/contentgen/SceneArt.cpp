@@ -221,9 +221,25 @@ void Eyes(Canvas& c, const Figure& f, bool closed)
     }
 }
 
+// The comic panel a character stands in: a papered wall above a wainscot, so that the
+// characters do not stand on the comic's black page. The aunt's kitchen is warm, the
+// girl's room cool.
+void PanelBackdrop(Canvas& c, const Figure& f)
+{
+    const Rgba wall = f.bun ? Hex(0xF3E1C2) : Hex(0xD9EAEE);
+    const Shape panel = RoundRect(12, 12, 376, 790, 26);
+    c.Fill(panel, VerticalGradient(12, Lighter(wall, 0.1f), 560, wall));
+    for (float x = 32; x < 388; x += 44)
+        c.Fill(Intersect(panel, RoundRect(x, 0, 14, 560, 0)), Solid(WithAlpha(kWhite, 0.3f)));
+    c.Fill(Intersect(panel, RoundRect(0, 560, 400, 208, 0)), Solid(Darker(wall, 0.25f)));
+    c.Fill(Intersect(panel, RoundRect(0, 556, 400, 8, 0)), Solid(Darker(wall, 0.4f)));
+    c.Fill(Ring(panel, 4), Solid(kInk));
+}
+
 Canvas Person(const Figure& f)
 {
     Canvas c(400, 768);
+    PanelBackdrop(c, f);
     // Hair behind, then body, neck and head.
     c.Fill(f.bun ? Circle(200, 95, 62) : RoundRect(95, 120, 210, 260, 90), Solid(Darker(f.hair, 0.1f)));
     Shape dress = Polygon({70, 768, 110, 420, 150, 370, 250, 370, 290, 420, 330, 768});
@@ -241,9 +257,14 @@ Canvas Person(const Figure& f)
     if (f.glasses)
         for (float side : {-1.0f, 1.0f})
             c.Fill(Ring(Circle(200 + side * 38, f.eyeY, 24), 4), Solid(kChocolate));
-    // Arms along the body.
-    for (float side : {-1.0f, 1.0f})
-        c.Fill(Capsule(200 + side * 105, 440, 200 + side * 125, 640, 20), Solid(Darker(f.dress, 0.1f)));
+    // Arms along the body, the hands below the sleeves; the aunt wears a ring on her right
+    // hand, where the comic lets it glint.
+    for (float side : {-1.0f, 1.0f}) {
+        c.Fill(Circle(200 + side * 122, 660, 17), Solid(Darker(f.skin, 0.05f)));
+        c.Fill(Capsule(200 + side * 105, 440, 200 + side * 122, 632, 20), Solid(Darker(f.dress, 0.1f)));
+    }
+    if (f.bun)
+        c.Fill(Ring(Circle(90, 660, 8), 3.5f), Solid(kGold));
     return c;
 }
 

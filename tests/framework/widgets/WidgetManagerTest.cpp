@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace Mivo::test {
 namespace {
 
@@ -103,6 +106,12 @@ TEST_F(WidgetManagerTest, PressMoveOffReleaseGivesNoClick)
     mManager->LostFocus();
     mManager->MouseUp(20, 15, 1);
     EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"pressed 7 1"})) << "no click without the window focus";
+
+    listener.mCalls.clear();
+    mManager->MouseDown(20, 15, 1);
+    mManager->MouseUp(20, 15, 1);
+    EXPECT_TRUE(mManager->mHasFocus) << "a press comes only to an active window";
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"pressed 7 1", "clicked 7"}));
     mManager->RemoveWidget(&button);
 }
 
@@ -146,6 +155,78 @@ TEST_F(WidgetManagerTest, ListenerMayRemoveTheButtonItHears)
                                                 : std::vector<std::string>{"hover 9", "pressed 9 1", "clicked 9",
                                                                            "hoverend 9"};
         EXPECT_EQ(listener.mCalls, expected) << "removed on " << (onPress ? "press" : "click");
+    }
+}
+
+// A modal window whose Ok lies over a button of the screen beneath; the window goes the ways
+// the game's windows go, and the pointer stays where it was: the next click there reaches
+// the button beneath without a move first.
+class ClosingWindowListener : public RecordingListener {
+public:
+    void OnButtonClicked(int id) override
+    {
+        RecordingListener::OnButtonClicked(id);
+        if (mCloseOnClick)
+            mClose();
+    }
+    std::function<void()> mClose;
+    bool mCloseOnClick = false;
+};
+
+TEST_F(WidgetManagerTest, AClickUnderTheUnmovedPointerReachesTheButtonBeneathAClosedWindow)
+{
+    enum class Way { OkClicked, Key, FlownOutAfterOk, OpenedOverARestingPointer };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::OkClicked, "its Ok clicked"},
+        {Way::Key, "a key, the pointer over its Ok"},
+        {Way::FlownOutAfterOk, "flown out of the screen after its Ok"},
+        {Way::OpenedOverARestingPointer, "a key, opened over the pointer resting on the button"},
+    };
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        RecordingListener beneathListener;
+        ButtonWidget beneath(1, &beneathListener);
+        beneath.Resize(20, 20, 40, 20);
+        mManager->AddWidget(&beneath);
+        if (way == Way::OpenedOverARestingPointer)
+            mManager->MouseMove(30, 30);
+
+        ClosingWindowListener okListener;
+        Widget window;
+        window.Resize(0, 0, 100, 100);
+        window.mZOrder = 1;
+        ButtonWidget ok(2, &okListener);
+        ok.Resize(20, 20, 40, 20);
+        window.AddWidget(&ok);
+        mManager->AddWidget(&window);
+        mManager->PushModalLayer(&window);
+        okListener.mClose = [&] {
+            mManager->RemoveWidget(&window);
+            mManager->PopModalLayer(&window);
+        };
+        okListener.mCloseOnClick = way == Way::OkClicked;
+
+        if (way != Way::OpenedOverARestingPointer)
+            mManager->MouseMove(30, 30);
+        if (way == Way::OkClicked || way == Way::FlownOutAfterOk) {
+            mManager->MouseDown(30, 30, 1);
+            mManager->MouseUp(30, 30, 1);
+            ASSERT_NE(std::find(okListener.mCalls.begin(), okListener.mCalls.end(), "clicked 2"), okListener.mCalls.end());
+        }
+        if (way == Way::FlownOutAfterOk)
+            for (int y = 0; y > -120; y -= 20)
+                window.Move(0, y);
+        if (way != Way::OkClicked)
+            okListener.mClose();
+        ASSERT_FALSE(mManager->ContainsChild(&window));
+
+        beneathListener.mCalls.clear();
+        mManager->MouseDown(30, 30, 1);
+        mManager->MouseUp(30, 30, 1);
+        EXPECT_NE(std::find(beneathListener.mCalls.begin(), beneathListener.mCalls.end(), "clicked 1"),
+                  beneathListener.mCalls.end());
+        mManager->RemoveWidget(&beneath);
+        mManager->MouseLeftWindow(-1, -1);
     }
 }
 

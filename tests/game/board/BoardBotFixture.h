@@ -7,12 +7,14 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/board/BonusUnlockDialog.h"
 #include "game/meta/RewardDialog.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/ComicCutScene.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/shell/PenaltyDialog.h"
 #include "game/shell/TipWindow.h"
+#include "game/shell/UILayout.h"
 #include "platform/CRandom.h"
 #include "tests/support/BoardSession.h"
 #include "tests/support/GameFixture.h"
@@ -84,10 +86,19 @@ protected:
 
     BoardSession& Session() { return *mSession; }
 
-    // Answers what opens over the board the way a player would: a tip's Ok, Escape for the
-    // rewards. False when nothing was open.
+    // Answers what opens over the board the way a player would: the Ok of the window that
+    // introduces a bonus and of a tip, Escape for the rewards. False when nothing was open.
     bool AnswerDialogs(TestGameApp& game)
     {
+        if (auto* bonus = dynamic_cast<BonusUnlockDialog*>(game.FindDialog(BonusUnlockDialog::kDialogId))) {
+            if (bonus->mState == FlyWindow::kResting) {
+                const Point ok = CentreOf(*bonus, *bonus->GetLayout()->RequireWidget<Widget>("Ok"));
+                Click(game, ok.mX, ok.mY);
+            } else {
+                game.RunUpdates(1);
+            }
+            return true;
+        }
         if (auto* tip = dynamic_cast<TipWindow*>(game.FindDialog(TipWindow::kDialogId))) {
             const Point ok = CentreOf(*tip, *tip->mOkButton);
             Click(game, ok.mX, ok.mY);

@@ -55,6 +55,33 @@ TEST_F(BoardEndToEndTest, ABotPlaysANewGamesFirstBoardToTheLevelCompleteDialog)
     EXPECT_TRUE(std::filesystem::exists(demo));
 }
 
+// The first board's opening windows one after the other: the bonus the stage introduces
+// alone, then, once its Ok is pressed, the first tip alone, pointing at a move.
+TEST_F(BoardEndToEndTest, TheFirstBoardsWindowsOpenOneAfterTheOther)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    EnterNewGame(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    BonusUnlockDialog* bonusWindow = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        bonusWindow = dynamic_cast<BonusUnlockDialog*>(game.FindDialog(BonusUnlockDialog::kDialogId));
+        return bonusWindow != nullptr && bonusWindow->mState == FlyWindow::kResting && board.mOverHud.GetCount() == 0;
+    }));
+    game.RunUpdates(20);
+    EXPECT_FALSE(game.IsTipWindowOpen()) << "the first tip waits for the bonus window";
+    ExpectFrameMatches("game/board/e2e_opening_bonus.png");
+
+    const Point ok = CentreOf(*bonusWindow, *bonusWindow->GetLayout()->RequireWidget<Widget>("Ok"));
+    Click(game, ok.mX, ok.mY);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.GetOpenTipId() == TIP_GAME1; }));
+    EXPECT_EQ(game.FindDialog(BonusUnlockDialog::kDialogId), nullptr);
+    EXPECT_NE(board.mTipArrow, nullptr);
+    game.RunUpdates(20);
+    ExpectFrameMatches("game/board/e2e_opening_tip.png");
+}
+
 // A board left alone: the time runs out, the chips drop out, the penalty takes the money,
 // and the same board starts again with a fresh timer.
 TEST_F(BoardEndToEndTest, ABoardLeftAloneTimesOutThroughThePenaltyBackToPlay)

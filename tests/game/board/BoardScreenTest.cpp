@@ -6,6 +6,7 @@
 #include "game/board/BoardScreen.h"
 
 #include "game/board/BevelSet.h"
+#include "game/board/BonusUnlockDialog.h"
 #include "game/board/TipArrow.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
@@ -56,12 +57,16 @@ TEST_F(BoardScreenTest, TheLookButtonFadesTheHudOutAndTwiceBringsItBackFromWhere
     mBoard->OnButtonClicked(BoardScreen::kPeekButton);
     EXPECT_EQ(mBoard->mState, BOARD_PEEK);
     EXPECT_FALSE(mBoard->mMenuButton->mVisible);
+    for (int goal = 0; goal < 3; ++goal)
+        EXPECT_FALSE(mBoard->mGoalLabels[size_t(goal)]->mVisible) << "the goals go with the plate they stand on";
     for (int i = 0; i < 10; ++i)
         mBoard->mTopPlate.Step();
     EXPECT_EQ(mBoard->HudAlpha(), 203) << "ten steps of 5.1 in single precision end just below 204";
     mBoard->OnButtonClicked(BoardScreen::kPeekButton);
     EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
     EXPECT_TRUE(mBoard->mMenuButton->mVisible);
+    for (int goal = 0; goal < 3; ++goal)
+        EXPECT_TRUE(mBoard->mGoalLabels[size_t(goal)]->mVisible);
     EXPECT_EQ(mBoard->mTopPlate.mAlpha, 203.0f) << "back from the truncated alpha it had";
     EXPECT_EQ(mBoard->mTopPlate.mStep, BoardScreen::kPeekStep);
     EXPECT_EQ(mBoard->mFrame.mFader.value, 203.0f);
@@ -254,12 +259,28 @@ TEST_F(BoardScreenTest, NoMoreMovesHoldsTheTimerWhileTheWaveReshufflesTheChips)
     EXPECT_FALSE(mBoard->mTimer.Stopped);
 }
 
-TEST_F(BoardScreenTest, TheFirstTipPointsAtAMoveAfterTheStartBannerAndIsSkippedWhenThereIsNone)
+// The first board opens its bonus window with the start of play; the first tip, due when
+// the start banner ends, waits until that window is closed: two windows one over the other
+// would hide the text the player needs. Meanwhile it counts as the board's open tip, and a
+// second tip is not taken.
+TEST_F(BoardScreenTest, TheFirstTipWaitsForTheBonusWindowThenPointsAtAMoveAndIsSkippedWhenThereIsNone)
 {
     ShowNewGame();
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mOverHud.GetCount() == 0; }, 500));
+    auto* bonusWindow = dynamic_cast<BonusUnlockDialog*>(mGame->FindDialog(BonusUnlockDialog::kDialogId));
+    ASSERT_NE(bonusWindow, nullptr) << "the first board introduces its bonus";
+    mBoard->Update();
+    EXPECT_FALSE(mGame->IsTipWindowOpen()) << "no tip over the bonus window";
+    EXPECT_EQ(mBoard->mTipArrow, nullptr) << "the arrow comes with its tip";
+    EXPECT_TRUE(mBoard->mTipOpen);
+    EXPECT_FALSE(mBoard->ShowTip(14, 500, 300, true, true)) << "one tip waits at a time";
+    EXPECT_FALSE(Progress().tipShown[14]);
+
+    mBoard->OnDialogButtonClicked(BonusUnlockDialog::kDialogId, 1);
+    ASSERT_EQ(mGame->FindDialog(BonusUnlockDialog::kDialogId), nullptr);
+    mBoard->Update();
+    EXPECT_EQ(mGame->GetOpenTipId(), 0);
     EXPECT_NE(mBoard->mTipArrow, nullptr);
-    EXPECT_NE(mGame->FindDialog(TipWindow::kDialogId), nullptr);
     EXPECT_TRUE(mBoard->mTimer.Stopped) << "the timer waits while a tip shows";
     mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
     EXPECT_EQ(mBoard->mTipArrow, nullptr);
@@ -295,6 +316,8 @@ TEST_F(BoardScreenTest, ABoardTipClosedByOthersLetsTheNextTipShow)
         {"the application", [&] { mGame->CloseTipWindow(false); }},
     };
     ShowNewGame();
+    ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(BonusUnlockDialog::kDialogId) != nullptr; }, 500));
+    mBoard->OnDialogButtonClicked(BonusUnlockDialog::kDialogId, 1);
     ASSERT_TRUE(UpdateUntil([&] { return mGame->GetOpenTipId() == 0; }, 500));
     mBoard->OnDialogButtonClicked(TipWindow::kDialogId, 1);
     for (const Case& c : cases) {

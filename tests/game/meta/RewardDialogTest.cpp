@@ -98,6 +98,9 @@ TEST_F(RewardDialogTest, NewRewardsFlyOneAfterAnotherFrom70UpdatesOn)
     EXPECT_EQ(dialog.mRevealIndex, 2u);
     EXPECT_EQ(Heard("getreward"), 2);
     EXPECT_TRUE(dialog.mFlyingRewards.empty());
+    // The pointer on the medal just landed: its plate, a margin below its two lines of text.
+    const Rect& medal = dialog.mIcons[4]->rect;
+    dialog.MouseMove(medal.mX + medal.mWidth / 2, medal.mY + medal.mHeight / 2);
     ExpectLooksLike(dialog, "reward-two-landed.png");
 }
 

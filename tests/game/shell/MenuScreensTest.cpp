@@ -1,6 +1,7 @@
 // The title, the main menu and the game-over screen on the loaded game.
 #include "framework/images/Image.h"
 #include "framework/widgets/EditWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/effects/EffectScene_t.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
@@ -8,6 +9,7 @@
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/MainMenuScreen.h"
 #include "game/board/BoardScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
 #include "platform/WindowMessages.h"
@@ -16,6 +18,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace Mivo::test {
 namespace {
@@ -151,6 +156,35 @@ TEST_F(MenuScreensTest, GameOverGoesBackOnAnyPressAndHoldsItsPictureOnlyWhileSho
         EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen) << button;
         EXPECT_EQ(mLoaded->mOldScreen, mLoaded->mGameOverDialog) << button;
         EXPECT_EQ(gameOver->mPicture, nullptr) << "freed when hidden";
+    }
+}
+
+// The rewards screen from the menu: the pointer over a medal shows its plate, and a click on
+// the medal changes nothing; Escape or its Ok then lead back to the menu, also when the
+// window's focus went away and the system never said it came back: the press itself says so.
+TEST_F(MenuScreensTest, TheRewardsScreenIsLeftAfterAClickOnAMedal)
+{
+    MainMenuScreen& menu = ShowMenu();
+    const std::pair<const char*, std::function<void(int)>> leaves[] = {
+        {"Escape", [&](int at) { mLoaded->mScript.Key(at, platform::VK_ESCAPE); }},
+        {"its Ok", [&](int at) { mLoaded->mScript.Press(at, 512, 703).Release(at + 1, 512, 703); }},
+        {"its Ok after the focus went", [&](int at) {
+             mLoaded->mWidgetManager->LostFocus();
+             mLoaded->mScript.Press(at, 512, 703).Release(at + 1, 512, 703);
+         }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        menu.OnButtonClicked(MainMenuScreen::kReward);
+        ASSERT_EQ(mLoaded->mNewScreen, mLoaded->mRewardDialog);
+        const int at = mLoaded->mUpdateCount + 1;
+        mLoaded->mScript.Move(at, 192, 260).Move(at + 1, 160, 222).Press(at + 2, 160, 222).Release(at + 3, 160, 222);
+        mLoaded->RunUpdates(6);
+        EXPECT_FALSE(mLoaded->mRewardDialog->HintText().empty()) << "the medal's plate shows";
+        ASSERT_EQ(mLoaded->mNewScreen, mLoaded->mRewardDialog) << "a click on a medal stays";
+        leave(mLoaded->mUpdateCount + 1);
+        mLoaded->RunUpdates(4);
+        EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen);
     }
 }
 
