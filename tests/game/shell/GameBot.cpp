@@ -23,6 +23,7 @@
 #include "game/shell/TipWindow.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/UILayout.h"
+#include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/BoardSession.h"
 
 #include <algorithm>
@@ -389,10 +390,21 @@ bool GameBot::ActOnBoard(BoardScreen& board)
         return false;
     if (UseBonus(board))
         return true;
+    const ChipField& field = board.mField;
     const PossibleMove* move = board.mField.NextHint();
-    if (move == nullptr)
-        return false;
-    const PossibleMove pressed = BestMove(board.mField, *move);
+    if (move == nullptr) {
+        // After a reshuffle the field's own list of moves stays empty until the next fall,
+        // while the chips do allow one: the bot finds it by looking, as a player would.
+        const std::set<Swap> swaps = OracleSwaps(field);
+        if (swaps.empty())
+            return false;
+        const auto& [first, second] = *swaps.begin();
+        Click(field.CellX(first.first, true), field.CellY(first.second, true));
+        Click(field.CellX(second.first, true), field.CellY(second.second, true));
+        ++mMoves;
+        return true;
+    }
+    const PossibleMove pressed = BestMove(field, *move);
     Click(pressed.X1, pressed.Y1);
     Click(pressed.X2, pressed.Y2);
     ++mMoves;
