@@ -252,11 +252,9 @@ void PuzzleDialog::MouseDown(int x, int y, int clickCount)
 
 void PuzzleDialog::MouseUp(int x, int y, int clickCount)
 {
-    // The board's release first: a button's click can close the window, and a tip the
-    // release opened after that would stay behind it.
+    GameDialog::MouseUp(x, y, clickCount);
     if (mState == kPuzzle)
         mBoard.Release(clickCount);
-    GameDialog::MouseUp(x, y, clickCount);
 }
 
 void PuzzleDialog::MouseDrag(int x, int y)
@@ -272,8 +270,6 @@ void PuzzleDialog::OnButtonClicked(int id)
     if (id == 3 && mSolveEffect == nullptr && mState == kPuzzle)
         OnSolved();
     mResult = id;
-    // The owner closes the window on this report; its tips, which report back to it, go first.
-    CloseOpenTip();
     if (mDialogListener != nullptr)
         mDialogListener->OnDialogButtonClicked(kDialogId, id);
 }
