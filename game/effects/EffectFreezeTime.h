@@ -31,6 +31,7 @@ public:
     // The lock (states 1 and 2) at `factor`, then the sparks: all in 3D mode, every second
     // one in software.
     void Draw(Graphics& g, float factor);
+    using Effect::Draw; // the list's empty slot stays callable beside this one
 
     struct Flier {
         std::unique_ptr<TrajectoryPath> path;

@@ -25,6 +25,7 @@ public:
     // State 0 the carrier, later the labels at `factor`; then the bubbles (every fourth in
     // software).
     void Draw(Graphics& g, float factor);
+    using Effect::Draw; // the list's empty slot stays callable beside this one
 
     // 0 flying, 1 labels shown, 2 labels fading.
     int mState = 0;
