@@ -174,7 +174,7 @@ TEST_P(BoardHumanPaceTest, TheFirstThreeBoardsAreWonThinkingThreeSecondsAMove)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Deals, BoardHumanPaceTest, ::testing::Values(11u, 47u, 58u, 90u));
+INSTANTIATE_TEST_SUITE_P(Deals, BoardHumanPaceTest, ::testing::Values(11u, 13u, 17u, 23u, 47u, 58u, 90u));
 
 } // namespace
 } // namespace Mivo::test
