@@ -1,12 +1,12 @@
 // Ten thousand seeded random inputs over every screen of the game, through the application's
 // input: clicks and drags anywhere, keys with Escape and Enter among them, the focus lost and
-// regained, and the game's quit questions answered by Cancel. The run goes in rounds of 500
-// inputs; each round starts on one screen (the main menu, the options, the players, the
-// help, the rewards, the map, the room, the restaurant view, the picture puzzle, a comic, a
-// board), reached from the main menu the way a player gets there, and ends with the game
-// led back to the main menu through its own buttons and keys, which must take at most 2,000
-// updates. Run under the sanitizers as well, so crashes, leaks and undefined behaviour on
-// any of these paths show.
+// regained, and the game's boxes answered by Cancel (by Ok where they only tell). The run
+// goes in rounds of 500 inputs; each round starts on one screen (the main menu, the options,
+// the players, the help, the rewards, the map, the room, the restaurant view, the picture
+// puzzle, a comic, a board), reached from the main menu the way a player gets there, and
+// ends with the game led back to the main menu through its own buttons and keys, which must
+// take at most 2,000 updates. Run under the sanitizers as well, so crashes, leaks and
+// undefined behaviour on any of these paths show.
 //
 // The run is kept cheap like the board soak: one update in `kDrawEvery` is drawn, the audio
 // is mixed every `kAudioEvery` updates, a loop step costs the clock `kLoopStepMicros`.
@@ -115,17 +115,23 @@ protected:
     void CancelBoxesFromNowOn()
     {
         Game().mScript.At(Game().mUpdateCount + 50, [this](TestGameApp& app) {
-            if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
-                app.mScript.Key(app.mUpdateCount + 1, platform::VK_ESCAPE);
+            CancelBox(app);
             CancelBoxesFromNowOn();
         });
     }
     void CancelBoxAfter(int update)
     {
-        Game().mScript.At(update + 60, [](TestGameApp& app) {
-            if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
-                app.mScript.Key(app.mUpdateCount + 1, platform::VK_ESCAPE);
-        });
+        Game().mScript.At(update + 60, [](TestGameApp& app) { CancelBox(app); });
+    }
+    // The box on top, if one shows, answered by its Cancel (Escape); a box that only tells
+    // has none and ignores Escape, and is answered by its Ok (Enter).
+    static void CancelBox(TestGameApp& app)
+    {
+        auto* box = app.mDialogList.empty() ? nullptr : dynamic_cast<MessageDialog*>(app.mDialogList.back());
+        if (box == nullptr)
+            return;
+        const bool asks = box->GetLayout() != nullptr && box->GetLayout()->GetWidget("Cancel") != nullptr;
+        app.mScript.Key(app.mUpdateCount + 1, asks ? platform::VK_ESCAPE : platform::VK_RETURN);
     }
     void Activate(bool active)
     {
@@ -289,7 +295,8 @@ protected:
         TestGameApp& game = Game();
         Dialog* top = Top();
         if (dynamic_cast<MessageDialog*>(top) != nullptr) {
-            Key(platform::VK_ESCAPE);
+            CancelBox(game);
+            Step(3);
             return true;
         }
         if (auto* tip = dynamic_cast<TipWindow*>(top)) {
@@ -313,7 +320,9 @@ protected:
                 Key(platform::VK_RETURN);
                 return true;
             }
-            for (const char* button : {"Cancel", "Ok", "Close"})
+            // The window that asks whether to continue the game or begin a new one has
+            // neither: Continue leads to the board, whose menu leads home.
+            for (const char* button : {"Cancel", "Ok", "Close", "Continue"})
                 if (ClickIn(*window, layout, button))
                     return true;
             Key(platform::VK_ESCAPE);
