@@ -17,6 +17,7 @@
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/TipWindow.h"
 #include "game/shell/GameMenuDialog.h"
 #include "game/shell/MusicList.h"
 #include "game/shell/NumberLabel.h"
@@ -319,8 +320,14 @@ void BoardScreen::OnShow()
 
 void BoardScreen::OnHide()
 {
-    if (gGameApp != nullptr)
-        gGameApp->FadeOutMusic();
+    if (gGameApp == nullptr)
+        return;
+    gGameApp->FadeOutMusic();
+    // A tip of the board's answers to the board: left open over the next screen it would
+    // hold the input there with no one to close it.
+    if (auto* tip = dynamic_cast<TipWindow*>(gGameApp->FindDialog(TipWindow::kDialogId));
+        tip != nullptr && tip->mDialogListener == this)
+        gGameApp->CloseTipWindow(false);
 }
 
 void BoardScreen::PlayNextMusic()

@@ -128,6 +128,8 @@ void BoardScreen::StartChargingBonuses()
 {
     for (Bonus* bonus : GetBonusList())
         bonus->StartCharging();
+    // None is armed any more, also one the new board no longer offers: the field takes input.
+    mField.InputEnabled = true;
     // A freeze of the last board gives its timer back before the board's effects go.
     EndFreeze();
 }

@@ -83,6 +83,10 @@ void Bonus::DrawArmed(Graphics& g) { DrawCel(g, 4); }
 
 void Bonus::DrawCharging(Graphics& g)
 {
+    // An announced bonus shows its whole picture dimmed under the fill, so that the player
+    // sees what is charging and how far; a locked one shows only what it has charged.
+    if (!mLocked)
+        DrawCelColored(g, 0, Color(kEmptyShade, kEmptyShade, kEmptyShade, int(mAlpha * kEmptyOpacity)));
     const int width = mCels[0].mWidth;
     const int height = mCels[0].mHeight;
     const int empty = (100 - mPercent) * height / 100;
@@ -92,7 +96,9 @@ void Bonus::DrawCharging(Graphics& g)
     g.PopState();
 }
 
-void Bonus::DrawCel(Graphics& g, int cel)
+void Bonus::DrawCel(Graphics& g, int cel) { DrawCelColored(g, cel, Color(255, 255, 255, int(mAlpha))); }
+
+void Bonus::DrawCelColored(Graphics& g, int cel, const Color& color)
 {
     if (mIcon == nullptr || cel < 0 || cel >= int(mCels.size()))
         return;
@@ -102,7 +108,7 @@ void Bonus::DrawCel(Graphics& g, int cel)
     sprite.mX = float(int(mX));
     sprite.mY = float(int(mY));
     sprite.mSmooth = false;
-    sprite.mColor = Color(255, 255, 255, int(mAlpha));
+    sprite.mColor = color;
     sprite.Draw(g, 255);
 }
 

@@ -252,9 +252,11 @@ void PuzzleDialog::MouseDown(int x, int y, int clickCount)
 
 void PuzzleDialog::MouseUp(int x, int y, int clickCount)
 {
-    GameDialog::MouseUp(x, y, clickCount);
+    // The board's release first: a button's click can close the window, and a tip the
+    // release opened after that would stay behind it.
     if (mState == kPuzzle)
         mBoard.Release(clickCount);
+    GameDialog::MouseUp(x, y, clickCount);
 }
 
 void PuzzleDialog::MouseDrag(int x, int y)
@@ -270,6 +272,8 @@ void PuzzleDialog::OnButtonClicked(int id)
     if (id == 3 && mSolveEffect == nullptr && mState == kPuzzle)
         OnSolved();
     mResult = id;
+    // The owner closes the window on this report; its tips, which report back to it, go first.
+    CloseOpenTip();
     if (mDialogListener != nullptr)
         mDialogListener->OnDialogButtonClicked(kDialogId, id);
 }

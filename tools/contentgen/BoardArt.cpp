@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -182,28 +183,90 @@ Canvas BonusIcon(const Canvas& face)
     return icon;
 }
 
-void BonusIcons(std::vector<PictureEntry>& t, std::initializer_list<std::tuple<const char*, const char*, Rgba, char32_t>> rows)
+// A small glossy chip on a bonus face, as the field's chips look from afar.
+void FaceChip(Canvas& face, float cx, float cy, float r, const Rgba& color)
 {
-    for (const auto& [id, path, color, emoji] : rows) {
-        Rgba base = color;
-        char32_t glyph = emoji;
-        t.push_back({id, "Bonuses", path, [base, glyph] { return BonusIcon(Badge(kBonusIconWidth, base, glyph)); }});
+    face.Shadow(Circle(cx, cy, r), 0, 1, 1, Rgba{0.1f, 0.05f, 0.02f, 0.5f});
+    GlossyFace(face, Circle(cx, cy, r), color);
+}
+
+// The plain disc every bonus face stands on, in the kind's own colour.
+Canvas BonusDisc(const Rgba& base)
+{
+    constexpr int size = kBonusIconWidth;
+    Canvas badge(size, size);
+    const Shape disc = Circle(float(size) / 2, float(size) / 2 - 1, float(size) / 2 - 3);
+    badge.Shadow(disc, 0, 2, 2, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
+    GlossyFace(badge, disc, base);
+    return badge;
+}
+
+// The line break: a row of three chips that a white-hot beam crosses.
+Canvas LineBreakFace()
+{
+    Canvas face = BonusDisc(kCaramel);
+    const Rgba chips[3] = {kTomato, kSky, kLeaf};
+    for (int i = 0; i < 3; ++i)
+        FaceChip(face, 22 + 22 * float(i), 43, 10, chips[i]);
+    face.Draw(Beam(76, 26, kButter), 6, 30);
+    return face;
+}
+
+// The replace: a red chip, an arrow, and the blue chip it becomes.
+Canvas ReplaceFace()
+{
+    Canvas face = BonusDisc(kBerry);
+    FaceChip(face, 24, 43, 12, kTomato);
+    FaceChip(face, 64, 43, 12, kSky);
+    face.Fill(Polygon({37, 39, 46, 39, 46, 33, 54, 43, 46, 53, 46, 47, 37, 47}), Solid(kWhite));
+    return face;
+}
+
+// The shuffle: four chips in a square with two arrows crossing between them.
+Canvas ShuffleFace()
+{
+    Canvas face = BonusDisc(kMint);
+    const Rgba chips[4] = {kTomato, kSky, kGold, kBerry};
+    for (int i = 0; i < 4; ++i)
+        FaceChip(face, 27 + 34 * float(i % 2), 26 + 34 * float(i / 2), 9, chips[i]);
+    for (int flip = 0; flip < 2; ++flip) {
+        const float y0 = flip == 0 ? 30.0f : 56.0f, y1 = flip == 0 ? 56.0f : 30.0f;
+        face.Fill(Capsule(30, y0, 54, y1, 2.5f), Solid(kInk));
+        const float dy = y1 > y0 ? -1.0f : 1.0f;
+        face.Fill(Polygon({60, y1, 50, y1 + 1 * dy, 56, y1 + 9 * dy}), Solid(kInk));
     }
+    return face;
+}
+
+// The panel's icons in one table, each with its face.
+void BonusIcons(std::vector<PictureEntry>& t, std::initializer_list<std::tuple<const char*, const char*, std::function<Canvas()>>> rows)
+{
+    for (const auto& [id, path, face] : rows) {
+        std::function<Canvas()> draw = face;
+        t.push_back({id, "Bonuses", path, [draw] { return BonusIcon(draw()); }});
+    }
+}
+
+std::function<Canvas()> EmojiFace(const Rgba& base, char32_t emoji)
+{
+    return [base, emoji] { return Badge(kBonusIconWidth, base, emoji); };
 }
 
 } // namespace
 
 void AddBoardPictures(std::vector<PictureEntry>& t)
 {
-    BonusIcons(t, {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", kBerry, 0x1F3A8},
-                   {"IMAGE_BONUS_HINT", "images/bonus/hint", kGold, 0x1F4A1},
-                   {"IMAGE_BONUS_TIMER", "images/bonus/timer", kSky, 0x23F1},
-                   {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", kTomato, 0x1F336},
-                   {"IMAGE_BONUS_KNIFE", "images/bonus/knife", kTeal, 0x1F52A},
-                   {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", kMint, 0x1F500},
-                   {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", kCaramel, 0x1F4A5},
-                   {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", kCherry, 0x26A1},
-                   {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", kGold, 0x1F336}});
+    // The kinds that act on chips show chips: the one turned into another, the four shuffled,
+    // the row broken.
+    BonusIcons(t, {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", ReplaceFace},
+                   {"IMAGE_BONUS_HINT", "images/bonus/hint", EmojiFace(kGold, 0x1F4A1)},
+                   {"IMAGE_BONUS_TIMER", "images/bonus/timer", EmojiFace(kSky, 0x23F1)},
+                   {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", EmojiFace(kTomato, 0x1F336)},
+                   {"IMAGE_BONUS_KNIFE", "images/bonus/knife", EmojiFace(kTeal, 0x1F52A)},
+                   {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", ShuffleFace},
+                   {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", LineBreakFace},
+                   {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", EmojiFace(kCherry, 0x26A1)},
+                   {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", EmojiFace(kGold, 0x1F336)}});
     Badges(t, "Bonuses", {{"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
     t.push_back({"IMAGE_BONUS_X2", "Bonuses", "images/bonus/x2", [] {
                      constexpr int size = kBonusIconWidth;

@@ -8,9 +8,12 @@
 #include "game/board/BonusUnlockDialog.h"
 #include "game/board/BonusList.h"
 #include "framework/common/Buffer.h"
+#include "framework/resources/ResourceManager.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ResourceId.h"
 #include "game/shell/UILayout.h"
 #include "tests/game/board/BoardBonusFixture.h"
+#include "tests/support/GoldenImage.h"
 
 namespace Mivo::test {
 namespace {
@@ -29,6 +32,54 @@ TEST_F(BoardBonusesTest, TheIconsSitNinetyFourApartOnThePlate)
         EXPECT_EQ(Listed(kind).mY, float(top + 11));
         EXPECT_EQ(Listed(kind).mListener, mBoard.get());
     }
+}
+
+// The panel as the player sees it: the hint, introduced, charging at 40 % (its picture dimmed
+// above the fill and the charge line), the knife ready, the shuffle introduced but not
+// offered on this board (dimmed, no line), the others not yet introduced (nothing).
+TEST_F(BoardBonusesTest, ThePanelShowsEachIntroducedBonusChargingAndReady)
+{
+    Play();
+    // The icons as the game loads them; the program-wide list has its own back afterwards.
+    ASSERT_TRUE(gGameApp->mResourceManager->LoadGroup("Bonuses"));
+    ASSERT_TRUE(ExtractBonusesResources(gGameApp->mResourceManager));
+    std::vector<std::tuple<Image*, float, float, std::array<Rect, 5>>> was;
+    for (const Bonus* bonus : GetBonusList())
+        was.emplace_back(bonus->mIcon, bonus->mWidth, bonus->mHeight, bonus->mCels);
+    struct Restore {
+        decltype(was)& saved;
+        ~Restore()
+        {
+            for (size_t i = 0; i < saved.size(); ++i)
+                std::tie(GetBonusList()[i]->mIcon, GetBonusList()[i]->mWidth, GetBonusList()[i]->mHeight,
+                         GetBonusList()[i]->mCels) = saved[i];
+        }
+    } restore{was};
+    for (int kind = 0; kind < BONUS_KIND_COUNT; ++kind) {
+        Listed(kind).mIcon = MakeBonus(kind)->mIcon;
+        Listed(kind).FitCelsToIcon();
+    }
+    Bonus& hint = Listed(BONUS_HINT);
+    ASSERT_FALSE(hint.mLocked);
+    ASSERT_TRUE(hint.mAvailable);
+    hint.SetCharge(0.4f * hint.mRequiredCharge);
+    Listed(BONUS_SHUFFLE).mLocked = false;
+    Ready(BONUS_KNIFE);
+    for (int i = 0; i < 30; ++i)
+        mBoard->Update();
+
+    const Sprite& plate = mBoard->mPanel;
+    const int left = int(plate.mX) - Res::IMAGE_MAIN_PLASHKA->GetWidth() / 2;
+    const int top = int(plate.mY) - Res::IMAGE_MAIN_PLASHKA->GetHeight() / 2;
+    MemoryImage frame;
+    frame.CreateBlank(Res::IMAGE_MAIN_PLASHKA->GetWidth(), Res::IMAGE_MAIN_PLASHKA->GetHeight());
+    Graphics g(&frame);
+    g.SetColor(Color(40, 30, 24));
+    g.FillRect(0, 0, frame.GetWidth(), frame.GetHeight());
+    g.Translate(-left, -top);
+    mBoard->mPanel.Draw(g, 255.0f);
+    mBoard->DrawBonuses(g);
+    ExpectMatchesGolden(frame, std::string(MIVO_TEST_DATA_DIR) + "/game/board/bonus_panel.png");
 }
 
 TEST_F(BoardBonusesTest, TheFirstBoardOfAStageIntroducesItsBonus)

@@ -60,7 +60,7 @@ TEST_F(PlaythroughTest, TheContentCarriesAGame)
         if (!stage.bonus.empty())
             introduced.insert(stage.bonus);
         for (const StageItemSet& set : stage.itemSets) {
-            EXPECT_GE(set.itemIds.size(), 5u) << i;
+            EXPECT_GE(set.itemIds.size(), 3u) << i; // three on a new player's first boards
             std::set<int> types;
             for (int32_t id : set.itemIds) {
                 const ItemInfo* item = ItemCatalog::Instance().FindById(id);

@@ -27,6 +27,7 @@
 #include "tests/support/BoardSession.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -411,10 +412,46 @@ bool GameBot::ActOnBoard(BoardScreen& board)
     return true;
 }
 
+int GameBot::LayersHit(const ChipField& field, const PossibleMove& move)
+{
+    std::array<int32_t, kBoardCells> items{};
+    for (int i = 0; i < kBoardCells; ++i) {
+        const ChipCell& cell = field.Cell(i % kBoardCols, i / kBoardCols);
+        items[size_t(i)] = cell.Active ? cell.ItemId : kNoItem;
+    }
+    const auto at = [](int col, int row) { return size_t(row * kBoardCols + col); };
+    std::swap(items[at(move.Col1, move.Row1)], items[at(move.Col2, move.Row2)]);
+    const auto same = [&](int col, int row, int32_t item) {
+        return col >= 0 && col < kBoardCols && row >= 0 && row < kBoardRows && items[at(col, row)] == item;
+    };
+    std::set<size_t> hit;
+    for (auto [col, row] : {std::pair{move.Col1, move.Row1}, std::pair{move.Col2, move.Row2}}) {
+        const int32_t item = items[at(col, row)];
+        for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            int first = 0, last = 0;
+            while (same(col + (first - 1) * dc, row + (first - 1) * dr, item))
+                --first;
+            while (same(col + (last + 1) * dc, row + (last + 1) * dr, item))
+                ++last;
+            if (last - first + 1 >= 3)
+                for (int k = first; k <= last; ++k)
+                    hit.insert(at(col + k * dc, row + k * dr));
+        }
+    }
+    // A run opens a lock instead of taking a layer: a step towards the layer under it too.
+    int layers = 0;
+    for (size_t i : hit) {
+        const ChipCell& cell = field.Cell(int(i) % kBoardCols, int(i) / kBoardCols);
+        layers += cell.LockKind != 0 ? 1 : cell.Layers;
+    }
+    return layers;
+}
+
 PossibleMove GameBot::BestMove(const ChipField& field, const PossibleMove& hint)
 {
-    // A board is cleared when no field layer is left: the move that lands nearest to the
-    // most layers (the two cells and two cells along each axis) goes first.
+    // A board is cleared when no field layer is left: the move whose runs take the most
+    // layers goes first; among equals, the one that lands nearest to the most layers (the
+    // two cells and two cells along each axis), whose falls stir the chips there.
     auto layersNear = [&](int col, int row) {
         int layers = 0;
         for (int d = -2; d <= 2; ++d) {
@@ -426,13 +463,15 @@ PossibleMove GameBot::BestMove(const ChipField& field, const PossibleMove& hint)
         }
         return layers;
     };
+    auto worth = [&](const PossibleMove& move) {
+        return std::pair(LayersHit(field, move), layersNear(move.Col1, move.Row1) + layersNear(move.Col2, move.Row2));
+    };
     PossibleMove best = hint;
-    int bestLayers = layersNear(hint.Col1, hint.Row1) + layersNear(hint.Col2, hint.Row2);
+    auto bestWorth = worth(hint);
     for (const PossibleMove& move : field.PossibleMoves) {
-        const int layers = layersNear(move.Col1, move.Row1) + layersNear(move.Col2, move.Row2);
-        if (layers > bestLayers) {
+        if (const auto moveWorth = worth(move); moveWorth > bestWorth) {
             best = move;
-            bestLayers = layers;
+            bestWorth = moveWorth;
         }
     }
     return best;

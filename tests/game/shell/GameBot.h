@@ -93,6 +93,8 @@ private:
     // Of the field's possible moves, the one that works on the most field layers left; the
     // hint when none does better.
     static PossibleMove BestMove(const ChipField& field, const PossibleMove& hint);
+    // The field layers (and locks) in the runs that `move` makes at once, cascades unknown.
+    static int LayersHit(const ChipField& field, const PossibleMove& move);
     bool ActOnMap();
     bool ActOnRoom(RoomDialog& room);
     bool ActOnPuzzle(PuzzleDialog& puzzle);
