@@ -115,13 +115,18 @@ public:
             Show(native, pixels, pitch, format, area, changed);
     }
 
+    // The window's renderer is made only when the device first draws: a start-up 3D test
+    // that finds its stored result needs only the name, and a game drawing in software then
+    // never loads the machine's 3D driver.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
     {
-        if (SDL_Renderer* renderer = SdlRendererOf(window)) {
-            mWindows[SdlWindowOf(window)].has3D = true;
-            return CreateSdlRenderer3D(renderer, false);
-        }
-        return MemoryDisplayBackend::CreateRenderer3D(window);
+        return CreateDeferredRenderer3D(SdlRendererIdentity(FirstRendererName()), [this, window] {
+            if (SDL_Renderer* renderer = SdlRendererOf(window)) {
+                mWindows[SdlWindowOf(window)].has3D = true;
+                return CreateSdlRenderer3D(renderer, false);
+            }
+            return MemoryDisplayBackend::CreateRenderer3D(window);
+        });
     }
 
     void Forget(SDL_Window* window)
@@ -162,6 +167,18 @@ private:
             SDL_Delay(10);
         }
         return true;
+    }
+
+    // The renderer SDL tries first for a window: the one the environment names, else the
+    // first of its list.
+    static std::string FirstRendererName()
+    {
+        if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named)
+            return named;
+        SDL_RendererInfo info{};
+        if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name)
+            return info.name;
+        return "unknown";
     }
 
     static void SayOnceFullScreenRefused()
