@@ -109,23 +109,45 @@ struct PixelView {
     uint8_t* Row(int y) { return bits + ptrdiff_t(y) * pitch; }
 };
 
+// Grows `rect` to hold `part`; an empty rectangle holds nothing.
+void Unite(SurfaceRect& rect, const SurfaceRect& part)
+{
+    if (part.left >= part.right || part.top >= part.bottom)
+        return;
+    if (rect.left >= rect.right || rect.top >= rect.bottom) {
+        rect = part;
+        return;
+    }
+    rect = {std::min(rect.left, part.left), std::min(rect.top, part.top), std::max(rect.right, part.right),
+            std::max(rect.bottom, part.bottom)};
+}
+
 // Nearest-pixel copy of `src` (in `from`) onto `dest` (in `to`), converting between formats
-// through 8-bit channels; pixels whose native value lies in `key` are left out.
-void CopyPixels(PixelView& to, const SurfaceRect& dest, const PixelView& from, const SurfaceRect& src,
-                const ColorKey* key)
+// through 8-bit channels; pixels whose native value lies in `key` are left out. The result
+// is the part of `dest` whose pixels may have changed: a plain copy of equal rows leaves
+// them alone, so a frame that did not change costs a comparison, not a copy.
+SurfaceRect CopyPixels(PixelView& to, const SurfaceRect& dest, const PixelView& from, const SurfaceRect& src,
+                       const ColorKey* key)
 {
     const int inBytes = from.format.BytesPerPixel();
     const int outBytes = to.format.BytesPerPixel();
     const bool convert = !(from.format == to.format);
     const bool sameSize = dest.Width() == src.Width() && dest.Height() == src.Height();
+    SurfaceRect changed;
     for (int y = 0; y < dest.Height(); ++y) {
         const uint8_t* in = from.Row(src.top + int(int64_t(y) * src.Height() / dest.Height()));
         uint8_t* out = to.Row(dest.top + y);
         if (sameSize && !key && !convert) {
-            std::memcpy(out + ptrdiff_t(dest.left) * outBytes, in + ptrdiff_t(src.left) * inBytes,
-                        size_t(dest.Width()) * outBytes);
+            const size_t rowBytes = size_t(dest.Width()) * outBytes;
+            uint8_t* first = out + ptrdiff_t(dest.left) * outBytes;
+            const uint8_t* source = in + ptrdiff_t(src.left) * inBytes;
+            if (std::memcmp(first, source, rowBytes) != 0) {
+                std::memcpy(first, source, rowBytes);
+                Unite(changed, {dest.left, dest.top + y, dest.right, dest.top + y + 1});
+            }
             continue;
         }
+        Unite(changed, {dest.left, dest.top + y, dest.right, dest.top + y + 1});
         for (int x = 0; x < dest.Width(); ++x) {
             const int sx = src.left + int(int64_t(x) * src.Width() / dest.Width());
             const uint32_t value = ReadPixel(in, sx, inBytes);
@@ -134,6 +156,7 @@ void CopyPixels(PixelView& to, const SurfaceRect& dest, const PixelView& from, c
             WritePixel(out, dest.left + x, outBytes, convert ? FromRgb(ToRgb(value, from.format), to.format) : value);
         }
     }
+    return changed;
 }
 
 // What every surface of this service shares: locking, the colour key, copies, the clipper.
@@ -179,6 +202,8 @@ public:
         PixelView view;
         if (const HResult result = Map(view, !(flags & DDLOCK_READONLY)); Failed(result))
             return result;
+        if (!(flags & DDLOCK_READONLY))
+            mChanged = {0, 0, mWidth, mHeight};
         GetSurfaceDesc(out);
         out.pitch = view.pitch;
         out.bits = view.bits;
@@ -300,14 +325,16 @@ protected:
         if (Failed(Map(view, false)))
             return;
         if (mScreen->exclusive) {
-            Backend().Present(mScreen->window, view.bits, view.pitch, mFormat, SurfaceRect{0, 0, mWidth, mHeight});
+            Backend().Present(mScreen->window, view.bits, view.pitch, mFormat, SurfaceRect{0, 0, mWidth, mHeight},
+                              mChanged);
         } else if (const WindowHandle window = mClipper ? mClipper->GetWindow() : mScreen->window) {
             const ScreenRect client = ActiveWindowSystem().GetClientRect(window);
             const SurfaceRect area{std::max(client.left, 0), std::max(client.top, 0), std::min(client.right, mWidth),
                                    std::min(client.bottom, mHeight)};
             if (area.left < area.right && area.top < area.bottom)
-                Backend().Present(window, view.bits, view.pitch, mFormat, area);
+                Backend().Present(window, view.bits, view.pitch, mFormat, area, mChanged);
         }
+        mChanged = {};
         Unmap();
     }
 
@@ -317,6 +344,7 @@ protected:
     int mHeight;
     PixelFormat mFormat;
     bool mLocked = false;
+    SurfaceRect mChanged; // what may differ from the last presentation (the primary's)
 
 private:
     HResult CopyFrom(const SurfaceRect& dest, SurfaceBase& from, const SurfaceRect& src, const ColorKey* key)
@@ -330,7 +358,7 @@ private:
             for (int y = 0; y < mHeight; ++y)
                 std::memcpy(snapshot.data() + size_t(y) * std::abs(out.pitch), out.Row(y), size_t(std::abs(out.pitch)));
             const PixelView in{snapshot.data(), std::abs(out.pitch), mFormat};
-            CopyPixels(out, dest, in, src, key);
+            Unite(mChanged, CopyPixels(out, dest, in, src, key));
             Unmap();
             return DD_OK;
         }
@@ -339,7 +367,7 @@ private:
             Unmap();
             return result;
         }
-        CopyPixels(out, dest, in, src, key);
+        Unite(mChanged, CopyPixels(out, dest, in, src, key));
         from.Unmap();
         Unmap();
         return DD_OK;
@@ -385,6 +413,7 @@ public:
         if (const HResult failure = Backend().Fails(DisplayStep::Flip); Failed(failure))
             return failure;
         std::swap(mPixels, mBackBuffer->mPixels);
+        mChanged = {0, 0, mWidth, mHeight};
         Show();
         return DD_OK;
     }
@@ -685,8 +714,9 @@ void MemoryDisplayBackend::LeaveFullScreen()
     mFullScreenWindow = 0;
 }
 
+// The memory screen keeps whole frames, so it copies all of `area` whatever changed.
 void MemoryDisplayBackend::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                                   const SurfaceRect& area)
+                                   const SurfaceRect& area, const SurfaceRect& /*changed*/)
 {
     mPresentedWidth = area.Width();
     mPresentedHeight = area.Height();

@@ -275,9 +275,11 @@ public:
     virtual void SetModeSwitch(bool on) = 0;
 
     // Shows `area` of a primary's pixels in `window`: the window's client area in windowed
-    // mode, the whole screen in full screen.
+    // mode, the whole screen in full screen. Only `changed` (primary coordinates; empty when
+    // nothing) may differ from what the primary held at its last presentation, so a back
+    // end that keeps the last picture need look at no other pixels.
     virtual void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                         const SurfaceRect& area) = 0;
+                         const SurfaceRect& area, const SurfaceRect& changed) = 0;
 
     // A 3D renderer for the screen of `window`; null when the machine has none.
     virtual std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) = 0;
@@ -311,7 +313,7 @@ public:
     void LeaveFullScreen() override;
     void SetModeSwitch(bool on) override { mModeSwitch = on; }
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area) override;
+                 const SurfaceRect& area, const SurfaceRect& changed) override;
     // SDL's software renderer drawing into memory.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override;
 

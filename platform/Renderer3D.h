@@ -19,6 +19,7 @@
 // Threads: one thread uses a device at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -138,5 +139,11 @@ public:
 // A device on SDL's software renderer drawing into memory: the stand-in device of headless
 // runs and tests. Its name is "software".
 std::unique_ptr<Renderer3D> CreateSoftwareRenderer3D();
+
+// A device that tells `identity` at once and makes the real one with `make` only when it is
+// first asked for anything else, so that naming the adapter loads no driver. Until then it
+// knows no video memory. `make` must not return null.
+std::unique_ptr<Renderer3D> CreateDeferredRenderer3D(AdapterIdentity3D identity,
+                                                     std::function<std::unique_ptr<Renderer3D>()> make);
 
 } // namespace platform

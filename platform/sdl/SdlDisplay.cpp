@@ -37,6 +37,7 @@ struct WindowState {
     int height = 0;
     uint32_t format = 0;
     SDL_Surface* surface = nullptr; // the window surface last drawn into; SDL owns it
+    SurfaceRect area;               // the part of the primary it shows
     bool wholeFrame = true;
     bool has3D = false; // a 3D renderer draws with the window's renderer, which must stay
 };
@@ -105,22 +106,27 @@ public:
     }
 
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area) override
+                 const SurfaceRect& area, const SurfaceRect& changed) override
     {
         SDL_Window* native = SdlWindowOf(window);
         if (mKeepFrames || !native)
-            MemoryDisplayBackend::Present(window, pixels, pitch, format, area);
+            MemoryDisplayBackend::Present(window, pixels, pitch, format, area, changed);
         if (native)
-            Show(native, pixels, pitch, format, area);
+            Show(native, pixels, pitch, format, area, changed);
     }
 
+    // The window's renderer is made only when the device first draws: a start-up 3D test
+    // that finds its stored result needs only the name, and a game drawing in software then
+    // never loads the machine's 3D driver.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
     {
-        if (SDL_Renderer* renderer = SdlRendererOf(window)) {
-            mWindows[SdlWindowOf(window)].has3D = true;
-            return CreateSdlRenderer3D(renderer, false);
-        }
-        return MemoryDisplayBackend::CreateRenderer3D(window);
+        return CreateDeferredRenderer3D(SdlRendererIdentity(FirstRendererName()), [this, window] {
+            if (SDL_Renderer* renderer = SdlRendererOf(window)) {
+                mWindows[SdlWindowOf(window)].has3D = true;
+                return CreateSdlRenderer3D(renderer, false);
+            }
+            return MemoryDisplayBackend::CreateRenderer3D(window);
+        });
     }
 
     void Forget(SDL_Window* window)
@@ -163,6 +169,18 @@ private:
         return true;
     }
 
+    // The renderer SDL tries first for a window: the one the environment names, else the
+    // first of its list.
+    static std::string FirstRendererName()
+    {
+        if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named)
+            return named;
+        SDL_RendererInfo info{};
+        if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name)
+            return info.name;
+        return "unknown";
+    }
+
     static void SayOnceFullScreenRefused()
     {
         static bool said = false;
@@ -187,7 +205,7 @@ private:
     // The frame goes straight into the window surface where it fills the window one to one
     // and no 3D renderer shares the window; otherwise the renderer scales it.
     void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,
-              const SurfaceRect& area)
+              const SurfaceRect& area, const SurfaceRect& changed)
     {
         const auto* first =
             static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top) * pitch + area.left * format.BytesPerPixel();
@@ -197,7 +215,7 @@ private:
         SDL_GetWindowSize(native, &width, &height);
         if (!state.has3D && width == area.Width() && height == area.Height()) {
             DropRenderer(native, state);
-            if (ShowOnSurface(native, state, first, pitch, SdlFormatOf(format), width, height))
+            if (ShowOnSurface(native, state, first, pitch, SdlFormatOf(format), area, changed))
                 return;
         }
         ShowScaled(native, state, first, pitch, SdlFormatOf(format), area.Width(), area.Height());
@@ -216,12 +234,15 @@ private:
         state.surface = nullptr;
     }
 
-    // Copies the rows that differ from what the surface holds and sends only those bands to
-    // the window system; a new surface, or one the window system lost (exposed, resized),
-    // is sent whole. False when the window has no usable surface.
+    // Copies the rows of the changed part that differ from what the surface holds and sends
+    // only those bands to the window system; a new surface, one the window system lost
+    // (exposed, resized) or one that showed another part of the primary is sent whole. False
+    // when the window has no usable surface.
     bool ShowOnSurface(SDL_Window* native, WindowState& state, const uint8_t* first, int32_t pitch, uint32_t format,
-                       int width, int height)
+                       const SurfaceRect& area, const SurfaceRect& changed)
     {
+        const int width = area.Width();
+        const int height = area.Height();
         SDL_Surface* surface = SDL_GetWindowSurface(native);
         if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface))
             return false;
@@ -233,24 +254,28 @@ private:
             first = mStaging.data();
             pitch = surface->pitch;
         }
-        const bool whole = state.wholeFrame || state.surface != surface;
+        const bool whole = state.wholeFrame || state.surface != surface || !(state.area == area);
         state.surface = surface;
+        state.area = area;
         state.wholeFrame = false;
-        CopyChangedRows(surface, first, pitch, whole);
+        const int top = whole ? 0 : std::clamp(changed.top - area.top, 0, height);
+        const int bottom = whole ? height : std::clamp(changed.bottom - area.top, top, height);
+        CopyChangedRows(surface, first, pitch, top, bottom, whole);
         if (!mChanged.empty())
             SDL_UpdateWindowSurfaceRects(native, mChanged.data(), int(mChanged.size()));
         return true;
     }
 
-    // Brings the surface up to the frame and collects the changed area as one rectangle per
-    // run of changed rows, spanning the columns that changed in any of them.
-    void CopyChangedRows(SDL_Surface* surface, const uint8_t* first, int32_t pitch, bool whole)
+    // Brings the rows top..bottom of the surface up to the frame and collects the changed
+    // area as one rectangle per run of changed rows, spanning the columns that changed in
+    // any of them.
+    void CopyChangedRows(SDL_Surface* surface, const uint8_t* first, int32_t pitch, int top, int bottom, bool whole)
     {
         mChanged.clear();
         const int bytes = surface->format->BytesPerPixel;
         const size_t rowBytes = size_t(surface->w) * size_t(bytes);
         bool inRun = false;
-        for (int y = 0; y < surface->h; ++y) {
+        for (int y = top; y < bottom; ++y) {
             const uint8_t* from = first + ptrdiff_t(y) * pitch;
             auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch;
             size_t begin = 0;

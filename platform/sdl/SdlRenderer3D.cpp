@@ -276,15 +276,7 @@ public:
         return caps;
     }
 
-    AdapterIdentity3D GetIdentity() const override
-    {
-        AdapterIdentity3D identity;
-        const char* video = SDL_GetCurrentVideoDriver();
-        identity.description = mName;
-        identity.driver = video ? video : "";
-        HashIdentity(identity.description + "/" + identity.driver, identity.guid);
-        return identity;
-    }
+    AdapterIdentity3D GetIdentity() const override { return SdlRendererIdentity(mName); }
 
     bool GetVideoMemory(uint64_t*) const override { return false; }
 
@@ -455,6 +447,16 @@ std::unique_ptr<Renderer3D> CreateSdlRenderer3D(SDL_Renderer* renderer, bool own
     if (!renderer)
         return nullptr;
     return std::make_unique<SdlRenderer3D>(renderer, ownsRenderer, nullptr);
+}
+
+AdapterIdentity3D SdlRendererIdentity(const std::string& rendererName)
+{
+    AdapterIdentity3D identity;
+    const char* video = SDL_GetCurrentVideoDriver();
+    identity.description = rendererName;
+    identity.driver = video ? video : "";
+    HashIdentity(identity.description + "/" + identity.driver, identity.guid);
+    return identity;
 }
 
 SDL_Texture* SdlTextureOf(Texture3D* texture)

@@ -19,9 +19,10 @@ HResult TestDisplay::GetScanLine(uint32_t& line)
 }
 
 void TestDisplay::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                          const SurfaceRect& area)
+                          const SurfaceRect& area, const SurfaceRect& changed)
 {
-    MemoryDisplayBackend::Present(window, pixels, pitch, format, area);
+    MemoryDisplayBackend::Present(window, pixels, pitch, format, area, changed);
+    mLastChanged = changed;
     if (mOnPresent)
         mOnPresent();
 }

@@ -8,6 +8,7 @@
 // [X] padded pitches, so that code stepping rows by the width shows
 // [X] a scripted beam: scan-line answers taken front first
 // [X] presentation that waits for the vertical blank itself, when the test says it can
+// [X] the part of the primary each presentation is told has changed
 // [ ] real timing: waiting for the vertical blank only counts the waits
 
 #include "platform/DisplaySurface.h"
@@ -29,7 +30,7 @@ public:
     bool SetPresentVSync(WindowHandle window, bool on) override;
     // Keeps the frame like the memory screen, then calls `mOnPresent`.
     void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area) override;
+                 const SurfaceRect& area, const SurfaceRect& changed) override;
 
     struct ScanAnswer {
         HResult result = DD_OK;
@@ -44,6 +45,7 @@ public:
     bool mHasPresentVSync = false; // presentation can wait for the blank itself
     bool mPresentVSync = false;    // it was asked to and does
     std::function<void()> mOnPresent; // called after every presentation
+    SurfaceRect mLastChanged;         // the changed part the last presentation was told of
 };
 
 } // namespace platform

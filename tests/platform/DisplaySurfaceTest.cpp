@@ -224,6 +224,36 @@ TEST_F(DisplaySurfaceTest, WindowedPrimaryShowsTheWindowsClientArea)
     EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
 }
 
+// Each presentation names the rows of the primary that may differ from the last one: the
+// rows a copy changed, none after a copy of the same picture, all after a writing lock.
+TEST_F(DisplaySurfaceTest, ThePrimaryTellsEachPresentationWhatChanged)
+{
+    const WindowHandle window = WindowAt(10, 20, 4, 2);
+    DisplaySurface* primary = Primary();
+    ASSERT_NE(primary, nullptr);
+    ClipToWindow(primary, window);
+    DisplaySurface* picture = Picture();
+    const SurfaceRect dest{10, 20, 14, 22};
+    const auto copy = [&] { ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK); };
+
+    copy();
+    EXPECT_EQ(mScreen.mLastChanged, dest);
+    copy();
+    EXPECT_EQ(mScreen.mLastChanged, SurfaceRect{});
+    EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
+
+    Fill(picture, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0x808080, 0x654321, 0xFF0000});
+    copy();
+    EXPECT_EQ(mScreen.mLastChanged, (SurfaceRect{10, 21, 14, 22}));
+    EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x654321u);
+
+    SurfaceDesc desc;
+    ASSERT_EQ(primary->Lock(desc, DDLOCK_WAIT), DD_OK);
+    ASSERT_EQ(primary->Unlock(), DD_OK);
+    copy();
+    EXPECT_EQ(mScreen.mLastChanged, (SurfaceRect{0, 0, 320, 200}));
+}
+
 // A window reaching past the screen's edge: its clipper cuts the copy to the screen, the
 // visible part shows and nothing fails; without a clipper the copy is refused.
 TEST_F(DisplaySurfaceTest, AWindowPartlyOffTheScreenShowsItsVisiblePart)

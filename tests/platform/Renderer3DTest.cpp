@@ -187,4 +187,31 @@ TEST(Renderer3DService, CapsIdentityAndRefusals)
     EXPECT_EQ(texture, nullptr);
 }
 
+// A deferred device names its adapter without making the device; the first drawing call
+// makes it, once, and the name stays the one given.
+TEST(Renderer3DService, ADeferredDeviceIsMadeAtItsFirstUse)
+{
+    AdapterIdentity3D identity;
+    identity.description = "named";
+    int made = 0;
+    std::unique_ptr<Renderer3D> device = CreateDeferredRenderer3D(identity, [&made] {
+        ++made;
+        return CreateSoftwareRenderer3D();
+    });
+    EXPECT_EQ(device->GetIdentity().description, "named");
+    uint64_t memory = 0;
+    EXPECT_FALSE(device->GetVideoMemory(&memory));
+    EXPECT_EQ(made, 0);
+
+    std::unique_ptr<Texture3D> target;
+    ASSERT_EQ(device->CreateTexture(4, 4, kTexA8R8G8B8, true, &target), kRender3DOk);
+    ASSERT_EQ(device->SetRenderTarget(target.get()), kRender3DOk);
+    ASSERT_EQ(device->Clear(0xFF336699), kRender3DOk);
+    uint32_t pixel = 0;
+    ASSERT_EQ(device->ReadPixels(1, 1, 1, 1, &pixel, 4), kRender3DOk);
+    EXPECT_EQ(pixel, 0xFF336699u);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(device->GetIdentity().description, "named");
+}
+
 } // namespace

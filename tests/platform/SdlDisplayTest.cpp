@@ -32,11 +32,14 @@ protected:
 
     SDL_Window* Native() const { return SdlWindowOf(mWindow); }
 
+    // Presents the frame, told that `changed` (all of it by default) may differ from the last.
     template <typename Pixel>
-    void Present(const std::vector<Pixel>& frame, const PixelFormat& format, int width = kWidth, int height = kHeight)
+    void Present(const std::vector<Pixel>& frame, const PixelFormat& format, int width = kWidth, int height = kHeight,
+                 const SurfaceRect* changed = nullptr)
     {
-        SdlDisplayInstance().Present(mWindow, frame.data(), int32_t(width * sizeof(Pixel)), format,
-                                     SurfaceRect{0, 0, width, height});
+        const SurfaceRect area{0, 0, width, height};
+        SdlDisplayInstance().Present(mWindow, frame.data(), int32_t(width * sizeof(Pixel)), format, area,
+                                     changed ? *changed : area);
     }
 
     // The window surface's pixel as 0xRRGGBB.
@@ -85,6 +88,30 @@ TEST_F(SdlDisplayTest, FramesAtTheWindowsSizeGoIntoItsSurfaceAndLaterOnesWhereTh
         Present(frame, PixelFormat::Rgb888());
         ExpectShown(frame);
     }
+}
+
+// Only the rows the primary names as changed are compared; a frame that shows another part
+// of the primary is sent whole.
+TEST_F(SdlDisplayTest, OnlyTheChangedRowsAreLookedAt)
+{
+    ASSERT_NE(Native(), nullptr);
+    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, 0x102030);
+    Present(frame, PixelFormat::Rgb888());
+    frame[size_t(3 * kWidth + 4)] = 0xFFFFFF;
+    frame[size_t(30 * kWidth + 4)] = 0xFFFFFF;
+    const SurfaceRect rowsAbove{0, 0, kWidth, 10};
+    Present(frame, PixelFormat::Rgb888(), kWidth, kHeight, &rowsAbove);
+    EXPECT_EQ(Shown(4, 3), 0xFFFFFFu);
+    EXPECT_EQ(Shown(4, 30), 0x102030u);
+
+    const SurfaceRect nothing;
+    Present(frame, PixelFormat::Rgb888(), kWidth, kHeight, &nothing);
+    EXPECT_EQ(Shown(4, 30), 0x102030u);
+    std::vector<uint32_t> wider(size_t(kWidth + 1) * kHeight, 0x102030);
+    wider[size_t(30 * (kWidth + 1) + 4)] = 0xFFFFFF;
+    SdlDisplayInstance().Present(mWindow, wider.data(), int32_t((kWidth + 1) * sizeof(uint32_t)),
+                                 PixelFormat::Rgb888(), SurfaceRect{1, 0, kWidth + 1, kHeight}, nothing);
+    EXPECT_EQ(Shown(3, 30), 0xFFFFFFu);
 }
 
 TEST_F(SdlDisplayTest, A16BitFrameIsConvertedIntoTheSurface)
