@@ -5,7 +5,8 @@
 // [X] normal and additive blending, point and linear filtering set per texture at draw time
 // [X] triangle lists, strips and fans through SDL_RenderGeometry; upright copies of whole
 //     texels through SDL_RenderCopyF (unmodulated R5G6B5 ones of the software renderer from a
-//     32-bit copy of the texture made once, unblended); line strips as SDL lines
+//     32-bit copy of the texture made once, unblended), cut to the texels of nonzero alpha
+//     when they land on whole pixels; line strips as SDL lines
 // [X] read-back of the render target
 // [ ] palettized textures: SDL has none; the device reports PAL8 as unsupported
 // [ ] video memory and driver date: SDL cannot tell them
@@ -68,7 +69,8 @@ public:
     SdlTexture3D(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, uint32_t format,
                  bool renderTarget, int padding)
         : Texture3D(width, height, format, renderTarget), mRenderer(renderer), mTexture(texture),
-          mShadow(size_t(width) * size_t(height) * size_t(TexelBytes(format))), mPadding(padding)
+          mShadow(size_t(width) * size_t(height) * size_t(TexelBytes(format))), mPadding(padding),
+          mInk{0, 0, width, height}
     {
     }
     ~SdlTexture3D() override
@@ -131,6 +133,12 @@ public:
     // copy, slowly; once here is enough.
     SDL_Texture* OpaqueCopy() const { return mOpaqueCopy; }
 
+    // The smallest rectangle that holds every texel of nonzero alpha as last uploaded (empty
+    // when there is none; the whole texture for render targets and formats without alpha).
+    // Blended or added, a texel of alpha 0 leaves the pixel under it as it is, so a plain copy
+    // need draw no more than this part of its source.
+    const SDL_Rect& Ink() const { return mInk; }
+
     // The texture's sampling, changed only when it differs.
     void UseFilter(bool linear)
     {
@@ -145,6 +153,7 @@ private:
 
     int Upload()
     {
+        FindInk();
         if (mPadding == 0)
             return UploadTexels(mShadow.data(), Pitch());
         const size_t texel = size_t(TexelBytes(Format()));
@@ -158,6 +167,36 @@ private:
             std::memcpy(to + rowBytes, from + rowBytes - texel, texel);
         }
         return UploadTexels(mPadded.data(), int(paddedRow));
+    }
+
+    uint32_t AlphaAt(int x, int y) const
+    {
+        const uint8_t* texel = mShadow.data() + size_t(y) * size_t(Pitch()) + size_t(x) * size_t(TexelBytes(Format()));
+        if (Format() == kTexA4R4G4B4) {
+            uint16_t v;
+            std::memcpy(&v, texel, sizeof v);
+            return v >> 12;
+        }
+        uint32_t v;
+        std::memcpy(&v, texel, sizeof v);
+        return v >> 24;
+    }
+
+    void FindInk()
+    {
+        mInk = {0, 0, Width(), Height()};
+        if (IsRenderTarget() || (Format() != kTexA8R8G8B8 && Format() != kTexA4R4G4B4))
+            return;
+        int left = Width(), right = -1, top = Height(), bottom = -1;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x)
+                if (AlphaAt(x, y) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+        mInk = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
     }
 
     int UploadTexels(const uint8_t* texels, int pitch)
@@ -211,6 +250,7 @@ private:
     std::vector<uint8_t> mPadded;
     SDL_Texture* mOpaqueCopy = nullptr;
     int mPadding;
+    SDL_Rect mInk;
     bool mLocked = false;
     bool mWriting = false;
     bool mLinear = false;
@@ -243,6 +283,21 @@ bool IsPlainCopy(const Vertex3D* v, int count, int textureWidth, int textureHeig
     source = {whole[0], whole[1], whole[2] - whole[0], whole[3] - whole[1]};
     dest = {v[0].x + 0.5f, v[0].y + 0.5f, v[3].x - v[0].x, v[3].y - v[0].y};
     return dest.w == float(source.w) && dest.h == float(source.h);
+}
+
+// Cuts a plain copy to the texture's ink; false when nothing of it is left to draw. Only a
+// copy at whole pixels is cut: SDL truncates a fractional destination toward zero, so moving
+// one across zero would move its pixels.
+bool CutToInk(const SDL_Rect& ink, SDL_Rect& source, SDL_FRect& dest)
+{
+    if (dest.x != std::floor(dest.x) || dest.y != std::floor(dest.y))
+        return true;
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&source, &ink, &cut))
+        return false;
+    dest = {dest.x + float(cut.x - source.x), dest.y + float(cut.y - source.y), float(cut.w), float(cut.h)};
+    source = cut;
+    return true;
 }
 
 class SdlRenderer3D : public Renderer3D {
@@ -396,6 +451,8 @@ private:
             SDL_FRect dest;
             if (primitive == Primitive3D::TriangleStrip &&
                 IsPlainCopy(vertices, count, mTexture->Width(), mTexture->Height(), source, dest)) {
+                if (!CutToInk(mTexture->Ink(), source, dest))
+                    return kRender3DOk;
                 if (mBlend == SDL_BLENDMODE_BLEND && vertices[0].diffuse == 0xFFFFFFFF && mTexture->OpaqueCopy())
                     return SDL_RenderCopyF(mRenderer, mTexture->OpaqueCopy(), &source, &dest) == 0 ? kRender3DOk
                                                                                                    : kRender3DGeneric;

@@ -147,6 +147,52 @@ TEST_F(Renderer3DTest, NormalAndAdditiveBlending)
     EXPECT_EQ(channel(pixels[3], 0), 255);
 }
 
+// A plain copy draws only the texels of nonzero alpha; what it draws stays in place across
+// the target's edges, in both blend modes, and follows the texels written last.
+TEST_F(Renderer3DTest, CopiesOfTexturesWithClearMarginsLandInPlace)
+{
+    constexpr int kSide = 6;
+    using Texels = uint32_t (*)(int x, int y);
+    const Texels inner = [](int x, int y) {
+        return x >= 2 && x <= 4 && y >= 1 && y <= 3 ? 0xFF000000u | uint32_t(x * 40 << 16 | y * 60 << 8 | 0x40) : 0u;
+    };
+    const Texels corner = [](int x, int y) { return x == kSide - 1 && y == kSide - 1 ? 0xFF00FF00u : 0u; };
+    const Texels clear = [](int, int) { return 0u; };
+    struct Case {
+        const char* name;
+        Texels texels;
+        int x, y;
+        Blend3D blend;
+    };
+    const Case cases[] = {{"inside", inner, 5, 5, Blend3D::Normal},
+                          {"across the left and top edges", inner, -3, -2, Blend3D::Normal},
+                          {"across the right and bottom edges", inner, 12, 13, Blend3D::Additive},
+                          {"written again: ink in the far corner", corner, -5, -5, Blend3D::Normal},
+                          {"nothing but clear texels", clear, 4, 4, Blend3D::Normal}};
+    std::unique_ptr<Texture3D> texture;
+    ASSERT_EQ(mDevice->CreateTexture(kSide, kSide, kTexA8R8G8B8, false, &texture), kRender3DOk);
+    mDevice->SetTexture(texture.get());
+    for (const Case& c : cases) {
+        void* texels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(texture->Lock(&texels, &pitch, false), kRender3DOk);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                static_cast<uint32_t*>(texels)[y * pitch / 4 + x] = c.texels(x, y);
+        ASSERT_EQ(texture->Unlock(), kRender3DOk);
+        ASSERT_EQ(mDevice->Clear(0xFF000000), kRender3DOk);
+        mDevice->SetBlend(c.blend);
+        DrawQuad(float(c.x), float(c.y), kSide, kSide, 0xFFFFFFFF);
+        const std::vector<uint32_t> pixels = ReadBack();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int u = x - c.x, v = y - c.y;
+                const uint32_t texel = u >= 0 && u < kSide && v >= 0 && v < kSide ? c.texels(u, v) : 0;
+                ASSERT_EQ(pixels[y * kSize + x], texel ? texel : 0xFF000000u) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(Renderer3DTest, LineStripAndRenderTargetLock)
 {
     mDevice->SetTexture(nullptr);
