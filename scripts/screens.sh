@@ -34,15 +34,8 @@ if [[ ${3:-} != inside ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$out" "$program" inside
 fi
 
-home=$(mktemp -d)
-game=""
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$out" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/scripts/private-home.sh"
+mkdir -p "$XDG_DATA_HOME" "$out"
 # The game's debug output comes to its log here too: the script waits for its lines.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$(dirname "$program")"

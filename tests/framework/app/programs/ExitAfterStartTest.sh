@@ -18,10 +18,7 @@ if [[ -z $driver ]]; then
   exit 0
 fi
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../../../scripts/private-home.sh"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=$driver
 
 # One run; a failure leaves a line in the failures file.
