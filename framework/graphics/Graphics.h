@@ -18,6 +18,8 @@
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,16 @@ public:
 
     // The 0 x 0 image of contexts built without a destination.
     static Image* GetEmptyImage();
+    // A place or size in pixels: truncated toward zero; beyond the int range held at its ends,
+    // where any clip cuts it away; NaN reads 0.
+    static int ToPixel(float value)
+    {
+        if (std::isnan(value))
+            return 0;
+        if (value >= 2147483648.0f)
+            return INT_MAX;
+        return value < -2147483648.0f ? INT_MIN : int(value);
+    }
 
     // -- State --
     void PushState();
@@ -167,8 +179,8 @@ public:
 
 private:
     // Caller coordinates to destination pixels: float sum, truncated toward zero.
-    int ToDestX(int x) const { return int(float(x) + mTransX); }
-    int ToDestY(int y) const { return int(float(y) + mTransY); }
+    int ToDestX(int x) const { return ToPixel(float(x) + mTransX); }
+    int ToDestY(int y) const { return ToPixel(float(y) + mTransY); }
     // The colour the image operations get: the state's colour with each channel held to 0..255.
     Color DrawColor() const { return mColor.Clamped(); }
     // The modulation of image draws: the drawing colour when tinting, else white.

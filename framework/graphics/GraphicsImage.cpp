@@ -283,12 +283,13 @@ void DrawImageScaled(Graphics& g, Image* image, const PlaneTransform& transform,
     const TransformPlacement p = PlacementOf(transform, srcRect);
     const float ax = transform.GetScaleX(), ay = transform.GetScaleY();
     if (ax == -1.0f && ay == 1.0f) {
-        g.DrawImageFlipped(image, int(x + (p.qx + p.px) - p.hw + 0.5f), int(y + (p.qy + p.py) - p.hh + 0.5f), srcRect,
-                         true);
+        g.DrawImageFlipped(image, Graphics::ToPixel(x + (p.qx + p.px) - p.hw + 0.5f),
+                           Graphics::ToPixel(y + (p.qy + p.py) - p.hh + 0.5f), srcRect, true);
         return;
     }
     const float sw = p.hw * ax, sh = p.hh * ay;
-    const Rect dest(int(x + p.qx - sw), int(y + p.qy - sh), int(2 * sw), int(2 * sh));
+    const Rect dest(Graphics::ToPixel(x + p.qx - sw), Graphics::ToPixel(y + p.qy - sh), Graphics::ToPixel(2 * sw),
+                    Graphics::ToPixel(2 * sh));
     g.DrawImageFlipped(image, dest, srcRect, ax == -1.0f);
 }
 

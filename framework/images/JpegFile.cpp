@@ -47,6 +47,7 @@ struct JpegPakSource {
     PakFileHandle* file;
     JOCTET* buffer;
     bool startOfFile;
+    bool atEnd; // the buffer holds the end-of-image marker that stands in for the missing rest
 };
 
 JpegPakSource* SourceOf(j_decompress_ptr info)
@@ -57,6 +58,7 @@ JpegPakSource* SourceOf(j_decompress_ptr info)
 void JpegInitSource(j_decompress_ptr info)
 {
     SourceOf(info)->startOfFile = true;
+    SourceOf(info)->atEnd = false;
 }
 
 boolean JpegFillInputBuffer(j_decompress_ptr info)
@@ -71,6 +73,7 @@ boolean JpegFillInputBuffer(j_decompress_ptr info)
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         count = 2;
+        source->atEnd = true;
     }
     source->manager.next_input_byte = source->buffer;
     source->manager.bytes_in_buffer = count;
@@ -86,6 +89,10 @@ void JpegSkipInputData(j_decompress_ptr info, long count)
     while (count > long(source->manager.bytes_in_buffer)) {
         count -= long(source->manager.bytes_in_buffer);
         JpegFillInputBuffer(info);
+        // A skip past the end stops at the stand-in marker: refilled two bytes at a time, the
+        // rest of a 64 KB length would cost a read call per two bytes and end there all the same.
+        if (source->atEnd)
+            return;
     }
     source->manager.next_input_byte += count;
     source->manager.bytes_in_buffer -= size_t(count);

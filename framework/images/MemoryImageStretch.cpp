@@ -144,6 +144,7 @@ public:
         if (mShrinking) {
             // Each used column spreads over the one or two cells it covers.
             const double o = width / src.mWidth;
+            mWeights.reserve(size_t(cols.count));
             for (int i = 0; i < cols.count; ++i) {
                 const double t = o * (cols.first - src.mX) + 1 + o * i;
                 const int m = int(t);
@@ -158,6 +159,7 @@ public:
         // rectangle and the picture.
         const double l = width == 1 ? src.mWidth / width : (src.mWidth - 1) / (width - 1);
         const int lastColumn = std::max(std::min(sourceWidth, int(std::ceil(src.mX + src.mWidth))) - 1, 0);
+        mTaps.reserve(size_t(width));
         for (int i = 1; i <= width; ++i) {
             const double p = l * (i - 1) + src.mX;
             const int ip = int(p);
@@ -196,6 +198,19 @@ private:
     std::vector<BlitKernels::FilterTap> mTaps;
 };
 
+// Zeroed cells for one call. Small stretches come by the hundred a frame (particles), so up
+// to this many cells they share one buffer of their thread rather than allocate each time;
+// nothing a stretch calls stretches again. Larger ones fill `own`.
+constexpr size_t kSharedCells = 1 << 14;
+
+Cell* ZeroCells(size_t count, std::vector<Cell>& own)
+{
+    thread_local std::vector<Cell> shared;
+    std::vector<Cell>& cells = count <= kSharedCells ? shared : own;
+    cells.assign(count, Cell());
+    return cells.data();
+}
+
 void AddRow(Cell* to, const Cell* from, int cells, int w)
 {
     if (w == 0)
@@ -214,42 +229,45 @@ void FilterBoth(const uint32_t* pixels, int stride, UsedRange rows, const Double
                 int width, int height, RowFn row)
 {
     const int cells = width + 4;
+    std::vector<Cell> own;
     if (height <= src.mHeight) {
-        std::vector<Cell> out(size_t(height + 4) * cells);
-        std::vector<Cell> line(static_cast<size_t>(cells));
+        // height + 4 rows of output, then the line being filtered
+        Cell* out = ZeroCells(size_t(height + 5) * cells, own);
+        Cell* line = out + size_t(height + 4) * cells;
         const double t = height / src.mHeight;
         const double base = (rows.first - src.mY) * t + 1;
         for (int i = 0; i < rows.count; ++i) {
-            std::fill(line.begin(), line.end(), Cell());
-            h.Row(pixels + size_t(rows.first + i) * stride, line.data());
+            std::fill(line, line + cells, Cell());
+            h.Row(pixels + size_t(rows.first + i) * stride, line);
             const double w = base + t * i;
             const int o = int(std::floor(w));
             const int p = int(std::floor(w + t));
             if (o == p) {
-                AddRow(&out[size_t(o) * cells], line.data(), cells, int(t * 256));
+                AddRow(out + size_t(o) * cells, line, cells, int(t * 256));
             } else {
-                AddRow(&out[size_t(o) * cells], line.data(), cells, int((p - w) * 256));
-                AddRow(&out[size_t(p) * cells], line.data(), cells, int((w + t - p) * 256));
+                AddRow(out + size_t(o) * cells, line, cells, int((p - w) * 256));
+                AddRow(out + size_t(p) * cells, line, cells, int((w + t - p) * 256));
             }
         }
         for (int i = 0; i < height; ++i)
-            row(i, &out[size_t(i + 1) * cells]);
+            row(i, out + size_t(i + 1) * cells);
         return;
     }
-    std::vector<Cell> filtered(size_t(rows.count) * cells);
+    // every filtered source row, then the output row
+    Cell* filtered = ZeroCells(size_t(rows.count + 1) * cells, own);
+    Cell* out = filtered + size_t(rows.count) * cells;
     for (int i = 0; i < rows.count; ++i)
-        h.Row(pixels + size_t(rows.first + i) * stride, &filtered[size_t(i) * cells]);
-    std::vector<Cell> out(static_cast<size_t>(cells));
+        h.Row(pixels + size_t(rows.first + i) * stride, filtered + size_t(i) * cells);
     const auto weigh = BlitKernels::Kernels().mWeighCellPair;
     const double u = height == 1 ? src.mHeight / height : (src.mHeight - 1) / (height - 1);
     for (int r = 1; r <= height; ++r) {
         const double q = (src.mY - int(src.mY)) + u * (r - 1);
         const int iq = std::clamp(int(q), 0, rows.count - 1);
         const int w = int((1 - (q - int(q))) * 256);
-        weigh(Cell::Accumulators(out.data()), Cell::Accumulators(&filtered[size_t(iq) * cells]),
-              Cell::Accumulators(&filtered[size_t(std::min(iq + 1, rows.count - 1)) * cells]),
+        weigh(Cell::Accumulators(out), Cell::Accumulators(filtered + size_t(iq) * cells),
+              Cell::Accumulators(filtered + size_t(std::min(iq + 1, rows.count - 1)) * cells),
               cells * BlitKernels::kCellChannels, w);
-        row(r - 1, out.data());
+        row(r - 1, out);
     }
 }
 

@@ -22,6 +22,12 @@ std::unique_ptr<ModuleMusicSource> ModuleMusicSource::Open(const std::string& pa
 
 std::unique_ptr<ModuleMusicSource> ModuleMusicSource::OpenMemory(const std::vector<uint8_t>& bytes)
 {
+    // Opening builds the library's whole player, megabytes of it, before any loader looks at
+    // the bytes; the probe refuses what no loader would take from the headers alone.
+    if (openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, bytes.data(), bytes.size(), bytes.size(),
+                                  openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                  nullptr) == OPENMPT_PROBE_FILE_HEADER_RESULT_FAILURE)
+        return nullptr;
     openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
                                                                 nullptr, openmpt_error_func_ignore, nullptr, nullptr,
                                                                 nullptr, nullptr);

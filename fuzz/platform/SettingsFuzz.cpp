@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings store as a key's file, as a user may have edited it,
 // then reads values from it and writes one back, which parses and re-serialises every line.
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/SettingsStore.h"
 
 #include <cstdint>
@@ -11,20 +12,11 @@
 
 namespace {
 
-// The store flushes every file it writes to the disk; in a memory file system, when there is
-// one, that costs nothing and the fuzzer runs the parser instead of waiting on the disk.
-std::filesystem::path ScratchFolder()
-{
-    std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error))
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
-// The settings root of this process, removed when the process ends.
+// The settings root of this process, removed when the process ends. The store flushes every
+// file it writes to the disk, hence the scratch folder.
 class Scratch {
 public:
-    Scratch() : mFolder(ScratchFolder() / ("mivo_settings_fuzz_" + std::to_string(getpid())))
+    Scratch() : mFolder(Mivo::Fuzzing::ScratchFolder() / ("mivo_settings_fuzz_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(mFolder);
         platform::SetSettingsRoot(mFolder.string());

@@ -34,6 +34,10 @@ bool IsNearer(const Point& point, int x, int y, double& best);
 // The hit-test reach.
 inline constexpr double kHitDistance = 20;
 
+// Coordinates and sizes read from a line's text are held to +-this, far beyond any screen,
+// so that edges, lengths, handles and drags stay inside an int.
+inline constexpr int kMaxLineValue = 1 << 24;
+
 // The "speed;closed;x,y,..." form of the spline and the polyline.
 void ParsePointText(const std::string& text, float& speed, bool& closed, std::vector<Point>& points);
 void FormatPointText(std::string& out, float speed, bool closed, const std::vector<Point>& points);

@@ -11,6 +11,7 @@
 #include "game/shell/IniFile.h"
 #include "library/StrParser_t.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mivo {
@@ -39,6 +40,11 @@ float ParseSpeed(const std::string& text)
     double speed = 0;
     StringToDouble(text, &speed);
     return float(speed);
+}
+
+int ParseLineValue(const std::string& text)
+{
+    return std::clamp(ParseIniInt(text), -kMaxLineValue, kMaxLineValue);
 }
 
 } // namespace
@@ -98,7 +104,7 @@ void ParsePointText(const std::string& text, float& speed, bool& closed, std::ve
     std::vector<std::string> coordinates;
     com_string::SplitString(pieces[2].c_str(), ',', coordinates);
     for (size_t i = 0; i + 1 < coordinates.size(); i += 2)
-        points.emplace_back(ParseIniInt(coordinates[i]), ParseIniInt(coordinates[i + 1]));
+        points.emplace_back(ParseLineValue(coordinates[i]), ParseLineValue(coordinates[i + 1]));
 }
 
 void FormatPointText(std::string& out, float speed, bool closed, const std::vector<Point>& points)
@@ -117,7 +123,7 @@ void LineBox::Parse(const std::string& text, float& speed)
         if (i == 0)
             speed = ParseSpeed(fields[0]);
         else
-            *ints[i - 1] = ParseIniInt(fields[i]);
+            *ints[i - 1] = ParseLineValue(fields[i]);
     }
 }
 

@@ -59,6 +59,13 @@ bool ParticleSystem_t::LoadIni(const std::string& fileName, const std::string& s
         platform::DebugOutput("Effects: cannot read the particle file \"" + fileName + "\"\n");
         return false;
     }
+    return LoadIni(file, sectionName);
+}
+
+bool ParticleSystem_t::LoadIni(IniFile& file, const std::string& sectionName)
+{
+    if (file.SectionCount() == 0)
+        return false;
     const IniSection& section = file.GetSection(sectionName);
     ParticleSystemInfo& info = mInfo;
     info.emission = section.GetInt("nEmission", info.emission);

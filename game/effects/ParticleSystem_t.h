@@ -35,6 +35,7 @@
 namespace Mivo {
 
 class Image;
+class IniFile;
 class IniSection;
 
 struct ParticleColor {
@@ -104,6 +105,8 @@ public:
     // colours are appended to the lists. False, changing nothing, when the file cannot be
     // read or holds no section.
     bool LoadIni(const std::string& fileName, const std::string& sectionName);
+    // The same from a file already read; a missing section is added to it empty.
+    bool LoadIni(IniFile& file, const std::string& sectionName);
     // Starts emitting at (x, y): the emitter jumps there (no particles along the jump), the
     // step accumulator empties and the age restarts. The emission residue is kept.
     void FireAt(float x, float y);

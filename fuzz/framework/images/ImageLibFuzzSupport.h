@@ -3,6 +3,7 @@
 // written to a file of this process first.
 
 #include "framework/images/ImageLib.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace Mivo::ImageLib::Fuzzing {
 class InputFile {
 public:
     explicit InputFile(const char* extension)
-        : mPath((std::filesystem::temp_directory_path() /
+        : mPath((Mivo::Fuzzing::ScratchFolder() /
                  ("mivo-imagelib-fuzz-" + std::to_string(std::random_device()()) + extension))
                     .string())
     {
@@ -35,7 +36,7 @@ private:
 // much of it the file holds, so a declared size costs its pixels whatever the input: beyond
 // this many the input is not read, and the fuzzer spends its time in the readers' parsing
 // rather than in clearing memory. The readers' own size limit has its tests.
-constexpr uint64_t kMaxFuzzPixels = 512 * 512;
+constexpr uint64_t kMaxFuzzPixels = 256 * 256;
 
 inline uint64_t Word(const uint8_t* at, bool bigEndian)
 {

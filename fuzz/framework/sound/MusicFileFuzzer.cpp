@@ -1,11 +1,11 @@
 // Music files as the content may ship them, streamed as the music back ends stream them:
 // each input is opened as an MP3 song and as a tracker module, read in refill-sized
-// pieces for a bounded time, and sought to its middle and to every order.
+// pieces for a bounded time, and sought: the song to its middle, the module to its first,
+// middle and last order (a module without orders refuses them).
 
 #include "framework/sound/ModuleMusicSource.h"
 #include "framework/sound/Mp3PcmReader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (auto module = Mivo::ModuleMusicSource::OpenMemory(bytes)) {
         module->SetAmplification(0.5);
         Drain(*module, scratch);
-        for (int order = 0; order < std::min(module->OrderCount(), 8); ++order) {
+        const int last = module->OrderCount() - 1;
+        for (int order : {0, last / 2, last}) {
             module->Seek(static_cast<uint64_t>(order));
             module->Read(scratch.data(), kPiece);
         }

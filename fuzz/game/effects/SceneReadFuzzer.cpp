@@ -11,11 +11,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -49,8 +47,10 @@ bool Modest(float value)
 }
 
 // A particle's picture is scaled by its size through a filtered stretch whose work grows with
-// the scaled size, clipped or not: sizes that blow the 16-pixel picture up past the 64-pixel
-// screen are not drawn, so that the fuzzer's time goes to parsing and simulation.
+// the scaled size, clipped or not: sizes that blow the picture up past half the screen are
+// not drawn, so that the fuzzer's time goes to parsing and simulation.
+constexpr int kParticlePicture = 8;
+
 bool ModestScale(float size)
 {
     return std::isfinite(size) && std::abs(size) < 4;
@@ -128,28 +128,26 @@ void RunScene(IniFile& file, Graphics& g)
 
 void RunParticleSystem(const uint8_t* data, size_t size, Graphics& g)
 {
-    static const std::string path = "/tmp/mivo_fuzz_particles_" + std::to_string(getpid()) + ".ini";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    }
-    ParticleSystem_t system(path, 50);
+    // The scene may have added sections to its copy of the file.
+    IniFile file;
+    file.Parse(reinterpret_cast<const char*>(data), size);
+    ParticleSystem_t system("", 50);
+    system.LoadIni(file, "Default");
     auto* picture = new MemoryImage(); // the system owns and deletes it
-    picture->CreateBlank(16, 16);
+    picture->CreateBlank(kParticlePicture, kParticlePicture);
     system.mInfo.image = picture;
     system.FireAt(30, 30);
-    for (int frame = 0; frame < 150; ++frame) {
+    // A second of the system's time, drawn at the end: each drawn particle is a filtered
+    // stretch of its own, and what one draw covers the next would repeat.
+    for (int frame = 0; frame < 70; ++frame)
         system.UpdateSmooth(frame % 3 + 0.5f);
-        if (frame % 25 != 0)
-            continue;
-        bool drawable = true;
-        for (int i = 0; i < system.GetAliveCount(); ++i) {
-            const SystemParticle& p = system.GetParticle(i);
-            drawable = drawable && Modest(p.x) && Modest(p.y) && ModestScale(p.size) && Modest(p.age * p.spin);
-        }
-        if (drawable)
-            system.Draw(g);
+    bool drawable = true;
+    for (int i = 0; i < system.GetAliveCount(); ++i) {
+        const SystemParticle& p = system.GetParticle(i);
+        drawable = drawable && Modest(p.x) && Modest(p.y) && ModestScale(p.size) && Modest(p.age * p.spin);
     }
+    if (drawable)
+        system.Draw(g);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -286,6 +287,14 @@ TEST(GraphicsImage, PlaneTransformsPickTheCheapestBlit)
     ASSERT_EQ(dest.calls.size(), 4u);
     EXPECT_EQ(dest.calls[3].op, "BlitStretched");
     EXPECT_EQ(dest.calls[3].dest, Rect(40, 40, 20, 20));
+
+    PlaneTransform huge; // a place and a size beyond the int range are held at its ends
+    huge.Scale(1e9f, 1);
+    g.DrawImageTransformed(&image, huge, 50, 50);
+    ASSERT_EQ(dest.calls.size(), 5u);
+    EXPECT_EQ(dest.calls[4].op, "BlitStretched");
+    EXPECT_EQ(dest.calls[4].dest, Rect(INT_MIN, 45, INT_MAX, 10));
+    dest.calls.pop_back();
 
     PlaneTransform turned;
     turned.Rotate(0.5f);

@@ -188,6 +188,28 @@ TEST_F(ImageLibDamage, CorruptFilesFailAndCutGifsAndJpegsStillLoad)
     }
 }
 
+// A comment whose length runs about 64 KB past the end of the file (both parities of the
+// part left over), after the scan and before the frame: the file ends there, so the picture
+// stands as the whole file gives it in the first case and there is none in the second.
+TEST_F(ImageLibDamage, JpegMarkerRunningPastTheEndEndsTheFile)
+{
+    for (uint8_t low : {0xFF, 0xFE}) {
+        const std::vector<uint8_t> comment = {0xFF, 0xFE, 0xFF, low, 'x'};
+        std::vector<uint8_t> bytes = ReadBytes(Fixture("opaque.jpg"));
+        bytes.resize(bytes.size() - 2); // the end-of-image marker
+        bytes.insert(bytes.end(), comment.begin(), comment.end());
+        WriteBytes(Path("long-comment.jpg"), bytes);
+        auto image = LoadImageByExtension(Path("long-comment.jpg"), false);
+        ASSERT_NE(image, nullptr) << int(low);
+        EXPECT_TRUE(SamePixels(*image, *Read("opaque.jpg")));
+
+        std::vector<uint8_t> header = {0xFF, 0xD8};
+        header.insert(header.end(), comment.begin(), comment.end());
+        WriteBytes(Path("long-header.jpg"), header);
+        EXPECT_EQ(LoadImageByExtension(Path("long-header.jpg"), false), nullptr) << int(low);
+    }
+}
+
 TEST_F(ImageLibDamage, CutGifKeepsTheRowsThatArrivedAndZeroesTheRest)
 {
     auto image = Load({"noise.gif", "cut.gif", 2000, {}, true});

@@ -101,11 +101,17 @@ TEST(EffectLine, TextFormsRoundTripAndMissingFieldsKeepDefaults)
     PolyLine_t bare;
     bare.Parse("");
     EXPECT_EQ(Formatted(bare), "1.000000;1;");
+    PolyLine_t far;
+    far.Parse("1;0;2147483647,-2147483648,0,0,"); // held to 2^24, so handles and lengths fit an int
+    EXPECT_EQ(Formatted(far), "1.000000;0;16777216,-16777216,0,0,");
 
     RectLine_t box;
     EXPECT_EQ(Formatted(box), "1.000000,400,300,200,150");
     box.Parse("0.5,10,20");
     EXPECT_EQ(Formatted(box), "0.500000,10,20,200,150");
+    box.Parse("1,-99999999999,65,40,99999999999"); // held as the points are
+    EXPECT_EQ(Formatted(box), "1.000000,-16777216,65,40,16777216");
+    EXPECT_EQ(box.GetPerimeter(), 2 * (40 + 16777216));
 
     BoxCurveLine_t curve;
     curve.Parse("3,50,60,70,80");

@@ -2,6 +2,7 @@
 // limits, the particles' motion and colours, the shared texture-rect turn, and drawing.
 
 #include "game/effects/ParticleSystem_t.h"
+#include "game/shell/IniFile.h"
 
 #include "EffectTestSupport.h"
 #include "framework/graphics/Graphics.h"
@@ -38,6 +39,8 @@ TEST(ParticleSystem, ANameWithoutIniKeepsTheDefaults)
     EXPECT_TRUE(system.IsIdle());
     EXPECT_EQ(ParticleSystem_t("x", 0).mFixedStep, 0);
     EXPECT_FALSE(system.LoadIni("missing.ini", "Default"));
+    IniFile empty;
+    EXPECT_FALSE(system.LoadIni(empty, "Default"));
 }
 
 TEST(ParticleSystem, AFixedStepRunsAtMostOnceAFrameAndDropsTheRest)
