@@ -19,11 +19,9 @@
 #include "game/shell/MessageDialog.h"
 #include "game/shell/OptionsDialog.h"
 #include "game/shell/ScreenSwitch.h"
-#include "library/Sound.h"
-#include "library/SoundDevice_t.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/game/shell/BoardSessionFixture.h"
+#include "tests/game/shell/SoakFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +37,6 @@ constexpr int kInputs = 10000;
 constexpr unsigned kSoakSeed = 15;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
-constexpr int kAudioEvery = 10;
-constexpr uint32_t kUpdateMs = 10;
 // Updates the soak waits for the board to take input again before it counts as a hang.
 constexpr int kHangUpdates = 20000;
 constexpr int kGameMenuDialogId = 55;
@@ -53,13 +49,12 @@ int Random(int below)
     return below <= 0 ? 0 : platform::CRand() % below;
 }
 
-class BoardSoakTest : public BoardSessionFixture {
+class BoardSoakTest : public SoakFixture {
 protected:
-    TestGameApp& Game() { return *mGame; }
     ChipField& Field() { return Board().mField; }
 
     // One logic update as the main loop runs it; most without the draw.
-    void Step(int updates = 1)
+    void Step(int updates = 1) override
     {
         for (int i = 0; i < updates && !Game().mShutdown; ++i) {
             if (++mSteps % kDrawEvery == 0) {
@@ -74,15 +69,6 @@ protected:
                 PlayAudio();
             CheckWhenSettled();
         }
-    }
-
-    // The audio output pulls the last `kAudioEvery` updates' sound and the sound device does
-    // its thread's work, so that sounds play to their end and are freed as in a session.
-    void PlayAudio()
-    {
-        mAudio.Advance(kAudioEvery * kUpdateMs);
-        if (Sound::SoundDevice_t* device = Sound::GetDevice())
-            device->Pump(true);
     }
 
     // The field at rest and waiting for the player, nothing of a move or a bonus pending.
@@ -308,24 +294,9 @@ protected:
         return true;
     }
 
-    // A key, or a press dragged to its release. Either may open a box that asks (the options'
-    // display mode, a quit off the board) and runs a loop of its own, where no input of the
-    // soak's comes; so a Cancel is queued with each input, to come while that loop runs.
-    void Key(int virtualKey)
-    {
-        const int at = Game().mUpdateCount + 1;
-        Game().mScript.Key(at, virtualKey);
-        CancelBoxAfter(at);
-        Step(3);
-    }
-    void Press(int x, int y, int releaseX, int releaseY)
-    {
-        const int at = Game().mUpdateCount + 1;
-        Game().mScript.Move(at, x, y).Press(at + 1, x, y).Move(at + 2, releaseX, releaseY).Release(at + 3, releaseX, releaseY);
-        CancelBoxAfter(at + 3);
-        Step(5);
-    }
-    void CancelBoxAfter(int update)
+    // The boxes an input opens here ask (the options' display mode, a quit off the board):
+    // each is answered by its Cancel.
+    void CancelBoxAfter(int update) override
     {
         Game().mScript.At(update + 60, [](TestGameApp& app) {
             if (!app.mDialogList.empty() && dynamic_cast<MessageDialog*>(app.mDialogList.back()) != nullptr)
@@ -333,14 +304,6 @@ protected:
         });
     }
     void ClickCell(int col, int row) { Press(Field().CellX(col, true), Field().CellY(row, true), Field().CellX(col, true), Field().CellY(row, true)); }
-    void Activate(bool active)
-    {
-        Game().mScript.At(Game().mUpdateCount + 1, [active](TestGameApp& app) {
-            MivoAppBase::WindowProc(app.mMainWindow, platform::WM_ACTIVATEAPP, active ? 1 : 0, 0);
-            app.ProcessQueuedMessages(false);
-        });
-        Step(2);
-    }
 
     // The random inputs. Swaps and bonus uses wait for the board to take input; the rest
     // land on whatever is showing.

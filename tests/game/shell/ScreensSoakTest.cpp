@@ -23,10 +23,8 @@
 #include "game/shell/MessageDialog.h"
 #include "game/shell/OptionsDialog.h"
 #include "game/shell/ScreenSwitch.h"
-#include "library/Sound.h"
-#include "library/SoundDevice_t.h"
 #include "platform/CRandom.h"
-#include "tests/game/shell/BoardSessionFixture.h"
+#include "tests/game/shell/SoakFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +40,6 @@ constexpr int kHomeUpdates = 2000;
 constexpr unsigned kSoakSeed = 21;
 constexpr int kDrawEvery = 40;
 constexpr int kLoopStepMicros = 2000;
-constexpr int kAudioEvery = 10;
-constexpr uint32_t kUpdateMs = 10;
 constexpr int kGameMenuDialogId = 55;
 constexpr int kRandomKeys[] = {platform::VK_ESCAPE, platform::VK_ESCAPE, platform::VK_RETURN, platform::VK_RETURN,
                                platform::VK_SPACE,  platform::VK_TAB,    platform::VK_LEFT,   platform::VK_UP,
@@ -60,20 +56,15 @@ int Random(int below)
     return below <= 0 ? 0 : platform::CRand() % below;
 }
 
-class ScreensSoakTest : public BoardSessionFixture {
+class ScreensSoakTest : public SoakFixture {
 protected:
-    TestGameApp& Game() { return *mGame; }
-
-    void Step(int updates = 1)
+    void Step(int updates = 1) override
     {
         for (int i = 0; i < updates && !Game().mShutdown; ++i) {
             Game().mDrawFrames = ++mSteps % kDrawEvery == 0;
             Game().RunUpdates(1);
-            if (mSteps % kAudioEvery == 0) {
-                mAudio.Advance(kAudioEvery * kUpdateMs);
-                if (Sound::SoundDevice_t* device = Sound::GetDevice())
-                    device->Pump(true);
-            }
+            if (mSteps % kAudioEvery == 0)
+                PlayAudio();
         }
     }
 
@@ -93,23 +84,6 @@ protected:
         return true;
     }
 
-    // A key, or a press dragged to its release. A box that asks (the quit question, a
-    // player's deletion) runs a loop of its own where no input of the soak's comes, so a
-    // Cancel is queued with each input, to come while that loop runs.
-    void Key(int virtualKey)
-    {
-        const int at = Game().mUpdateCount + 1;
-        Game().mScript.Key(at, virtualKey);
-        CancelBoxAfter(at);
-        Step(3);
-    }
-    void Press(int x, int y, int releaseX, int releaseY)
-    {
-        const int at = Game().mUpdateCount + 1;
-        Game().mScript.Move(at, x, y).Press(at + 1, x, y).Move(at + 2, releaseX, releaseY).Release(at + 3, releaseX, releaseY);
-        CancelBoxAfter(at + 3);
-        Step(5);
-    }
     // A box may also open later than an input (a window's delayed answer): every 50 updates
     // one showing is cancelled, from inside its loop.
     void CancelBoxesFromNowOn()
@@ -119,7 +93,7 @@ protected:
             CancelBoxesFromNowOn();
         });
     }
-    void CancelBoxAfter(int update)
+    void CancelBoxAfter(int update) override
     {
         Game().mScript.At(update + 60, [](TestGameApp& app) { CancelBox(app); });
     }
@@ -132,14 +106,6 @@ protected:
             return;
         const bool asks = box->GetLayout() != nullptr && box->GetLayout()->GetWidget("Cancel") != nullptr;
         app.mScript.Key(app.mUpdateCount + 1, asks ? platform::VK_ESCAPE : platform::VK_RETURN);
-    }
-    void Activate(bool active)
-    {
-        Game().mScript.At(Game().mUpdateCount + 1, [active](TestGameApp& app) {
-            MivoAppBase::WindowProc(app.mMainWindow, platform::WM_ACTIVATEAPP, active ? 1 : 0, 0);
-            app.ProcessQueuedMessages(false);
-        });
-        Step(2);
     }
 
     // The main menu's Exit, its question answered by Cancel.
