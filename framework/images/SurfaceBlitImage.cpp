@@ -355,10 +355,11 @@ void BlitCopy(const Target& target, const Source& source, int x, int y, const Re
         WithWords(source.mNative, source.mIndices, [&](auto native) {
             if constexpr (sizeof(Word) == sizeof(uint32_t) && std::is_same_v<decltype(native), DirectWords>) {
                 // Native words of a 32-bit surface are its pixels: opaque rows copy whole.
+                // They are the source's own converted copy, never the target's pixels.
                 if (!source.mHasTrans) {
                     for (int j = 0; j < srcRect.mHeight; ++j) {
                         const size_t base = size_t(srcRect.mY + j) * size_t(source.mWidth) + size_t(srcRect.mX);
-                        std::memmove(Row<Word>(target, y + j) + x, native.mWords + base,
+                        std::memcpy(Row<Word>(target, y + j) + x, native.mWords + base,
                                      size_t(srcRect.mWidth) * sizeof(Word));
                     }
                     return;
