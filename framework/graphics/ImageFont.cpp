@@ -25,6 +25,16 @@ ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
         mOwnedImage = (host ? host : FontHost::GetDefault())->CopyImage(other.mOwnedImage.get());
         mImage = mOwnedImage.get();
     }
+    // A copy that shares the picture shares its ink too: a font copied for every widget
+    // of a window would otherwise scan the glyphs again for each.
+    if (other.mInkKnown && other.mInkImage == mImage) {
+        for (size_t page = 0; page < mInkRects.size(); ++page)
+            if (other.mInkRects[page])
+                mInkRects[page] = std::make_unique<RectPage>(*other.mInkRects[page]);
+        mInkKnown = true;
+        mInkImage = other.mInkImage;
+        mInkChangeCount = other.mInkChangeCount;
+    }
 }
 
 const Rect* ActiveFontLayer::FindRect(unsigned code) const

@@ -60,7 +60,8 @@ public:
     Color mGlyphColor;
 
 private:
-    // Beside the glyph rectangles, page for page; not copied (a copy works them out again).
+    // Beside the glyph rectangles, page for page; a copy with its own picture works them out
+    // again.
     std::array<std::unique_ptr<RectPage>, FontLayer::kPageCount> mInkRects;
     bool mInkKnown = false;
     const Image* mInkImage = nullptr; // the picture and pixel change count the ink was
