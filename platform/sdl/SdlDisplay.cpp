@@ -8,8 +8,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +133,7 @@ public:
 
     void Forget(SDL_Window* window)
     {
+        ForgetScaling(window);
         const auto found = mWindows.find(window);
         if (found == mWindows.end())
             return;
@@ -142,6 +145,21 @@ public:
     {
         if (const auto found = mWindows.find(window); found != mWindows.end())
             found->second.wholeFrame = true;
+    }
+
+    bool WindowToPicture(SDL_Window* window, int& x, int& y) const
+    {
+        std::lock_guard lock(mScalingLock);
+        const auto found = mScaling.find(window);
+        if (found == mScaling.end())
+            return false;
+        const Scaling& s = found->second;
+        if (s.shownWidth <= 0 || s.shownHeight <= 0)
+            return false;
+        // Truncated towards zero, as SDL maps the pointer's events.
+        x = int(int64_t(x - s.left) * s.width / s.shownWidth);
+        y = int(int64_t(y - s.top) * s.height / s.shownHeight);
+        return true;
     }
 
 private:
@@ -223,11 +241,12 @@ private:
 
     // The renderer made for an earlier scaled picture goes, so that the window surface can
     // be used (SDL allows one or the other).
-    static void DropRenderer(SDL_Window* native, WindowState& state)
+    void DropRenderer(SDL_Window* native, WindowState& state)
     {
         SDL_Renderer* renderer = SDL_GetRenderer(native);
         if (!renderer)
             return;
+        ForgetScaling(native);
         SDL_DestroyTexture(state.texture);
         state.texture = nullptr;
         SDL_DestroyRenderer(renderer);
@@ -327,6 +346,7 @@ private:
         SDL_Texture* target = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetLogicalSize(renderer, width, height);
+        KeepScaling(native, renderer, width, height);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, state.texture, nullptr, nullptr);
@@ -334,8 +354,42 @@ private:
         SDL_SetRenderTarget(renderer, target);
     }
 
+    // Where the renderer puts the picture on the window, taken while the window is its
+    // target: SDL maps the pointer through whatever target is set, and a 3D renderer keeps
+    // its texture as the target between frames, when the cursor thread asks.
+    void KeepScaling(SDL_Window* native, SDL_Renderer* renderer, int width, int height)
+    {
+        constexpr int kStep = 1 << 12;
+        float x0 = 0;
+        float y0 = 0;
+        float x1 = 0;
+        float y1 = 0;
+        SDL_RenderWindowToLogical(renderer, 0, 0, &x0, &y0);
+        SDL_RenderWindowToLogical(renderer, kStep, kStep, &x1, &y1);
+        const double scaleX = kStep / double(x1 - x0);
+        const double scaleY = kStep / double(y1 - y0);
+        const Scaling scaling{int(std::lround(-x0 * scaleX)), int(std::lround(-y0 * scaleY)),
+                              int(std::lround(width * scaleX)), int(std::lround(height * scaleY)), width, height};
+        std::lock_guard lock(mScalingLock);
+        mScaling[native] = scaling;
+    }
+
+    void ForgetScaling(SDL_Window* native)
+    {
+        std::lock_guard lock(mScalingLock);
+        mScaling.erase(native);
+    }
+
+    // The picture's width x height pixels fill shownWidth x shownHeight window pixels from
+    // (left, top).
+    struct Scaling {
+        int left, top, shownWidth, shownHeight, width, height;
+    };
+
     bool mKeepFrames = false;
     std::map<SDL_Window*, WindowState> mWindows;
+    mutable std::mutex mScalingLock; // the main thread keeps, the cursor thread reads
+    std::map<SDL_Window*, Scaling> mScaling;
     std::vector<uint8_t> mStaging; // the frame in the window surface's format, where they differ
     std::vector<SDL_Rect> mChanged;
 };
@@ -357,6 +411,8 @@ SDL_Renderer* SdlRendererOf(WindowHandle window)
 }
 
 void SdlDisplayInvalidateWindow(SDL_Window* window) { Instance().Invalidate(window); }
+
+bool SdlDisplayWindowToPicture(SDL_Window* window, int& x, int& y) { return Instance().WindowToPicture(window, x, y); }
 
 void SdlDisplayForgetWindow(SDL_Window* window)
 {

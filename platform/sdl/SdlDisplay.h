@@ -35,6 +35,11 @@ SDL_Renderer* SdlRendererOf(WindowHandle window);
 // sent whole.
 void SdlDisplayInvalidateWindow(SDL_Window* window);
 
+// Moves a point on the window to the picture the window shows scaled (through the
+// scaling and the bars of its last present); false, leaving it, when the window shows its
+// picture one to one. Any thread.
+bool SdlDisplayWindowToPicture(SDL_Window* window, int& x, int& y);
+
 // Frees the texture and renderer the display made for `window`; the window system calls it
 // before it destroys the window.
 void SdlDisplayForgetWindow(SDL_Window* window);

@@ -133,13 +133,7 @@ public:
         if (const WindowRecord* record = Find(FindByNative(focus))) {
             SDL_GetMouseState(&x, &y);
             // A picture scaled to the window: its mouse events are in the picture's pixels.
-            if (SDL_Renderer* renderer = SDL_GetRenderer(focus)) {
-                float pictureX = 0;
-                float pictureY = 0;
-                SDL_RenderWindowToLogical(renderer, x, y, &pictureX, &pictureY);
-                x = int(pictureX);
-                y = int(pictureY);
-            }
+            SdlDisplayWindowToPicture(focus, x, y);
             x += record->client.left;
             y += record->client.top;
             return true;

@@ -142,5 +142,39 @@ TEST_F(SdlDisplayTest, AFrameToScaleGoesThroughARendererThatGoesOnceTheSizesMatc
     ExpectShown(frame);
 }
 
+TEST_F(SdlDisplayTest, ThePointerMapsThroughTheScalingWhileTheRendererDrawsElsewhere)
+{
+    ASSERT_NE(Native(), nullptr);
+    // 32 x 32 shown in 64 x 48: scaled by 1.5 into the columns 8 to 56, bars beside it.
+    std::vector<uint32_t> small(size_t(32) * 32, 0x00FF00);
+    Present(small, PixelFormat::Rgb888(), 32, 32);
+    SDL_Renderer* renderer = SDL_GetRenderer(Native());
+    ASSERT_NE(renderer, nullptr);
+    // A 3D renderer keeps its texture as the target between frames, when the pointer is read.
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16);
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0);
+
+    struct Case {
+        int x, y, pictureX, pictureY;
+    };
+    for (const Case& c : {Case{8, 0, 0, 0}, Case{23, 30, 10, 20}, Case{55, 47, 31, 31}, Case{2, 5, -4, 3}}) {
+        int x = c.x;
+        int y = c.y;
+        EXPECT_TRUE(SdlDisplayWindowToPicture(Native(), x, y));
+        EXPECT_EQ(x, c.pictureX) << c.x;
+        EXPECT_EQ(y, c.pictureY) << c.y;
+    }
+
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    // One to one again: the window's pixels are the picture's.
+    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, 0x123456);
+    Present(frame, PixelFormat::Rgb888());
+    int x = 23;
+    int y = 30;
+    EXPECT_FALSE(SdlDisplayWindowToPicture(Native(), x, y));
+    EXPECT_EQ(x, 23);
+}
+
 } // namespace
 } // namespace platform

@@ -72,6 +72,26 @@ click() {
   xdotool mousemove $(at "$1" "$2") click 1
   sleep "${3:-1}"
 }
+# A digest of the screen's 16 x 16 pixels from the game's (x, y).
+patch_at() {
+  # shellcheck disable=SC2046
+  python3 - $(at "$1" "$2") <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 16, 16,
+                      0xFFFFFFFF, 2)
+print(hash(tuple(x11.XGetPixel(image, x, y) for y in range(16) for x in range(16))))
+PY
+}
 # Whether the screen's pixel under the game's (x, y) is the green of an Ok button.
 green_at() {
   # shellcheck disable=SC2046
@@ -100,6 +120,18 @@ xdotool type --delay 50 Ann
 xdotool key Return
 sleep 2
 green_at 470 520 && fail "green under the options window's Ok before it opened"
+if [[ $manager == openbox ]]; then
+  # Full screen, the game draws the pointer itself, into the scaled picture: it must show
+  # where the pointer is (a plain stretch of wall beside the menu).
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at 300 450)
+  sleep 1
+  before=$(patch_at 60 450)
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at 60 450)
+  sleep 1
+  [[ $(patch_at 60 450) != "$before" ]] || fail "the drawn pointer is not where the pointer is"
+fi
 click 512 484 # Options
 for _ in $(seq 20); do
   green_at 470 520 && exit 0
