@@ -72,10 +72,10 @@ click() {
   xdotool mousemove $(at "$1" "$2") click 1
   sleep "${3:-1}"
 }
-# A digest of the screen's 16 x 16 pixels from the game's (x, y).
-patch_at() {
+# The screen's SIZE x SIZE pixels from the game's (x, y), as 0xRRGGBB numbers.
+pixels_at() {
   # shellcheck disable=SC2046
-  python3 - $(at "$1" "$2") <<'PY'
+  python3 - $(at "$1" "$2") "$3" <<'PY'
 import ctypes, sys
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -86,33 +86,18 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.
                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 x11.XGetPixel.restype = ctypes.c_ulong
 x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x, y, size = map(int, sys.argv[1:])
 display = x11.XOpenDisplay(None)
-image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 16, 16,
-                      0xFFFFFFFF, 2)
-print(hash(tuple(x11.XGetPixel(image, x, y) for y in range(16) for x in range(16))))
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, size, size, 0xFFFFFFFF, 2)
+print(*(x11.XGetPixel(image, i, j) & 0xFFFFFF for j in range(size) for i in range(size)))
 PY
 }
 # Whether the screen's pixel under the game's (x, y) is the green of an Ok button.
 green_at() {
-  # shellcheck disable=SC2046
-  python3 - $(at "$1" "$2") <<'PY'
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-display = x11.XOpenDisplay(None)
-image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 1, 1,
-                      0xFFFFFFFF, 2)
-pixel = x11.XGetPixel(image, 0, 0)
-r, g, b = pixel >> 16 & 255, pixel >> 8 & 255, pixel & 255
-sys.exit(0 if g > 120 and g > r + 30 and g > b + 30 else 1)
-PY
+  local pixel r g b
+  pixel=$(pixels_at "$1" "$2" 1)
+  ((r = pixel >> 16 & 255, g = pixel >> 8 & 255, b = pixel & 255))
+  ((g > 120 && g > r + 30 && g > b + 30))
 }
 
 click 512 668 2 # Continue: the first start asks for a player's name
@@ -126,11 +111,11 @@ if [[ $manager == openbox ]]; then
   # shellcheck disable=SC2046
   xdotool mousemove $(at 300 450)
   sleep 1
-  before=$(patch_at 60 450)
+  before=$(pixels_at 60 450 16)
   # shellcheck disable=SC2046
   xdotool mousemove $(at 60 450)
   sleep 1
-  [[ $(patch_at 60 450) != "$before" ]] || fail "the drawn pointer is not where the pointer is"
+  [[ $(pixels_at 60 450 16) != "$before" ]] || fail "the drawn pointer is not where the pointer is"
 fi
 click 512 484 # Options
 for _ in $(seq 20); do
