@@ -100,6 +100,9 @@ struct V {
     static Reg SubSat16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+    static Reg MulAdd16(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+    // Each 16-bit half of `a` times `w` (below 256 in 32-bit lanes), the products below 65536.
+    static Reg MulHalves(Reg a, Reg w) { return _mm_mullo_epi16(a, DupLow16(w)); }
     // Signed: the lanes it serves hold 0..32767.
     static Reg Max16(Reg a, Reg b) { return _mm_max_epi16(a, b); }
     template <int n>
