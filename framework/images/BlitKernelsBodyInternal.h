@@ -192,10 +192,14 @@ struct BlendConstants {
 };
 
 // `m` holds the coverages in the high halves of its lanes; its low halves do not matter.
-inline OverWeights OverWeightsFor(Reg m, Reg dPlane, const BlendConstants& k)
+// Over opaque pixels the plane stays as it is.
+inline OverWeights OpaqueWeights(Reg m, Reg dPlane)
 {
-    if (V::AllSet(dPlane, V::Splat32(0x00FF0000)))
-        return {dPlane, V::Shr32<16>(m)};
+    return {dPlane, V::Shr32<16>(m)};
+}
+
+inline OverWeights DividedWeights(Reg m, Reg dPlane, const BlendConstants& k)
+{
     const Reg plane = V::Add16(dPlane, Div255High(V::Mul16(V::Sub16(k.m255High, dPlane), m)));
     // A zero union (no coverage over a clear pixel) divides by 1: the share is 0 then.
     const V::FReg divisor = V::ToFloat(V::Max16(V::Shr32<16>(plane), V::Splat32(1)));
@@ -204,24 +208,31 @@ inline OverWeights OverWeightsFor(Reg m, Reg dPlane, const BlendConstants& k)
     return {plane, share};
 }
 
+inline OverWeights OverWeightsFor(Reg m, Reg dPlane, const BlendConstants& k)
+{
+    if (V::AllSet(dPlane, V::Splat32(0x00FF0000)))
+        return OpaqueWeights(m, dPlane);
+    return DividedWeights(m, dPlane, k);
+}
+
 // Blue adds its two rounded terms, (src >> 8) + (dest >> 8): clearing the low byte of both
 // blue terms before the joint sum gives that, as the terms' high bytes add below 256.
 template <int kind>
-inline Reg BlueRed(Reg s, Reg d, Reg l, const Tint& c, const BlendConstants& k)
+inline Reg BlueRed(Reg sPlane, Reg dPlane, Reg l, const Tint& c, const BlendConstants& k)
 {
-    const Reg bytes = V::Splat32(kBlueRedBytes), clear = V::Splat32(0xFFFFFF00);
-    const Reg destTerm = V::And(V::MulHalves(V::And(d, bytes), V::Sub32(k.m256, l)), clear);
+    const Reg clear = V::Splat32(0xFFFFFF00);
+    const Reg destTerm = V::And(V::MulHalves(dPlane, V::Sub32(k.m256, l)), clear);
     Reg srcTerm;
     if constexpr (kind == kTintWhite) {
-        srcTerm = V::And(V::MulHalves(V::And(s, bytes), l), clear);
+        srcTerm = V::And(V::MulHalves(sPlane, l), clear);
     } else if constexpr (kind == kTintGrey) {
         // Red and blue are tinted before the share.
-        const Reg tinted = V::Shr16<8>(V::Mul16(V::And(s, bytes), V::Splat16(uint16_t(c.mRed))));
+        const Reg tinted = V::Shr16<8>(V::Mul16(sPlane, V::Splat16(uint16_t(c.mRed))));
         srcTerm = V::And(V::MulHalves(tinted, l), clear);
     } else {
         // (s l c) >> 8 for red, (s l c) >> 16 for blue, from one high multiply; blue's term is
         // already rounded, so it moves up a byte to meet the destination's cleared one.
-        const Reg rounded = V::MulHi16(V::MulHalves(V::And(s, bytes), l), V::Splat32(c.mRed << 24 | c.mBlue));
+        const Reg rounded = V::MulHi16(V::MulHalves(sPlane, l), V::Splat32(c.mRed << 24 | c.mBlue));
         srcTerm = V::Mul16(rounded, V::Splat32(0x00010100));
     }
     return V::Shr16<8>(V::Add16(srcTerm, destTerm));
@@ -250,26 +261,37 @@ inline Reg Coverage(Reg sPlane, const Tint& c)
     return kind == kTintWhite ? sPlane : Div255High(V::Mul16(sPlane, V::Splat32(c.mAlpha << 16)));
 }
 
-template <int kind>
-inline Reg BlendWith(Reg s, Reg d, const OverWeights& w, const Tint& c, const BlendConstants& k)
+// A register of texels and the pixels under it, each in its two planes.
+struct Planes {
+    Reg sBlueRed, sGreenAlpha, dBlueRed, dGreenAlpha;
+};
+
+inline Planes PlanesOf(Reg s, Reg d)
 {
-    return V::Or(BlueRed<kind>(s, d, w.mShare, c, k), GreenAlpha<kind>(V::Shr16<8>(s), w, c));
+    const Reg bytes = V::Splat32(kBlueRedBytes);
+    return {V::And(s, bytes), V::Shr16<8>(s), V::And(d, bytes), V::Shr16<8>(d)};
 }
 
 template <int kind>
-inline OverWeights GeneralWeights(Reg s, Reg d, const Tint& c, const BlendConstants& k)
+inline Reg BlendWith(const Planes& p, const OverWeights& w, const Tint& c, const BlendConstants& k)
 {
-    return OverWeightsFor(Coverage<kind>(V::Shr16<8>(s), c), V::Shr16<8>(d), k);
+    return V::Or(BlueRed<kind>(p.sBlueRed, p.dBlueRed, w.mShare, c, k), GreenAlpha<kind>(p.sGreenAlpha, w, c));
 }
 
 template <int kind>
 inline Reg General(Reg s, Reg d, const Tint& c, const BlendConstants& k)
 {
-    return BlendWith<kind>(s, d, GeneralWeights<kind>(s, d, c, k), c, k);
+    const Planes p = PlanesOf(s, d);
+    return BlendWith<kind>(p, OverWeightsFor(Coverage<kind>(p.sGreenAlpha, c), p.dGreenAlpha, k), c, k);
 }
 
 // Texels without coverage leave their pixels as they are (the union is the pixel's alpha and
 // the source's share 0), so registers of them are neither blended nor stored.
+//
+// One test sorts the registers: whether every alpha bit of the texels is set in the pixels.
+// It fails for nearly every register that needs the division; where it holds, either the
+// texels have no alpha bit (transparent) or the pixels may be opaque, which a second test
+// tells.
 //
 // The weights of each register are worked out a pass ahead of its colours. The division is
 // slow to deliver, and the processor holds only a few passes in flight: in this order the
@@ -285,23 +307,28 @@ void GeneralRow(const Texels& texels, int width, uint32_t* dest, const Tint& tin
     const Reg alphas = V::Splat32(0xFF000000);
     const BlendConstants k;
     struct Pass {
-        Reg s, d;
+        Planes p;
         OverWeights w;
         bool covered;
     };
     auto weigh = [&](int i) {
         Pass p;
-        p.s = Form::Load(t, i);
-        p.covered = !V::AllClear(p.s, alphas);
-        if (p.covered) {
-            p.d = V::Load(dest + i);
-            p.w = GeneralWeights<kind>(p.s, p.d, c, k);
-        }
+        const Reg s = Form::Load(t, i), d = V::Load(dest + i);
+        p.p = PlanesOf(s, d);
+        const Reg m = Coverage<kind>(p.p.sGreenAlpha, c);
+        const Reg sAlphas = V::And(s, alphas);
+        p.covered = true;
+        if (!V::AllSet(d, sAlphas))
+            p.w = DividedWeights(m, p.p.dGreenAlpha, k);
+        else if (V::AllClear(d, sAlphas))
+            p.covered = false;
+        else
+            p.w = OverWeightsFor(m, p.p.dGreenAlpha, k);
         return p;
     };
     auto blend = [&](const Pass& p, int i) {
         if (p.covered)
-            V::Store(dest + i, BlendWith<kind>(p.s, p.d, p.w, c, k));
+            V::Store(dest + i, BlendWith<kind>(p.p, p.w, c, k));
     };
     const int whole = width - width % V::kPixels;
     if (whole > 0) {
