@@ -189,6 +189,8 @@ struct OverWeights {
 struct BlendConstants {
     Reg m255High = V::Opaque(V::Splat32(255 << 16));
     Reg m256 = V::Opaque(V::Splat32(256));
+    Reg mBlueClear = V::Opaque(V::Splat32(0xFFFFFF00));
+    Reg mGreenAlphaKeep = V::Opaque(V::Splat32(0x01000100));
 };
 
 // `m` holds the coverages in the high halves of its lanes; its low halves do not matter.
@@ -220,7 +222,7 @@ inline OverWeights OverWeightsFor(Reg m, Reg dPlane, const BlendConstants& k)
 template <int kind>
 inline Reg BlueRed(Reg sPlane, Reg dPlane, Reg l, const Tint& c, const BlendConstants& k)
 {
-    const Reg clear = V::Splat32(0xFFFFFF00);
+    const Reg clear = k.mBlueClear;
     const Reg destTerm = V::And(V::MulHalves(dPlane, V::Sub32(k.m256, l)), clear);
     Reg srcTerm;
     if constexpr (kind == kTintWhite) {
@@ -242,14 +244,14 @@ inline Reg BlueRed(Reg sPlane, Reg dPlane, Reg l, const Tint& c, const BlendCons
 // source and 256 for the plane of the weights, whose high halves are the union alphas: the
 // blend carries them to their byte with green's sum.
 template <int kind>
-inline Reg GreenAlpha(Reg sPlane, const OverWeights& w, const Tint& c)
+inline Reg GreenAlpha(Reg sPlane, const OverWeights& w, const Tint& c, const BlendConstants& k)
 {
     Reg srcTerm = V::Mul16(sPlane, w.mShare);
     if constexpr (kind == kTintGrey)
         srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mRed << 8));
     else if constexpr (kind == kTintOther)
         srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mGreen << 8));
-    const Reg keep = V::Sub16(V::Splat32(0x01000100), w.mShare);
+    const Reg keep = V::Sub16(k.mGreenAlphaKeep, w.mShare);
     return V::And(V::Add16(srcTerm, V::Mul16(w.mPlane, keep)), V::Splat32(0xFF00FF00));
 }
 
@@ -275,7 +277,7 @@ inline Planes PlanesOf(Reg s, Reg d)
 template <int kind>
 inline Reg BlendWith(const Planes& p, const OverWeights& w, const Tint& c, const BlendConstants& k)
 {
-    return V::Or(BlueRed<kind>(p.sBlueRed, p.dBlueRed, w.mShare, c, k), GreenAlpha<kind>(p.sGreenAlpha, w, c));
+    return V::Or(BlueRed<kind>(p.sBlueRed, p.dBlueRed, w.mShare, c, k), GreenAlpha<kind>(p.sGreenAlpha, w, c, k));
 }
 
 template <int kind>
@@ -488,15 +490,20 @@ inline Reg FillOverHalf(Reg colour16, Reg d16, Reg l)
 void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
 {
     const Reg colour = V::Splat32(rgb);
-    const Reg m = V::Splat32(alpha << 16);
+    const Reg opaque = V::Splat32(0xFF000000);
+    const Reg m = V::Splat32(alpha << 16), overOpaque = V::Splat32(alpha);
     const BlendConstants k;
     auto blend = [&](Reg d) {
-        const OverWeights w = OverWeightsFor(m, V::Shr16<8>(d), k);
+        Reg share = overOpaque, alphas = opaque;
+        if (!V::AllSet(d, opaque)) {
+            const OverWeights w = DividedWeights(m, V::Shr16<8>(d), k);
+            share = w.mShare;
+            alphas = V::Mul16(w.mPlane, V::Splat32(1 << 24));
+        }
         Reg lLo, lHi;
-        V::PixelLanes16(w.mShare, lLo, lHi);
+        V::PixelLanes16(share, lLo, lHi);
         return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
-                               FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi),
-                               V::Mul16(w.mPlane, V::Splat32(1 << 24)));
+                               FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), alphas);
     };
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels)
