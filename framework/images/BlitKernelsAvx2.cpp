@@ -92,9 +92,11 @@ struct V {
     static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
     static Reg MulAdd16(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
-    // Each 16-bit half of `a` times `w` (below 256 in 32-bit lanes), the products below 65536:
-    // one 32-bit multiply, as no product carries into the other half.
-    static Reg MulHalves(Reg a, Reg w) { return _mm256_mullo_epi32(a, w); }
+    // Each 16-bit half of `a` times a weight w (0..256 in 32-bit lanes) in the form
+    // `HalvesFactor` gives it, the products below 65536: one 32-bit multiply by w itself, as no
+    // product carries into the other half.
+    static Reg HalvesFactor(Reg w) { return w; }
+    static Reg MulHalves(Reg a, Reg f) { return _mm256_mullo_epi32(a, f); }
     static Reg Max16(Reg a, Reg b) { return _mm256_max_epu16(a, b); }
     template <int n>
     static Reg Shr16(Reg v)

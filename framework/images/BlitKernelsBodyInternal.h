@@ -188,7 +188,7 @@ struct OverWeights {
 // every pass of a loop that is short of registers: made once per row, and hidden from it.
 struct BlendConstants {
     Reg m255High = V::Opaque(V::Splat32(255 << 16));
-    Reg m256 = V::Opaque(V::Splat32(256));
+    Reg m256Halves = V::Opaque(V::HalvesFactor(V::Splat32(256)));
     Reg mBlueClear = V::Opaque(V::Splat32(0xFFFFFF00));
     Reg mGreenAlphaKeep = V::Opaque(V::Splat32(0x01000100));
 };
@@ -223,18 +223,19 @@ template <int kind>
 inline Reg BlueRed(Reg sPlane, Reg dPlane, Reg l, const Tint& c, const BlendConstants& k)
 {
     const Reg clear = k.mBlueClear;
-    const Reg destTerm = V::And(V::MulHalves(dPlane, V::Sub32(k.m256, l)), clear);
+    const Reg share = V::HalvesFactor(l);
+    const Reg destTerm = V::And(V::MulHalves(dPlane, V::Sub32(k.m256Halves, share)), clear);
     Reg srcTerm;
     if constexpr (kind == kTintWhite) {
-        srcTerm = V::And(V::MulHalves(sPlane, l), clear);
+        srcTerm = V::And(V::MulHalves(sPlane, share), clear);
     } else if constexpr (kind == kTintGrey) {
         // Red and blue are tinted before the share.
         const Reg tinted = V::Shr16<8>(V::Mul16(sPlane, V::Splat16(uint16_t(c.mRed))));
-        srcTerm = V::And(V::MulHalves(tinted, l), clear);
+        srcTerm = V::And(V::MulHalves(tinted, share), clear);
     } else {
         // (s l c) >> 8 for red, (s l c) >> 16 for blue, from one high multiply; blue's term is
         // already rounded, so it moves up a byte to meet the destination's cleared one.
-        const Reg rounded = V::MulHi16(V::MulHalves(sPlane, l), V::Splat32(c.mRed << 24 | c.mBlue));
+        const Reg rounded = V::MulHi16(V::MulHalves(sPlane, share), V::Splat32(c.mRed << 24 | c.mBlue));
         srcTerm = V::Mul16(rounded, V::Splat32(0x00010100));
     }
     return V::Shr16<8>(V::Add16(srcTerm, destTerm));

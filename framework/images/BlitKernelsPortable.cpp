@@ -162,9 +162,11 @@ struct V {
         auto high = [](Reg v) { return Reg(I32(v) >> 16); };
         return low(a) * low(b) + high(a) * high(b);
     }
-    // Each 16-bit half of `a` times `w` (below 256 in 32-bit lanes), the products below 65536:
-    // one 32-bit multiply, as no product carries into the other half.
-    static Reg MulHalves(Reg a, Reg w) { return a * w; }
+    // Each 16-bit half of `a` times a weight w (0..256 in 32-bit lanes) in the form
+    // `HalvesFactor` gives it, the products below 65536: one 32-bit multiply by w itself, as no
+    // product carries into the other half.
+    static Reg HalvesFactor(Reg w) { return w; }
+    static Reg MulHalves(Reg a, Reg f) { return a * f; }
     template <int n>
     static Reg Shr16(Reg v)
     {
