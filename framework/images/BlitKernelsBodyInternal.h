@@ -499,6 +499,7 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
         if (!V::AllSet(d, opaque)) {
             const OverWeights w = DividedWeights(m, V::Shr16<8>(d), k);
             share = w.mShare;
+            // The union alphas from the plane's high halves to the top bytes.
             alphas = V::Mul16(w.mPlane, V::Splat32(1 << 24));
         }
         Reg lLo, lHi;
