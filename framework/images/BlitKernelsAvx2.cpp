@@ -91,6 +91,12 @@ struct V {
     static Reg SubSat16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+    static Reg MulAdd16(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
+    // Each 16-bit half of `a` times a weight w (0..256 in 32-bit lanes) in the form
+    // `HalvesFactor` gives it, the products below 65536: one 32-bit multiply by w itself, as no
+    // product carries into the other half.
+    static Reg HalvesFactor(Reg w) { return w; }
+    static Reg MulHalves(Reg a, Reg f) { return _mm256_mullo_epi32(a, f); }
     static Reg Max16(Reg a, Reg b) { return _mm256_max_epu16(a, b); }
     template <int n>
     static Reg Shr16(Reg v)
@@ -98,13 +104,6 @@ struct V {
         return _mm256_srli_epi16(v, n);
     }
     static Reg BroadcastAlpha16(Reg v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
-    // Each 32-bit lane's low 16 bits into both its halves.
-    static Reg DupLow16(Reg v)
-    {
-        const Reg low16 = _mm256_setr_epi32(0x01000100, 0x05040504, 0x09080908, 0x0D0C0D0C, 0x01000100, 0x05040504,
-                                            0x09080908, 0x0D0C0D0C);
-        return _mm256_shuffle_epi8(v, low16);
-    }
     static void PixelLanes16(Reg v, Reg& lo, Reg& hi)
     {
         const Reg both = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));

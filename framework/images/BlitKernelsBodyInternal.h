@@ -86,17 +86,18 @@ inline Reg BlueLanes()
     return V::Splat64(0xFFFF);
 }
 
-// a / 255, truncated, for 0 <= a <= 65025 in 32-bit lanes: (a x 0x8081) >> 23 is exact for
-// every 16-bit a, and the lanes' high halves are 0.
-inline Reg Div255(Reg a)
+// a / 255, truncated, for 0 <= a <= 65025 in the high half of each 32-bit lane, the low half
+// cleared: (a x 0x8081) >> 23 is exact for every 16-bit a.
+inline Reg Div255High(Reg a)
 {
-    return V::Shr16<7>(V::MulHi16(a, V::Splat32(0x8081)));
+    return V::Shr16<7>(V::MulHi16(a, V::Splat32(0x8081u << 16)));
 }
 
-// Pixels out of two halves of 16-bit channel lanes, with alpha `alpha32` (32-bit lanes).
-inline Reg NarrowWithAlpha(Reg lo, Reg hi, Reg alpha32)
+// Pixels out of two halves of 16-bit channel lanes, with the alphas of `alpha` (top bytes;
+// the rest 0).
+inline Reg NarrowWithAlpha(Reg lo, Reg hi, Reg alpha)
 {
-    return V::Or(V::And(V::Narrow(lo, hi), V::Splat32(0x00FFFFFF)), V::Shl32<24>(alpha32));
+    return V::Or(V::And(V::Narrow(lo, hi), V::Splat32(0x00FFFFFF)), alpha);
 }
 
 // ---- Normal blit, fast path --------------------------------------------------------------
@@ -165,92 +166,141 @@ void PaletteFastRows(const Texels& t, ptrdiff_t srcStride, int width, int rows, 
 
 // ---- Normal blit, general path ------------------------------------------------------------
 
-// The union alpha and the source's share of it for coverages `m` (32-bit lanes) over pixels
-// `d`: newA = dA + (255 - dA) m / 255, share = 255 m / newA. Over opaque pixels these are
-// 255 and m; otherwise the share is a division, exact in single precision because
-// m <= newA <= 255.
+// The general blend works on two planes of a pixel, each 32-bit lane holding two channels in
+// its 16-bit halves: blue and red (the pixel masked with 0x00FF00FF) and green and alpha (each
+// half shifted down by 8). A channel times a weight up to 256 fits its half, so one multiply
+// serves two channels; the sums shifted down by 8 land where the pixel keeps blue and red, and
+// green's sum keeps its high byte in place. No widening or narrowing.
+constexpr uint32_t kBlueRedBytes = 0x00FF00FF;
+
+// The union alpha and the source's share of it for coverages `m` over pixels of green-alpha
+// plane `dPlane`: newA = dA + (255 - dA) m / 255, share l = 255 m / newA. The alphas are
+// worked on in the high halves of the lanes, where the plane keeps them, and newA takes the
+// place of dA in the plane that the blend returns; the share is a 32-bit lane. Over opaque
+// pixels the weights are 255 and m; otherwise the share is a division, exact in single
+// precision because m <= newA <= 255.
 struct OverWeights {
-    Reg mNewAlpha;
-    Reg mShare;
+    Reg mPlane; // dPlane with newA for its alpha
+    Reg mShare; // l, 0..255
 };
 
 // Constants of the general blend that the compiler would otherwise rebuild from immediates on
 // every pass of a loop that is short of registers: made once per row, and hidden from it.
 struct BlendConstants {
-    Reg m255 = V::Opaque(V::Splat32(255));
-    Reg m256 = V::Opaque(V::Splat16(256));
+    Reg m255High = V::Opaque(V::Splat32(255 << 16));
+    Reg m256Halves = V::Opaque(V::HalvesFactor(V::Splat32(256)));
+    Reg mBlueClear = V::Opaque(V::Splat32(0xFFFFFF00));
+    Reg mGreenAlphaKeep = V::Opaque(V::Splat32(0x01000100));
 };
 
-inline OverWeights OverWeightsFor(Reg m, Reg d, const BlendConstants& k)
+// `m` holds the coverages in the high halves of its lanes; its low halves do not matter.
+// Over opaque pixels the plane stays as it is.
+inline OverWeights OpaqueWeights(Reg m, Reg dPlane)
 {
-    const Reg opaque = k.m255;
-    if (V::AllSet(d, V::Splat32(0xFF000000)))
-        return {opaque, m};
-    const Reg dA = V::Shr32<24>(d);
-    const Reg newAlpha = V::Add32(dA, Div255(V::Mul16(V::Sub32(opaque, dA), m)));
-    // A zero union (no coverage over a clear pixel) divides by 1: the share is 0 then.
-    const V::FReg divisor = V::ToFloat(V::Max16(newAlpha, V::Splat32(1)));
-    const Reg share = V::Truncate(V::Div(V::ToFloat(V::Mul16(m, opaque)), divisor));
-    return {newAlpha, share};
+    return {dPlane, V::Shr32<16>(m)};
 }
 
-// The general blend works on two planes of a pixel, each 32-bit lane holding two channels in
-// its 16-bit halves: blue and red (the pixel masked with 0x00FF00FF) and green and alpha (each
-// half shifted down by 8). A channel times a weight up to 256 fits its half, and the sums
-// shifted down by 8 land where the pixel keeps blue and red; green's sum keeps its high byte
-// in place. No widening or narrowing, and one multiply serves two channels.
-//
+inline OverWeights DividedWeights(Reg m, Reg dPlane, const BlendConstants& k)
+{
+    const Reg plane = V::Add16(dPlane, Div255High(V::Mul16(V::Sub16(k.m255High, dPlane), m)));
+    // A zero union (no coverage over a clear pixel) divides by 1: the share is 0 then.
+    const V::FReg divisor = V::ToFloat(V::Max16(V::Shr32<16>(plane), V::Splat32(1)));
+    // 255 m from a multiply-add that leaves the low halves out.
+    const Reg share = V::Truncate(V::Div(V::ToFloat(V::MulAdd16(m, k.m255High)), divisor));
+    return {plane, share};
+}
+
+inline OverWeights OverWeightsFor(Reg m, Reg dPlane, const BlendConstants& k)
+{
+    if (V::AllSet(dPlane, V::Splat32(0x00FF0000)))
+        return OpaqueWeights(m, dPlane);
+    return DividedWeights(m, dPlane, k);
+}
+
 // Blue adds its two rounded terms, (src >> 8) + (dest >> 8): clearing the low byte of both
 // blue terms before the joint sum gives that, as the terms' high bytes add below 256.
-constexpr uint32_t kBlueRedBytes = 0x00FF00FF;
-constexpr uint32_t kBlueLowByteClear = 0xFFFFFF00;
-
 template <int kind>
-inline Reg BlueRed(Reg s, Reg d, Reg l, Reg keep, const Tint& c)
+inline Reg BlueRed(Reg sPlane, Reg dPlane, Reg l, const Tint& c, const BlendConstants& k)
 {
-    const Reg bytes = V::Splat32(kBlueRedBytes), clear = V::Splat32(kBlueLowByteClear);
-    const Reg destTerm = V::And(V::Mul16(V::And(d, bytes), keep), clear);
+    const Reg clear = k.mBlueClear;
+    const Reg share = V::HalvesFactor(l);
+    const Reg destTerm = V::And(V::MulHalves(dPlane, V::Sub32(k.m256Halves, share)), clear);
     Reg srcTerm;
     if constexpr (kind == kTintWhite) {
-        srcTerm = V::And(V::Mul16(V::And(s, bytes), l), clear);
+        srcTerm = V::And(V::MulHalves(sPlane, share), clear);
     } else if constexpr (kind == kTintGrey) {
         // Red and blue are tinted before the share.
-        const Reg tinted = V::Shr16<8>(V::Mul16(V::And(s, bytes), V::Splat16(uint16_t(c.mRed))));
-        srcTerm = V::And(V::Mul16(tinted, l), clear);
+        const Reg tinted = V::Shr16<8>(V::Mul16(sPlane, V::Splat16(uint16_t(c.mRed))));
+        srcTerm = V::And(V::MulHalves(tinted, share), clear);
     } else {
         // (s l c) >> 8 for red, (s l c) >> 16 for blue, from one high multiply; blue's term is
         // already rounded, so it moves up a byte to meet the destination's cleared one.
-        const Reg rounded = V::MulHi16(V::Mul16(V::And(s, bytes), l), V::Splat32(c.mRed << 24 | c.mBlue));
+        const Reg rounded = V::MulHi16(V::MulHalves(sPlane, share), V::Splat32(c.mRed << 24 | c.mBlue));
         srcTerm = V::Mul16(rounded, V::Splat32(0x00010100));
     }
     return V::Shr16<8>(V::Add16(srcTerm, destTerm));
 }
 
-// Green in its byte of the pixel; the alpha half is left to the caller to replace.
+// Green and alpha in their bytes of the pixel. The weights of the high halves are 0 for the
+// source and 256 for the plane of the weights, whose high halves are the union alphas: the
+// blend carries them to their byte with green's sum.
 template <int kind>
-inline Reg Green(Reg s, Reg d, Reg l, Reg keep, const Tint& c)
+inline Reg GreenAlpha(Reg sPlane, const OverWeights& w, const Tint& c, const BlendConstants& k)
 {
-    Reg srcTerm = V::Mul16(V::Shr16<8>(s), l);
+    Reg srcTerm = V::Mul16(sPlane, w.mShare);
     if constexpr (kind == kTintGrey)
         srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mRed << 8));
     else if constexpr (kind == kTintOther)
         srcTerm = V::MulHi16(srcTerm, V::Splat32(c.mGreen << 8));
-    return V::And(V::Add16(srcTerm, V::Mul16(V::Shr16<8>(d), keep)), V::Splat32(0x0000FF00));
+    const Reg keep = V::Sub16(k.mGreenAlphaKeep, w.mShare);
+    return V::And(V::Add16(srcTerm, V::Mul16(w.mPlane, keep)), V::Splat32(0xFF00FF00));
+}
+
+// The coverages of texels of green-alpha plane `sPlane`, in its high halves: the texels'
+// alphas, scaled by the colour's alpha unless the colour is white.
+template <int kind>
+inline Reg Coverage(Reg sPlane, const Tint& c)
+{
+    return kind == kTintWhite ? sPlane : Div255High(V::Mul16(sPlane, V::Splat32(c.mAlpha << 16)));
+}
+
+// A register of texels and the pixels under it, each in its two planes.
+struct Planes {
+    Reg sBlueRed, sGreenAlpha, dBlueRed, dGreenAlpha;
+};
+
+inline Planes PlanesOf(Reg s, Reg d)
+{
+    const Reg bytes = V::Splat32(kBlueRedBytes);
+    return {V::And(s, bytes), V::Shr16<8>(s), V::And(d, bytes), V::Shr16<8>(d)};
+}
+
+template <int kind>
+inline Reg BlendWith(const Planes& p, const OverWeights& w, const Tint& c, const BlendConstants& k)
+{
+    return V::Or(BlueRed<kind>(p.sBlueRed, p.dBlueRed, w.mShare, c, k), GreenAlpha<kind>(p.sGreenAlpha, w, c, k));
 }
 
 template <int kind>
 inline Reg General(Reg s, Reg d, const Tint& c, const BlendConstants& k)
 {
-    const Reg sA = V::Shr32<24>(s);
-    const Reg m = kind == kTintWhite ? sA : Div255(V::Mul16(sA, V::Splat32(c.mAlpha)));
-    const OverWeights w = OverWeightsFor(m, d, k);
-    const Reg l = V::DupLow16(w.mShare);
-    const Reg keep = V::Sub16(k.m256, l);
-    return V::Or(V::Or(BlueRed<kind>(s, d, l, keep, c), Green<kind>(s, d, l, keep, c)), V::Shl32<24>(w.mNewAlpha));
+    const Planes p = PlanesOf(s, d);
+    return BlendWith<kind>(p, OverWeightsFor(Coverage<kind>(p.sGreenAlpha, c), p.dGreenAlpha, k), c, k);
 }
 
 // Texels without coverage leave their pixels as they are (the union is the pixel's alpha and
 // the source's share 0), so registers of them are neither blended nor stored.
+//
+// One test sorts the registers: whether every alpha bit of the texels is set in the pixels.
+// It fails for nearly every register that needs the division; where it holds, either the
+// texels have no alpha bit (transparent) or the pixels may be opaque, which a second test
+// tells.
+//
+// The weights of each register are worked out a pass ahead of its colours. The division is
+// slow to deliver, and the processor holds only a few passes in flight: in this order the
+// colours of a register find their weights ready, rather than filling the queue with work
+// that waits on the division while the next register's loads wait behind it. Two registers
+// a turn, so that the two passes trade places rather than being copied.
 template <typename Form, int kind>
 void GeneralRow(const Texels& texels, int width, uint32_t* dest, const Tint& tint)
 {
@@ -259,14 +309,52 @@ void GeneralRow(const Texels& texels, int width, uint32_t* dest, const Tint& tin
     const Tint c = tint;
     const Reg alphas = V::Splat32(0xFF000000);
     const BlendConstants k;
-    int i = 0;
-    for (; i + V::kPixels <= width; i += V::kPixels)
-        if (const Reg s = Form::Load(t, i); !V::AllClear(s, alphas))
-            V::Store(dest + i, General<kind>(s, V::Load(dest + i), c, k));
-    if (i < width) {
-        const int n = width - i;
-        if (const Reg s = Form::LoadPart(t, i, n); !V::AllClear(s, alphas))
-            V::StorePart(dest + i, General<kind>(s, LoadPartOnto(dest + i, n), c, k), n);
+    struct Pass {
+        Planes p;
+        OverWeights w;
+        bool covered;
+    };
+    auto weigh = [&](int i) {
+        Pass p;
+        const Reg s = Form::Load(t, i), d = V::Load(dest + i);
+        p.p = PlanesOf(s, d);
+        const Reg m = Coverage<kind>(p.p.sGreenAlpha, c);
+        const Reg sAlphas = V::And(s, alphas);
+        p.covered = true;
+        if (!V::AllSet(d, sAlphas))
+            p.w = DividedWeights(m, p.p.dGreenAlpha, k);
+        else if (V::AllClear(d, sAlphas))
+            p.covered = false;
+        else
+            p.w = OverWeightsFor(m, p.p.dGreenAlpha, k);
+        return p;
+    };
+    auto blend = [&](const Pass& p, int i) {
+        if (p.covered)
+            V::Store(dest + i, BlendWith<kind>(p.p, p.w, c, k));
+    };
+    const int whole = width - width % V::kPixels;
+    if (whole > 0) {
+        Pass p = weigh(0);
+        int i = 0;
+        for (; i + 2 * V::kPixels < whole; i += 2 * V::kPixels) {
+            const Pass q = weigh(i + V::kPixels);
+            blend(p, i);
+            p = weigh(i + 2 * V::kPixels);
+            blend(q, i + V::kPixels);
+        }
+        if (i + V::kPixels < whole) {
+            const Pass q = weigh(i + V::kPixels);
+            blend(p, i);
+            blend(q, i + V::kPixels);
+        } else {
+            blend(p, i);
+        }
+    }
+    if (whole < width) {
+        const int n = width - whole;
+        if (const Reg s = Form::LoadPart(t, whole, n); !V::AllClear(s, alphas))
+            V::StorePart(dest + whole, General<kind>(s, LoadPartOnto(dest + whole, n), c, k), n);
     }
 }
 
@@ -403,14 +491,21 @@ inline Reg FillOverHalf(Reg colour16, Reg d16, Reg l)
 void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
 {
     const Reg colour = V::Splat32(rgb);
-    const Reg m = V::Splat32(alpha);
+    const Reg opaque = V::Splat32(0xFF000000);
+    const Reg m = V::Splat32(alpha << 16), overOpaque = V::Splat32(alpha);
     const BlendConstants k;
     auto blend = [&](Reg d) {
-        const OverWeights w = OverWeightsFor(m, d, k);
+        Reg share = overOpaque, alphas = opaque;
+        if (!V::AllSet(d, opaque)) {
+            const OverWeights w = DividedWeights(m, V::Shr16<8>(d), k);
+            share = w.mShare;
+            // The union alphas from the plane's high halves to the top bytes.
+            alphas = V::Mul16(w.mPlane, V::Splat32(1 << 24));
+        }
         Reg lLo, lHi;
-        V::PixelLanes16(w.mShare, lLo, lHi);
+        V::PixelLanes16(share, lLo, lHi);
         return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
-                               FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), w.mNewAlpha);
+                               FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), alphas);
     };
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels)

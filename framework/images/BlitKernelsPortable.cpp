@@ -155,6 +155,18 @@ struct V {
             out[i] = uint16_t((uint32_t(x[i]) * y[i]) >> 16);
         return From16(out);
     }
+    // The signed products of the lanes' low halves and of their high halves, summed.
+    static Reg MulAdd16(Reg a, Reg b)
+    {
+        auto low = [](Reg v) { return Reg(I32(v << 16) >> 16); };
+        auto high = [](Reg v) { return Reg(I32(v) >> 16); };
+        return low(a) * low(b) + high(a) * high(b);
+    }
+    // Each 16-bit half of `a` times a weight w (0..256 in 32-bit lanes) in the form
+    // `HalvesFactor` gives it, the products below 65536: one 32-bit multiply by w itself, as no
+    // product carries into the other half.
+    static Reg HalvesFactor(Reg w) { return w; }
+    static Reg MulHalves(Reg a, Reg f) { return a * f; }
     template <int n>
     static Reg Shr16(Reg v)
     {
@@ -165,8 +177,6 @@ struct V {
         const U16 x = As16(v);
         return From16(U16{x[3], x[3], x[3], x[3], x[7], x[7], x[7], x[7]});
     }
-    // Each 32-bit lane's low 16 bits into both its halves.
-    static Reg DupLow16(Reg v) { return (v & 0xFFFF) | (v << 16); }
     static void PixelLanes16(Reg v, Reg& lo, Reg& hi)
     {
         auto lanes = [](uint32_t a, uint32_t b) {

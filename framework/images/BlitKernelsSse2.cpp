@@ -100,6 +100,12 @@ struct V {
     static Reg SubSat16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
     static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+    static Reg MulAdd16(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+    // Each 16-bit half of `a` times a weight w (0..256 in 32-bit lanes) in the form
+    // `HalvesFactor` gives it, the products below 65536. Without a 32-bit multiply the weight
+    // goes to both halves, once for all its multiplies.
+    static Reg HalvesFactor(Reg w) { return DupLow16(w); }
+    static Reg MulHalves(Reg a, Reg f) { return _mm_mullo_epi16(a, f); }
     // Signed: the lanes it serves hold 0..32767.
     static Reg Max16(Reg a, Reg b) { return _mm_max_epi16(a, b); }
     template <int n>
