@@ -76,11 +76,19 @@ until grep -q "Resource Loading Time" "$home/game.log"; do
 done
 window=$(xdotool search --onlyvisible --pid "$game" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 512)) $((Y + 668)) click 1 # Continue: a new player
-sleep 2
-xdotool type --delay 50 Ann
-xdotool key Return
-sleep 2
+# Continue asks for a new player; the game saves "Ann" the moment the name is given, and
+# its menu then shows. Continue may not take a click at once after loading has ended (the
+# title enables it on a later step), so the steps repeat until the player's file is there.
+named() { [[ -n $(find "$XDG_DATA_HOME" -iname Ann.dat 2>/dev/null) ]]; }
+for _ in 1 2 3 4 5; do
+  xdotool mousemove $((X + 512)) $((Y + 668)) click 1 # Continue: a new player
+  sleep 2
+  xdotool type --delay 50 Ann
+  xdotool key Return
+  sleep 2
+  named && break
+done
+named || { echo "idle: the main menu was not reached"; exit 1; }
 xdotool mousemove $((X + 900)) $((Y + 700)) # the pointer rests away from the buttons
 sleep 1
 

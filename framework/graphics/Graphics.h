@@ -118,6 +118,11 @@ public:
 
     // -- Images (GraphicsImage.cpp) --
     void DrawImage(Image* image, int x, int y);
+    // True when `DrawImage(image, x, y)` in the current state replaces every pixel of `area`
+    // (the caller's coordinates) that the clip lets through, so that nothing drawn there
+    // before it shows: the picture covers the area, is drawn untinted in normal mode, and the
+    // destination copies it unchanged (Image::BlitCovers).
+    bool DrawImageCovers(Image* image, int x, int y, const Rect& area) const;
     void DrawImage(Image* image, int x, int y, const Rect& srcRect);
     // Each piece as `DrawImage(image, x, y, src)` draws it, in order, with the same pixels:
     // fewer calls for many small rectangles of one picture. Each piece's ink must hold every

@@ -63,6 +63,15 @@ void Graphics::DrawImage(Image* image, int x, int y)
     mDestImage->BlitAt(image, d.mX, d.mY, Rect(d.mX - dx, d.mY - dy, d.mWidth, d.mHeight), tint, mDrawMode);
 }
 
+bool Graphics::DrawImageCovers(Image* image, int x, int y, const Rect& area) const
+{
+    // Both rectangles go through the translation as the draws take them.
+    const Rect picture(ToDestX(x), ToDestY(y), image->GetWidth(), image->GetHeight());
+    const Rect covered(ToDestX(area.mX), ToDestY(area.mY), area.mWidth, area.mHeight);
+    return mDrawMode == DRAWMODE_NORMAL && ImageTint() == Color::White &&
+           picture.Intersection(covered) == covered && mDestImage->BlitCovers(image);
+}
+
 void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect)
 {
     DrawImageFlipped(image, x, y, srcRect, false);

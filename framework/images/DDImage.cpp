@@ -239,8 +239,7 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Col
         return;
     }
     UpdateAlphaFlags();
-    // The cursor areas are drawn by the software cursor, which runs on surfaces even with 3D on.
-    if (mForcedMemory || mHasAlpha || (mHasTrans && !mColorKeyTransparency) || (mDisplay->mIs3D && !IsCursorArea())) {
+    if (BlitsInMemory()) {
         source->mUsedAsBlitSource = true;
         if (!GetPixels())
             return;
@@ -255,6 +254,23 @@ void DDImage::BlitAt(Image* source, int x, int y, const Rect& srcRect, const Col
     else
         BlitAdditive(source, x, y, srcRect, color);
     DropMemoryCopies();
+}
+
+// The cursor areas are drawn by the software cursor, which runs on surfaces even with 3D on.
+bool DDImage::BlitsInMemory() const
+{
+    return mForcedMemory || mHasAlpha || (mHasTrans && !mColorKeyTransparency) || (mDisplay->mIs3D && !IsCursorArea());
+}
+
+bool DDImage::BlitCovers(Image* source)
+{
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (image == nullptr || Is3DScreen())
+        return false;
+    UpdateAlphaFlags();
+    image->UpdateAlphaFlags();
+    return !BlitsInMemory() && !image->mHasTrans && !image->mHasAlpha && !BlendsColors(*image) &&
+           OpaqueCopyOf(*image) != OpaqueCopy::None;
 }
 
 void DDImage::BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame,

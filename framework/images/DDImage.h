@@ -69,6 +69,9 @@ public:
                                const unsigned char* coverage, int originX, int originY, int stride,
                                int reserved) override;
     void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    // True for an opaque source (no texel of alpha below 255) that the surface path copies:
+    // never on the 3D screen or on the memory path.
+    bool BlitCovers(Image* source) override;
     // One `BlitAt` per piece, each on the surface or in memory as it decides.
     void BlitPieces(Image* source, const BlitPiece* pieces, int count, const PieceFrame& frame, const Color& color,
                     int drawMode) override;
@@ -198,6 +201,14 @@ protected:
     SurfaceLockDesc mLockDesc;
 
 private:
+    // How `BlitNormal` copies an untinted picture without partial alpha (DDImageBlit.cpp).
+    enum class OpaqueCopy { None, Surfaces, Rows };
+
+    // `BlitAt` draws in memory (the 3D screen aside).
+    bool BlitsInMemory() const;
+    // An untinted picture that changes often is blended from its colours (DDImageBlit.cpp).
+    bool BlendsColors(const MemoryImage& source) const;
+    OpaqueCopy OpaqueCopyOf(const MemoryImage& source) const;
     bool HasMemoryCopy() const;
     void ReadBackIfNoMemoryCopy();
     // Lets go of the surface (unlocking it first) without reading it back.

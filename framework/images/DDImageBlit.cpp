@@ -154,6 +154,24 @@ bool DDImage::DrawSmoothLineAdditive(double, double, double, double, const Color
     return true;
 }
 
+// A picture that changes often is blended from its colours: no native copy is made.
+bool DDImage::BlendsColors(const MemoryImage& source) const
+{
+    const auto* surfaceSource = dynamic_cast<const DDImage*>(&source);
+    return source.mVolatile && !(surfaceSource && surfaceSource->HasSurface()) && !mVideoMemoryScreen;
+}
+
+// The display copies between surfaces, unless that would pull a picture out of video memory
+// onto a system-memory surface; other pictures are copied row by row, except onto the
+// video-memory screen.
+DDImage::OpaqueCopy DDImage::OpaqueCopyOf(const MemoryImage& source) const
+{
+    const auto* surfaceSource = dynamic_cast<const DDImage*>(&source);
+    if (surfaceSource && surfaceSource->HasSurface() && !(!mWantVideoMemory && surfaceSource->mWantVideoMemory))
+        return OpaqueCopy::Surfaces;
+    return mVideoMemoryScreen ? OpaqueCopy::None : OpaqueCopy::Rows;
+}
+
 bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
     source->mUsedAsBlitSource = true;
@@ -164,12 +182,8 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
     if (!image)
         return true;
     image->UpdateAlphaFlags();
-    auto* surfaceSource = dynamic_cast<DDImage*>(image);
-    const bool sourceOnSurface = surfaceSource && surfaceSource->HasSurface();
     const bool white = color == Color::White;
-
-    // A picture that changes often is blended from its colours: no native copy is made.
-    if (image->mVolatile && white && !sourceOnSurface && !mVideoMemoryScreen) {
+    if (white && BlendsColors(*image)) {
         Rect rect = srcRect;
         if (CutToSource(*image, x, y, rect, false)) {
             SurfaceBlitters::Source colors = SourceOf(*image, nullptr, nullptr);
@@ -178,17 +192,20 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
         }
         return true;
     }
-    if (!image->mHasAlpha && white) {
-        // The display copies between surfaces, unless that would pull a picture out of
-        // video memory onto a system-memory surface.
-        if (sourceOnSurface && !(!mWantVideoMemory && surfaceSource->mWantVideoMemory)) {
-            CopyFromSurface(surfaceSource, Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
-            return true;
-        }
+    if (white && !image->mHasAlpha) {
         Rect rect = srcRect;
-        if (!mVideoMemoryScreen && CutToSource(*image, x, y, rect, false)) {
-            const uint32_t* native = image->GetNativeData(GetPixelFormat());
-            SurfaceBlitters::BlitCopy(TargetOf(*this), SourceOf(*image, native, nullptr), x, y, rect);
+        switch (OpaqueCopyOf(*image)) {
+        case OpaqueCopy::Surfaces:
+            CopyFromSurface(static_cast<DDImage*>(image), Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect);
+            break;
+        case OpaqueCopy::Rows:
+            if (CutToSource(*image, x, y, rect, false)) {
+                const uint32_t* native = image->GetNativeData(GetPixelFormat());
+                SurfaceBlitters::BlitCopy(TargetOf(*this), SourceOf(*image, native, nullptr), x, y, rect);
+            }
+            break;
+        case OpaqueCopy::None:
+            break;
         }
         return true;
     }

@@ -86,6 +86,11 @@ void Image::FillSpansWithCoverage(const Span*, int, const Color&, int, const uns
 
 void Image::BlitAt(Image*, int, int, const Rect&, const Color&, int) {}
 
+bool Image::BlitCovers(Image*)
+{
+    return false;
+}
+
 void Image::BlitAtSubpixel(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
 
 void Image::BlitRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}

@@ -96,6 +96,10 @@ public:
                                        int reserved);
     // Draws `srcRect` of `source` with its top-left corner at (x, y), modulated by `color`.
     virtual void BlitAt(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    // True when `BlitAt` of `source` in normal mode with a white colour writes the source's
+    // texels unchanged over the whole rectangle it draws, so that nothing drawn there before
+    // shows. False by default: an image that cannot tell answers false.
+    virtual bool BlitCovers(Image* source);
     virtual void BlitAtSubpixel(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
                                 const Color& color, int drawMode);
     // `angle` in radians; the centre is relative to the source rectangle's top-left corner.

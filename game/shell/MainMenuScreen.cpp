@@ -136,7 +136,10 @@ void MainMenuScreen::UpdateSmooth(float elapsed)
 void MainMenuScreen::Draw(Graphics* g)
 {
     g->SetColor(Color(0, 0, 0, 255));
-    g->FillRect(0, 0, mWidth, mHeight);
+    // An opaque background over the whole screen leaves nothing of the black to see.
+    const Rect screen(0, 0, mWidth, mHeight);
+    if (!mLayout->ImagesCover(*g, 0, screen))
+        g->FillRect(screen);
     mLayout->DrawImages(g, 0);
     mLayout->DrawImages(g, 1);
     QueueOverlay(0);

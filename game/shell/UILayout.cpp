@@ -42,6 +42,12 @@ T* OwnerAs(Widget* owner)
 
 std::wstring CaptionText(const std::string& caption) { return Termins::Instance().Lookup(caption); }
 
+// With 3D on, layout pictures are drawn at subpixel positions.
+bool DrawsWith3D()
+{
+    return gMivoAppBase != nullptr && gMivoAppBase->mDDInterface != nullptr && gMivoAppBase->mDDInterface->mIs3D;
+}
+
 // Gives a new widget the style of its element (see `ResolveStyle`) through `apply`.
 template <typename W, typename Apply>
 W* WithStyle(W* widget, StyleKind kind, const IniSection& section, Apply apply)
@@ -289,8 +295,7 @@ const Rect* UILayout::GetRect(const std::string& name) const
 
 void UILayout::DrawImages(Graphics* g, int level) const
 {
-    const bool hardware = gMivoAppBase != nullptr && gMivoAppBase->mDDInterface != nullptr &&
-                          gMivoAppBase->mDDInterface->mIs3D;
+    const bool hardware = DrawsWith3D();
     for (const Picture& picture : mPictures) {
         if (picture.mLevel != level)
             continue;
@@ -299,6 +304,17 @@ void UILayout::DrawImages(Graphics* g, int level) const
         else
             g->DrawImage(picture.mImage, picture.mX, picture.mY);
     }
+}
+
+bool UILayout::ImagesCover(const Graphics& g, int level, const Rect& area) const
+{
+    if (DrawsWith3D())
+        return false;
+    // The covering picture need not come first: whatever its level drew before it is
+    // replaced too.
+    return std::any_of(mPictures.begin(), mPictures.end(), [&](const Picture& picture) {
+        return picture.mLevel == level && g.DrawImageCovers(picture.mImage, picture.mX, picture.mY, area);
+    });
 }
 
 void UILayout::SavePositions() const

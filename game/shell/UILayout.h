@@ -114,6 +114,10 @@ public:
     const Rect* GetRect(const std::string& name) const;
     // Draws the pictures of `level` at their positions, in the order they were read.
     void DrawImages(Graphics* g, int level) const;
+    // True when `DrawImages(g, level)` replaces every pixel of `area` that the clip lets
+    // through: one of its pictures covers the area and is copied unchanged
+    // (Graphics::DrawImageCovers). False with 3D on, where pictures are drawn at subpixels.
+    bool ImagesCover(const Graphics& g, int level, const Rect& area) const;
     // Writes each widget's current rectangle as its section's "Position" back into the
     // layout file on disk; the file's other contents are kept.
     void SavePositions() const;

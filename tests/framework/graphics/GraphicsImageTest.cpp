@@ -169,6 +169,43 @@ TEST(GraphicsImage, TintFollowsTheFlag)
     EXPECT_EQ(dest.calls[2].color, Color(255, 0, 128, 255)) << "each channel held to 0..255";
 }
 
+// A destination that copies every picture unchanged, so that only the context's own
+// conditions decide.
+class CopyingImage : public RecordingImage {
+public:
+    using RecordingImage::RecordingImage;
+    bool BlitCovers(Image*) override { return true; }
+};
+
+TEST(GraphicsImage, DrawImageCoversWhereTheTranslatedPictureHoldsTheArea)
+{
+    CopyingImage dest(100, 100);
+    PlainImage image(40, 30);
+    Graphics g(&dest);
+    EXPECT_TRUE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30)));
+    EXPECT_TRUE(g.DrawImageCovers(&image, 10, 10, Rect(20, 20, 5, 5)));
+    EXPECT_FALSE(g.DrawImageCovers(&image, 10, 10, Rect(9, 10, 40, 30)));
+    EXPECT_FALSE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 31)));
+
+    // The translation moves both alike, rounding each as the draws do.
+    g.Translate(-10, 5);
+    EXPECT_TRUE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30)));
+
+    // A tint other than white, or the additive mode, changes the picture's texels.
+    g.SetColor(Color(0, 0, 0));
+    EXPECT_TRUE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30))) << "the colour alone does not tint";
+    g.SetTintImages(true);
+    EXPECT_FALSE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30)));
+    g.SetColor(Color::White);
+    EXPECT_TRUE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30)));
+    g.SetDrawMode(DRAWMODE_ADDITIVE);
+    EXPECT_FALSE(g.DrawImageCovers(&image, 10, 10, Rect(10, 10, 40, 30)));
+
+    // A destination that cannot tell never claims it.
+    RecordingImage plain(100, 100);
+    EXPECT_FALSE(Graphics(&plain).DrawImageCovers(&image, 0, 0, Rect(0, 0, 10, 10)));
+}
+
 TEST(GraphicsImage, UncheckedFormsCutTheirSourceToTheImage)
 {
     RecordingImage dest(100, 100);

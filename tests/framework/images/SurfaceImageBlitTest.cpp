@@ -90,6 +90,53 @@ TEST_F(SurfaceImageTest, BlitPaths)
     EXPECT_EQ(dest->GetLockCount(), 0);
 }
 
+// A screen answers that a blit covers only where the blit writes the source's own pixels:
+// whatever lay under them is gone. Each case is drawn over a grey screen to check that.
+struct CoverCase {
+    const char* name;
+    std::vector<uint32_t> pixels;
+    bool onSurface;
+    bool changing; // volatile
+    bool videoMemoryScreen;
+    bool covers;
+};
+
+TEST_F(SurfaceImageTest, BlitCoversOnlyWhereTheSourceIsCopiedUnchanged)
+{
+    const std::vector<uint32_t> opaque = {0xFF102030, 0xFF405060};
+    const CoverCase cases[] = {
+        {"opaque, in memory", opaque, false, false, false, true},
+        {"opaque, on a surface", opaque, true, false, false, true},
+        {"a transparent texel", {0xFF102030, 0x00000000}, false, false, false, false},
+        {"a translucent texel", {0xFF102030, 0x80405060}, false, false, false, false},
+        {"blended from its colours", opaque, false, true, false, false},
+        {"in memory onto the video-memory screen", opaque, false, false, true, false},
+        {"on a surface onto the video-memory screen", opaque, true, false, true, true},
+    };
+    for (const CoverCase& c : cases) {
+        DDImage* screen = MakeImage(std::vector<uint32_t>(4, 0xFF777777), 2, 2);
+        ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+        screen->mVideoMemoryScreen = c.videoMemoryScreen;
+        DDImage* source = MakeImage(c.pixels, 2, 1);
+        source->SetVolatile(c.changing);
+        if (c.onSurface)
+            ASSERT_TRUE(source->CreateSurfaceFromPixels());
+        EXPECT_EQ(screen->BlitCovers(source), c.covers) << c.name;
+        if (!c.covers)
+            continue;
+        screen->BlitAt(source, 0, 1, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(SurfaceValue(*screen, x, 1) & 0xFFFFFF, c.pixels[size_t(x)] & 0xFFFFFF) << c.name << ", " << x;
+    }
+
+    // With 3D on, pictures go through the renderer or the memory path: no promise.
+    DDImage* screen = MakeImage(std::vector<uint32_t>(4, 0xFF777777), 2, 2);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    mDisplay->mIs3D = true;
+    EXPECT_FALSE(screen->BlitCovers(MakeImage(opaque, 2, 1)));
+    mDisplay->mIs3D = false;
+}
+
 TEST_F(SurfaceImageTest, MirroredStretchKeepsTheSourcesLeftPartWhenTheClipCutsTheLeft)
 {
     DDImage* dest = MakeImage(std::vector<uint32_t>(8, 0xFF000000), 8, 1);

@@ -3,6 +3,7 @@
 // and what the layout deletes.
 #include "game/shell/UILayout.h"
 
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/ListWidget.h"
@@ -207,6 +208,24 @@ TEST_F(UILayoutTest, PicturesComeFromFilesOrResourcesAndDrawByLevel)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(PixelAt(*untouched, x, y), 0xFF000000u) << x << "," << y;
+}
+
+// Drawing a level replaces an area when one opaque picture of it lies over the whole area,
+// whatever the others of the level are; the screen copies opaque pictures unchanged.
+TEST_F(UILayoutTest, PicturesCoverAnAreaWhereOneOpaquePictureOfTheLevelHoldsIt)
+{
+    WritePicture("images/red.png", 8, 8, 0xFFFF0000);
+    WritePicture("images/glass.png", 8, 8, 0x80FF0000);
+    WriteContentFile("UI/cover.txt", "[A]\nType=Image\nImage=images/glass.png\nPosition=0,0,0,0\n"
+                                     "[B]\nType=Image\nImage=images/red.png\nPosition=4,4,0,0\n"
+                                     "[C]\nType=Image\nImage=images/glass.png\nPosition=4,4,0,0\nLevel=1\n");
+    UILayout layout("UI/cover.txt", &mOwner);
+    Graphics g(mGame->mDDInterface->GetScreenImage());
+    EXPECT_TRUE(layout.ImagesCover(g, 0, Rect(4, 4, 8, 8)));
+    EXPECT_TRUE(layout.ImagesCover(g, 0, Rect(6, 5, 2, 3)));
+    EXPECT_FALSE(layout.ImagesCover(g, 0, Rect(3, 4, 8, 8))) << "a column only the translucent picture reaches";
+    EXPECT_FALSE(layout.ImagesCover(g, 1, Rect(4, 4, 8, 8))) << "a translucent picture";
+    EXPECT_FALSE(layout.ImagesCover(g, 2, Rect(4, 4, 1, 1))) << "no picture";
 }
 
 TEST_F(UILayoutTest, TheImageRuleTriesFilesThenResourceNames)
