@@ -55,6 +55,7 @@ TEST_F(ComicScreensTest, EachComicRunsItsPhasesAndEndsWithItsTransition)
     const std::vector<int> twice{0, 1, 2, 3, 4, 5, 4, 5, 6};
     const Case cases[] = {
         {38, 37, 600, 170, once}, {18, 39, 158, 170, twice}, {20, 39, 158, 170, twice}, {19, 40, 144, 0, twice}};
+    TakeContentMisses(); // those of earlier tests in the same program
     for (const Case& c : cases) {
         ComicCutScene& comic = Show(c.show);
         std::vector<int> phases{comic.mPhase};
