@@ -129,6 +129,9 @@ public:
         });
     }
 
+    // SDL's dummy video driver has no OpenGL, and the software renderer is our own code.
+    bool Renderer3DLoadsDriver() override { return !mKeepFrames && FirstRendererName() != "software"; }
+
     void Forget(SDL_Window* window)
     {
         const auto found = mWindows.find(window);
