@@ -129,7 +129,7 @@ public:
         });
     }
 
-    // SDL's dummy video driver has no OpenGL, and the software renderer is our own code.
+    // SDL's dummy video driver has no OpenGL, and its software renderer is part of SDL itself.
     bool Renderer3DLoadsDriver() override { return !mKeepFrames && FirstRendererName() != "software"; }
 
     void Forget(SDL_Window* window)
