@@ -283,6 +283,10 @@ public:
 
     // A 3D renderer for the screen of `window`; null when the machine has none.
     virtual std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) = 0;
+    // True when the first drawing of such a renderer loads a driver into this process that
+    // stays for the process's life (the machine's OpenGL): a device made only to be tested
+    // is then better made in a process of its own. False by default.
+    virtual bool Renderer3DLoadsDriver() { return false; }
 
     // The beam's line; DDERR_VERTICALBLANKINPROGRESS during the vertical blank. By default the
     // beam runs through the screen's lines and a blank of a twentieth of them once per

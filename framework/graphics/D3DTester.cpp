@@ -2,6 +2,7 @@
 
 #include "framework/app/MivoAppBase.h"
 #include "framework/common/DirectXErrors.h"
+#include "framework/graphics/D3DTestProbe.h"
 #include "platform/DisplaySurface.h"
 #include "platform/Renderer3D.h"
 #include "platform/SettingsStore.h"
@@ -112,7 +113,7 @@ void D3DTester::Run(uintptr_t window, platform::Renderer3D* device)
         mWriteResults = false;
         const bool ok = RunTests(device);
         if (ok)
-            RunRenderTests();
+            RunDeviceTests();
         if (!ok && mUseCachedResults && !mWriteResults) {
             platform::SettingValue value;
             mFresh = !(mHaveKey && platform::ReadSetting(mSettingsKey, "FailureReason", &value));
@@ -135,39 +136,69 @@ void D3DTester::DXError(int32_t result, const char* step)
         throw TestException(std::string("DXError - ") + step + ": " + GetDirectXErrorString(uint32_t(result)));
 }
 
+// Everything before the device is used: true when the device is to be tested. Naming the
+// adapter and asking for its video memory load no driver.
 bool D3DTester::RunTests(platform::Renderer3D* device)
 {
-    try {
-        ReleaseAll();
-        mDriverYear = 0;
-        mHaveKey = mUseCachedResults && !mSettingsKey.empty();
-        if (!device) {
-            mFailureReason = "No DirectDrawCreateEx";
-            return false;
-        }
-        mDevice = device;
-        const platform::AdapterIdentity3D identity = device->GetIdentity();
-        std::memcpy(mAdapterGuid, identity.guid, sizeof mAdapterGuid);
-        mDriver = identity.driver;
-        mDescription = identity.description;
-        if (!HasEnoughVideoMemory()) {
-            mFailureReason = "Not enough video memory.";
-            return false;
-        }
-        if (mUseCachedResults && ReadCachedResults())
-            return false;
-        mWriteResults = true;
-        mFailureReason.clear();
-        mWarning.clear();
-        mDriverYear = identity.driverYear;
-        if (!IsCardSupported(mDescription))
-            mWarning = "Unsupported video card: " + mDescription;
-        CreateDeviceObjects();
-        return mFailureReason.empty();
-    } catch (const TestException& e) {
-        mFailureReason = e.what();
+    ReleaseAll();
+    mDriverYear = 0;
+    mHaveKey = mUseCachedResults && !mSettingsKey.empty();
+    if (!device) {
+        mFailureReason = "No DirectDrawCreateEx";
         return false;
     }
+    mDevice = device;
+    const platform::AdapterIdentity3D identity = device->GetIdentity();
+    std::memcpy(mAdapterGuid, identity.guid, sizeof mAdapterGuid);
+    mDriver = identity.driver;
+    mDescription = identity.description;
+    if (!HasEnoughVideoMemory()) {
+        mFailureReason = "Not enough video memory.";
+        return false;
+    }
+    if (mUseCachedResults && ReadCachedResults())
+        return false;
+    mWriteResults = true;
+    mFailureReason.clear();
+    mWarning.clear();
+    mDriverYear = identity.driverYear;
+    if (!IsCardSupported(mDescription))
+        mWarning = "Unsupported video card: " + mDescription;
+    return true;
+}
+
+// A warning of the device's replaces the card lists' one, as a later test's warning
+// replaces an earlier one.
+void D3DTester::RunDeviceTests()
+{
+    if (mProbeProgram.empty()) {
+        TestDeviceHere();
+        return;
+    }
+    const DeviceOutcome outcome = D3DTestProbe::Run(mProbeProgram, D3DTestProbe::kTimeoutMs);
+    mFailureReason = outcome.failureReason;
+    if (!outcome.warning.empty())
+        mWarning = outcome.warning;
+    sTestTexturesA8R8G8B8 = outcome.texturesA8R8G8B8;
+}
+
+void D3DTester::TestDeviceHere()
+{
+    try {
+        CreateDeviceObjects();
+    } catch (const TestException& e) {
+        mFailureReason = e.what();
+    }
+    if (mFailureReason.empty())
+        RunRenderTests();
+}
+
+D3DTester::DeviceOutcome D3DTester::TestDevice(platform::Renderer3D& device)
+{
+    D3DTester tester;
+    tester.mDevice = &device;
+    tester.TestDeviceHere();
+    return {tester.mFailureReason, tester.mWarning, sTestTexturesA8R8G8B8};
 }
 
 // Video memory plus the desktop's picture, in megabytes, against the minimum. Without an

@@ -9,6 +9,11 @@
 // application's key, so a later start on the same adapter with the same video-memory limits
 // reuses a passed result instead of testing again.
 //
+// The part that needs a device (the test objects, the render tests and their read-back) runs
+// on the given device, or, when `mProbeProgram` names the probe program, in a process of its
+// own (D3DTestProbe.h): the display does so where the device would load the machine's 3D
+// driver into the game for good. Everything else runs here either way.
+//
 // Ownership: created and owned by the display; every device object it makes lives only
 // during `Run`. Threads: main thread, under the display lock.
 
@@ -59,9 +64,20 @@ public:
     D3DTester& operator=(const D3DTester&) = delete;
     virtual ~D3DTester();
 
+    // What the part of the test that needs the device found.
+    struct DeviceOutcome {
+        std::string failureReason;
+        std::string warning; // empty: the device added none to the card lists' warning
+        bool texturesA8R8G8B8 = true;
+    };
+
     // Runs the test on `device` (or restores it from the cached results) and leaves the
     // failure reason, the warning and the fresh flag set. A null device fails the test.
+    // With a probe program, `device` only names the adapter: the probe makes its own.
     void Run(uintptr_t window, platform::Renderer3D* device);
+    // Only the part that needs a device, on `device`: the test objects and the five render
+    // tests. The probe program runs it and reports the outcome to `Run`.
+    static DeviceOutcome TestDevice(platform::Renderer3D& device);
 
     const std::string& GetFailureReason() const { return mFailureReason; }
     const std::string& GetWarning() const { return mWarning; }
@@ -71,6 +87,9 @@ public:
     uint32_t mMinVidMemory = 6;
     uint32_t mRecVidMemory = 14;
     bool mUseCachedResults = true;
+    // The probe program that tests the device in a process of its own; empty tests the
+    // device given to `Run` in this process.
+    std::string mProbeProgram;
     // The settings key of the cached results, "SOFTWARE\<application key>\Test3D"; empty
     // keeps no results.
     std::string mSettingsKey;
@@ -107,6 +126,8 @@ public:
 private:
     bool RunTests(platform::Renderer3D* device);
     bool HasEnoughVideoMemory();
+    void RunDeviceTests();
+    void TestDeviceHere();
     void CreateDeviceObjects();
     void RunRenderTests();
     bool TestBlend(const BlendTest& test);

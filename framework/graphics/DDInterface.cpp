@@ -4,6 +4,7 @@
 #include "framework/common/DirectXErrors.h"
 #include "framework/common/SystemInfo.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTestProbe.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DisplayRGBOrder.h"
 #include "framework/graphics/Graphics.h"
@@ -392,6 +393,8 @@ bool DDInterface::Decide3D(uintptr_t window)
     mD3DTester = new D3DTester(mApp);
     mD3DTester->mMinVidMemory = uint32_t(mApp->mMinVidMemory);
     mD3DTester->mRecVidMemory = uint32_t(mApp->mRecommendedVidMemory);
+    if (ActiveDisplayBackend().Renderer3DLoadsDriver())
+        mD3DTester->mProbeProgram = D3DTestProbe::ProgramPath();
     mD3DTester->Run(window, mDD7 ? mDD7->GetRenderer3D() : nullptr);
     const bool failed = !mD3DTester->GetFailureReason().empty();
     const bool warned = !mD3DTester->GetWarning().empty();

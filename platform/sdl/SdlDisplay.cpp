@@ -131,6 +131,9 @@ public:
         });
     }
 
+    // SDL's dummy video driver has no OpenGL, and its software renderer is part of SDL itself.
+    bool Renderer3DLoadsDriver() override { return !mKeepFrames && FirstRendererName() != "software"; }
+
     void Forget(SDL_Window* window)
     {
         ForgetScaling(window);

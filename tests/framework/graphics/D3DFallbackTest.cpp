@@ -1,7 +1,9 @@
 // A display drawing through the 3D renderer on SDL's software renderer: what it draws is
 // presented, and a failing renderer step turns 3D off at the next presentation, after which
-// the display made again in software draws on.
+// the display made again in software draws on; the start-up test's results below the
+// application's key and in its demos.
 
+#include "framework/app/demo/DemoStream.h"
 #include "framework/common/Matrix3x3.h"
 #include "framework/common/PlaneTransform.h"
 #include "framework/graphics/D3DInterface.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace Mivo {
@@ -173,6 +176,37 @@ TEST_F(D3DFallbackTest, StartUpTestKeepsItsResultsBelowTheApplicationKey)
     uint32_t version = 0;
     ASSERT_TRUE(app->ReadRegistryDword("Test3D\\Version", &version));
     EXPECT_EQ(version, 2u);
+}
+
+TEST_F(D3DFallbackTest, ReplayedStartUpTestTakesTheRecordedOutcomeAndStartsNoProbe)
+{
+    auto app = MakeApp([](test::TestApp& a) { a.mRegKey = "Maker\\Game"; });
+    std::filesystem::create_directories(mSettings);
+    const std::filesystem::path probe = mSettings / "probe";
+    const std::filesystem::path mark = mSettings / "probe.ran";
+    std::ofstream(probe) << "#!/bin/sh\ntouch '" << mark.string()
+                         << "'\nprintf 'mivo-3d-test 1\\n0 22 1\\nClip problem detected.'\n";
+    std::filesystem::permissions(probe, std::filesystem::perms::owner_all);
+    std::unique_ptr<platform::Renderer3D> device = platform::CreateSoftwareRenderer3D();
+
+    app->mRecording = true;
+    D3DTester recorded(app.get());
+    recorded.mProbeProgram = probe.string();
+    recorded.Run(app->mMainWindow, device.get());
+    ASSERT_EQ(recorded.GetWarning(), "Clip problem detected.");
+    ASSERT_TRUE(std::filesystem::remove(mark));
+
+    app->mRecording = false;
+    app->mPlaying = true;
+    app->GetDemoStream().GetBuffer().Rewind();
+    D3DTester replayed(app.get());
+    replayed.mProbeProgram = probe.string();
+    replayed.Run(app->mMainWindow, device.get());
+    app->mPlaying = false;
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the replay started the probe";
+    EXPECT_EQ(replayed.GetFailureReason(), "");
+    EXPECT_EQ(replayed.GetWarning(), "Clip problem detected.");
+    EXPECT_TRUE(replayed.IsFresh());
 }
 
 } // namespace

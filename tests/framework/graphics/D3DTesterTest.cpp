@@ -1,6 +1,6 @@
 // The start-up 3D test: a fresh run on SDL's software renderer, the cached results and when
 // they are reused, the card lists and driver dates, video memory, the colour checks and the
-// read-back of surface pixels.
+// read-back of surface pixels, and the device tested by a probe process instead.
 
 #include "framework/graphics/D3DTester.h"
 
@@ -96,15 +96,31 @@ protected:
         const std::string& GetWarning() const { return warning; }
         bool IsFresh() const { return fresh; }
     };
-    Outcome Run(platform::Renderer3D* device, uint32_t minVidMemory = 6)
+    Outcome Run(platform::Renderer3D* device, uint32_t minVidMemory = 6, const std::string& probe = "")
     {
         D3DTester tester;
         tester.mSettingsKey = kKey;
         tester.mMinVidMemory = minVidMemory;
+        tester.mProbeProgram = probe;
         tester.Run(0, device);
         return {tester.GetFailureReason(), tester.GetWarning(), tester.IsFresh()};
     }
     void WriteList(const char* name, const std::string& text) { std::ofstream(mFolder / name) << text; }
+    // A stand-in probe program: a script that leaves a mark in the working folder when it runs.
+    std::string WriteProbe(const std::string& name, const std::string& body)
+    {
+        const fs::path path = mFolder / name;
+        std::ofstream(path) << "#!/bin/sh\ntouch " << name << ".ran\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    }
+    bool ProbeRan(const std::string& name) { return fs::exists(mFolder / (name + ".ran")); }
+    std::string StoredFailure()
+    {
+        platform::SettingValue value;
+        EXPECT_TRUE(platform::ReadSetting(kKey, "FailureReason", &value));
+        return std::string(value.data.begin(), value.data.end());
+    }
 
     fs::path mFolder;
     fs::path mOldCwd;
@@ -291,6 +307,56 @@ TEST_F(D3DTesterTest, SixteenBitTestTexturesPassOnTheSoftwareRenderer)
     EXPECT_FALSE(D3DTester::sTestTexturesA8R8G8B8);
     EXPECT_EQ(tester.GetFailureReason(), "");
     EXPECT_EQ(tester.GetWarning(), "A8R8G8B8 texture format not supported.");
+}
+
+TEST_F(D3DTesterTest, ProbeTestsTheDeviceAndTheOutcomeIsJoinedAndStoredHere)
+{
+    WriteList("vhwb.dat", "acme\n");
+    mDevice->mIdentity.description = "Acme card";
+    const std::string unsupported = "Unsupported video card: Acme card";
+    struct Case {
+        const char* body;
+        const char* failure;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"printf 'mivo-3d-test 1\\n0 0 1\\n'", "", unsupported},
+        {"printf 'mivo-3d-test 1\\n0 22 1\\nClip problem detected.'", "", "Clip problem detected."},
+        {"printf 'mivo-3d-test 1\\n25 0 1\\nAlpha blend Not Supported'", "Alpha blend Not Supported", unsupported},
+        {"kill -SEGV $$", "3D test process: ended by signal 11", unsupported},
+        {"exit 1", "3D test process: exit code 1", unsupported},
+    };
+    int probes = 0;
+    for (const Case& c : cases) {
+        fs::remove_all(mFolder / "settings"); // a stored pass would spare the next probe
+        const std::string name = "probe" + std::to_string(probes++);
+        const Outcome tester = Run(mDevice.get(), 6, WriteProbe(name, c.body));
+        EXPECT_TRUE(ProbeRan(name)) << c.body;
+        EXPECT_EQ(tester.GetFailureReason(), c.failure) << c.body;
+        EXPECT_EQ(tester.GetWarning(), c.warning) << c.body;
+        EXPECT_EQ(StoredFailure(), c.failure) << c.body;
+    }
+    EXPECT_EQ(mDevice->mScenes, 0) << "the device was drawn with in this process";
+    const Outcome missing = Run(mDevice.get(), 6, (mFolder / "missing").string());
+    EXPECT_EQ(missing.GetFailureReason(), "3D test process: could not start (No such file or directory)");
+}
+
+TEST_F(D3DTesterTest, ProbeRunsOnlyWhenTheCachedResultsCannotBeUsed)
+{
+    const std::string passing = WriteProbe("passing", "printf 'mivo-3d-test 1\\n0 0 1\\n'");
+    const std::string crashing = WriteProbe("crashing", "kill -SEGV $$");
+    EXPECT_TRUE(Run(mDevice.get(), 6, passing).IsFresh());
+    const Outcome cached = Run(mDevice.get(), 6, crashing);
+    EXPECT_FALSE(cached.IsFresh());
+    EXPECT_EQ(cached.GetFailureReason(), "");
+    EXPECT_FALSE(ProbeRan("crashing")) << "a cached pass starts no probe";
+
+    platform::MemoryDisplayBackend screen;
+    platform::SetActiveDisplayBackend(&screen);
+    mDevice->mVideoMemory = 1; // not enough: no device is wanted at all
+    EXPECT_EQ(Run(mDevice.get(), 6, crashing).GetFailureReason(), "Not enough video memory.");
+    platform::SetActiveDisplayBackend(nullptr);
+    EXPECT_FALSE(ProbeRan("crashing"));
 }
 
 } // namespace

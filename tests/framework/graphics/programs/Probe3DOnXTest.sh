@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The start-up 3D test on a virtual X server: the probe alone makes its window and device
+# there and answers with its record; and the game's first start with 3D chosen off (as the
+# options window stores it) has the probe test the device, stores the result, and keeps no
+# 3D driver (OpenGL's compiler and rasterizer) in its own process.
+#   Probe3DOnXTest.sh PROBE GAME
+# Skipped (77) without xvfb-run.
+set -euo pipefail
+probe=$(realpath "$1")
+game_program=$(realpath "$2")
+
+if [[ ${3:-} != inside ]]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed: skipped"
+    exit 77
+  fi
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$probe" "$game_program" inside
+fi
+
+source "$(dirname "$0")/../../../../scripts/private-home.sh"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
+log=$home/game.log
+
+fail() {
+  echo "FAILED: $*"
+  [[ -f $log ]] && tail -n 30 "$log"
+  exit 1
+}
+
+"$probe" >"$home/record" || fail "the probe ended with $?"
+[[ $(head -1 "$home/record") == "mivo-3d-test 1" ]] || fail "no record from the probe: $(head -c 200 "$home/record")"
+
+mkdir -p "$XDG_CONFIG_HOME/mivo-settings/SOFTWARE"
+echo 'dword "Is3D" 0' >"$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings"
+cd "$(dirname "$game_program")"
+"$game_program" >"$log" 2>&1 &
+game=$!
+started=$SECONDS
+until grep -q "Resource Loading Time" "$log"; do
+  kill -0 "$game" 2>/dev/null || fail "the game ended while loading"
+  ((SECONDS - started < 120)) || fail "loading did not end"
+  sleep 0.3
+done
+
+results=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle/Test3D.settings
+[[ -f $results ]] || fail "no stored 3D test result"
+if grep -q '^sz "FailureReason" "3D test process' "$results"; then fail "the probe failed: $(cat "$results")"; fi
+driver=$(grep -i -e libLLVM -e '_dri\.so' -e libgallium "/proc/$game/maps" | awk '{ print $6 }' | sort -u || true)
+[[ -z $driver ]] || fail "the game's process holds the 3D driver: $driver"
+echo "passed: the probe tested the device; the game holds no 3D driver"
