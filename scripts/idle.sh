@@ -24,6 +24,7 @@ if [[ ${4:-} != inside ]]; then
 fi
 
 source "$here/scripts/private-home.sh"
+source "$here/scripts/await-loading.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 
 # Counts the frames the game presents: each one takes the window surface (drawn in
@@ -68,12 +69,7 @@ echo "dword \"Is3D\" $([[ $mode == 3d ]] && echo 1 || echo 0)" >"$XDG_CONFIG_HOM
 cd "$build/bin"
 LD_PRELOAD=$home/count.so ./mivo >"$home/game.log" 2>&1 &
 game=$!
-started=$SECONDS
-until grep -q "Resource Loading Time" "$home/game.log"; do
-  kill -0 "$game" 2>/dev/null || { tail "$home/game.log"; echo "idle: the game ended"; exit 1; }
-  ((SECONDS - started < 120)) || { echo "idle: loading did not end"; exit 1; }
-  sleep 0.2
-done
+why=$(await_loading "$home/game.log" "$game") || { tail "$home/game.log"; echo "idle: $why"; exit 1; }
 window=$(xdotool search --onlyvisible --pid "$game" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Continue asks for a new player; the game saves "Ann" the moment the name is given, and

@@ -26,6 +26,7 @@ if [[ ${3:-} != inside ]]; then
 fi
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
+source "$(dirname "$0")/../../../../scripts/await-loading.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 log=$home/game.log
 
@@ -44,12 +45,7 @@ cd "$(dirname "$program")"
 "$program" >"$log" 2>&1 &
 game=$!
 
-started=$SECONDS
-until grep -q "Resource Loading Time" "$log"; do
-  kill -0 "$game" 2>/dev/null || fail "the game ended while loading"
-  ((SECONDS - started < 120)) || fail "loading did not end"
-  sleep 0.3
-done
+why=$(await_loading "$log" "$game") || fail "$why"
 window=$(xdotool search --onlyvisible --pid "$game" | head -1)
 [[ -n $window ]] || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$window")"

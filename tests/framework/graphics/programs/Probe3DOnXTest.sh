@@ -18,6 +18,7 @@ if [[ ${3:-} != inside ]]; then
 fi
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
+source "$(dirname "$0")/../../../../scripts/await-loading.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 log=$home/game.log
 
@@ -35,12 +36,7 @@ echo 'dword "Is3D" 0' >"$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings
 cd "$(dirname "$game_program")"
 "$game_program" >"$log" 2>&1 &
 game=$!
-started=$SECONDS
-until grep -q "Resource Loading Time" "$log"; do
-  kill -0 "$game" 2>/dev/null || fail "the game ended while loading"
-  ((SECONDS - started < 120)) || fail "loading did not end"
-  sleep 0.3
-done
+why=$(await_loading "$log" "$game") || fail "$why"
 
 results=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle/Test3D.settings
 [[ -f $results ]] || fail "no stored 3D test result"
