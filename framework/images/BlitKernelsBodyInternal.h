@@ -19,6 +19,8 @@
 
 #include "framework/images/BlitKernelsInternal.h"
 
+#include <cstring>
+
 namespace Mivo::BlitKernels {
 namespace {
 
@@ -519,28 +521,53 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
 // about a fifth faster there, but slower on runs that stay in the cache.
 constexpr size_t kStringStoreWords = size_t(1) << 18;
 
-// Stores on whole registers at aligned addresses, four at a time; very long runs through the
-// string store.
-void FillWords(uint32_t* p, size_t count, uint32_t value)
+// `n` words of `value` at `p`, which lies on a multiple of n words: one store that never
+// straddles two cache lines.
+template <int n>
+inline void StoreWords(uint32_t* p, uint32_t value)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (count >= kStringStoreWords) {
-        asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(value) : "memory");
-        return;
+    using Words = uint32_t __attribute__((vector_size(4 * n)));
+    const Words words = value - Words{};
+    std::memcpy(p, &words, sizeof words);
+}
+
+// The words before the first register boundary, each piece on its own alignment: 1 word to
+// reach 8 bytes, 2 to reach 16, and so on. Stops early on a run too short to get there.
+template <int n = 1>
+inline void FillHead(uint32_t*& p, const uint32_t* end, uint32_t value)
+{
+    if constexpr (n < V::kPixels) {
+        if (reinterpret_cast<uintptr_t>(p) & (n * sizeof(uint32_t))) {
+            if (end - p < n)
+                return;
+            StoreWords<n>(p, value);
+            p += n;
+        }
+        FillHead<n * 2>(p, end, value);
     }
-#endif
-    const Reg v = V::Splat32(value);
-    if (count < size_t(V::kPixels)) {
-        if (count > 0)
-            V::StorePart(p, v, int(count));
-        return;
+}
+
+// Fewer than a register's words, from where the head left `p`: the largest pieces first,
+// each again on its own alignment.
+template <int n = V::kPixels / 2>
+inline void FillTail(uint32_t* p, const uint32_t* end, uint32_t value)
+{
+    if constexpr (n >= 1) {
+        if (end - p >= n) {
+            StoreWords<n>(p, value);
+            p += n;
+        }
+        FillTail<n / 2>(p, end, value);
     }
-    // Rows are short (sprites, glyph boxes, panels): the unaligned head and tail are one
-    // register each, overlapping the aligned stores between them.
-    uint32_t* const end = p + count;
-    constexpr uintptr_t kRegBytes = sizeof(Reg);
-    V::Store(p, v);
-    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kRegBytes) & ~(kRegBytes - 1));
+}
+
+// The words [p, end): whole registers at aligned addresses, four at a time, and the few
+// aligned pieces that lead up to them and follow them. No store straddles two cache lines
+// and none writes a word twice: on a short row (a sprite's, a panel's) a straddling or
+// overlapping register at each end costs as much as the rest of the row's stores.
+inline void FillRun(uint32_t* p, uint32_t* end, Reg v, uint32_t value)
+{
+    FillHead(p, end, value);
     constexpr ptrdiff_t kBlock = 4 * V::kPixels;
     for (; end - p >= kBlock; p += kBlock) {
         V::StoreAligned(p, v);
@@ -550,7 +577,27 @@ void FillWords(uint32_t* p, size_t count, uint32_t value)
     }
     for (; end - p >= V::kPixels; p += V::kPixels)
         V::StoreAligned(p, v);
-    V::Store(end - V::kPixels, v);
+    FillTail(p, end, value);
+}
+
+// A rectangle as wide as its rows' stride is one run; very long runs go through the string
+// store.
+void FillRows(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t value)
+{
+    if (width == stride) {
+        size_t count = size_t(width) * size_t(rows);
+#if defined(__x86_64__) || defined(__i386__)
+        if (count >= kStringStoreWords) {
+            asm volatile("rep stosl" : "+D"(first), "+c"(count) : "a"(value) : "memory");
+            return;
+        }
+#endif
+        FillRun(first, first + count, V::Splat32(value), value);
+        return;
+    }
+    const Reg v = V::Splat32(value);
+    for (int y = 0; y < rows; ++y, first += stride)
+        FillRun(first, first + width, v, value);
 }
 
 // ---- Stretches ------------------------------------------------------------------------------
@@ -777,7 +824,7 @@ constexpr RowKernels MakeKernels()
     k.mAddRow[kPalette][int(AddKind::Tinted)] = AddRow<PaletteForm, AddKind::Tinted>;
     k.mAddRow[kPalette][int(AddKind::TintedAlpha)] = AddRow<PaletteForm, AddKind::TintedAlpha>;
     k.mFillOverRow = FillOverRow;
-    k.mFillWords = FillWords;
+    k.mFillRows = FillRows;
     k.mNearestRow = NearestRow;
     k.mGatherRow = GatherRow;
     k.mFilterTaps = FilterTaps;
