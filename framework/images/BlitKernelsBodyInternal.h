@@ -43,12 +43,14 @@ struct DirectForm {
     static Reg Load(const Texels& t, int i) { return V::Load(t.mPixels + i); }
     static Reg LoadPart(const Texels& t, int i, int n) { return V::LoadPart(t.mPixels + i, n); }
     static uint32_t At(const Texels& t, int i) { return t.mPixels[i]; }
+    static void Down(Texels& t, ptrdiff_t stride) { t.mPixels += stride; }
 };
 
 struct PaletteForm {
     static Reg Load(const Texels& t, int i) { return V::Lookup(t.mPalette, t.mIndices + i); }
     static Reg LoadPart(const Texels& t, int i, int n) { return V::LookupPart(t.mPalette, t.mIndices + i, n); }
     static uint32_t At(const Texels& t, int i) { return t.mPalette[t.mIndices[i]]; }
+    static void Down(Texels& t, ptrdiff_t stride) { t.mIndices += stride; }
 };
 
 // dest[i] = blend(texel i, dest[i]) for i in [from, end): whole registers, then one part.
@@ -459,14 +461,20 @@ inline Reg AddTexels(Reg s, Reg d, Reg k)
     return V::AddSat8(d, V::And(amount, V::Splat32(0x00FFFFFF)));
 }
 
-template <typename Form, AddKind kind>
-void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
+// Asks for the pixels of a row: destination rows lie an image's width apart, a stride the
+// hardware prefetcher picks up late.
+inline void PrefetchRow(const uint32_t* row, int width)
 {
-    const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
-    // Registers that add nothing are neither read nor stored: with alpha weighting those of
-    // transparent texels, without it those of black ones.
-    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
-    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
+    for (int i = 0; i < width; i += 16)
+        __builtin_prefetch(row + i);
+    __builtin_prefetch(row + width - 1);
+}
+
+constexpr int kPrefetchRows = 2;
+
+template <typename Form, AddKind kind>
+inline void AddRow(const Texels& t, int width, uint32_t* dest, Reg k, Reg idle)
+{
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels) {
         const Reg s = Form::Load(t, i);
@@ -477,6 +485,27 @@ void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
     if (i < width) {
         const int n = width - i;
         V::StorePart(dest + i, AddTexels<kind>(Form::LoadPart(t, i, n), V::LoadPart(dest + i, n), k), n);
+    }
+}
+
+template <typename Form, AddKind kind>
+void AddRows(const Texels& texels, ptrdiff_t srcStride, int width, int rows, uint32_t* dest, ptrdiff_t destStride,
+             const AddWeights& w)
+{
+    const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
+    // Registers that add nothing are neither read nor stored: with alpha weighting those of
+    // transparent texels, without it those of black ones.
+    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
+    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
+    // Rows that follow each other in memory are one stream, which the hardware fetches ahead.
+    const int prefetchRows = width == destStride ? 0 : kPrefetchRows;
+    for (int y = 0; y < MinInt(prefetchRows, rows); ++y)
+        PrefetchRow(dest + y * destStride, width);
+    Texels t = texels;
+    for (int y = 0; y < rows; ++y, Form::Down(t, srcStride), dest += destStride) {
+        if (y + prefetchRows < rows && prefetchRows > 0)
+            PrefetchRow(dest + prefetchRows * destStride, width);
+        AddRow<Form, kind>(t, width, dest, k, idle);
     }
 }
 
@@ -815,14 +844,14 @@ constexpr RowKernels MakeKernels()
     k.mPaletteTermsRows[kTintWhite] = PaletteTermsRows<kTintWhite>;
     k.mPaletteTermsRows[kTintGrey] = PaletteTermsRows<kTintGrey>;
     k.mPaletteTermsRows[kTintOther] = PaletteTermsRows<kTintOther>;
-    k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
-    k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
-    k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;
-    k.mAddRow[kDirect][int(AddKind::TintedAlpha)] = AddRow<DirectForm, AddKind::TintedAlpha>;
-    k.mAddRow[kPalette][int(AddKind::White)] = AddRow<PaletteForm, AddKind::White>;
-    k.mAddRow[kPalette][int(AddKind::WhiteAlpha)] = AddRow<PaletteForm, AddKind::WhiteAlpha>;
-    k.mAddRow[kPalette][int(AddKind::Tinted)] = AddRow<PaletteForm, AddKind::Tinted>;
-    k.mAddRow[kPalette][int(AddKind::TintedAlpha)] = AddRow<PaletteForm, AddKind::TintedAlpha>;
+    k.mAddRows[kDirect][int(AddKind::White)] = AddRows<DirectForm, AddKind::White>;
+    k.mAddRows[kDirect][int(AddKind::WhiteAlpha)] = AddRows<DirectForm, AddKind::WhiteAlpha>;
+    k.mAddRows[kDirect][int(AddKind::Tinted)] = AddRows<DirectForm, AddKind::Tinted>;
+    k.mAddRows[kDirect][int(AddKind::TintedAlpha)] = AddRows<DirectForm, AddKind::TintedAlpha>;
+    k.mAddRows[kPalette][int(AddKind::White)] = AddRows<PaletteForm, AddKind::White>;
+    k.mAddRows[kPalette][int(AddKind::WhiteAlpha)] = AddRows<PaletteForm, AddKind::WhiteAlpha>;
+    k.mAddRows[kPalette][int(AddKind::Tinted)] = AddRows<PaletteForm, AddKind::Tinted>;
+    k.mAddRows[kPalette][int(AddKind::TintedAlpha)] = AddRows<PaletteForm, AddKind::TintedAlpha>;
     k.mFillOverRow = FillOverRow;
     k.mFillRows = FillRows;
     k.mNearestRow = NearestRow;

@@ -102,9 +102,10 @@ struct RowKernels {
                                           const PaletteTerms& terms,
                                           int width, int rows, uint32_t* dest, ptrdiff_t destStride,
                                           const Tint& tint);
-    // Additive blit: saturating add, destination alpha kept.
-    void (*mAddRow[kSourceForms][kAddKinds])(const Texels& texels, int width, uint32_t* dest,
-                                             const AddWeights& weights);
+    // Additive blit over a rectangle (`rows` rows of `width`, `srcStride` texels and
+    // `destStride` pixels apart): saturating add, destination alpha kept.
+    void (*mAddRows[kSourceForms][kAddKinds])(const Texels& texels, ptrdiff_t srcStride, int width, int rows,
+                                              uint32_t* dest, ptrdiff_t destStride, const AddWeights& weights);
     // A colour `rgb` at coverage `alpha` (1..254) blended over a row of any alphas.
     void (*mFillOverRow)(uint32_t* row, int width, uint32_t rgb, uint32_t alpha);
     // Every word of a rectangle (`rows` rows of `width`, `stride` words apart) set to `value`.
