@@ -53,6 +53,33 @@ struct PaletteForm {
     static void Down(Texels& t, ptrdiff_t stride) { t.mIndices += stride; }
 };
 
+// Asks for every cache line of a row of pixels.
+inline void PrefetchRow(const uint32_t* row, int width)
+{
+    for (int i = 0; i < width; i += 16)
+        __builtin_prefetch(row + i);
+    __builtin_prefetch(row + width - 1);
+}
+
+constexpr int kPrefetchRows = 2;
+
+// Runs `row(dest)` on each of `rows` rows of `width` pixels, `stride` apart from `first`, and
+// asks for each row's pixels a few rows before it: rows an image's width apart are a stride
+// the hardware prefetcher picks up late. Rows that follow each other in memory are one
+// stream, which it fetches ahead by itself.
+template <typename Row>
+inline void ForEachRowAhead(uint32_t* first, ptrdiff_t stride, int width, int rows, Row row)
+{
+    const int ahead = width == stride ? 0 : kPrefetchRows;
+    for (int y = 0; y < MinInt(ahead, rows); ++y)
+        PrefetchRow(first + y * stride, width);
+    for (int y = 0; y < rows; ++y, first += stride) {
+        if (ahead > 0 && y + ahead < rows)
+            PrefetchRow(first + ahead * stride, width);
+        row(first);
+    }
+}
+
 // dest[i] = blend(texel i, dest[i]) for i in [from, end): whole registers, then one part.
 template <typename Form, typename Blend>
 inline void BlendSpan(const Texels& t, int from, int end, uint32_t* dest, Blend blend)
@@ -461,17 +488,6 @@ inline Reg AddTexels(Reg s, Reg d, Reg k)
     return V::AddSat8(d, V::And(amount, V::Splat32(0x00FFFFFF)));
 }
 
-// Asks for the pixels of a row: destination rows lie an image's width apart, a stride the
-// hardware prefetcher picks up late.
-inline void PrefetchRow(const uint32_t* row, int width)
-{
-    for (int i = 0; i < width; i += 16)
-        __builtin_prefetch(row + i);
-    __builtin_prefetch(row + width - 1);
-}
-
-constexpr int kPrefetchRows = 2;
-
 template <typename Form, AddKind kind>
 inline void AddRow(const Texels& t, int width, uint32_t* dest, Reg k, Reg idle)
 {
@@ -497,16 +513,11 @@ void AddRows(const Texels& texels, ptrdiff_t srcStride, int width, int rows, uin
     // transparent texels, without it those of black ones.
     constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
     const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
-    // Rows that follow each other in memory are one stream, which the hardware fetches ahead.
-    const int prefetchRows = width == destStride ? 0 : kPrefetchRows;
-    for (int y = 0; y < MinInt(prefetchRows, rows); ++y)
-        PrefetchRow(dest + y * destStride, width);
     Texels t = texels;
-    for (int y = 0; y < rows; ++y, Form::Down(t, srcStride), dest += destStride) {
-        if (y + prefetchRows < rows && prefetchRows > 0)
-            PrefetchRow(dest + prefetchRows * destStride, width);
-        AddRow<Form, kind>(t, width, dest, k, idle);
-    }
+    ForEachRowAhead(dest, destStride, width, rows, [&](uint32_t* row) {
+        AddRow<Form, kind>(t, width, row, k, idle);
+        Form::Down(t, srcStride);
+    });
 }
 
 // ---- Fills ------------------------------------------------------------------------------------
@@ -519,7 +530,8 @@ inline Reg FillOverHalf(Reg colour16, Reg d16, Reg l)
     return V::Shr16<8>(sum);
 }
 
-void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
+// Over a rectangle: `rows` rows of `width`, `stride` pixels apart.
+void FillOverRows(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t rgb, uint32_t alpha)
 {
     const Reg colour = V::Splat32(rgb);
     const Reg opaque = V::Splat32(0xFF000000);
@@ -538,11 +550,13 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
         return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
                                FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), alphas);
     };
-    int i = 0;
-    for (; i + V::kPixels <= width; i += V::kPixels)
-        V::Store(row + i, blend(V::Load(row + i)));
-    if (i < width)
-        V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
+    ForEachRowAhead(first, stride, width, rows, [&](uint32_t* row) {
+        int i = 0;
+        for (; i + V::kPixels <= width; i += V::kPixels)
+            V::Store(row + i, blend(V::Load(row + i)));
+        if (i < width)
+            V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
+    });
 }
 
 // Runs of at least a core's second-level cache (1 MiB on current processors) are stored
@@ -852,7 +866,7 @@ constexpr RowKernels MakeKernels()
     k.mAddRows[kPalette][int(AddKind::WhiteAlpha)] = AddRows<PaletteForm, AddKind::WhiteAlpha>;
     k.mAddRows[kPalette][int(AddKind::Tinted)] = AddRows<PaletteForm, AddKind::Tinted>;
     k.mAddRows[kPalette][int(AddKind::TintedAlpha)] = AddRows<PaletteForm, AddKind::TintedAlpha>;
-    k.mFillOverRow = FillOverRow;
+    k.mFillOverRows = FillOverRows;
     k.mFillRows = FillRows;
     k.mNearestRow = NearestRow;
     k.mGatherRow = GatherRow;

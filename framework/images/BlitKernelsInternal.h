@@ -106,8 +106,9 @@ struct RowKernels {
     // `destStride` pixels apart): saturating add, destination alpha kept.
     void (*mAddRows[kSourceForms][kAddKinds])(const Texels& texels, ptrdiff_t srcStride, int width, int rows,
                                               uint32_t* dest, ptrdiff_t destStride, const AddWeights& weights);
-    // A colour `rgb` at coverage `alpha` (1..254) blended over a row of any alphas.
-    void (*mFillOverRow)(uint32_t* row, int width, uint32_t rgb, uint32_t alpha);
+    // A colour `rgb` at coverage `alpha` (1..254) blended over a rectangle (`rows` rows of
+    // `width`, `stride` pixels apart) of any alphas.
+    void (*mFillOverRows)(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t rgb, uint32_t alpha);
     // Every word of a rectangle (`rows` rows of `width`, `stride` words apart) set to `value`.
     void (*mFillRows)(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t value);
     // Nearest stretch, white: texel line[columns[j]] blended over dest[j] as the general

@@ -73,10 +73,8 @@ void MemoryImage::FillRectangle(const Rect& rect, const Color& color, int)
         if (color.GetAlpha() == 255) {
             BlitKernels::Kernels().mFillRows(row, mWidth, area.mWidth, area.mHeight, packed);
         } else {
-            const auto fillOver = BlitKernels::Kernels().mFillOverRow;
-            const uint32_t alpha = uint32_t(color.GetAlpha()) & 0xFF;
-            for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-                fillOver(row, area.mWidth, packed & 0xFFFFFF, alpha);
+            BlitKernels::Kernels().mFillOverRows(row, mWidth, area.mWidth, area.mHeight, packed & 0xFFFFFF,
+                                                 uint32_t(color.GetAlpha()) & 0xFF);
         }
     }
     MarkPixelsChanged();
