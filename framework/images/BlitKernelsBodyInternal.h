@@ -559,11 +559,6 @@ void FillOverRows(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32
     });
 }
 
-// Runs of at least a core's second-level cache (1 MiB on current processors) are stored
-// through the x86 string store, which writes whole cache lines without reading them first:
-// about a fifth faster there, but slower on runs that stay in the cache.
-constexpr size_t kStringStoreWords = size_t(1) << 18;
-
 // `n` words of `value` at `p`, which lies on a multiple of n words: one store that never
 // straddles two cache lines.
 template <int n>
@@ -622,6 +617,11 @@ inline void FillRun(uint32_t* p, uint32_t* end, Reg v, uint32_t value)
         V::StoreAligned(p, v);
     FillTail(p, end, value);
 }
+
+// Runs of at least a core's second-level cache (1 MiB on current processors) are stored
+// through the x86 string store, which writes whole cache lines without reading them first:
+// about a fifth faster there, but slower on runs that stay in the cache.
+constexpr size_t kStringStoreWords = size_t(1) << 18;
 
 // A rectangle as wide as its rows' stride is one run; very long runs go through the string
 // store.
