@@ -19,6 +19,8 @@
 
 #include "framework/images/BlitKernelsInternal.h"
 
+#include <cstring>
+
 namespace Mivo::BlitKernels {
 namespace {
 
@@ -41,13 +43,42 @@ struct DirectForm {
     static Reg Load(const Texels& t, int i) { return V::Load(t.mPixels + i); }
     static Reg LoadPart(const Texels& t, int i, int n) { return V::LoadPart(t.mPixels + i, n); }
     static uint32_t At(const Texels& t, int i) { return t.mPixels[i]; }
+    static void Down(Texels& t, ptrdiff_t stride) { t.mPixels += stride; }
 };
 
 struct PaletteForm {
     static Reg Load(const Texels& t, int i) { return V::Lookup(t.mPalette, t.mIndices + i); }
     static Reg LoadPart(const Texels& t, int i, int n) { return V::LookupPart(t.mPalette, t.mIndices + i, n); }
     static uint32_t At(const Texels& t, int i) { return t.mPalette[t.mIndices[i]]; }
+    static void Down(Texels& t, ptrdiff_t stride) { t.mIndices += stride; }
 };
+
+// Asks for every cache line of a row of pixels.
+inline void PrefetchRow(const uint32_t* row, int width)
+{
+    for (int i = 0; i < width; i += 16)
+        __builtin_prefetch(row + i);
+    __builtin_prefetch(row + width - 1);
+}
+
+constexpr int kPrefetchRows = 2;
+
+// Runs `row(dest)` on each of `rows` rows of `width` pixels, `stride` apart from `first`, and
+// asks for each row's pixels a few rows before it: rows an image's width apart are a stride
+// the hardware prefetcher picks up late. Rows that follow each other in memory are one
+// stream, which it fetches ahead by itself.
+template <typename Row>
+inline void ForEachRowAhead(uint32_t* first, ptrdiff_t stride, int width, int rows, Row row)
+{
+    const int ahead = width == stride ? 0 : kPrefetchRows;
+    for (int y = 0; y < MinInt(ahead, rows); ++y)
+        PrefetchRow(first + y * stride, width);
+    for (int y = 0; y < rows; ++y, first += stride) {
+        if (ahead > 0 && y + ahead < rows)
+            PrefetchRow(first + ahead * stride, width);
+        row(first);
+    }
+}
 
 // dest[i] = blend(texel i, dest[i]) for i in [from, end): whole registers, then one part.
 template <typename Form, typename Blend>
@@ -458,13 +489,8 @@ inline Reg AddTexels(Reg s, Reg d, Reg k)
 }
 
 template <typename Form, AddKind kind>
-void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
+inline void AddRow(const Texels& t, int width, uint32_t* dest, Reg k, Reg idle)
 {
-    const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
-    // Registers that add nothing are neither read nor stored: with alpha weighting those of
-    // transparent texels, without it those of black ones.
-    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
-    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
     int i = 0;
     for (; i + V::kPixels <= width; i += V::kPixels) {
         const Reg s = Form::Load(t, i);
@@ -478,6 +504,22 @@ void AddRow(const Texels& t, int width, uint32_t* dest, const AddWeights& w)
     }
 }
 
+template <typename Form, AddKind kind>
+void AddRows(const Texels& texels, ptrdiff_t srcStride, int width, int rows, uint32_t* dest, ptrdiff_t destStride,
+             const AddWeights& w)
+{
+    const Reg k = V::Splat64(uint64_t(w.mRed) << 32 | uint64_t(w.mGreen) << 16 | w.mBlue);
+    // Registers that add nothing are neither read nor stored: with alpha weighting those of
+    // transparent texels, without it those of black ones.
+    constexpr bool weighted = kind == AddKind::WhiteAlpha || kind == AddKind::TintedAlpha;
+    const Reg idle = V::Splat32(weighted ? 0xFF000000 : 0x00FFFFFF);
+    Texels t = texels;
+    ForEachRowAhead(dest, destStride, width, rows, [&](uint32_t* row) {
+        AddRow<Form, kind>(t, width, row, k, idle);
+        Form::Down(t, srcStride);
+    });
+}
+
 // ---- Fills ------------------------------------------------------------------------------------
 
 // The translucent fill: the colour at one coverage over every pixel, all three channels
@@ -488,7 +530,8 @@ inline Reg FillOverHalf(Reg colour16, Reg d16, Reg l)
     return V::Shr16<8>(sum);
 }
 
-void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
+// Over a rectangle: `rows` rows of `width`, `stride` pixels apart.
+void FillOverRows(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t rgb, uint32_t alpha)
 {
     const Reg colour = V::Splat32(rgb);
     const Reg opaque = V::Splat32(0xFF000000);
@@ -507,40 +550,62 @@ void FillOverRow(uint32_t* row, int width, uint32_t rgb, uint32_t alpha)
         return NarrowWithAlpha(FillOverHalf(V::WidenLo(colour), V::WidenLo(d), lLo),
                                FillOverHalf(V::WidenHi(colour), V::WidenHi(d), lHi), alphas);
     };
-    int i = 0;
-    for (; i + V::kPixels <= width; i += V::kPixels)
-        V::Store(row + i, blend(V::Load(row + i)));
-    if (i < width)
-        V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
+    ForEachRowAhead(first, stride, width, rows, [&](uint32_t* row) {
+        int i = 0;
+        for (; i + V::kPixels <= width; i += V::kPixels)
+            V::Store(row + i, blend(V::Load(row + i)));
+        if (i < width)
+            V::StorePart(row + i, blend(LoadPartOnto(row + i, width - i)), width - i);
+    });
 }
 
-// Runs of at least a core's second-level cache (1 MiB on current processors) are stored
-// through the x86 string store, which writes whole cache lines without reading them first:
-// about a fifth faster there, but slower on runs that stay in the cache.
-constexpr size_t kStringStoreWords = size_t(1) << 18;
-
-// Stores on whole registers at aligned addresses, four at a time; very long runs through the
-// string store.
-void FillWords(uint32_t* p, size_t count, uint32_t value)
+// `n` words of `value` at `p`, which lies on a multiple of n words: one store that never
+// straddles two cache lines.
+template <int n>
+inline void StoreWords(uint32_t* p, uint32_t value)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (count >= kStringStoreWords) {
-        asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(value) : "memory");
-        return;
+    using Words = uint32_t __attribute__((vector_size(4 * n)));
+    const Words words = value - Words{};
+    std::memcpy(p, &words, sizeof words);
+}
+
+// The words before the first register boundary, each piece on its own alignment: 1 word to
+// reach 8 bytes, 2 to reach 16, and so on. Stops early on a run too short to get there.
+template <int n = 1>
+inline void FillHead(uint32_t*& p, const uint32_t* end, uint32_t value)
+{
+    if constexpr (n < V::kPixels) {
+        if (reinterpret_cast<uintptr_t>(p) & (n * sizeof(uint32_t))) {
+            if (end - p < n)
+                return;
+            StoreWords<n>(p, value);
+            p += n;
+        }
+        FillHead<n * 2>(p, end, value);
     }
-#endif
-    const Reg v = V::Splat32(value);
-    if (count < size_t(V::kPixels)) {
-        if (count > 0)
-            V::StorePart(p, v, int(count));
-        return;
+}
+
+// Fewer than a register's words, from where the head left `p`: the largest pieces first,
+// each again on its own alignment.
+template <int n = V::kPixels / 2>
+inline void FillTail(uint32_t* p, const uint32_t* end, uint32_t value)
+{
+    if constexpr (n >= 1) {
+        if (end - p >= n) {
+            StoreWords<n>(p, value);
+            p += n;
+        }
+        FillTail<n / 2>(p, end, value);
     }
-    // Rows are short (sprites, glyph boxes, panels): the unaligned head and tail are one
-    // register each, overlapping the aligned stores between them.
-    uint32_t* const end = p + count;
-    constexpr uintptr_t kRegBytes = sizeof(Reg);
-    V::Store(p, v);
-    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kRegBytes) & ~(kRegBytes - 1));
+}
+
+// The words [p, end): whole registers at aligned addresses, four at a time, and the few
+// aligned pieces that lead up to them and follow them. No store straddles two cache lines
+// and none writes a word twice: on a short row (a sprite's, a panel's) a straddling or
+// overlapping register at each end costs as much as the rest of the row's stores.
+inline void FillRun(uint32_t* p, uint32_t* end, Reg v, uint32_t value)
+{
+    FillHead(p, end, value);
     constexpr ptrdiff_t kBlock = 4 * V::kPixels;
     for (; end - p >= kBlock; p += kBlock) {
         V::StoreAligned(p, v);
@@ -550,7 +615,32 @@ void FillWords(uint32_t* p, size_t count, uint32_t value)
     }
     for (; end - p >= V::kPixels; p += V::kPixels)
         V::StoreAligned(p, v);
-    V::Store(end - V::kPixels, v);
+    FillTail(p, end, value);
+}
+
+// Runs of at least a core's second-level cache (1 MiB on current processors) are stored
+// through the x86 string store, which writes whole cache lines without reading them first:
+// about a fifth faster there, but slower on runs that stay in the cache.
+constexpr size_t kStringStoreWords = size_t(1) << 18;
+
+// A rectangle as wide as its rows' stride is one run; very long runs go through the string
+// store.
+void FillRows(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t value)
+{
+    if (width == stride) {
+        size_t count = size_t(width) * size_t(rows);
+#if defined(__x86_64__) || defined(__i386__)
+        if (count >= kStringStoreWords) {
+            asm volatile("rep stosl" : "+D"(first), "+c"(count) : "a"(value) : "memory");
+            return;
+        }
+#endif
+        FillRun(first, first + count, V::Splat32(value), value);
+        return;
+    }
+    const Reg v = V::Splat32(value);
+    for (int y = 0; y < rows; ++y, first += stride)
+        FillRun(first, first + width, v, value);
 }
 
 // ---- Stretches ------------------------------------------------------------------------------
@@ -768,16 +858,16 @@ constexpr RowKernels MakeKernels()
     k.mPaletteTermsRows[kTintWhite] = PaletteTermsRows<kTintWhite>;
     k.mPaletteTermsRows[kTintGrey] = PaletteTermsRows<kTintGrey>;
     k.mPaletteTermsRows[kTintOther] = PaletteTermsRows<kTintOther>;
-    k.mAddRow[kDirect][int(AddKind::White)] = AddRow<DirectForm, AddKind::White>;
-    k.mAddRow[kDirect][int(AddKind::WhiteAlpha)] = AddRow<DirectForm, AddKind::WhiteAlpha>;
-    k.mAddRow[kDirect][int(AddKind::Tinted)] = AddRow<DirectForm, AddKind::Tinted>;
-    k.mAddRow[kDirect][int(AddKind::TintedAlpha)] = AddRow<DirectForm, AddKind::TintedAlpha>;
-    k.mAddRow[kPalette][int(AddKind::White)] = AddRow<PaletteForm, AddKind::White>;
-    k.mAddRow[kPalette][int(AddKind::WhiteAlpha)] = AddRow<PaletteForm, AddKind::WhiteAlpha>;
-    k.mAddRow[kPalette][int(AddKind::Tinted)] = AddRow<PaletteForm, AddKind::Tinted>;
-    k.mAddRow[kPalette][int(AddKind::TintedAlpha)] = AddRow<PaletteForm, AddKind::TintedAlpha>;
-    k.mFillOverRow = FillOverRow;
-    k.mFillWords = FillWords;
+    k.mAddRows[kDirect][int(AddKind::White)] = AddRows<DirectForm, AddKind::White>;
+    k.mAddRows[kDirect][int(AddKind::WhiteAlpha)] = AddRows<DirectForm, AddKind::WhiteAlpha>;
+    k.mAddRows[kDirect][int(AddKind::Tinted)] = AddRows<DirectForm, AddKind::Tinted>;
+    k.mAddRows[kDirect][int(AddKind::TintedAlpha)] = AddRows<DirectForm, AddKind::TintedAlpha>;
+    k.mAddRows[kPalette][int(AddKind::White)] = AddRows<PaletteForm, AddKind::White>;
+    k.mAddRows[kPalette][int(AddKind::WhiteAlpha)] = AddRows<PaletteForm, AddKind::WhiteAlpha>;
+    k.mAddRows[kPalette][int(AddKind::Tinted)] = AddRows<PaletteForm, AddKind::Tinted>;
+    k.mAddRows[kPalette][int(AddKind::TintedAlpha)] = AddRows<PaletteForm, AddKind::TintedAlpha>;
+    k.mFillOverRows = FillOverRows;
+    k.mFillRows = FillRows;
     k.mNearestRow = NearestRow;
     k.mGatherRow = GatherRow;
     k.mFilterTaps = FilterTaps;

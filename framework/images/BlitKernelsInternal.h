@@ -102,13 +102,15 @@ struct RowKernels {
                                           const PaletteTerms& terms,
                                           int width, int rows, uint32_t* dest, ptrdiff_t destStride,
                                           const Tint& tint);
-    // Additive blit: saturating add, destination alpha kept.
-    void (*mAddRow[kSourceForms][kAddKinds])(const Texels& texels, int width, uint32_t* dest,
-                                             const AddWeights& weights);
-    // A colour `rgb` at coverage `alpha` (1..254) blended over a row of any alphas.
-    void (*mFillOverRow)(uint32_t* row, int width, uint32_t rgb, uint32_t alpha);
-    // `count` words of one value.
-    void (*mFillWords)(uint32_t* words, size_t count, uint32_t value);
+    // Additive blit over a rectangle (`rows` rows of `width`, `srcStride` texels and
+    // `destStride` pixels apart): saturating add, destination alpha kept.
+    void (*mAddRows[kSourceForms][kAddKinds])(const Texels& texels, ptrdiff_t srcStride, int width, int rows,
+                                              uint32_t* dest, ptrdiff_t destStride, const AddWeights& weights);
+    // A colour `rgb` at coverage `alpha` (1..254) blended over a rectangle (`rows` rows of
+    // `width`, `stride` pixels apart) of any alphas.
+    void (*mFillOverRows)(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t rgb, uint32_t alpha);
+    // Every word of a rectangle (`rows` rows of `width`, `stride` words apart) set to `value`.
+    void (*mFillRows)(uint32_t* first, ptrdiff_t stride, int width, int rows, uint32_t value);
     // Nearest stretch, white: texel line[columns[j]] blended over dest[j] as the general
     // white blit does. Every column lies inside the line.
     void (*mNearestRow)(const uint32_t* line, const int32_t* columns, int width, uint32_t* dest);

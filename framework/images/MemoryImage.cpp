@@ -313,18 +313,16 @@ const uint32_t* MemoryImage::GetAdditiveAmounts()
 {
     if (mAddAmounts)
         return mAddAmounts;
-    const auto weigh = BlitKernels::Kernels().mAddRow[BlitKernels::kDirect][int(BlitKernels::AddKind::WhiteAlpha)];
+    const auto weigh = BlitKernels::Kernels().mAddRows[BlitKernels::kDirect][int(BlitKernels::AddKind::WhiteAlpha)];
     const BlitKernels::AddWeights unused{};
     if (mPaletteColors) {
         mAddAmounts = new uint32_t[256]();
-        weigh(BlitKernels::Texels{mPaletteColors, nullptr, nullptr}, 256, mAddAmounts, unused);
+        weigh(BlitKernels::Texels{mPaletteColors, nullptr, nullptr}, 256, 256, 1, mAddAmounts, 256, unused);
         return mAddAmounts;
     }
     const uint32_t* pixels = GetPixels();
-    const size_t count = PixelCount(mWidth, mHeight);
-    mAddAmounts = new uint32_t[std::max<size_t>(count, 1)]();
-    for (size_t row = 0; row < count; row += size_t(mWidth))
-        weigh(BlitKernels::Texels{pixels + row, nullptr, nullptr}, mWidth, mAddAmounts + row, unused);
+    mAddAmounts = new uint32_t[std::max<size_t>(PixelCount(mWidth, mHeight), 1)]();
+    weigh(BlitKernels::Texels{pixels, nullptr, nullptr}, mWidth, mWidth, mHeight, mAddAmounts, mWidth, unused);
     return mAddAmounts;
 }
 

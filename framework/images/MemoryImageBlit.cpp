@@ -237,9 +237,8 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         } else {
             texels = TexelsAt(*src, area);
         }
-        const auto addRow = BlitKernels::Kernels().mAddRow[FormOf(*src)][int(kind)];
-        ForEachRow(texels, src->mWidth, pixels, mWidth, area,
-                   [&](const Texels& t, uint32_t* dest, int) { addRow(t, area.mWidth, dest, k); });
+        BlitKernels::Kernels().mAddRows[FormOf(*src)][int(kind)](texels, src->mWidth, area.mWidth, area.mHeight,
+                                                                  DestAt(pixels, mWidth, area), mWidth, k);
     }
     MarkPixelsChanged();
 }

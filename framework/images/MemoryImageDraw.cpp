@@ -19,19 +19,6 @@ uint32_t PackColor(const Color& c)
     return c.ToInt();
 }
 
-// Every pixel of `area` (whose first pixel is `first`, rows `stride` apart) set to `value`:
-// a rectangle as wide as the image is one run of stores.
-void FillWords(uint32_t* first, int stride, const Rect& area, uint32_t value)
-{
-    const auto fill = BlitKernels::Kernels().mFillWords;
-    if (area.mWidth == stride) {
-        fill(first, size_t(area.mWidth) * size_t(area.mHeight), value);
-        return;
-    }
-    for (int y = 0; y < area.mHeight; ++y, first += stride)
-        fill(first, size_t(area.mWidth), value);
-}
-
 // The walk of a plain line: Bresenham along the major axis with a floating-point start.
 // `withFraction` adds the start's minor fraction to the initial error (the normal line does,
 // the additive one does not). Every pixel lies inside the end points' bounding box.
@@ -84,12 +71,10 @@ void MemoryImage::FillRectangle(const Rect& rect, const Color& color, int)
         const uint32_t packed = PackColor(color);
         uint32_t* row = pixels + size_t(area.mY) * size_t(mWidth) + area.mX;
         if (color.GetAlpha() == 255) {
-            FillWords(row, mWidth, area, packed);
+            BlitKernels::Kernels().mFillRows(row, mWidth, area.mWidth, area.mHeight, packed);
         } else {
-            const auto fillOver = BlitKernels::Kernels().mFillOverRow;
-            const uint32_t alpha = uint32_t(color.GetAlpha()) & 0xFF;
-            for (int y = 0; y < area.mHeight; ++y, row += mWidth)
-                fillOver(row, area.mWidth, packed & 0xFFFFFF, alpha);
+            BlitKernels::Kernels().mFillOverRows(row, mWidth, area.mWidth, area.mHeight, packed & 0xFFFFFF,
+                                                 uint32_t(color.GetAlpha()) & 0xFF);
         }
     }
     MarkPixelsChanged();
@@ -100,7 +85,8 @@ void MemoryImage::ClearRectangle(const Rect& rect)
     uint32_t* pixels = GetPixels();
     const Rect area = rect.Intersection(Rect(0, 0, mWidth, mHeight));
     if (area.mWidth > 0 && area.mHeight > 0)
-        FillWords(pixels + size_t(area.mY) * size_t(mWidth) + area.mX, mWidth, area, 0);
+        BlitKernels::Kernels().mFillRows(pixels + size_t(area.mY) * size_t(mWidth) + area.mX, mWidth, area.mWidth,
+                                         area.mHeight, 0);
     MarkPixelsChanged();
 }
 

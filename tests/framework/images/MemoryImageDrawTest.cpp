@@ -73,20 +73,23 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
 {
     std::mt19937 rng(99);
     for (int round = 0; round < 50; ++round) {
+        // Every other round the rectangle leaves a margin, so its rows are not one run.
         const int w = int(rng() % 40) + 1, h = int(rng() % 4) + 1;
-        std::vector<uint32_t> pixels(size_t(w) * h);
+        const int margin = round % 2 ? int(rng() % 3) + 1 : 0, iw = w + 2 * margin;
+        std::vector<uint32_t> pixels(size_t(iw) * (h + margin));
         for (uint32_t& p : pixels)
             p = (rng() % 5 ? 0xFF000000u : uint32_t(rng() % 256) << 24) | (rng() & 0xFFFFFF);
         const Color color(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 255));
         MemoryImage image;
-        image.SetPixels(pixels.data(), w, h, false);
-        image.FillRectangle(Rect(0, 0, w, h), color, 0);
+        image.SetPixels(pixels.data(), iw, h + margin, false);
+        image.FillRectangle(Rect(margin, margin, w, h), color, 0);
         const uint32_t* got = image.GetPixels();
         for (size_t i = 0; i < pixels.size(); ++i) {
+            const int x = int(i % size_t(iw)), y = int(i / size_t(iw));
             const uint32_t d = pixels[i], dA = d >> 24, a = uint32_t(color.GetAlpha());
             const uint32_t newA = dA + ((255 - dA) * a) / 255;
             uint32_t expected = d;
-            if (newA) {
+            if (newA && x >= margin && x < margin + w && y >= margin) {
                 const uint32_t l = (a * 255) / newA;
                 auto mix = [&](uint32_t s, int shift) { return (s * l + ((d >> shift) & 0xFF) * (256 - l)) >> 8; };
                 expected = newA << 24 | mix(uint32_t(color.GetRed()), 16) << 16 |
@@ -98,19 +101,20 @@ TEST_P(FillAgainstReference, TranslucentFillMatchesTheFormula)
 }
 
 // Opaque fills of every width up to a few registers at every start within a register, in a
-// wider image: exactly the rectangle's pixels change.
+// wider image whose rows start on different boundaries: exactly the rectangle's pixels change.
 TEST_P(FillAgainstReference, OpaqueFillWritesExactlyTheRectangle)
 {
-    constexpr int kWidth = 100, kHeight = 2;
+    constexpr int kWidth = 100, kHeight = 4;
     const std::vector<uint32_t> background(size_t(kWidth) * kHeight, 0x11223344);
     for (int left = 0; left < 16; ++left) {
         for (int width = 0; left + width <= kWidth; ++width) {
             MemoryImage image;
             image.SetPixels(background.data(), kWidth, kHeight, false);
-            image.FillRectangle(Rect(left, 1, width, 1), Color(1, 2, 3, 255), 0);
+            image.FillRectangle(Rect(left, 1, width, 2), Color(1, 2, 3, 255), 0);
             const uint32_t* got = image.GetPixels();
             for (int i = 0; i < kWidth * kHeight; ++i) {
-                const bool inside = i / kWidth == 1 && i % kWidth >= left && i % kWidth < left + width;
+                const int row = i / kWidth;
+                const bool inside = (row == 1 || row == 2) && i % kWidth >= left && i % kWidth < left + width;
                 ASSERT_EQ(got[i], inside ? 0xFF010203u : 0x11223344u) << "left " << left << " width " << width;
             }
         }
