@@ -1,5 +1,6 @@
 #include "game/effects/TiledAnimSprite.h"
 
+#include "game/effects/EffectMath.h"
 #include "game/effects/ImageSheet.h"
 #include "game/shell/IniFile.h"
 
@@ -29,8 +30,9 @@ void TiledAnimSprite::SetSheet(ImageSheet* sheet)
 void TiledAnimSprite::ParseAnim(const IniSection& main, const IniSection& sheetSection, const std::string& fileName)
 {
     AnimSprite::ParseAnim(main, sheetSection, fileName);
-    mOriginX = int(mX);
-    mOriginY = int(mY);
+    // The file's position is not bounded; one beyond int's range stays at its end.
+    mOriginX = TruncToInt(mX);
+    mOriginY = TruncToInt(mY);
     mSpeedX = main.GetFloat("SpeedX", 0);
     mSpeedY = main.GetFloat("SpeedY", 0);
     mWidth = main.GetInt("Width", 0);

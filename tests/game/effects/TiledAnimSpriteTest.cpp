@@ -91,6 +91,14 @@ TEST_F(TiledAnimSpriteTest, TilesCoverTheAreaFromOneCellBeforeTheScroll)
     }
 }
 
+TEST_F(TiledAnimSpriteTest, AnOriginBeyondIntsRangeStaysAtItsEnd)
+{
+    TiledAnimSprite sprite;
+    Load(sprite, {"X=17777777777777777770", "Y=-3e30", "Width=100", "Height=50"});
+    EXPECT_EQ(sprite.mOriginX, INT32_MAX);
+    EXPECT_EQ(sprite.mOriginY, INT32_MIN);
+}
+
 TEST_F(TiledAnimSpriteTest, WithoutASheetItDrawsNothing)
 {
     TiledAnimSprite sprite;
