@@ -1,5 +1,6 @@
 // Parses the input as an INI file, reads every key with each getter and writes the model.
 
+#include "fuzz/ScratchPath.h"
 #include "game/shell/IniFile.h"
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string out = (std::filesystem::temp_directory_path() / "mivo_fuzz_ini_out.txt").string();
+    static const Mivo::Fuzzing::ScratchPath file("mivo_fuzz_ini_out_", ".txt");
+    static const std::string out = file.Path().string();
     Mivo::IniFile ini;
     ini.Parse(reinterpret_cast<const char*>(data), size);
     std::string text;

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a ".cdf" file through a disk storage: open, size, reads of
 // varying lengths and seeks, then close. Every outcome must be a clean errStg_e or data.
 
+#include "fuzz/ScratchPath.h"
 #include "library/Stg_t.h"
 #include "library/errStg_e.h"
 
@@ -13,12 +14,17 @@
 
 namespace {
 
+const std::filesystem::path& Folder()
+{
+    static const Mivo::Fuzzing::ScratchPath folder("mivo_fuzz_cdf_");
+    return folder.Path();
+}
+
 Stg_t* Storage()
 {
     static Stg_t* storage = [] {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() / "mivo_fuzz_cdf";
-        std::filesystem::create_directories(folder);
-        return OpenStorageByPath(folder.string().c_str(), 0);
+        std::filesystem::create_directories(Folder());
+        return OpenStorageByPath(Folder().string().c_str(), 0);
     }();
     return storage;
 }
@@ -49,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!storage)
         return 0;
     {
-        std::ofstream file(std::filesystem::temp_directory_path() / "mivo_fuzz_cdf" / "input.cdf",
+        std::ofstream file(Folder() / "input.cdf",
                            std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }

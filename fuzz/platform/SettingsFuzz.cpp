@@ -1,40 +1,25 @@
 // Feeds arbitrary bytes to the settings store as a key's file, as a user may have edited it,
 // then reads values from it and writes one back, which parses and re-serialises every line.
 
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/ScratchPath.h"
 #include "platform/SettingsStore.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// The settings root of this process, removed when the process ends. The store flushes every
-// file it writes to the disk, hence the scratch folder.
-class Scratch {
-public:
-    Scratch() : mFolder(Mivo::Fuzzing::ScratchFolder() / ("mivo_settings_fuzz_" + std::to_string(getpid())))
-    {
-        std::filesystem::create_directories(mFolder);
-        platform::SetSettingsRoot(mFolder.string());
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
-    }
-
-private:
-    std::filesystem::path mFolder;
-};
-
 const std::string& Root()
 {
-    static const Scratch scratch;
-    static const std::string root = platform::SettingsRoot();
+    // The store flushes every file it writes to the disk, hence the scratch folder.
+    static const Mivo::Fuzzing::ScratchPath scratch("mivo_settings_fuzz_");
+    static const std::string root = [] {
+        std::filesystem::create_directories(scratch.Path());
+        platform::SetSettingsRoot(scratch.Path().string());
+        return platform::SettingsRoot();
+    }();
     return root;
 }
 

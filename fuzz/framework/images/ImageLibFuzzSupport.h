@@ -3,34 +3,17 @@
 // written to a file of this process first.
 
 #include "framework/images/ImageLib.h"
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/ScratchPath.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 namespace Mivo::ImageLib::Fuzzing {
-
-// The input file of this process, removed when the process ends.
-class InputFile {
-public:
-    explicit InputFile(const char* extension)
-        : mPath((Mivo::Fuzzing::ScratchFolder() /
-                 ("mivo-imagelib-fuzz-" + std::to_string(std::random_device()()) + extension))
-                    .string())
-    {
-    }
-    ~InputFile() { std::filesystem::remove(mPath); }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 // Readers clear or decode the whole picture their file declares before they find out how
 // much of it the file holds, so a declared size costs its pixels whatever the input: beyond
@@ -89,8 +72,8 @@ inline int ReadInput(const uint8_t* data, size_t size, const char* extension)
 {
     if (DeclaredPixels(data, size, extension) > kMaxFuzzPixels)
         return 0;
-    static const InputFile file(extension);
-    const std::string& path = file.Path();
+    static const Mivo::Fuzzing::ScratchPath file("mivo-imagelib-fuzz-", extension);
+    static const std::string path = file.Path().string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

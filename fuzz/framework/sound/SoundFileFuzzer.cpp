@@ -3,6 +3,7 @@
 
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicSource.h"
+#include "fuzz/ScratchPath.h"
 #include "platform/test/TestAudioOutput.h"
 
 #include <cstdint>
@@ -18,13 +19,13 @@ struct Setup {
     {
         platform::SetActiveAudioOutput(&output);
         manager = std::make_unique<Mivo::DSoundManager>(1, true);
-        path = (std::filesystem::temp_directory_path() / "mivo-sound-fuzz.bin").string();
-        mp3Path = (std::filesystem::temp_directory_path() / "mivo-sound-fuzz.mp3").string();
     }
     platform::TestAudioOutput output;
     std::unique_ptr<Mivo::DSoundManager> manager;
-    std::string path;
-    std::string mp3Path;
+    Mivo::Fuzzing::ScratchPath file{"mivo-sound-fuzz-", ".bin"};
+    Mivo::Fuzzing::ScratchPath mp3File{"mivo-sound-fuzz-", ".mp3"};
+    std::string path = file.Path().string();
+    std::string mp3Path = mp3File.Path().string();
 };
 
 } // namespace

@@ -5,21 +5,20 @@
 // of the fuzzer's own.
 
 #include "framework/app/MivoAppBase.h"
+#include "fuzz/ScratchPath.h"
 #include "platform/CommandLine.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 class CommandLineApp : public Mivo::MivoAppBase {
 public:
-    CommandLineApp()
+    explicit CommandLineApp(const std::filesystem::path& folder)
     {
-        auto folder = std::filesystem::temp_directory_path() / ("mivo_commandline_fuzz_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         mDemoPrefix = (folder / "demo").string();
     }
@@ -37,9 +36,10 @@ public:
 
 CommandLineApp& App()
 {
+    static const Mivo::Fuzzing::ScratchPath folder("mivo_commandline_fuzz_");
     static CommandLineApp* app = [] {
         platform::SetProcessArguments({"mivo_fuzz"});
-        return new CommandLineApp();
+        return new CommandLineApp(folder.Path());
     }();
     return *app;
 }

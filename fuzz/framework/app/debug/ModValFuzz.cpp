@@ -1,6 +1,7 @@
 // Re-reading tunable constants from an edited source file: comments, strings, line
 // continuations and literals in any state of editing.
 #include "framework/app/debug/ModValTable.h"
+#include "fuzz/ScratchPath.h"
 #include "platform/test/TestWindowSystem.h"
 
 #include <cstddef>
@@ -8,13 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static platform::TestWindowSystem windows;
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("modval_fuzz_" + std::to_string(getpid()) + ".cpp")).string();
+    static const Mivo::Fuzzing::ScratchPath file("modval_fuzz_", ".cpp");
+    static const std::string path = file.Path().string();
     platform::SetActiveWindowSystem(&windows);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
