@@ -98,8 +98,11 @@ public:
 
     // Premultiplied copy in `display`'s pixel format, the source alpha kept in the top byte:
     // 256 words for a palettized picture (index with `mPaletteIndices`), else one per pixel.
-    // Cached until the pixels change.
+    // Cached until the pixels change. An opaque picture on a display of 0x??RRGGBB pixels is
+    // its own native form: the pixels themselves come back, not a copy of them.
     virtual uint32_t* GetNativeData(const NativeDisplay& display);
+    // Whether the native data is the pixel buffer itself (see `GetNativeData`).
+    bool NativeSharesPixels() const { return mNativeAlpha && mNativeAlpha == mBits; }
     // One byte per pixel: pixels from it to the end of its run of transparent, opaque or
     // partial pixels within the row, capped at 255. Cached.
     virtual uint8_t* GetAlphaRunLengths();
@@ -162,7 +165,7 @@ public:
     bool mVolatile = false;
     bool mReleaseBits = false;
     bool mPalettized = false;
-    uint32_t* mNativeAlpha = nullptr;
+    uint32_t* mNativeAlpha = nullptr; // may be mBits itself: see GetNativeData
     uint8_t* mRLAlpha = nullptr;
     uint8_t* mRLAdditive = nullptr;
     uint32_t* mAddAmounts = nullptr; // see GetAdditiveAmounts
@@ -214,6 +217,8 @@ protected:
 
     // Frees the palette form and what was derived from it.
     void FreePalette();
+    // Frees the native data, or only lets go of it when it shares the pixels.
+    void FreeNativeArray();
     // `mBits` for mWidth x mHeight pixels and the guard word, starting on a 64-byte cache
     // line so that the wide registers of a full-width row never straddle two lines; and its
     // release.
@@ -222,6 +227,9 @@ protected:
 
 private:
     void RebuildFromNative(const NativeDisplay& display);
+    // Whether the premultiplied form in `display`'s format is exactly the pixels: counted
+    // opaque, not palettized, and 8-bit channels where the pixel words keep them.
+    bool PixelsAreNative(const NativeDisplay& display) const;
 };
 
 } // namespace Mivo
