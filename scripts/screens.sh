@@ -305,6 +305,13 @@ memory() {
           kb["VmHWM:"] / 1024, kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024 }' "/proc/$game/status" >>"$SCREENS_MEMORY"
 }
 
+# A move or a used bonus that wins a reward shows the rewards at once, with their Ok at the
+# foot: whether they show now, once the screen rests.
+rewards_shown() {
+  settle
+  [[ -n $(button green 150 170 400 660 620 740) ]]
+}
+
 # The screen as last seen kept as the picture $1.
 keep() {
   memory "$1"
@@ -409,6 +416,7 @@ read -r x1 y1 x2 y2 <<<"$move"
 xdotool mousemove "$x1" "$y1" click 1 && sleep 0.3
 press "$x2" "$y2"
 close_tips
+if rewards_shown; then key Escape; fi
 press 245 650 # the knife, armed
 xdotool mousemove 530 380
 shot bonus_armed
@@ -416,7 +424,7 @@ xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
 grab "$frame"
 keep bonus_running
 close_tips
-key F7
+rewards_shown || key F7
 shot reward
 key Escape
 key F9 # the picture puzzle of the secret map
