@@ -1,8 +1,9 @@
 #pragma once
 // A picture held in memory as 32-bit 0xAARRGGBB words, row-major, no row padding, plus the
 // forms the blitters use: a 256-colour palette form, a premultiplied copy in the display's
-// pixel format (native data), alpha and additive run-length tables, cached alpha flags, and
-// the 3D layer's texture pieces.
+// pixel format (native data; an opaque picture on an 8-8-8 display needs no copy, its pixels
+// are that form), alpha and additive run-length tables, cached alpha flags, and the 3D
+// layer's texture pieces.
 //
 // `mBits` is the master form: every drawing changes it and ends with `MarkPixelsChanged`,
 // which drops the derived forms; they are rebuilt on demand. `ReleasePixels` lets the
@@ -113,7 +114,8 @@ public:
     // picture (index with `mPaletteIndices`), else one per pixel. Cached until the pixels
     // change or the picture changes form.
     const uint32_t* GetAdditiveAmounts();
-    // Marks the pixels releasable and frees them once another copy holds the picture.
+    // Marks the pixels releasable and frees them once another copy holds the picture (native
+    // data that is the pixels themselves is none).
     virtual void ReleasePixels();
     // Frees native data and both run-length tables; rebuilds the pixels first when no master
     // form would remain.
