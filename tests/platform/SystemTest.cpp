@@ -15,6 +15,16 @@
 #include <cstring>
 #include <vector>
 
+// The sanitizers bring heaps of their own, on which the C library's calls act on nothing.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MIVO_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MIVO_SANITIZER_HEAP 1
+#endif
+
 namespace {
 
 const uintptr_t kPage = uintptr_t(sysconf(_SC_PAGESIZE));
@@ -41,7 +51,7 @@ size_t ResidentPages(uintptr_t begin, uintptr_t end)
 // the case in which free() alone gives nothing back.
 TEST(SystemTest, ReleaseFreedMemoryGivesBackFreedPagesInsideTheHeap)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
+#if defined(MIVO_SANITIZER_HEAP) || !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is not the C library's";
 #endif
     constexpr size_t kBlock = 64 << 10;
@@ -75,7 +85,7 @@ TEST(SystemTest, ReleaseFreedMemoryGivesBackFreedPagesInsideTheHeap)
 // which its free unmaps. (The heap holds no free stretch that large to serve it from.)
 TEST(SystemTest, LargeBlocksAfterALargeFreeStillGetTheirOwnMapping)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
+#if defined(MIVO_SANITIZER_HEAP) || !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is not the C library's";
 #else
     platform::MapLargeBlocksAlone();
