@@ -46,19 +46,6 @@ bool LowerCurrentThreadPriority()
     return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), GetCurrentThreadNice() + kBackgroundNiceStep) == 0;
 }
 
-namespace {
-// The C library's own default: blocks from 128 KB up are mapped alone.
-constexpr int kMapAloneFrom = 128 << 10;
-} // namespace
-
-void MapLargeBlocksAlone()
-{
-#if defined(__GLIBC__)
-    // Setting the size fixes it: the library no longer raises it as blocks are freed.
-    mallopt(M_MMAP_THRESHOLD, kMapAloneFrom);
-#endif
-}
-
 void ReleaseFreedMemory()
 {
 #if defined(__GLIBC__)

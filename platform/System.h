@@ -22,13 +22,6 @@ bool LowerCurrentThreadPriority();
 // The calling thread's nice value (0 for a normal thread).
 int GetCurrentThreadNice();
 
-// Gives every large block (a picture, a file read whole, a decoded sound) a mapping of its
-// own, which goes back to the system when the block is freed. The C library does so by
-// default only until the first large block is freed: it then raises the size it maps to that
-// block's, and later large blocks are cut from the heap, where their pages stay resident once
-// freed. Call once at the start of the program; later calls change nothing.
-void MapLargeBlocksAlone();
-
 // Hands back to the system the pages of memory that the program has freed but the C
 // library's heap still keeps: freed blocks in the middle of the heap, and what the other
 // threads' heaps hold. Without it the resident size stays at the highest the program ever

@@ -2,12 +2,9 @@
 // application object is made, initialised, run and deleted.
 #include "game/shell/GameApp.h"
 #include "platform/FileSystem.h"
-#include "platform/System.h"
 
 int main()
 {
-    // Pictures come and go with screens and dialogs: each one's memory goes back when it is freed.
-    platform::MapLargeBlocksAlone();
     platform::SetWorkingFolder(platform::ProgramFolder());
     auto* app = new Mivo::GameApp();
     app->Init();

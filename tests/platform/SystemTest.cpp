@@ -6,10 +6,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -78,26 +74,6 @@ TEST(SystemTest, ReleaseFreedMemoryGivesBackFreedPagesInsideTheHeap)
     EXPECT_GT(freed, size_t(kBlocks)) << "free() alone gave the pages back: the case is not set up";
     EXPECT_EQ(resident(), 0u);
     std::free(keeper);
-}
-
-// Freeing a mapped block of 24 MB would raise the size the library maps to 24 MB, and a
-// block of 16 MB after it would be cut from the heap; it still gets a mapping of its own,
-// which its free unmaps. (The heap holds no free stretch that large to serve it from.)
-TEST(SystemTest, LargeBlocksAfterALargeFreeStillGetTheirOwnMapping)
-{
-#if defined(MIVO_SANITIZER_HEAP) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the heap is not the C library's";
-#else
-    platform::MapLargeBlocksAlone();
-    // Volatile: the compiler may not leave out a block that nothing reads.
-    void* volatile large = std::malloc(24 << 20);
-    std::free(large);
-    const size_t mapped = mallinfo2().hblks;
-    void* volatile block = std::malloc(16 << 20);
-    EXPECT_EQ(mallinfo2().hblks, mapped + 1);
-    std::free(block);
-    EXPECT_EQ(mallinfo2().hblks, mapped);
-#endif
 }
 
 } // namespace
