@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 SystemVersion GetSystemVersion()
@@ -40,6 +44,14 @@ bool LowerCurrentThreadPriority()
 {
     // Raising the nice value needs no privileges; lowering it would.
     return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), GetCurrentThreadNice() + kBackgroundNiceStep) == 0;
+}
+
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    // With no padding to keep: every whole free page of every arena goes back.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

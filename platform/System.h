@@ -22,4 +22,12 @@ bool LowerCurrentThreadPriority();
 // The calling thread's nice value (0 for a normal thread).
 int GetCurrentThreadNice();
 
+// Hands back to the system the pages of memory that the program has freed but the C
+// library's heap still keeps: freed blocks in the middle of the heap, and what the other
+// threads' heaps hold. Without it the resident size stays at the highest the program ever
+// used, minus only what lay at the heap's end. It walks every free block, so it belongs at a
+// quiet moment (the end of loading, a change of screen); any thread may call it. Does
+// nothing where the C library offers no such call.
+void ReleaseFreedMemory();
+
 } // namespace platform

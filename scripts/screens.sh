@@ -9,7 +9,10 @@
 # game-over screen is not shot: nothing in the game leads to it.
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
 # the machine's OpenGL. Exits 77 when Xvfb, xdotool or python3 is missing. With
-# SCREENS_UNTIL=NAME it stops after the picture NAME.
+# SCREENS_UNTIL=NAME it stops after the picture NAME. With SCREENS_MEMORY=FILE the game's
+# memory is added to FILE at every picture and on the boards of the sixth and tenth stages,
+# one line a point: its resident size, its peak so far, and the anonymous (heap) and
+# file-backed parts of the resident size, in MB, from /proc.
 #
 # The script never waits by the clock alone: after each step it takes screenshots until the
 # screen has changed and then until it has come to rest, or until the button it needs next
@@ -20,6 +23,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-screens}")
 program=$(realpath -m "${2:-$here/build/bin/mivo}")
+[[ -z ${SCREENS_MEMORY:-} ]] || SCREENS_MEMORY=$(realpath -m "$SCREENS_MEMORY")
 
 if [[ ${3:-} != inside ]]; then
   for tool in xvfb-run xdotool python3; do
@@ -293,8 +297,24 @@ close_tips() {
   done
 }
 
+# The game's memory at the point $1, as SCREENS_MEMORY asks.
+memory() {
+  [[ -n ${SCREENS_MEMORY:-} ]] || return 0
+  awk -v point="$1" '{ kb[$1] = $2 }
+    END { printf "%-16s rss %6.1f peak %6.1f anon %6.1f file %6.1f\n", point, kb["VmRSS:"] / 1024,
+          kb["VmHWM:"] / 1024, kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024 }' "/proc/$game/status" >>"$SCREENS_MEMORY"
+}
+
+# A move or a used bonus that wins a reward shows the rewards at once, with their Ok at the
+# foot: whether they show now, once the screen rests.
+rewards_shown() {
+  settle
+  [[ -n $(button green 150 170 400 660 620 740) ]]
+}
+
 # The screen as last seen kept as the picture $1.
 keep() {
+  memory "$1"
   cp "$frame" "$out/$1.png"
   echo "screens: $1 (${SECONDS} s)"
   if [[ $1 == "${SCREENS_UNTIL:-}" ]]; then exit 0; fi
@@ -396,6 +416,7 @@ read -r x1 y1 x2 y2 <<<"$move"
 xdotool mousemove "$x1" "$y1" click 1 && sleep 0.3
 press "$x2" "$y2"
 close_tips
+if rewards_shown; then key Escape; fi
 press 245 650 # the knife, armed
 xdotool mousemove 530 380
 shot bonus_armed
@@ -403,7 +424,7 @@ xdotool click 1 && sleep 0.3 # used on a chip: its flight, at once
 grab "$frame"
 keep bonus_running
 close_tips
-key F7
+rewards_shown || key F7
 shot reward
 key Escape
 key F9 # the picture puzzle of the secret map
@@ -466,12 +487,15 @@ press 910 723 # Next
 comic_shot comic2
 press 954 733 # Skip: a board of the sixth stage
 close_tips
+memory board6
 # The ninth stage cleared, then the tenth (Up meets a stage's goals): the map's Next after
 # the tenth leads to the third comic.
 stage_cleared ctrl_key 9
 press 910 723
 close_tips
+memory board10
 stage_cleared key Up
 press 910 723
 comic_shot comic3
+memory end
 echo "screens: written to $out"

@@ -22,6 +22,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +271,9 @@ void MivoAppBase::HandleLoadingDone(bool writeEvent)
     mYieldToLoading = false;
     UpdateScreenSaverPermission();
     OnLoadingDone();
+    // The loading thread's file and decoding buffers are freed by now, but its heap would keep
+    // their pages for good.
+    platform::ReleaseFreedMemory();
     if (writeEvent && mRecording)
         RecordDemoCommand(DEMO_LOADING_COMPLETE);
 }

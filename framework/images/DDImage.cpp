@@ -537,7 +537,7 @@ void DDImage::DropMemoryCopies()
     if (!mSurface)
         return;
     FreeBits();
-    FreeSurfaceArray(mNativeAlpha);
+    FreeNativeArray();
     FreeSurfaceArray(mRLAdditive);
     FreeSurfaceArray(mRLAlpha);
     FreePalette();

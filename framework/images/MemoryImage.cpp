@@ -177,7 +177,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mPaletteIndices = NewIndices(count);
         std::memcpy(mPaletteIndices, source.mPaletteIndices, count);
     }
-    mNativeAlpha = CopyArray(source.mNativeAlpha, source.mPaletteColors ? 256 : count);
+    mNativeAlpha = source.NativeSharesPixels() ? mBits
+                                               : CopyArray(source.mNativeAlpha, source.mPaletteColors ? 256 : count);
     mRLAlpha = CopyArray(source.mRLAlpha, count);
     mRLAdditive = CopyArray(source.mRLAdditive, count);
     mAddAmounts = CopyArray(source.mAddAmounts, source.mPaletteColors ? 256 : count);
@@ -191,7 +192,7 @@ MemoryImage::~MemoryImage()
 {
     mOwnerApp->RemoveMemoryImage(this);
     FreeBits();
-    FreeArray(mNativeAlpha);
+    FreeNativeArray();
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mAddAmounts);
@@ -208,6 +209,8 @@ void MemoryImage::AllocateBits()
 
 void MemoryImage::FreeBits()
 {
+    if (NativeSharesPixels())
+        mNativeAlpha = nullptr;
     ::operator delete[](mBits, kBitsAlignment);
     mBits = nullptr;
 }
@@ -225,7 +228,7 @@ void MemoryImage::MarkPixelsChanged()
 {
     ++mChangeCount;
     mAlphaFlagsStale = true;
-    FreeArray(mNativeAlpha);
+    FreeNativeArray();
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
     FreeArray(mAddAmounts);
@@ -265,6 +268,8 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay& display)
     if (mNativeAlpha)
         return mNativeAlpha;
     UpdateAlphaFlags();
+    if (PixelsAreNative(display))
+        return mNativeAlpha = mBits;
     const uint32_t* source = mPaletteColors ? mPaletteColors : GetPixels();
     const size_t count = mPaletteColors ? 256 : PixelCount(mWidth, mHeight);
     mNativeAlpha = new uint32_t[std::max<size_t>(count, 1)]();
@@ -336,13 +341,28 @@ uint32_t* MemoryImage::GetPixels()
         for (size_t i = 0; i < count; ++i)
             mBits[i] = mPaletteColors[mPaletteIndices[i]];
         FreePalette();
-        FreeArray(mNativeAlpha);
+        FreeNativeArray();
     } else if (mNativeAlpha && !mPaletteColors) {
         RebuildFromNative(ImageRegistry::GetGlobal()->GetNativeDisplay());
     } else if (!(mTextureSet && mOwnerApp->ReadBackTextures(this, mBits))) {
         std::fill(mBits, mBits + count, 0u);
     }
     return mBits;
+}
+
+bool MemoryImage::PixelsAreNative(const NativeDisplay& display) const
+{
+    // Forced flags may call a picture with clear pixels opaque; only counted ones are sure.
+    const bool opaque = !mForced && !mAlphaFlagsStale && !mHasTrans && !mHasAlpha;
+    return opaque && mBits && !mPaletteColors && display.mRedMask == 0xFF0000 && display.mGreenMask == 0xFF00 &&
+           display.mBlueMask == 0xFF;
+}
+
+void MemoryImage::FreeNativeArray()
+{
+    if (!NativeSharesPixels())
+        delete[] mNativeAlpha;
+    mNativeAlpha = nullptr;
 }
 
 void MemoryImage::RebuildFromNative(const NativeDisplay& display)
@@ -361,7 +381,9 @@ void MemoryImage::ReleasePixels()
     } else {
         if (!mBits && !mPaletteIndices)
             return;
-        GetNativeData(ImageRegistry::GetGlobal()->GetNativeDisplay());
+        // Native data that shares the pixels is no second copy to live on.
+        if (GetNativeData(ImageRegistry::GetGlobal()->GetNativeDisplay()) == mBits)
+            return;
     }
     FreeBits();
     if (mTextureSet)
@@ -372,7 +394,7 @@ void MemoryImage::FreeDerivedData()
 {
     if (!mBits && !mPaletteIndices)
         GetPixels();
-    FreeArray(mNativeAlpha);
+    FreeNativeArray();
     FreeArray(mRLAdditive);
     FreeArray(mRLAlpha);
     FreeArray(mAddAmounts);
@@ -382,7 +404,7 @@ void MemoryImage::FreeNativeData()
 {
     if (!mBits && !mPaletteIndices)
         GetPixels();
-    FreeArray(mNativeAlpha);
+    FreeNativeArray();
     FreeArray(mRLAdditive);
 }
 
@@ -468,7 +490,7 @@ bool MemoryImage::ConvertToPalette()
         return false;
     }
     FreeBits();
-    FreeArray(mNativeAlpha);
+    FreeNativeArray();
     FreeArray(mAddAmounts);
     mPalettized = true;
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // A picture held in memory as 32-bit 0xAARRGGBB words, row-major, no row padding, plus the
 // forms the blitters use: a 256-colour palette form, a premultiplied copy in the display's
-// pixel format (native data), alpha and additive run-length tables, cached alpha flags, and
-// the 3D layer's texture pieces.
+// pixel format (native data; an opaque picture on an 8-8-8 display needs no copy, its pixels
+// are that form), alpha and additive run-length tables, cached alpha flags, and the 3D
+// layer's texture pieces.
 //
 // `mBits` is the master form: every drawing changes it and ends with `MarkPixelsChanged`,
 // which drops the derived forms; they are rebuilt on demand. `ReleasePixels` lets the
@@ -98,8 +99,11 @@ public:
 
     // Premultiplied copy in `display`'s pixel format, the source alpha kept in the top byte:
     // 256 words for a palettized picture (index with `mPaletteIndices`), else one per pixel.
-    // Cached until the pixels change.
+    // Cached until the pixels change. An opaque picture on a display of 0x??RRGGBB pixels is
+    // its own native form: the pixels themselves come back, not a copy of them.
     virtual uint32_t* GetNativeData(const NativeDisplay& display);
+    // Whether the native data is the pixel buffer itself (see `GetNativeData`).
+    bool NativeSharesPixels() const { return mNativeAlpha && mNativeAlpha == mBits; }
     // One byte per pixel: pixels from it to the end of its run of transparent, opaque or
     // partial pixels within the row, capped at 255. Cached.
     virtual uint8_t* GetAlphaRunLengths();
@@ -110,7 +114,8 @@ public:
     // picture (index with `mPaletteIndices`), else one per pixel. Cached until the pixels
     // change or the picture changes form.
     const uint32_t* GetAdditiveAmounts();
-    // Marks the pixels releasable and frees them once another copy holds the picture.
+    // Marks the pixels releasable and frees them once another copy holds the picture (native
+    // data that is the pixels themselves is none).
     virtual void ReleasePixels();
     // Frees native data and both run-length tables; rebuilds the pixels first when no master
     // form would remain.
@@ -162,7 +167,7 @@ public:
     bool mVolatile = false;
     bool mReleaseBits = false;
     bool mPalettized = false;
-    uint32_t* mNativeAlpha = nullptr;
+    uint32_t* mNativeAlpha = nullptr; // may be mBits itself: see GetNativeData
     uint8_t* mRLAlpha = nullptr;
     uint8_t* mRLAdditive = nullptr;
     uint32_t* mAddAmounts = nullptr; // see GetAdditiveAmounts
@@ -214,6 +219,8 @@ protected:
 
     // Frees the palette form and what was derived from it.
     void FreePalette();
+    // Frees the native data, or only lets go of it when it shares the pixels.
+    void FreeNativeArray();
     // `mBits` for mWidth x mHeight pixels and the guard word, starting on a 64-byte cache
     // line so that the wide registers of a full-width row never straddle two lines; and its
     // release.
@@ -222,6 +229,9 @@ protected:
 
 private:
     void RebuildFromNative(const NativeDisplay& display);
+    // Whether the premultiplied form in `display`'s format is exactly the pixels: counted
+    // opaque, not palettized, and 8-bit channels where the pixel words keep them.
+    bool PixelsAreNative(const NativeDisplay& display) const;
 };
 
 } // namespace Mivo

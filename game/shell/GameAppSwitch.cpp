@@ -14,6 +14,7 @@
 #include "game/meta/RewardDialog.h"
 #include "game/shell/GameDialog.h"
 #include "game/board/BoardScreen.h"
+#include "platform/System.h"
 
 #include <utility>
 
@@ -122,6 +123,9 @@ void GameApp::SwitchScreen(int id)
     show->SetVisible(true);
     mWidgetManager->SetFocus(show);
     show->OnShownNotice(0);
+    // The screen left has let go of its pictures: their pages go back to the system instead
+    // of staying in the heap for the next screen's differently sized ones.
+    platform::ReleaseFreedMemory();
 }
 
 } // namespace Mivo

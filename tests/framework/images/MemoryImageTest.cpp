@@ -198,6 +198,66 @@ TEST(MemoryImageNative, ReleasedPictureComesBackFromNativeData)
     EXPECT_EQ(back[3] >> 24, 0x80u);
 }
 
+// An opaque picture on an 8-8-8 display premultiplies to itself: its native form is its
+// pixel buffer, not a second copy. Anything else gets a converted copy.
+TEST(MemoryImageNative, OnlyCountedOpaquePicturesOn888AreTheirOwnNativeForm)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> pixels;
+        bool forceOpaque;
+        bool display565;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"opaque on 8-8-8", {0xFF102030, 0xFFFFFFFF}, false, false, true},
+        {"opaque on 5-6-5", {0xFF102030, 0xFFFFFFFF}, false, true, false},
+        {"a clear pixel", {0xFF102030, 0x00FFFFFF}, false, false, false},
+        {"a half-transparent pixel", {0xFF102030, 0x80FFFFFF}, false, false, false},
+        {"clear pixels called opaque by forced flags", {0xFF102030, 0x00FFFFFF}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        MemoryImage image;
+        image.SetPixels(c.pixels.data(), 2, 1, true);
+        if (c.forceOpaque)
+            image.ForceAlphaFlags(false, false);
+        const uint32_t* native = image.GetNativeData(c.display565 ? Display565() : NativeDisplay::Default32());
+        EXPECT_EQ(native == image.mBits, c.shared) << c.what;
+        EXPECT_EQ(image.NativeSharesPixels(), c.shared) << c.what;
+        if (c.forceOpaque)
+            EXPECT_EQ(native[1], 0u) << "the clear pixel premultiplies to black";
+    }
+}
+
+// The shared buffer is one picture in two roles: releasing the pixels keeps it, a copy
+// shares its own, and a change or a new size lets go of the native role without freeing it.
+TEST(MemoryImageNative, SharedNativeFormLivesAndDiesWithThePixels)
+{
+    const std::vector<uint32_t> pixels = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFFFFFFF};
+    MemoryImage image;
+    image.SetPixels(pixels.data(), 2, 2, true);
+    const uint32_t* native = image.GetNativeData(ImageRegistry::GetGlobal()->GetNativeDisplay());
+    ASSERT_EQ(native, image.mBits);
+
+    image.ReleasePixels();
+    EXPECT_TRUE(image.mReleaseBits);
+    EXPECT_EQ(image.mBits, native) << "the only copy of the picture stays";
+    EXPECT_EQ(Pixels(image), pixels);
+
+    MemoryImage copy(image);
+    EXPECT_TRUE(copy.NativeSharesPixels());
+    EXPECT_NE(copy.mBits, image.mBits);
+    EXPECT_EQ(Pixels(copy), pixels);
+
+    image.MarkPixelsChanged();
+    EXPECT_EQ(image.mNativeAlpha, nullptr);
+    EXPECT_EQ(Pixels(image), pixels);
+
+    copy.SetPixels(pixels.data(), 4, 1, true);
+    EXPECT_FALSE(copy.NativeSharesPixels());
+    EXPECT_EQ(copy.mNativeAlpha, nullptr);
+}
+
 TEST(MemoryImageDerived, MarkPixelsChangedDropsAndRebuildsOnDemand)
 {
     std::vector<uint32_t> pixels(4, 0xFF00FF00);
@@ -272,7 +332,9 @@ TEST(MemoryImagePixels, SetPixelsWithOwnBufferDoesNothing)
 
 TEST(MemoryImagePixels, FreeDerivedKeepsAMasterForm)
 {
-    std::vector<uint32_t> pixels = {0xFF112233, 0xFF445566};
+    // A clear pixel: the native data is a converted copy (an opaque picture's would be the
+    // pixels themselves), which the release leaves as the only form.
+    std::vector<uint32_t> pixels = {0xFF112233, 0x00000000};
     MemoryImage image;
     image.SetPixels(pixels.data(), 2, 1, true);
     image.ReleasePixels();
