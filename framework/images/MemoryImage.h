@@ -100,6 +100,10 @@ public:
     // 256 words for a palettized picture (index with `mPaletteIndices`), else one per pixel.
     // Cached until the pixels change.
     virtual uint32_t* GetNativeData(const NativeDisplay& display);
+    // Names the native data made last: a new value of one process-wide count each time native
+    // data is made (or copied with the image), never reused; 0 before the first. A blit that
+    // keeps it knows later whether the words it would copy are still the ones it copied.
+    uint64_t GetNativeDataId() const { return mNativeDataId; }
     // One byte per pixel: pixels from it to the end of its run of transparent, opaque or
     // partial pixels within the row, capped at 255. Cached.
     virtual uint8_t* GetAlphaRunLengths();
@@ -222,6 +226,8 @@ protected:
 
 private:
     void RebuildFromNative(const NativeDisplay& display);
+
+    uint64_t mNativeDataId = 0;
 };
 
 } // namespace Mivo
