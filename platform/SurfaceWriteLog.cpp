@@ -28,20 +28,23 @@ void SurfaceWriteLog::Record(const SurfaceRect& area)
     // joins that entry: a label drawn on its button, or the pieces of a frame, add nothing to
     // walk, and no mark can tell them apart.
     if (mCount > 0) {
-        Entry& last = mRing[size_t((mFirst + mCount - 1) % kEntries)];
+        Entry& last = mRing[(size_t(mFirst) + size_t(mCount) - 1) % mRing.size()];
         if (last.number > mLastMark && Joins(last.area, area)) {
             last = {number, Bounds(last.area, area)};
             return;
         }
     }
-    if (mCount == kEntries) {
+    if (mCount == int(mRing.size()) && mCount < kEntries) {
+        // Until the ring is full its oldest entry stays first, so it grows at the end.
+        mRing.emplace_back();
+    } else if (mCount == kEntries) {
         Entry& older = mRing[size_t(mFirst)];
         mFirst = (mFirst + 1) % kEntries;
         Entry& next = mRing[size_t(mFirst)];
         next.area = Bounds(older.area, next.area);
         --mCount;
     }
-    mRing[size_t((mFirst + mCount) % kEntries)] = {number, area};
+    mRing[(size_t(mFirst) + size_t(mCount)) % mRing.size()] = {number, area};
     ++mCount;
 }
 
@@ -49,7 +52,6 @@ uint64_t SurfaceWriteLog::Mark()
 {
     if (!mKept) {
         mKept = true;
-        mRing.resize(kEntries);
         mStart = gWrites.load();
     }
     mLastMark = gWrites.load();
@@ -61,7 +63,7 @@ bool SurfaceWriteLog::WrittenSince(uint64_t mark, SurfaceRegion& out) const
     if (!mKept || mark < mStart)
         return false;
     for (int i = mCount - 1; i >= 0; --i) {
-        const Entry& entry = mRing[size_t((mFirst + i) % kEntries)];
+        const Entry& entry = mRing[(size_t(mFirst) + size_t(i)) % mRing.size()];
         if (entry.number <= mark)
             break;
         out.Add(entry.area);

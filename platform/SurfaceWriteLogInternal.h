@@ -7,9 +7,10 @@
 // repeat, so a mark taken on a surface that is gone can never be read as recent by a surface
 // made later at the same address: that surface's log begins after it.
 //
-// The log costs nothing until someone takes a mark. It keeps the last `kEntries` writes; an
-// older write is not forgotten but joined to the next one, so what the log answers may hold
-// more than was written, never less. A write of the whole surface replaces every entry.
+// The log costs nothing until someone takes a mark, and grows with the writes that follow
+// up to the last `kEntries`; an older write is not forgotten but joined to the next one, so
+// what the log answers may hold more than was written, never less. A write of the whole
+// surface replaces every entry, and a write that joins the last one renews that entry.
 
 #include "platform/SurfaceRegion.h"
 
@@ -42,7 +43,7 @@ private:
     bool mKept = false;
     uint64_t mStart = 0;
     uint64_t mLastMark = 0; // the last mark handed out
-    std::vector<Entry> mRing; // kEntries, once kept
+    std::vector<Entry> mRing; // up to kEntries
     int mFirst = 0;           // the oldest entry
     int mCount = 0;
 };
