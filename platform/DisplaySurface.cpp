@@ -1,6 +1,8 @@
 #include "platform/DisplaySurface.h"
 
 #include "platform/Clock.h"
+#include "platform/SurfaceRegion.h"
+#include "platform/SurfaceWriteLogInternal.h"
 #include "platform/sdl/SdlDisplay.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -202,8 +205,9 @@ public:
         PixelView view;
         if (const HResult result = Map(view, !(flags & DDLOCK_READONLY)); Failed(result))
             return result;
-        if (!(flags & DDLOCK_READONLY))
-            mChanged = {0, 0, mWidth, mHeight};
+        mLockedAt = SurfaceWriteLog::Now();
+        if (!(flags & (DDLOCK_READONLY | DDLOCK_WRITESREPORTED)))
+            Written(Whole());
         GetSurfaceDesc(out);
         out.pitch = view.pitch;
         out.bits = view.bits;
@@ -290,6 +294,16 @@ public:
         return DD_OK;
     }
 
+    uint64_t GetWriteMark() override
+    {
+        const uint64_t mark = mWrites.Mark();
+        return mLocked ? std::min(mark, mLockedAt) : mark;
+    }
+
+    bool GetWrittenSince(uint64_t mark, SurfaceRegion& out) override { return mWrites.WrittenSince(mark, out); }
+
+    void ReportWritten(const SurfaceRect& area) override { Written(Intersect(area, Whole())); }
+
 protected:
     virtual HResult Map(PixelView& view, bool write) = 0;
     virtual void Unmap() = 0;
@@ -297,6 +311,18 @@ protected:
 
     DisplayBackend& Backend() const { return *mScreen->backend; }
     bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+    SurfaceRect Whole() const { return {0, 0, mWidth, mHeight}; }
+
+    // Every write to the pixels goes through here: `area` may differ from the last
+    // presentation (the primary's) and from what earlier copies left.
+    void Written(const SurfaceRect& area)
+    {
+        Unite(mChanged, area);
+        if (area == Whole())
+            mWrites.RecordAll(area);
+        else
+            mWrites.Record(area);
+    }
 
     // Cuts a non-empty `dest` to the screen and `src` in proportion; false when nothing of
     // `dest` is on the screen.
@@ -344,9 +370,22 @@ protected:
     int mHeight;
     PixelFormat mFormat;
     bool mLocked = false;
-    SurfaceRect mChanged; // what may differ from the last presentation (the primary's)
+    uint64_t mLockedAt = 0; // the write count when the lock was taken
+    SurfaceRect mChanged;   // what may differ from the last presentation (the primary's)
 
 private:
+    // The last plain copy onto this surface, with both surfaces' write marks after it: where
+    // neither surface was written since, `dest` still holds what `src` of `source` holds. The
+    // source is only compared, never reached through: a surface made later at its address
+    // has no record of writes from before its marks.
+    struct PlainCopy {
+        const SurfaceBase* source = nullptr;
+        SurfaceRect src;
+        SurfaceRect dest;
+        uint64_t sourceMark = 0;
+        uint64_t destMark = 0;
+    };
+
     HResult CopyFrom(const SurfaceRect& dest, SurfaceBase& from, const SurfaceRect& src, const ColorKey* key)
     {
         PixelView out;
@@ -358,7 +397,7 @@ private:
             for (int y = 0; y < mHeight; ++y)
                 std::memcpy(snapshot.data() + size_t(y) * std::abs(out.pitch), out.Row(y), size_t(std::abs(out.pitch)));
             const PixelView in{snapshot.data(), std::abs(out.pitch), mFormat};
-            Unite(mChanged, CopyPixels(out, dest, in, src, key));
+            Written(CopyPixels(out, dest, in, src, key));
             Unmap();
             return DD_OK;
         }
@@ -367,15 +406,43 @@ private:
             Unmap();
             return result;
         }
-        Unite(mChanged, CopyPixels(out, dest, in, src, key));
+        const bool plain = !key && dest.Width() == src.Width() && dest.Height() == src.Height() &&
+                           from.mFormat == mFormat;
+        SurfaceRegion redo(dest);
+        if (plain && RepeatsLastCopy(from, src, dest, redo)) {
+            for (const SurfaceRect& area : redo) {
+                Written(CopyPixels(out, area, in, Offset(area, src.left - dest.left, src.top - dest.top), nullptr));
+            }
+        } else {
+            Written(CopyPixels(out, dest, in, src, key));
+        }
+        if (plain)
+            mLastCopy = PlainCopy{&from, src, dest, from.GetWriteMark(), GetWriteMark()};
         from.Unmap();
         Unmap();
         return DD_OK;
     }
 
+    // True when the copy repeats the last plain copy onto this surface: `redo` (bounded by
+    // `dest`) then gets what either surface had written over since, in this surface's
+    // coordinates.
+    bool RepeatsLastCopy(SurfaceBase& from, const SurfaceRect& src, const SurfaceRect& dest, SurfaceRegion& redo)
+    {
+        if (!mLastCopy || mLastCopy->source != &from || !(mLastCopy->src == src) || !(mLastCopy->dest == dest))
+            return false;
+        SurfaceRegion inSource(src);
+        if (!from.GetWrittenSince(mLastCopy->sourceMark, inSource) || !GetWrittenSince(mLastCopy->destMark, redo))
+            return false;
+        for (const SurfaceRect& area : inSource)
+            redo.Add(Offset(area, dest.left - src.left, dest.top - src.top));
+        return true;
+    }
+
     bool mHasColorKey = false;
     ColorKey mColorKey;
     DisplayClipper* mClipper = nullptr; // one reference held
+    SurfaceWriteLog mWrites;
+    std::optional<PlainCopy> mLastCopy;
 };
 
 class MemorySurface final : public SurfaceBase {
@@ -413,7 +480,8 @@ public:
         if (const HResult failure = Backend().Fails(DisplayStep::Flip); Failed(failure))
             return failure;
         std::swap(mPixels, mBackBuffer->mPixels);
-        mChanged = {0, 0, mWidth, mHeight};
+        Written(Whole());
+        mBackBuffer->Written(Whole());
         Show();
         return DD_OK;
     }
@@ -456,6 +524,7 @@ public:
     }
 
     Texture3D* GetRenderTarget() override { return mTarget.get(); }
+    bool GetWrittenSince(uint64_t, SurfaceRegion&) override { return false; }
 
 protected:
     HResult Map(PixelView& view, bool write) override

@@ -12,6 +12,11 @@
 // the window that owns the screen: the window of the primary's clipper, or the full-screen
 // window of the cooperative level.
 //
+// Memory surfaces record where they are written (see `GetWrittenSince`), and a plain copy
+// (same size, no key) that repeats the last one onto a surface compares and copies only what
+// was written on either surface since: presenting a frame that changed in a few places looks
+// at those places only.
+//
 // Objects are reference counted: creators hand out one reference, `AddRef` takes another,
 // `Release` drops one and deletes the object at zero. Results are the display's 32-bit
 // result codes (framework/common/DirectXErrors names them): negative = failure.
@@ -83,6 +88,9 @@ constexpr uint32_t DDSCL_FULLSCREEN = 1u << 2;
 constexpr uint32_t DDLOCK_WAIT = 1u << 0;
 constexpr uint32_t DDLOCK_READONLY = 1u << 1;
 constexpr uint32_t DDLOCK_WRITEONLY = 1u << 2;
+// The locker reports every area it writes with `ReportWritten`; a writing lock without it
+// counts as a write of the whole surface.
+constexpr uint32_t DDLOCK_WRITESREPORTED = 1u << 3;
 
 // Blt flags.
 constexpr uint32_t DDBLT_WAIT = 1u << 0;
@@ -111,6 +119,8 @@ struct PixelFormat {
     int BytesPerPixel() const { return (bitsPerPixel + 7) / 8; }
     bool operator==(const PixelFormat&) const = default;
 };
+
+class SurfaceRegion;
 
 // Left, top, right, bottom: right and bottom are outside.
 struct SurfaceRect {
@@ -202,6 +212,19 @@ public:
     // The render target behind a DDSCAPS_3DDEVICE off-screen surface (A8R8G8B8, owned by
     // the device's renderer); null for memory surfaces.
     virtual Texture3D* GetRenderTarget() { return nullptr; }
+
+    // -- What was written, for copies that redo only what changed since they last ran --
+
+    // A mark of the writes so far, for `GetWrittenSince`. Taken under a lock, it comes before
+    // the lock's writes.
+    virtual uint64_t GetWriteMark() = 0;
+    // Adds to `out` every area written since `mark`, a mark of this surface: by copies onto it,
+    // flips, writing locks (all of the surface unless the locker reported its areas). False
+    // when that is not known: the surface's record began after the mark, or it is a render
+    // target, which its renderer writes unseen.
+    virtual bool GetWrittenSince(uint64_t mark, SurfaceRegion& out) = 0;
+    // Under a lock taken with DDLOCK_WRITESREPORTED: `area` is written before the unlock.
+    virtual void ReportWritten(const SurfaceRect& area) = 0;
 };
 
 // The display object: one per initialisation of the display.

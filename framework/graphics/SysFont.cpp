@@ -107,7 +107,7 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, co
         DrawThroughRenderer(image, left - touched.mX, top - touched.mY, touched, text, color);
         return;
     }
-    if (!image->LockSurface())
+    if (!image->LockSurface(touched))
         return;
     SurfaceArea area(*image, touched);
     const platform::SystemFontTarget target{area.GetPixels(), area.GetWidth(), area.GetHeight(), area.GetPitch(),

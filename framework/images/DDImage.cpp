@@ -47,6 +47,27 @@ int RasterFormatOf(const SurfaceLockDesc& lock)
     return 0;
 }
 
+// The box around a span list.
+Rect SpanBounds(const Span* spans, int count)
+{
+    int left = spans[0].mX, top = spans[0].mY, right = left + spans[0].mWidth, bottom = top + 1;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, spans[i].mX);
+        top = std::min(top, spans[i].mY);
+        right = std::max(right, spans[i].mX + spans[i].mWidth);
+        bottom = std::max(bottom, spans[i].mY + 1);
+    }
+    return Rect(left, top, right - left, bottom - top);
+}
+
+// Every lock of the surface reports what it writes (LockSurface).
+constexpr uint32_t kWriteLock = platform::DDLOCK_WAIT | platform::DDLOCK_WRITESREPORTED;
+
+platform::SurfaceRect ToSurfaceRect(const Rect& rect)
+{
+    return {rect.mX, rect.mY, rect.mX + rect.mWidth, rect.mY + rect.mHeight};
+}
+
 } // namespace
 
 DDImage::DDImage(DDInterface* display) : MemoryImage(RegistryOf(display)), mDisplay(display)
@@ -194,7 +215,7 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
                                                reserved);
         return;
     }
-    if (!LockSurface())
+    if (!LockSurface(SpanBounds(spans, count)))
         return;
     FillCoverageOnSurface(spans, count, color, coverage, originX, originY, stride);
     UnlockSurface();
@@ -207,19 +228,13 @@ void DDImage::FillCoverageThrough3D(const Span* spans, int count, const Color& c
                                     const unsigned char* coverage, int originX, int originY, int stride,
                                     int reserved)
 {
-    int left = spans[0].mX, top = spans[0].mY, right = spans[0].mX + spans[0].mWidth - 1, bottom = spans[0].mY;
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, spans[i].mX);
-        top = std::min(top, spans[i].mY);
-        right = std::max(right, spans[i].mX + spans[i].mWidth - 1);
-        bottom = std::max(bottom, spans[i].mY);
-    }
+    const Rect bounds = SpanBounds(spans, count);
+    const int left = bounds.mX, top = bounds.mY, width = bounds.mWidth, height = bounds.mHeight;
     std::vector<Span> rebased(spans, spans + count);
     for (Span& span : rebased) {
         span.mX -= left;
         span.mY -= top;
     }
-    const int width = right - left + 1, height = bottom - top + 1;
     MemoryImage box(mOwnerApp);
     box.mWidth = width;
     box.mHeight = height;
@@ -329,7 +344,7 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
         MemoryImage::BlitTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearFilter);
         return;
     }
-    if (!LockSurface())
+    if (!LockSurface(clip))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
         RasterizeTransformedQuad(memorySource, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color,
@@ -357,7 +372,7 @@ void DDImage::BlitTexturedTriangles(Image* source, const RasterVertex* vertices,
                                            linearFilter);
         return;
     }
-    if (!LockSurface())
+    if (!LockSurface(clip))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
         RasterizeTriangleList(memorySource, vertices, triangleCount, clip.Intersection(Rect(0, 0, mWidth, mHeight)),
@@ -394,6 +409,11 @@ void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, con
 
 bool DDImage::LockSurface()
 {
+    return LockSurface(Rect(0, 0, mWidth, mHeight));
+}
+
+bool DDImage::LockSurface(const Rect& written)
+{
     if (Is3DScreen())
         return false;
     if (mLockCount == 0) {
@@ -401,7 +421,7 @@ bool DDImage::LockSurface()
         if (!mSurface && !CreateSurfaceFromPixels())
             return false;
         platform::SurfaceDesc locked;
-        if (!mSurface || platform::Failed(mSurface->Lock(locked, platform::DDLOCK_WAIT)))
+        if (!mSurface || platform::Failed(mSurface->Lock(locked, kWriteLock)))
             return false;
         mLockDesc.mBits = static_cast<uint8_t*>(locked.bits);
         mLockDesc.mPitch = locked.pitch;
@@ -411,6 +431,9 @@ bool DDImage::LockSurface()
         mLockDesc.mBlueMask = locked.format.blueMask;
     }
     ++mLockCount;
+    const Rect inside = written.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (inside.mWidth > 0 && inside.mHeight > 0)
+        mSurface->ReportWritten(ToSurfaceRect(inside));
     return true;
 }
 
@@ -447,16 +470,14 @@ bool DDImage::CopyFromSurface(DDImage* source, const Rect& destRect, const Rect&
     const bool locked = mLockCount > 0;
     if (locked)
         mSurface->Unlock();
-    const platform::SurfaceRect dest{destRect.mX, destRect.mY, destRect.mX + destRect.mWidth,
-                                     destRect.mY + destRect.mHeight};
-    const platform::SurfaceRect src{srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth,
-                                    srcRect.mY + srcRect.mHeight};
+    const platform::SurfaceRect dest = ToSurfaceRect(destRect);
+    const platform::SurfaceRect src = ToSurfaceRect(srcRect);
     const uint32_t flags = platform::DDBLT_WAIT | (source->mHasTrans ? platform::DDBLT_KEYSRC : 0u);
     to->Blt(&dest, from, &src, flags, nullptr);
     if (!locked)
         return true;
     platform::SurfaceDesc relocked;
-    if (platform::Failed(to->Lock(relocked, platform::DDLOCK_WAIT))) {
+    if (platform::Failed(to->Lock(relocked, kWriteLock))) {
         // The surface is no longer locked: the outstanding unlocks must not unlock it again.
         mLockCount = 0;
         mLockDesc = SurfaceLockDesc();
@@ -490,7 +511,7 @@ bool DDImage::ApplyColorKey()
 {
     if (!CreateSurfaceFromPixels())
         return false;
-    if (!mHasTrans || !mColorKeyTransparency || mVideoMemoryScreen || !LockSurface())
+    if (!mHasTrans || !mColorKeyTransparency || mVideoMemoryScreen || !LockSurface(Rect()))
         return true;
     const uint32_t first = mLockDesc.mBitCount == 16 ? *reinterpret_cast<const uint16_t*>(mLockDesc.mBits)
                                                      : *reinterpret_cast<const uint32_t*>(mLockDesc.mBits);

@@ -137,7 +137,11 @@ public:
 
     // Locks nest: the first lock fills the lock descriptor (making the surface when missing),
     // the last unlock releases it. Both answer false for the 3D screen, which is never locked.
+    // A lock may write anywhere on the surface.
     virtual bool LockSurface();
+    // A lock that writes only inside `written` (an empty rect: reads only). The surface is told,
+    // so that copies from it and onto it redo only what was written.
+    bool LockSurface(const Rect& written);
     virtual bool UnlockSurface();
     // Adopts a surface the caller owns (the screen, the cursor areas, a screenshot): takes a
     // reference and the surface's size. The image must hold no surface yet.
@@ -204,8 +208,23 @@ private:
     // How `BlitNormal` copies an untinted picture without partial alpha (DDImageBlit.cpp).
     enum class OpaqueCopy { None, Surfaces, Rows };
 
+    // The last opaque picture copied row by row over the whole surface (`CopyCovering`): its
+    // native data, the part of it copied, and the surface's write mark after the copy.
+    struct CoveringCopy {
+        uint64_t nativeDataId = 0;
+        Rect srcRect;
+        const platform::DisplaySurface* surface = nullptr;
+        uint64_t mark = 0;
+    };
+    CoveringCopy mLastCovering;
+
     // `BlitAt` draws in memory (the 3D screen aside).
     bool BlitsInMemory() const;
+    // True when `BlitNormal` of `source` (cut to it, at (x, y)) is a row copy of an opaque
+    // picture over the whole surface.
+    bool CopiesCovering(const MemoryImage& source, int x, int y, const Rect& srcRect, const Color& color) const;
+    // That copy; false when the lock fails.
+    bool CopyCovering(MemoryImage& source, const Rect& srcRect);
     // An untinted picture that changes often is blended from its colours (DDImageBlit.cpp).
     bool BlendsColors(const MemoryImage& source) const;
     OpaqueCopy OpaqueCopyOf(const MemoryImage& source) const;

@@ -1,6 +1,10 @@
 #include "framework/images/DDImage.h"
 
 #include "framework/images/SurfaceBlitTargetInternal.h"
+#include "platform/SurfaceRegion.h"
+
+#include <algorithm>
+#include <cmath>
 
 // The surface image's software bodies: fills, lines, the antialiased line and the normal,
 // additive and mirrored blits, written straight into the locked surface by the loops of
@@ -15,10 +19,10 @@ namespace {
 using SurfaceBlitters::FormatOf;
 using SurfaceBlitters::TargetOf;
 
-// Holds one lock nesting for the length of a body.
+// Holds one lock nesting for the length of a body, which writes only inside `written`.
 class ScopedSurfaceLock {
 public:
-    explicit ScopedSurfaceLock(DDImage& image) : mImage(image), mLocked(image.LockSurface()) {}
+    ScopedSurfaceLock(DDImage& image, const Rect& written) : mImage(image), mLocked(image.LockSurface(written)) {}
     ~ScopedSurfaceLock()
     {
         if (mLocked)
@@ -32,6 +36,14 @@ private:
     DDImage& mImage;
     bool mLocked;
 };
+
+// Every pixel a line from (x1, y1) to (x2, y2) may touch, antialiased or not.
+Rect LineBounds(double x1, double y1, double x2, double y2)
+{
+    const int left = int(std::floor(std::min(x1, x2))) - 1, top = int(std::floor(std::min(y1, y2))) - 1;
+    const int right = int(std::floor(std::max(x1, x2))) + 2, bottom = int(std::floor(std::max(y1, y2))) + 2;
+    return Rect(left, top, right - left, bottom - top);
+}
 
 // The source's forms for a blit; `runs` is its alpha or additive run-length table.
 SurfaceBlitters::Source SourceOf(MemoryImage& image, const uint32_t* native, const uint8_t* runs)
@@ -86,13 +98,14 @@ bool BlitAdditiveWalk(DDImage& dest, Image* source, int x, int y, const Rect& sr
                       bool mirrored)
 {
     source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(dest);
+    const Rect written(x, y, srcRect.mWidth, srcRect.mHeight);
+    ScopedSurfaceLock lock(dest, written);
     if (!lock)
         return false;
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image || dest.mVideoMemoryScreen)
         return true;
-    ScopedSurfaceLock walk(dest);
+    ScopedSurfaceLock walk(dest, written);
     BlitAdditiveOnto(dest, *image, x, y, srcRect, color, mirrored);
     return true;
 }
@@ -101,7 +114,7 @@ bool BlitAdditiveWalk(DDImage& dest, Image* source, int x, int y, const Rect& sr
 
 bool DDImage::FillRectangleNormal(const Rect& rect, const Color& color)
 {
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, rect);
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -111,7 +124,7 @@ bool DDImage::FillRectangleNormal(const Rect& rect, const Color& color)
 
 bool DDImage::FillRectangleAdditive(const Rect& rect, const Color& color)
 {
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, rect);
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -121,7 +134,7 @@ bool DDImage::FillRectangleAdditive(const Rect& rect, const Color& color)
 
 bool DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color)
 {
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, LineBounds(x1, y1, x2, y2));
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -131,7 +144,7 @@ bool DDImage::DrawLineNormal(double x1, double y1, double x2, double y2, const C
 
 bool DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color)
 {
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, LineBounds(x1, y1, x2, y2));
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -142,7 +155,7 @@ bool DDImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const
 // Also on the video-memory screen: antialiased lines are drawn there in software.
 bool DDImage::DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color)
 {
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, LineBounds(x1, y1, x2, y2));
     if (!lock)
         return false;
     SurfaceBlitters::DrawSmoothLineNormal(TargetOf(*this), x1, y1, x2, y2, color);
@@ -175,13 +188,19 @@ DDImage::OpaqueCopy DDImage::OpaqueCopyOf(const MemoryImage& source) const
 bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
     source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(*this);
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (image) {
+        image->UpdateAlphaFlags();
+        int left = x, top = y;
+        Rect cut = srcRect;
+        if (CutToSource(*image, left, top, cut, false) && CopiesCovering(*image, left, top, cut, color))
+            return CopyCovering(*image, cut);
+    }
+    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight));
     if (!lock)
         return false;
-    auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image)
         return true;
-    image->UpdateAlphaFlags();
     const bool white = color == Color::White;
     if (white && BlendsColors(*image)) {
         Rect rect = srcRect;
@@ -214,6 +233,42 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
     return true;
 }
 
+bool DDImage::CopiesCovering(const MemoryImage& source, int x, int y, const Rect& srcRect, const Color& color) const
+{
+    return color == Color::White && !source.mHasTrans && !source.mHasAlpha && !BlendsColors(source) &&
+           OpaqueCopyOf(source) == OpaqueCopy::Rows && x == 0 && y == 0 && srcRect.mWidth == mWidth &&
+           srcRect.mHeight == mHeight;
+}
+
+// The same native words copied over the whole surface from the same part of the picture
+// only have to restore what was written over them since the last such copy: the rest of the
+// surface still holds them. Anything the surface cannot account for (another picture or
+// part, changed words, a write it does not know the place of) copies everything.
+bool DDImage::CopyCovering(MemoryImage& source, const Rect& srcRect)
+{
+    const uint32_t* native = source.GetNativeData(GetPixelFormat());
+    {
+        ScopedSurfaceLock lock(*this, Rect());
+        if (!lock)
+            return false;
+        platform::SurfaceRegion overdrawn({0, 0, mWidth, mHeight});
+        const bool again = mLastCovering.nativeDataId == source.GetNativeDataId() &&
+                           mLastCovering.srcRect == srcRect && mLastCovering.surface == mSurface &&
+                           mSurface->GetWrittenSince(mLastCovering.mark, overdrawn);
+        if (!again)
+            overdrawn.Add({0, 0, mWidth, mHeight});
+        for (const platform::SurfaceRect& area : overdrawn) {
+            const Rect part(area.left, area.top, area.Width(), area.Height());
+            ScopedSurfaceLock written(*this, part);
+            SurfaceBlitters::BlitCopy(TargetOf(*this), SourceOf(source, native, nullptr), part.mX, part.mY,
+                                      Rect(srcRect.mX + part.mX, srcRect.mY + part.mY, part.mWidth, part.mHeight));
+        }
+    }
+    // Marked once unlocked: a mark taken under the lock would come before the copy.
+    mLastCovering = {source.GetNativeDataId(), srcRect, mSurface, mSurface->GetWriteMark()};
+    return true;
+}
+
 bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
     return BlitAdditiveWalk(*this, source, x, y, srcRect, color, false);
@@ -223,7 +278,7 @@ bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, con
 bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
     source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(*this);
+    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight));
     if (!lock)
         return false;
     auto* image = dynamic_cast<MemoryImage*>(source);

@@ -3,6 +3,8 @@
 #include "framework/graphics/D3DInterface.h"
 #include "framework/images/SurfaceBlitTargetInternal.h"
 
+#include <cmath>
+
 // Rotated, stretched and mirrored-stretched blits of the surface image. Each picks the 3D
 // renderer on the 3D screen, the memory body where this image's alpha content requires it,
 // the display's copy for an untinted stretch between surfaces, and otherwise the loops of
@@ -18,6 +20,13 @@ using SurfaceBlitters::FormatOf;
 using SurfaceBlitters::TargetOf;
 
 Rect Bounds(const Image& image) { return Rect(0, 0, image.GetWidth(), image.GetHeight()); }
+
+// The whole pixels `area` reaches into.
+Rect OuterRect(const DoubleRect& area)
+{
+    const int left = int(std::floor(area.mX)), top = int(std::floor(area.mY));
+    return Rect(left, top, int(std::ceil(area.mX + area.mWidth)) - left, int(std::ceil(area.mY + area.mHeight)) - top);
+}
 
 void StretchNearestOnSurface(DDImage& target, MemoryImage* image, const Rect& dest, const DoubleRect& from,
                               const Color& color, int drawMode, bool mirrored)
@@ -36,7 +45,7 @@ void StretchNearestOnSurface(DDImage& target, MemoryImage* image, const Rect& de
     native.mNative = image->GetNativeData(target.GetPixelFormat());
     native.mIndices = image->mPaletteColors ? image->mPaletteIndices : nullptr;
     native.mWidth = image->GetWidth();
-    if (!target.LockSurface())
+    if (!target.LockSurface(dest))
         return;
     SurfaceBlitters::BlitStretched(TargetOf(target), FormatOf(target), native, dest, from, color,
                                    drawMode == DRAWMODE_ADDITIVE, mirrored);
@@ -94,7 +103,7 @@ void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, 
     texels.mIndices = image->mPaletteColors ? image->mPaletteIndices : nullptr;
     texels.mColors = texels.mIndices ? image->mPaletteColors : image->GetPixels();
     texels.mWidth = image->GetWidth();
-    if (!texels.mColors || !LockSurface())
+    if (!texels.mColors || !LockSurface(OuterRect(area)))
         return;
     SurfaceBlitters::BlitRotated(TargetOf(*this), FormatOf(*this), texels, src, area, x + offsetX, y + offsetY,
                                  centerX - offsetX, centerY - offsetY, angle, color, drawMode == DRAWMODE_ADDITIVE);

@@ -172,7 +172,7 @@ uint32_t* DDImage::GetPixels()
 {
     if (mBits || !mSurface)
         return MemoryImage::GetPixels();
-    if (mVideoMemoryScreen || !LockSurface())
+    if (mVideoMemoryScreen || !LockSurface(Rect()))
         return nullptr;
     AllocateBits();
     SurfaceArea::Read(mLockDesc, GetPixelFormat(), Rect(0, 0, mWidth, mHeight), mBits, mWidth);

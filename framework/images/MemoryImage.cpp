@@ -5,6 +5,7 @@
 #include "framework/images/ImageRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,13 @@ namespace Mivo {
 namespace {
 
 constexpr std::align_val_t kBitsAlignment{64};
+
+// Pictures are made on the loading thread as well as the main one.
+uint64_t NewNativeDataId()
+{
+    static std::atomic<uint64_t> count{0};
+    return ++count;
+}
 
 size_t PixelCount(int width, int height)
 {
@@ -179,6 +187,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     }
     mNativeAlpha = source.NativeSharesPixels() ? mBits
                                                : CopyArray(source.mNativeAlpha, source.mPaletteColors ? 256 : count);
+    if (mNativeAlpha)
+        mNativeDataId = NewNativeDataId();
     mRLAlpha = CopyArray(source.mRLAlpha, count);
     mRLAdditive = CopyArray(source.mRLAdditive, count);
     mAddAmounts = CopyArray(source.mAddAmounts, source.mPaletteColors ? 256 : count);
@@ -268,11 +278,14 @@ uint32_t* MemoryImage::GetNativeData(const NativeDisplay& display)
     if (mNativeAlpha)
         return mNativeAlpha;
     UpdateAlphaFlags();
-    if (PixelsAreNative(display))
+    if (PixelsAreNative(display)) {
+        mNativeDataId = NewNativeDataId();
         return mNativeAlpha = mBits;
+    }
     const uint32_t* source = mPaletteColors ? mPaletteColors : GetPixels();
     const size_t count = mPaletteColors ? 256 : PixelCount(mWidth, mHeight);
     mNativeAlpha = new uint32_t[std::max<size_t>(count, 1)]();
+    mNativeDataId = NewNativeDataId();
     // A surface image whose surface cannot be read back has no pixels: it draws as clear.
     if (source) {
         for (size_t i = 0; i < count; ++i)

@@ -104,6 +104,10 @@ public:
     virtual uint32_t* GetNativeData(const NativeDisplay& display);
     // Whether the native data is the pixel buffer itself (see `GetNativeData`).
     bool NativeSharesPixels() const { return mNativeAlpha && mNativeAlpha == mBits; }
+    // Names the native data made last: a new value of one process-wide count each time native
+    // data is made (or copied with the image), never reused; 0 before the first. A blit that
+    // keeps it knows later whether the words it would copy are still the ones it copied.
+    uint64_t GetNativeDataId() const { return mNativeDataId; }
     // One byte per pixel: pixels from it to the end of its run of transparent, opaque or
     // partial pixels within the row, capped at 255. Cached.
     virtual uint8_t* GetAlphaRunLengths();
@@ -232,6 +236,8 @@ private:
     // Whether the premultiplied form in `display`'s format is exactly the pixels: counted
     // opaque, not palettized, and 8-bit channels where the pixel words keep them.
     bool PixelsAreNative(const NativeDisplay& display) const;
+
+    uint64_t mNativeDataId = 0;
 };
 
 } // namespace Mivo

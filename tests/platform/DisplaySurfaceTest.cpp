@@ -1,9 +1,11 @@
 #include "platform/DisplaySurface.h"
+#include "platform/SurfaceRegion.h"
 #include "platform/test/TestDisplay.h"
 #include "platform/test/TestWindowSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -428,6 +430,148 @@ TEST_F(DisplaySurfaceTest, RenderTargetSurfacesCopyIntoTheScreensFormat)
     DisplaySurface* plain = Surface(4, 2);
     ASSERT_EQ(plain->Blt(nullptr, target, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(Read(plain), std::vector<uint32_t>(8, 0x07E0));
+}
+
+// Writes seen by `GetWrittenSince`: reported areas, everything after an unreported writing
+// lock, nothing before the mark; a mark taken under a lock comes before the lock's writes;
+// an older write pushed out of the log still counts; a mark from before the surface was
+// made, and any mark of a render target, answer "not known".
+TEST_F(DisplaySurfaceTest, TheWrittenAreasSinceAMark)
+{
+    const auto pixelsIn = [](const SurfaceRegion& region) {
+        std::vector<int> inside(16 * 8, 0);
+        for (const SurfaceRect& area : region)
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    ++inside[size_t(y * 16 + x)];
+        return inside;
+    };
+    const auto report = [](DisplaySurface* surface, const std::vector<SurfaceRect>& areas) {
+        SurfaceDesc desc;
+        ASSERT_EQ(surface->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITESREPORTED), DD_OK);
+        for (const SurfaceRect& area : areas)
+            surface->ReportWritten(area);
+        ASSERT_EQ(surface->Unlock(), DD_OK);
+    };
+    const uint64_t beforeMade = Surface(1, 1)->GetWriteMark();
+    DisplaySurface* surface = Surface(16, 8);
+    SurfaceRegion region;
+    EXPECT_FALSE(surface->GetWrittenSince(beforeMade, region));
+
+    report(surface, {{0, 0, 2, 2}});
+    const uint64_t mark = surface->GetWriteMark();
+    report(surface, {{3, 1, 5, 2}, {10, 4, 12, 8}, {14, 6, 20, 9}});
+    ASSERT_TRUE(surface->GetWrittenSince(mark, region));
+    std::vector<int> expected(16 * 8, 0);
+    for (int x : {3, 4})
+        expected[size_t(16 + x)] = 1;
+    for (int y = 4; y < 8; ++y)
+        for (int x : {10, 11, 14, 15})
+            expected[size_t(y * 16 + x)] = x < 14 || y >= 6;
+    EXPECT_EQ(pixelsIn(region), expected) << "each written pixel once, nothing else";
+
+    SurfaceDesc desc;
+    ASSERT_EQ(surface->Lock(desc, DDLOCK_WAIT), DD_OK);
+    const uint64_t underLock = surface->GetWriteMark();
+    ASSERT_EQ(surface->Unlock(), DD_OK);
+    region.Clear();
+    ASSERT_TRUE(surface->GetWrittenSince(underLock, region));
+    EXPECT_EQ(pixelsIn(region), std::vector<int>(16 * 8, 1)) << "a writing lock writes everything";
+
+    const uint64_t beforeMany = surface->GetWriteMark();
+    for (int i = 0; i < 600; ++i)
+        report(surface, {{i % 16, i % 8, i % 16 + 1, i % 8 + 1}, {0, 7, 1, 8}});
+    region.Clear();
+    ASSERT_TRUE(surface->GetWrittenSince(beforeMany, region));
+    for (int i = 0; i < 600; ++i)
+        EXPECT_EQ(pixelsIn(region)[size_t((i % 8) * 16 + i % 16)], 1) << i;
+
+    SurfaceDesc targetDesc;
+    targetDesc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+    targetDesc.width = 4;
+    targetDesc.height = 2;
+    DisplaySurface* target = nullptr;
+    ASSERT_EQ(Device().CreateSurface(targetDesc, &target), DD_OK);
+    mObjects.push_back(target);
+    EXPECT_FALSE(target->GetWrittenSince(target->GetWriteMark(), region)) << "its renderer writes it unseen";
+}
+
+// A plain copy that repeats the last one onto a surface looks only at what either surface
+// had written since; after every kind of write, to either side, the copied area must still
+// come out equal to the source.
+TEST_F(DisplaySurfaceTest, ARepeatedCopyRedoesWhatEitherSurfaceHadWritten)
+{
+    mScreen.mPitchPadding = 8;
+    uint32_t next = 1;
+    const auto numbered = [&next](int count) {
+        std::vector<uint32_t> values(static_cast<size_t>(count));
+        for (uint32_t& value : values)
+            value = next++;
+        return values;
+    };
+    const auto writeLocked = [](DisplaySurface* surface, uint32_t flags, int x, int y, uint32_t value) {
+        SurfaceDesc desc;
+        ASSERT_EQ(surface->Lock(desc, DDLOCK_WAIT | flags), DD_OK);
+        static_cast<uint32_t*>(desc.bits)[y * desc.pitch / 4 + x] = value;
+        if (flags & DDLOCK_WRITESREPORTED)
+            surface->ReportWritten({x, y, x + 1, y + 1});
+        ASSERT_EQ(surface->Unlock(), DD_OK);
+    };
+    DisplaySurface* source = Surface(6, 4);
+    DisplaySurface* dest = Surface(8, 6);
+    DisplaySurface* other = Surface(6, 4);
+    const SurfaceRect area{1, 1, 7, 5};
+    const auto copy = [&] { ASSERT_EQ(dest->Blt(&area, source, nullptr, DDBLT_WAIT, nullptr), DD_OK); };
+    const auto expectCopied = [&](const char* what) {
+        const std::vector<uint32_t> from = Read(source), to = Read(dest);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(to[size_t((y + 1) * 8 + x + 1)], from[size_t(y * 6 + x)]) << what << " at " << x << "," << y;
+    };
+    const SurfaceRect corner{0, 0, 2, 2};
+    const SurfaceRect middle{2, 1, 4, 3};
+    ASSERT_EQ(other->SetColorKey(DDCKEY_SRCBLT, {0, 0}), DD_OK);
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"source: a writing lock", [&] { writeLocked(source, 0, 5, 3, next++); }},
+        {"source: a reported write", [&] { writeLocked(source, DDLOCK_WRITESREPORTED, 2, 2, next++); }},
+        {"source: a copy onto it", [&] { Fill(other, numbered(24)); source->Blt(&middle, other, &corner, DDBLT_WAIT, nullptr); }},
+        {"source: a stretched copy", [&] { source->Blt(&middle, other, nullptr, DDBLT_WAIT, nullptr); }},
+        {"source: a keyed copy", [&] { Fill(other, numbered(24)); source->Blt(&corner, other, &middle, DDBLT_KEYSRC, nullptr); }},
+        {"source: a copy within itself", [&] { source->Blt(&middle, source, &corner, DDBLT_WAIT, nullptr); }},
+        {"dest: a writing lock", [&] { writeLocked(dest, 0, 3, 3, next++); }},
+        {"dest: a reported write", [&] { writeLocked(dest, DDLOCK_WRITESREPORTED, 6, 4, next++); }},
+        {"dest: a copy onto the area", [&] { Fill(other, numbered(24)); dest->Blt(&middle, other, &corner, DDBLT_WAIT, nullptr); }},
+        {"dest: another picture's copy over the area", [&] { Fill(other, numbered(24)); dest->Blt(&area, other, nullptr, DDBLT_WAIT, nullptr); }},
+        {"dest: a copy of another part of the source", [&] { dest->Blt(&middle, source, &corner, DDBLT_WAIT, nullptr); }},
+        {"source: made anew", [&] {
+             source->Release();
+             mObjects.erase(std::find(mObjects.begin(), mObjects.end(), source));
+             source = Surface(6, 4);
+             Fill(source, numbered(24));
+         }},
+    };
+    Fill(source, numbered(24));
+    Fill(dest, numbered(48));
+    copy();
+    for (const Case& c : cases) {
+        c.write();
+        copy();
+        expectCopied(c.what);
+    }
+
+    // A write the locker leaves unreported is not looked at: the copy really is limited.
+    SurfaceDesc desc;
+    ASSERT_EQ(dest->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITESREPORTED), DD_OK);
+    static_cast<uint32_t*>(desc.bits)[2 * desc.pitch / 4 + 3] = 0xBAD;
+    ASSERT_EQ(dest->Unlock(), DD_OK);
+    copy();
+    EXPECT_EQ(Read(dest)[2 * 8 + 3], 0xBADu);
 }
 
 TEST_F(DisplaySurfaceTest, ScriptedBeamAndRefreshRate)

@@ -115,6 +115,43 @@ TEST_F(SysFontOnSurfaces, TextLandsOnTheSurfaceInsideTheClipAndTheSurfaceKeepsTh
     }
 }
 
+// The surface is told where the text went: a copy of it that repeats the last one, and so
+// looks only at what was written since, still gives the text.
+TEST_F(SysFontOnSurfaces, TextTellsTheSurfaceWhereItWent)
+{
+    DDImage* image = MakeImage(std::vector<uint32_t>(40 * 20, 0xFF000000), 40, 20);
+    ASSERT_TRUE(image->CreateSurfaceFromPixels());
+    platform::SurfaceDesc desc;
+    desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
+    desc.width = 40;
+    desc.height = 20;
+    platform::DisplaySurface* shown = nullptr;
+    ASSERT_EQ(mDisplay->CreateSurface(desc, &shown), platform::DD_OK);
+    const auto show = [&] { ASSERT_EQ(shown->Blt(nullptr, image->GetSurface(), nullptr, 0, nullptr), platform::DD_OK); };
+    const auto values = [](platform::DisplaySurface* surface) {
+        platform::SurfaceDesc locked;
+        EXPECT_EQ(surface->Lock(locked, platform::DDLOCK_READONLY), platform::DD_OK);
+        std::vector<uint32_t> words;
+        for (int y = 0; y < locked.height; ++y)
+            for (int x = 0; x < locked.width; ++x)
+                words.push_back(static_cast<const uint32_t*>(locked.bits)[y * locked.pitch / 4 + x]);
+        surface->Unlock();
+        return words;
+    };
+    show();
+    const std::vector<uint32_t> before = values(image->GetSurface());
+    SysFont font("Arial", 12);
+    Graphics g(image);
+    g.SetFont(&font);
+    g.SetColor(Color(250, 200, 20));
+    g.DrawString(L"Hi", 21, 15);
+    show();
+    const std::vector<uint32_t> drawn = values(image->GetSurface());
+    EXPECT_NE(drawn, before);
+    EXPECT_EQ(values(shown), drawn);
+    shown->Release();
+}
+
 TEST_F(SysFontOnSurfaces, ImagesThatGetNoSurfaceReceiveNoText)
 {
     const std::vector<uint32_t> translucent(16 * 16, 0x80000000);

@@ -1,10 +1,12 @@
 #include "framework/images/DDImage.h"
 
 #include "framework/common/Matrix3x3.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/raster/Rasterizer.h"
 #include "tests/framework/images/BlendReference.h"
 #include "tests/framework/images/DDImageTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,162 @@ std::vector<uint32_t> Numbered(int width, int height)
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000u | uint32_t(i + 1);
     return pixels;
+}
+
+// The raw values of a surface, read without telling it of any write.
+std::vector<uint32_t> SurfaceValues(platform::DisplaySurface* surface)
+{
+    platform::SurfaceDesc desc;
+    EXPECT_EQ(surface->Lock(desc, platform::DDLOCK_WAIT | platform::DDLOCK_READONLY), platform::DD_OK);
+    std::vector<uint32_t> values;
+    for (int y = 0; y < desc.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(desc.bits) + y * desc.pitch;
+        for (int x = 0; x < desc.width; ++x)
+            values.push_back(desc.format.bitsPerPixel == 16 ? reinterpret_cast<const uint16_t*>(row)[x]
+                                                            : reinterpret_cast<const uint32_t*>(row)[x]);
+    }
+    surface->Unlock();
+    return values;
+}
+
+// Every way of drawing on a surface image tells the surface where it wrote: a copy of the
+// surface that repeats the last one, and so looks only at what was written since, must still
+// give the whole picture after each (the screen is presented this way).
+TEST_F(SurfaceImageTest, EveryDrawTellsItsSurfaceWhereItWrote)
+{
+    constexpr int kW = 24, kH = 16;
+    DDImage* screen = MakeImage(Numbered(kW, kH), kW, kH);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    platform::SurfaceDesc desc;
+    desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
+    desc.width = kW;
+    desc.height = kH;
+    platform::DisplaySurface* shown = nullptr;
+    ASSERT_EQ(mDisplay->CreateSurface(desc, &shown), platform::DD_OK);
+    const auto present = [&] {
+        ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr), platform::DD_OK);
+    };
+
+    std::vector<uint32_t> texels = Numbered(6, 5);
+    for (size_t i = 0; i < texels.size(); i += 3)
+        texels[i] = (texels[i] & 0xFFFFFF) | 0x80000000; // partial alpha
+    DDImage* translucent = MakeImage(texels, 6, 5);
+    DDImage* opaque = MakeImage(Numbered(6, 5), 6, 5);
+    DDImage* onSurface = MakeImage(Numbered(6, 5), 6, 5);
+    ASSERT_TRUE(onSurface->CreateSurfaceFromPixels());
+    std::vector<uint32_t> holes = Numbered(6, 5);
+    holes[7] = 0;
+    DDImage* keyed = MakeImage(holes, 6, 5);
+    MemoryImage changing;
+    changing.SetPixels(texels.data(), 6, 5, true);
+    changing.SetVolatile(true);
+    DDImage* background = MakeImage(Numbered(kW, kH), kW, kH);
+    const Rect all(0, 0, kW, kH);
+    const Color tint(200, 100, 50, 160);
+    const Span spans[] = {{3, 9, 5}, {2, 10, 7}}; // y, x, width
+    const unsigned char coverage[kW * kH] = {200, 90, 255, 30, 128, 60, 1, 250, 77};
+    const RasterVertex quad[6] = {{13.5f, 2.5f, 0, 0, 0}, {19.5f, 3.5f, 1, 0, 0}, {14.5f, 9.5f, 0, 1, 0},
+                                  {19.5f, 3.5f, 1, 0, 0}, {18.5f, 10.5f, 1, 1, 0}, {14.5f, 9.5f, 0, 1, 0}};
+    Matrix3x3 turn;
+    turn.m[0][0] = 0.8f;
+    turn.m[0][1] = -0.6f;
+    turn.m[1][0] = 0.6f;
+    turn.m[1][1] = 0.8f;
+
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Case cases[] = {
+        {"fill", [&] { screen->FillRectangle(Rect(3, 4, 5, 2), tint, DRAWMODE_NORMAL); }},
+        {"additive fill", [&] { screen->FillRectangle(Rect(17, 9, 4, 5), tint, DRAWMODE_ADDITIVE); }},
+        {"line", [&] { screen->DrawLineSegment(2.5, 13.2, 20.7, 5.1, Color(9, 250, 9), DRAWMODE_NORMAL); }},
+        {"additive line", [&] { screen->DrawLineSegment(22.4, 1.5, 4.2, 10.9, tint, DRAWMODE_ADDITIVE); }},
+        {"smooth line", [&] { screen->DrawSmoothLine(1.3, 2.2, 21.9, 14.6, Color(250, 9, 9), DRAWMODE_NORMAL); }},
+        {"coverage", [&] { screen->FillSpansWithCoverage(spans, 2, tint, DRAWMODE_NORMAL, coverage, 9, 2, 3, 0); }},
+        {"opaque blit", [&] { screen->BlitAt(opaque, 15, 1, Rect(0, 0, 6, 5), Color::White, DRAWMODE_NORMAL); }},
+        {"translucent blit", [&] { screen->BlitAt(translucent, 2, 9, Rect(1, 0, 5, 5), tint, DRAWMODE_NORMAL); }},
+        {"keyed blit", [&] { screen->BlitAt(keyed, 8, 6, Rect(0, 0, 6, 5), Color::White, DRAWMODE_NORMAL); }},
+        {"surface copy", [&] { screen->BlitAt(onSurface, 11, 10, Rect(0, 1, 6, 4), Color::White, DRAWMODE_NORMAL); }},
+        {"blended colours", [&] { screen->BlitAt(&changing, 0, 0, Rect(0, 0, 6, 5), Color::White, DRAWMODE_NORMAL); }},
+        {"additive blit", [&] { screen->BlitAt(translucent, 12, 3, Rect(0, 0, 6, 5), tint, DRAWMODE_ADDITIVE); }},
+        {"mirrored", [&] { screen->BlitMirrored(opaque, 4, 2, Rect(0, 0, 6, 5), tint, DRAWMODE_NORMAL); }},
+        {"rotated", [&] { screen->BlitRotated(opaque, 9.5f, 4.2f, Rect(0, 0, 6, 5), all, tint, DRAWMODE_NORMAL, 0.7, 3, 2); }},
+        {"subpixel", [&] { screen->BlitAtSubpixel(translucent, 16.4f, 9.7f, Rect(0, 0, 6, 5), all, Color::White, DRAWMODE_NORMAL); }},
+        {"stretched copy", [&] { screen->BlitStretched(onSurface, Rect(1, 1, 12, 10), Rect(0, 0, 6, 5), all, Color::White, DRAWMODE_NORMAL, true); }},
+        {"stretched", [&] { screen->BlitStretched(translucent, Rect(10, 2, 13, 9), Rect(0, 0, 6, 5), all, tint, DRAWMODE_NORMAL, true); }},
+        {"filtered stretch", [&] { screen->BlitStretched(opaque, Rect(3, 5, 9, 7), Rect(0, 0, 6, 5), all, Color::White, DRAWMODE_NORMAL, false); }},
+        {"mirrored stretch", [&] { screen->BlitStretchedMirrored(opaque, Rect(12, 6, 10, 8), Rect(0, 0, 6, 5), all, tint, DRAWMODE_NORMAL, true); }},
+        {"matrix", [&] { screen->BlitTransformed(opaque, 7.0f, 8.0f, turn, all, Color::White, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"triangles", [&] { screen->BlitTexturedTriangles(translucent, quad, 2, all, Color::White, DRAWMODE_NORMAL, 0, 0, false); }},
+        {"covering picture", [&] { screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL); }},
+        {"direct access", [&] { SetSurfaceValue(*screen, 21, 14, 0x123456); }},
+        {"covering picture again", [&] { screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL); }},
+    };
+    present();
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> before = SurfaceValues(screen->GetSurface());
+        c.draw();
+        const std::vector<uint32_t> after = SurfaceValues(screen->GetSurface());
+        EXPECT_NE(after, before) << c.what << " drew nothing";
+        present();
+        EXPECT_EQ(SurfaceValues(shown), after) << c.what;
+    }
+    shown->Release();
+}
+
+// An opaque picture copied over the whole surface again restores only what was written over
+// it since; whatever the surface cannot vouch for makes it copy all of it. Each case ends
+// with the picture copied once more, which must leave what one whole copy of it leaves.
+TEST_F(SurfaceImageTest, ACoveringPictureCopiesAllUnlessNothingChangedBesidesWhatWasDrawn)
+{
+    constexpr int kW = 12, kH = 8;
+    std::vector<uint32_t> wide = Numbered(kW + 3, kH + 2);
+    MemoryImage picture;
+    picture.SetPixels(wide.data(), kW + 3, kH + 2, true);
+    DDImage* sprite = MakeImage(Numbered(4, 3), 4, 3);
+    const Rect whole(0, 0, kW, kH);
+    struct Case {
+        const char* what;
+        Rect from; // the part of the picture copied last
+        std::function<void(DDImage& screen)> between;
+    };
+    const Case cases[] = {
+        {"a fill", Rect(0, 0, kW, kH), [&](DDImage& s) { s.FillRectangle(Rect(2, 2, 3, 3), Color(1, 2, 3), DRAWMODE_NORMAL); }},
+        {"a tinted copy of it", Rect(0, 0, kW, kH), [&](DDImage& s) { s.BlitAt(&picture, 0, 0, whole, Color(90, 90, 90), DRAWMODE_NORMAL); }},
+        {"a clipped copy of another picture", Rect(0, 0, kW, kH), [&](DDImage& s) {
+             Graphics g(&s);
+             g.ClipRect(5, 1, 2, 6);
+             g.DrawImage(sprite, 4, 0);
+         }},
+        {"its pixels changed", Rect(0, 0, kW, kH), [&](DDImage&) {
+             wide[20] = 0xFF00FF00;
+             picture.SetPixels(wide.data(), kW + 3, kH + 2, true);
+         }},
+        {"another part of it", Rect(3, 2, kW, kH), [](DDImage&) {}},
+        {"direct access", Rect(0, 0, kW, kH), [](DDImage& s) { SetSurfaceValue(s, 9, 6, 0x654321); }},
+    };
+    for (const Case& c : cases) {
+        DDImage* screen = MakeImage(std::vector<uint32_t>(kW * kH, 0xFF000000), kW, kH);
+        ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+        screen->BlitAt(&picture, 0, 0, Rect(0, 0, kW, kH), Color::White, DRAWMODE_NORMAL);
+        c.between(*screen);
+        screen->BlitAt(&picture, 0, 0, c.from, Color::White, DRAWMODE_NORMAL);
+        DDImage* once = MakeImage(std::vector<uint32_t>(kW * kH, 0xFF000000), kW, kH);
+        ASSERT_TRUE(once->CreateSurfaceFromPixels());
+        once->BlitAt(&picture, 0, 0, c.from, Color::White, DRAWMODE_NORMAL);
+        EXPECT_EQ(SurfaceValues(screen->GetSurface()), SurfaceValues(once->GetSurface())) << c.what;
+    }
+
+    // A write the surface is not told of is left: the copy really restores only the rest.
+    DDImage* screen = MakeImage(std::vector<uint32_t>(kW * kH, 0xFF000000), kW, kH);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    screen->BlitAt(&picture, 0, 0, whole, Color::White, DRAWMODE_NORMAL);
+    ASSERT_TRUE(screen->LockSurface(Rect()));
+    reinterpret_cast<uint32_t*>(screen->GetLockDesc().mBits)[0] = 0xBAD;
+    screen->UnlockSurface();
+    screen->BlitAt(&picture, 0, 0, whole, Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(SurfaceValues(screen->GetSurface())[0], 0xBADu);
 }
 
 TEST_F(SurfaceImageTest, SurfaceBodiesDrawOnTheLockedSurfaceAndUnlockIt)
