@@ -39,10 +39,11 @@ protected:
         }
         return *mDevice;
     }
-    DisplaySurface* Surface(int width, int height)
+    // A memory surface, or with DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY a render target.
+    DisplaySurface* Surface(int width, int height, uint32_t caps = DDSCAPS_SYSTEMMEMORY)
     {
         SurfaceDesc desc;
-        desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        desc.caps = DDSCAPS_OFFSCREENPLAIN | caps;
         desc.width = width;
         desc.height = height;
         DisplaySurface* surface = nullptr;
@@ -408,13 +409,7 @@ TEST_F(DisplaySurfaceTest, TheBackBufferOutlivesItsPrimaryWhileReferenced)
 TEST_F(DisplaySurfaceTest, RenderTargetSurfacesCopyIntoTheScreensFormat)
 {
     mScreen.mDesktopFormat = PixelFormat::Rgb565();
-    SurfaceDesc desc;
-    desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
-    desc.width = 4;
-    desc.height = 2;
-    DisplaySurface* target = nullptr;
-    ASSERT_EQ(Device().CreateSurface(desc, &target), DD_OK);
-    mObjects.push_back(target);
+    DisplaySurface* target = Surface(4, 2, DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     Renderer3D* renderer = Device().GetRenderer3D();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(target->GetRenderTarget(), nullptr);
@@ -486,13 +481,7 @@ TEST_F(DisplaySurfaceTest, TheWrittenAreasSinceAMark)
     for (int i = 0; i < 600; ++i)
         EXPECT_EQ(pixelsIn(region)[size_t((i % 8) * 16 + i % 16)], 1) << i;
 
-    SurfaceDesc targetDesc;
-    targetDesc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
-    targetDesc.width = 4;
-    targetDesc.height = 2;
-    DisplaySurface* target = nullptr;
-    ASSERT_EQ(Device().CreateSurface(targetDesc, &target), DD_OK);
-    mObjects.push_back(target);
+    DisplaySurface* target = Surface(4, 2, DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     EXPECT_FALSE(target->GetWrittenSince(target->GetWriteMark(), region)) << "its renderer writes it unseen";
 }
 
