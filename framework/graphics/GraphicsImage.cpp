@@ -323,12 +323,12 @@ void Graphics::DrawImageTransformed(Image* image, const PlaneTransform& transfor
         DrawImageWithMatrix(image, copy.GetMatrix(), srcRect, x, y);
     } else if (transform.IsRotated()) {
         const float cx = p.hw - p.px, cy = p.hh - p.py;
-        DrawImageRotated(image, int(x + p.qx - cx + 0.5f), int(y + p.qy - cy + 0.5f), transform.GetAngle(), int(cx),
-                         int(cy), &srcRect);
+        DrawImageRotated(image, ToPixel(x + p.qx - cx + 0.5f), ToPixel(y + p.qy - cy + 0.5f), transform.GetAngle(),
+                         ToPixel(cx), ToPixel(cy), &srcRect);
     } else if (transform.IsScaled()) {
         DrawImageScaled(*this, image, transform, srcRect, x, y);
     } else {
-        DrawImage(image, int(x + (p.qx + p.px) - p.hw + 0.5f), int(y + (p.qy + p.py) - p.hh + 0.5f), srcRect);
+        DrawImage(image, ToPixel(x + (p.qx + p.px) - p.hw + 0.5f), ToPixel(y + (p.qy + p.py) - p.hh + 0.5f), srcRect);
     }
 }
 

@@ -33,7 +33,7 @@ void DrawImageAt(Graphics& g, Image* image, float x, float y, const Rect& source
     if (floatPosition)
         g.DrawImageSubpixel(image, x, y, rect);
     else
-        g.DrawImage(image, int(x), int(y), rect);
+        g.DrawImage(image, Graphics::ToPixel(x), Graphics::ToPixel(y), rect); // content positions are not bounded
 }
 
 void DrawImageWithAlpha(Graphics& g, Image* image, float x, float y, const Rect& source, int alpha)

@@ -346,6 +346,16 @@ TEST(GraphicsImage, PlaneTransformsPickTheCheapestBlit)
     g.DrawImageTransformed(&image, complex, 50, 50);
     ASSERT_EQ(dest.calls.size(), 6u);
     EXPECT_TRUE(IsBlit(dest.calls[5], "BlitTransformed", 50, 50, Rect(0, 0, 10, 10)));
+
+    // Places beyond the int range are held at its ends, far outside the picture (a rotated
+    // blit is handed on, the plain one clipped away).
+    PlaneTransform far, farTurned;
+    far.Translate(3e9f, 0);
+    farTurned.Rotate(0.5f);
+    g.DrawImageTransformed(&image, far, 50, 50);
+    g.DrawImageTransformed(&image, farTurned, -3e9f, 50);
+    ASSERT_EQ(dest.calls.size(), 7u);
+    EXPECT_TRUE(IsBlit(dest.calls[6], "BlitRotated", float(INT_MIN), 45, Rect(0, 0, 10, 10)));
 }
 
 } // namespace

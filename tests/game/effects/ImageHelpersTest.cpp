@@ -146,6 +146,21 @@ TEST(DrawImageWithAlpha, TintsOnlyBelowFullAlphaAndSwitchesTintOff)
     EXPECT_FALSE(g.GetTintImages()); // switched off, not restored
 }
 
+// A position from a content file beyond int's range is drawn at int's end, off every screen;
+// the conversion itself is what the sanitized build checks.
+TEST(DrawImageAt, APositionBeyondIntsRangeStaysAtItsEnd)
+{
+    PlainImage picture(30, 30);
+    RecordingImage screen;
+    Graphics g(&screen);
+    DrawImageAt(g, &picture, 3e9f, -3e9f, Rect(), false);
+    DrawImageAt(g, &picture, -2.5e9f, 7.9f, Rect(), false);
+    std::vector<std::string> shapes;
+    for (const test::DrawCall& call : screen.calls)
+        shapes.push_back(call.Shape());
+    EXPECT_EQ(shapes, std::vector<std::string>{});
+}
+
 // Counts a card's events and end, taking every event.
 class TurnListener : public EffectListener {
 public:
