@@ -4,7 +4,8 @@
 # game falls back to a window of its own size and says so in its log) and openbox gives
 # (the picture is scaled to the screen). Either way a click on Continue, a typed name and a
 # click on Options, aimed at where the game draws them, open the options window: its green
-# Ok button shows where it is drawn.
+# Ok button shows where it is drawn. Each step waits for the screen to show that the game
+# took the last one, however slowly a busy machine runs it.
 #   FirstStartWindowTest.sh PROGRAM none|openbox
 # Skipped (77) without xvfb-run, or without openbox for that case.
 set -euo pipefail
@@ -96,10 +97,34 @@ green_at() {
   ((g > 120 && g > r + 30 && g > b + 30))
 }
 
-click 512 668 2 # Continue: the first start asks for a player's name
+# Polls COMMAND... for up to SECONDS; fails when it never succeeds.
+await() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 4))); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# Clicks the game's (x, y) until the screen shows CONDITION..., a few seconds a try:
+# Continue takes no click until the title has been told that loading ended.
+click_until() {
+  local x=$1 y=$2
+  shift 2
+  for _ in $(seq 10); do
+    click "$x" "$y" 0
+    await 3 "$@" && return 0
+  done
+  return 1
+}
+not() { ! "$@"; }
+
+# Continue: the first start asks for a player's name (the window's Ok is green).
+click_until 512 668 green_at 375 442 || fail "Continue did not ask for a name"
 xdotool type --delay 50 Ann
 xdotool key Return
-sleep 2
+await 30 not green_at 375 442 || fail "the name window did not close"
 green_at 470 520 && fail "green under the options window's Ok before it opened"
 if [[ $manager == openbox ]]; then
   # Full screen, the game draws the pointer itself, into the scaled picture: it must show
@@ -110,12 +135,6 @@ if [[ $manager == openbox ]]; then
   before=$(pixels_at 60 450 16)
   # shellcheck disable=SC2046
   xdotool mousemove $(at 60 450)
-  sleep 1
-  [[ $(pixels_at 60 450 16) != "$before" ]] || fail "the drawn pointer is not where the pointer is"
+  await 10 eval '[[ $(pixels_at 60 450 16) != "$before" ]]' || fail "the drawn pointer is not where the pointer is"
 fi
-click 512 484 # Options
-for _ in $(seq 20); do
-  green_at 470 520 && exit 0
-  sleep 0.3
-done
-fail "the options window did not open"
+click_until 512 484 green_at 470 520 || fail "the options window did not open"
