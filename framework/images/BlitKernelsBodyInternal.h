@@ -101,14 +101,21 @@ inline Reg LoadPartOnto(const uint32_t* dest, int n)
     return V::Select(V::LeadingLanes(n), V::LoadPart(dest, n), V::Splat32(0xFF000000));
 }
 
-template <typename Form>
-inline void CopySpan(const Texels& t, int from, int end, uint32_t* dest)
+// dest[i] = map(texel i) for i in [from, end): the pixels under them are not read.
+template <typename Form, typename Map>
+inline void MapSpan(const Texels& t, int from, int end, uint32_t* dest, Map map)
 {
     int i = from;
     for (; i + V::kPixels <= end; i += V::kPixels)
-        V::Store(dest + i, Form::Load(t, i));
+        V::Store(dest + i, map(Form::Load(t, i)));
     if (i < end)
-        V::StorePart(dest + i, Form::LoadPart(t, i, end - i), end - i);
+        V::StorePart(dest + i, map(Form::LoadPart(t, i, end - i)), end - i);
+}
+
+template <typename Form>
+inline void CopySpan(const Texels& t, int from, int end, uint32_t* dest)
+{
+    MapSpan<Form>(t, from, end, dest, [](Reg texel) { return texel; });
 }
 
 // The blue lane of every pixel (16-bit lanes): blue often rounds apart from red and green.
@@ -742,31 +749,93 @@ inline Reg SurfaceOverHalf(Reg n16, Reg d16)
     return V::Shr16<8>(V::Mul16(d16, V::Sub16(V::Splat16(256), V::BroadcastAlpha16(n16))));
 }
 
-void SurfaceOverRow(const uint32_t* native, int width, uint32_t* dest)
+// The surface rows read their texels through a copy of `native`, which the stores to `dest`
+// cannot change: no reload of its pointers per register.
+template <typename Form>
+void SurfaceOverRow(const Texels& native, int width, uint32_t* dest)
 {
-    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest, [](Reg n, Reg d) {
+    const Texels texels = native;
+    BlendSpan<Form>(texels, 0, width, dest, [](Reg n, Reg d) {
         const Reg weakened = V::Narrow(SurfaceOverHalf(V::WidenLo(n), V::WidenLo(d)),
                                        SurfaceOverHalf(V::WidenHi(n), V::WidenHi(d)));
         return V::Add32(V::And(weakened, V::Splat32(0x00FFFFFF)), n);
     });
 }
 
-// The grey tint of a translucent colour, as the surface blitter's scalar form computes it in
-// 32 bits: red with blue in one product and green apart, so that even a blue sum that reaches
-// past 16 bits carries into red the same way.
-void SurfaceGreyTintRow(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha)
+// The channels of a `SurfaceTint` in 32-bit lanes, as the surface blitter's scalar forms
+// weigh them: a grey colour's red with blue in one product, so that even a blue sum that
+// reaches past 16 bits carries into red the same way. `kChannels` is 2 for the grey masks.
+template <int kChannels>
+struct TintLanes {
+    Reg mMask[kChannels];
+    Reg mMod[kChannels];
+
+    explicit TintLanes(const SurfaceTint& tint)
+    {
+        for (int c = 0; c < kChannels; ++c) {
+            mMask[c] = V::Splat32(tint.mMask[c]);
+            mMod[c] = V::Splat32(tint.mMod[c]);
+        }
+    }
+
+    // The words over the pixels `d` with their weight `inv`; without `kOver`, the words alone.
+    template <bool kOver>
+    Reg Weigh(Reg n, Reg d, Reg inv) const
+    {
+        Reg out = V::Zero();
+        for (int c = 0; c < kChannels; ++c) {
+            Reg sum = V::MulLo32(V::And(n, mMask[c]), mMod[c]);
+            if constexpr (kOver)
+                sum = V::Add32(V::MulLo32(V::And(d, mMask[c]), inv), sum);
+            out = V::Or(out, V::And(V::Shr32<8>(sum), mMask[c]));
+        }
+        return out;
+    }
+};
+
+template <typename Form, int kChannels>
+void SurfaceTintSpan(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
 {
-    const Reg kk = V::Splat32(k), a = V::Splat32(alpha), redBlue = V::Splat32(0xFF00FF), green = V::Splat32(0xFF00);
-    BlendSpan<DirectForm>(Texels{native, nullptr, nullptr}, 0, width, dest, [&](Reg n, Reg d) {
+    const Texels texels = native;
+    const TintLanes<kChannels> lanes(tint);
+    const Reg alpha = V::Splat32(tint.mAlpha);
+    BlendSpan<Form>(texels, 0, width, dest, [&](Reg n, Reg d) {
         // 256 - na x alpha / 255; (x * 0x8081) >> 23 is x / 255 for every x up to 255 x 255.
-        const Reg weakened = V::Shr32<23>(V::MulLo32(V::MulLo32(V::Shr32<24>(n), a), V::Splat32(0x8081)));
-        const Reg inv = V::Sub32(V::Splat32(256), weakened);
-        auto channels = [&](Reg mask) {
-            const Reg sum = V::Add32(V::MulLo32(V::And(d, mask), inv), V::MulLo32(V::And(n, mask), kk));
-            return V::And(V::Shr32<8>(sum), mask);
-        };
-        return V::Or(channels(redBlue), channels(green));
+        const Reg weakened = V::Shr32<23>(V::MulLo32(V::MulLo32(V::Shr32<24>(n), alpha), V::Splat32(0x8081)));
+        return lanes.template Weigh<true>(n, d, V::Sub32(V::Splat32(256), weakened));
     });
+}
+
+template <typename Form, int kChannels>
+void SurfaceScaleSpan(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
+{
+    const Texels texels = native;
+    const TintLanes<kChannels> lanes(tint);
+    MapSpan<Form>(texels, 0, width, dest, [&](Reg n) { return lanes.template Weigh<false>(n, n, n); });
+}
+
+template <typename Form>
+void SurfaceTintRow(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
+{
+    if (tint.mMask[2] == 0)
+        SurfaceTintSpan<Form, 2>(native, width, dest, tint);
+    else
+        SurfaceTintSpan<Form, 3>(native, width, dest, tint);
+}
+
+template <typename Form>
+void SurfaceScaleRow(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
+{
+    if (tint.mMask[2] == 0)
+        SurfaceScaleSpan<Form, 2>(native, width, dest, tint);
+    else
+        SurfaceScaleSpan<Form, 3>(native, width, dest, tint);
+}
+
+void SurfaceLookupRow(const Texels& native, int width, uint32_t* dest)
+{
+    const Texels texels = native;
+    CopySpan<PaletteForm>(texels, 0, width, dest);
 }
 
 // The saturating add of the words' bytes, the top byte cleared.
@@ -874,9 +943,14 @@ constexpr RowKernels MakeKernels()
     k.mAddWeightedCells = AddWeightedCells;
     k.mWeighCellPair = WeighCellPair;
     k.mComposeFiltered = ComposeFiltered;
-    k.mSurfaceOverRow = SurfaceOverRow;
+    k.mSurfaceOverRow[kDirect] = SurfaceOverRow<DirectForm>;
+    k.mSurfaceOverRow[kPalette] = SurfaceOverRow<PaletteForm>;
+    k.mSurfaceTintRow[kDirect] = SurfaceTintRow<DirectForm>;
+    k.mSurfaceTintRow[kPalette] = SurfaceTintRow<PaletteForm>;
+    k.mSurfaceScaleRow[kDirect] = SurfaceScaleRow<DirectForm>;
+    k.mSurfaceScaleRow[kPalette] = SurfaceScaleRow<PaletteForm>;
+    k.mSurfaceLookupRow = SurfaceLookupRow;
     k.mSurfaceAddRow = SurfaceAddRow;
-    k.mSurfaceGreyTintRow = SurfaceGreyTintRow;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;
     return k;

@@ -62,6 +62,17 @@ constexpr int kIndexSlack = 7;
 // Fills `terms` for the 256 entries of `palette` under `tint` of kind `kind`.
 void BuildPaletteTerms(const uint32_t* palette, const Tint& tint, TintKind kind, PaletteTerms& terms);
 
+// The colour of a tinted blit onto a 32-bit surface, weighed as the surface blitter's scalar
+// forms do in 32 bits: each channel mask m (as the surface lays its pixels out; a mask of 0
+// adds nothing) gives ((d & m) x inv + (word & m) x mMod) >> 8 & m, the channels or-ed, with
+// inv = 256 - word alpha x mAlpha / 255. A grey colour weighs red with blue under one mask
+// (0xFF00FF) and green under another, the third mask 0.
+struct SurfaceTint {
+    uint32_t mMask[3];
+    uint32_t mMod[3];
+    uint32_t mAlpha;
+};
+
 // The four cases of the additive blit: colour white or not, source with or without partial
 // alpha.
 enum class AddKind { White, WhiteAlpha, Tinted, TintedAlpha };
@@ -126,15 +137,18 @@ struct RowKernels {
     // The filtered cells (accumulators >> 16 are straight channels and coverage) over a row,
     // as `ComposeFilteredPixel` does each.
     void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
-    // 32-bit surfaces: a row of premultiplied native words over the pixels (each channel
-    // d x (256 - word alpha) >> 8 plus the word's, the top byte the word's), and the saturating
-    // add of the words' channels (the top byte cleared).
-    void (*mSurfaceOverRow)(const uint32_t* native, int width, uint32_t* dest);
+    // 32-bit surfaces, a row of native words (32-bit, or a palette's words through indices)
+    // at a time: premultiplied words over the pixels (each channel d x (256 - word alpha) >> 8
+    // plus the word's, the top byte the word's); the words under a colour over the pixels
+    // (`SurfaceTint`); the words under a colour of alpha 255 without reading the pixels (inv
+    // 0: opaque runs scaled); the palette's words copied.
+    void (*mSurfaceOverRow[kSourceForms])(const Texels& native, int width, uint32_t* dest);
+    void (*mSurfaceTintRow[kSourceForms])(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint);
+    void (*mSurfaceScaleRow[kSourceForms])(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint);
+    void (*mSurfaceLookupRow)(const Texels& native, int width, uint32_t* dest);
+    // The saturating add of 32-bit native words' channels over the pixels (the top byte
+    // cleared).
     void (*mSurfaceAddRow)(const uint32_t* native, int width, uint32_t* dest);
-    // A row of native words under a grey colour over 32-bit pixels: per channel mask m
-    // (0xFF00FF and 0xFF00), ((d & m) x inv + (word & m) x k) >> 8 & m in 32 bits, inv = 256 -
-    // word alpha x alpha / 255; the top byte 0.
-    void (*mSurfaceGreyTintRow)(const uint32_t* native, int width, uint32_t* dest, uint32_t k, uint32_t alpha);
     // row[i] &= keep for i = 0 .. width - 1.
     void (*mKeepBits)(uint32_t* row, int width, uint32_t keep);
     // Text: the colour `rgb` at each pixel's coverage byte over a rectangle (`rows` rows of

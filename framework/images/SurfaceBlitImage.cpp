@@ -8,8 +8,9 @@
 //
 // 16-bit 5-6-5 and 5-5-5 surfaces blend the three channels in one multiplication through the
 // spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart. The
-// partial runs, grey tinted runs and additive runs of 32-bit surfaces drawn left to right go
-// to the row kernels (BlitKernelsInternal.h), whole registers at a time.
+// runs of 32-bit surfaces drawn left to right go to the row kernels (BlitKernelsInternal.h),
+// whole registers at a time: copies of palettized sources, over, tinted and scaled runs of
+// either source form, and the white additive runs of 32-bit sources.
 
 #include "framework/images/SurfaceBlitters.h"
 
@@ -26,16 +27,25 @@ using namespace Pixel;
 
 namespace {
 
-// Words of a source read per pixel index: straight, or through the index bytes.
+// Words of a source read per pixel index: straight, or through the index bytes; `From(i)`
+// is the row kernels' view of the words from index i on.
 struct DirectWords {
+    static constexpr BlitKernels::SourceForm kForm = BlitKernels::kDirect;
     const uint32_t* mWords;
     uint32_t operator[](size_t i) const { return mWords[i]; }
+    BlitKernels::Texels From(size_t i) const { return {mWords + i, nullptr, nullptr}; }
 };
 struct IndexedWords {
+    static constexpr BlitKernels::SourceForm kForm = BlitKernels::kPalette;
     const uint32_t* mTable;
     const uint8_t* mIndices;
     uint32_t operator[](size_t i) const { return mTable[mIndices[i]]; }
+    BlitKernels::Texels From(size_t i) const { return {nullptr, mIndices + i, mTable}; }
 };
+
+// Runs of 32-bit surfaces drawn left to right go to the row kernels.
+template <typename Word, int Dir>
+constexpr bool kByRows = Dir > 0 && sizeof(Word) == sizeof(uint32_t);
 
 template <typename Body>
 void WithWords(const uint32_t* words, const uint8_t* indices, Body&& body)
@@ -161,6 +171,8 @@ struct GreyTint {
         else
             return Scale5<typename L::SpreadT>(n & 0xFFFF, mK);
     }
+    // The row kernels' form of a 32-bit tint.
+    BlitKernels::SurfaceTint Lanes(uint32_t alpha) const { return {{0xFF00FF, 0xFF00, 0}, {mK, mK, 0}, alpha}; }
     uint32_t Blend(uint32_t d, uint32_t n, uint32_t inv) const
     {
         if constexpr (std::is_same_v<L, Layout32>) {
@@ -183,6 +195,10 @@ struct ChannelTint {
             out |= ((n & mCh.mMask[k]) * mMod[k]) >> 8 & mCh.mMask[k];
         return out;
     }
+    BlitKernels::SurfaceTint Lanes(uint32_t alpha) const
+    {
+        return {{mCh.mMask[0], mCh.mMask[1], mCh.mMask[2]}, {mMod[0], mMod[1], mMod[2]}, alpha};
+    }
     uint32_t Blend(uint32_t d, uint32_t n, uint32_t inv) const
     {
         uint32_t out = 0;
@@ -192,12 +208,15 @@ struct ChannelTint {
     }
 };
 
-// Opaque runs of a 32-bit source copied left to right are one block copy.
-template <typename Word, int Dir, typename Words>
-void CopyRun(Word* dest, const Words& native, size_t at, int count)
+// Opaque runs copied left to right onto a 32-bit surface are one block copy from a 32-bit
+// source and a row of lookups from a palettized one.
+template <typename Word, int Dir, typename Words, typename LookupRow>
+void CopyRun(Word* dest, const Words& native, size_t at, int count, LookupRow lookupRow)
 {
-    if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>) {
+    if constexpr (kByRows<Word, Dir> && std::is_same_v<Words, DirectWords>) {
         std::memcpy(dest, native.mWords + at, size_t(count) * 4);
+    } else if constexpr (kByRows<Word, Dir>) {
+        lookupRow(native.From(at), count, dest);
     } else {
         for (int i = 0; i < count; ++i, dest += Dir)
             *dest = Word(native[at + i]);
@@ -208,17 +227,19 @@ template <typename Word, int Dir, typename Words, typename OverFn>
 void WalkWhiteRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                    const OverFn& over)
 {
-    const auto overRow = BlitKernels::Kernels().mSurfaceOverRow;
+    const auto& kernels = BlitKernels::Kernels();
+    const auto lookupRow = kernels.mSurfaceLookupRow;
+    const auto overRow = kernels.mSurfaceOverRow[Words::kForm];
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
         if (na == 255) {
-            CopyRun<Word, Dir>(dest, native, at, count);
+            CopyRun<Word, Dir>(dest, native, at, count, lookupRow);
             return;
         }
-        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords>) {
-            overRow(native.mWords + at, count, dest);
+        if constexpr (kByRows<Word, Dir>) {
+            overRow(native.From(at), count, dest);
             return;
         }
         for (int i = 0; i < count; ++i, dest += Dir)
@@ -227,29 +248,37 @@ void WalkWhiteRuns(const Target& target, const Source& source, const Words& nati
 }
 
 // A colour of alpha 255 scales opaque runs without reading the surface; a translucent colour
-// blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255. The grey blends of
-// 32-bit sources onto 32-bit surfaces drawn left to right go to the row kernels.
+// blends them like partial runs. `invOf[na]` = 256 - na x alpha / 255.
 template <typename Word, int Dir, bool ScaleOpaque, typename Words, typename Tint>
 void WalkTintRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                   const Tint& tint, const uint32_t* invOf, uint32_t alpha)
 {
-    const auto greyRow = BlitKernels::Kernels().mSurfaceGreyTintRow;
+    const auto& kernels = BlitKernels::Kernels();
+    const auto tintRow = kernels.mSurfaceTintRow[Words::kForm];
+    const auto scaleRow = kernels.mSurfaceScaleRow[Words::kForm];
+    const BlitKernels::SurfaceTint lanes = [&] {
+        if constexpr (kByRows<Word, Dir>)
+            return tint.Lanes(alpha);
+        else
+            return BlitKernels::SurfaceTint{};
+    }();
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
-        if (ScaleOpaque && na == 255) {
+        const bool scale = ScaleOpaque && na == 255;
+        if constexpr (kByRows<Word, Dir>) {
+            (scale ? scaleRow : tintRow)(native.From(at), count, dest, lanes);
+            return;
+        }
+        if (scale) {
             for (int i = 0; i < count; ++i, dest += Dir)
                 *dest = Word(tint.Scale(native[at + i]));
             return;
         }
-        if constexpr (Dir > 0 && std::is_same_v<Words, DirectWords> && std::is_same_v<Tint, GreyTint<Layout32>>) {
-            greyRow(native.mWords + at, count, dest, tint.mK, alpha);
-        } else {
-            for (int i = 0; i < count; ++i, dest += Dir) {
-                const uint32_t n = native[at + i];
-                *dest = Word(tint.Blend(uint32_t(*dest), n, invOf[n >> 24]));
-            }
+        for (int i = 0; i < count; ++i, dest += Dir) {
+            const uint32_t n = native[at + i];
+            *dest = Word(tint.Blend(uint32_t(*dest), n, invOf[n >> 24]));
         }
     });
 }
@@ -307,7 +336,7 @@ void WalkAddRuns(const Target& target, const Source& source, const Words& native
     ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
         if ((native[at] & 0xFFFFFF) == 0)
             return;
-        if constexpr (Dir > 0 && sizeof(Word) == 4 && std::is_same_v<Words, DirectWords> &&
+        if constexpr (kByRows<Word, Dir> && std::is_same_v<Words, DirectWords> &&
                       std::is_same_v<AddFn, AddWhite>) {
             // The saturation tables of 8-bit channels hold min(i, 255): a saturating byte add.
             if (byteChannels) {

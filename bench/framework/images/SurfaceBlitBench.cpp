@@ -1,9 +1,12 @@
 // Surface blits against pixman: 64 x 64 and 256 x 256 sprites whose texels each have their
 // own alpha, blitted normally (pixman OVER) and additively (pixman ADD) onto 1024 x 768
-// surfaces of 32 bits (x8r8g8b8) and 16 bits (r5g6b5) at 256 repeatable positions; and
-// tinted by the colour (255, 255, 255, 128) onto the 32-bit surface (pixman OVER through a
-// solid mask of alpha 128). Ours reads the sprite's native premultiplied copy and run lengths,
-// which a memory image builds once and caches; pixman reads the premultiplied sprite.
+// surfaces of 32 bits (x8r8g8b8) and 16 bits (r5g6b5) at 256 repeatable positions; tinted
+// by the grey (255, 255, 255, 128) onto the 32-bit surface (pixman OVER through a solid mask
+// of alpha 128) and by the colour (181, 50, 60, 255) (pixman OVER through a solid mask of
+// that colour, per component); and the white and coloured blits again from a palettized
+// sprite (one colour per alpha, so the runs are the same), which pixman reads as its 32-bit
+// pixels. Ours reads the sprite's native premultiplied copy and run lengths, which a memory
+// image builds once and caches; pixman reads the premultiplied sprite.
 
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/images/MemoryImage.h"
@@ -35,8 +38,26 @@ const SurfaceKind kKinds[] = {
     {16, 0xF800, 0x7E0, 0x1F, PIXMAN_r5g6b5},
 };
 
-void SurfaceBlit(benchmark::State& state, bool additive, bool tinted = false)
+// What a case draws: normally or additively, in a colour (white: none), from a 32-bit or a
+// palettized sprite.
+struct Mode {
+    bool mAdditive = false;
+    Color mColor = Color::White;
+    bool mPalettized = false;
+};
+
+// The sprite of `MakeSprite` with one colour per alpha: 256 colours at most.
+std::vector<uint32_t> MakePaletteSprite(int width, int height)
 {
+    std::vector<uint32_t> pixels = MakeSprite(width, height);
+    for (uint32_t& pixel : pixels)
+        pixel = (pixel & 0xFF000000) | (Hash(pixel >> 24) & 0xFFFFFF);
+    return pixels;
+}
+
+void SurfaceBlit(benchmark::State& state, const Mode& mode)
+{
+    const bool additive = mode.mAdditive;
     const SurfaceKind& kind = kKinds[state.range(0)];
     const int size = int(state.range(1));
     const int bytes = kind.mBits / 8, pitch = kFrameWidth * bytes;
@@ -59,11 +80,16 @@ void SurfaceBlit(benchmark::State& state, bool additive, bool tinted = false)
     }
     std::vector<uint8_t> theirs = ours;
 
-    const std::vector<uint32_t> sprite = MakeSprite(size, size);
+    const std::vector<uint32_t> sprite = mode.mPalettized ? MakePaletteSprite(size, size) : MakeSprite(size, size);
     Mivo::MemoryImage image;
     image.SetPixels(sprite.data(), size, size, true);
+    if (mode.mPalettized && !image.ConvertToPalette()) {
+        state.SkipWithError("the sprite has more than 256 colours");
+        return;
+    }
     SB::Source source;
     source.mNative = image.GetNativeData(display);
+    source.mIndices = image.mPaletteIndices;
     source.mRuns = additive ? image.GetAdditiveRunLengths(display) : image.GetAlphaRunLengths();
     source.mWidth = size;
     source.mHasTrans = image.mHasTrans;
@@ -87,8 +113,12 @@ void SurfaceBlit(benchmark::State& state, bool additive, bool tinted = false)
 
     const auto positions = Positions(size, size);
     const Rect whole(0, 0, size, size);
-    const Color colour = tinted ? Color(255, 255, 255, 128) : Color::White;
-    pixman_image_t* mask = tinted ? SolidImage(255, 255, 255, 128) : nullptr;
+    const Color colour = mode.mColor;
+    const bool tinted = !(colour == Color::White);
+    pixman_image_t* mask =
+        tinted ? SolidImage(colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()) : nullptr;
+    if (mask)
+        pixman_image_set_component_alpha(mask, true);
     const char* anchor = additive ? "pixman ADD" : tinted ? "pixman OVER, solid mask" : "pixman OVER";
     SideBySide::Run(
         state, anchor, size > 64 ? 64 : kPositions, int64_t(size) * size,
@@ -109,9 +139,17 @@ void SurfaceBlit(benchmark::State& state, bool additive, bool tinted = false)
     pixman_image_unref(pixmanDest);
 }
 
-void SurfaceOver(benchmark::State& state) { SurfaceBlit(state, false); }
-void SurfaceAdd(benchmark::State& state) { SurfaceBlit(state, true); }
-void SurfaceTinted(benchmark::State& state) { SurfaceBlit(state, false, true); }
+const Color kLabelColour(181, 50, 60, 255);
+
+void SurfaceOver(benchmark::State& state) { SurfaceBlit(state, {}); }
+void SurfaceAdd(benchmark::State& state) { SurfaceBlit(state, {.mAdditive = true}); }
+void SurfaceTinted(benchmark::State& state) { SurfaceBlit(state, {.mColor = Color(255, 255, 255, 128)}); }
+void SurfaceColoured(benchmark::State& state) { SurfaceBlit(state, {.mColor = kLabelColour}); }
+void SurfacePaletteOver(benchmark::State& state) { SurfaceBlit(state, {.mPalettized = true}); }
+void SurfacePaletteColoured(benchmark::State& state)
+{
+    SurfaceBlit(state, {.mColor = kLabelColour, .mPalettized = true});
+}
 
 const int kIterations = SideBySide::Count(40);
 
@@ -119,6 +157,9 @@ const int kIterations = SideBySide::Count(40);
 BENCHMARK(SurfaceOver)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 BENCHMARK(SurfaceAdd)->ArgsProduct({{0, 1}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 BENCHMARK(SurfaceTinted)->ArgsProduct({{0}, {64, 256}})->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfaceColoured)->ArgsProduct({{0}, {64, 256}})->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfacePaletteOver)->ArgsProduct({{0}, {64, 256}})->UseManualTime()->Iterations(kIterations);
+BENCHMARK(SurfacePaletteColoured)->ArgsProduct({{0}, {64, 256}})->UseManualTime()->Iterations(kIterations);
 
 } // namespace
 

@@ -456,6 +456,59 @@ TEST_P(SurfaceRunForms, MatchThePixelFormulas)
     }
 }
 
+// The tinted, scaled and palettized rows on 32-bit surfaces, clipped and whole, against the
+// per-pixel walk of the mirrored blit of the mirrored picture. The picture's rows hold long
+// runs of each class, runs of one to three pixels, and runs that end at the row's edge; the
+// clips start and end inside runs.
+TEST_P(SurfaceRunForms, TintedAndPaletteRowsMatchThePixelFormulas)
+{
+    constexpr int kWidth = 61, kHeight = 5;
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    // 25 colours at eight alphas and one transparent word: a palette of at most 201 entries.
+    uint32_t colours[25];
+    for (uint32_t& c : colours)
+        c = next() >> 8 & 0xFFFFFF;
+    const uint32_t alphas[] = {255, 1, 60, 127, 128, 200, 254, 255};
+    auto pixel = [&](int cls) {
+        if (cls == 0)
+            return 0u;
+        const uint32_t alpha = cls == 1 ? 255 : alphas[1 + next() % 6];
+        return alpha << 24 | colours[next() % 25];
+    };
+    std::vector<uint32_t> picture(kWidth * kHeight), flipped(picture.size());
+    for (int x = 0; x < kWidth; ++x) {
+        // Classes: 0 transparent, 1 opaque, 2 partial.
+        const int classes[kHeight] = {1, 2, x / (1 + x % 3) % 3, x < 17 ? 0 : x < 37 ? 1 : 2, int(next() % 3)};
+        for (int y = 0; y < kHeight; ++y)
+            picture[size_t(y * kWidth + x)] = pixel(classes[y]);
+    }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            flipped[size_t(y * kWidth + x)] = picture[size_t(y * kWidth + kWidth - 1 - x)];
+
+    const Color colors[] = {Color::White,           Color(128, 128, 128, 255), Color(90, 90, 90, 200),
+                            Color(40, 200, 90, 255), Color(181, 50, 60, 255),   Color(0, 0, 0, 114),
+                            Color(40, 200, 90, 120)};
+    const Rect clips[] = {Rect(0, 0, kWidth, kHeight), Rect(5, 1, 50, 4), Rect(30, 0, 1, kHeight),
+                          Rect(54, 0, 7, kHeight), Rect(18, 2, 9, 3)};
+    for (const Layout& layout : {k32, k32Bgr})
+        for (bool palettized : {false, true})
+            for (const Color& color : colors)
+                for (const Rect& clip : clips) {
+                    TestSurface straight(layout, kWidth + 2, kHeight), mirrored(layout, kWidth + 2, kHeight);
+                    TestSource source(picture, kWidth, kHeight, straight.Display(), palettized);
+                    TestSource reversed(flipped, kWidth, kHeight, straight.Display(), palettized);
+                    const Rect back(kWidth - clip.mX - clip.mWidth, clip.mY, clip.mWidth, clip.mHeight);
+                    SB::BlitRuns(straight.Target(), source.Normal(), 1, 0, clip, color, false);
+                    SB::BlitRuns(mirrored.Target(), reversed.Normal(), 1, 0, back, color, true);
+                    EXPECT_EQ(straight.Snapshot(), mirrored.Snapshot())
+                        << layout.mName << (palettized ? " palettized" : "") << " colour " << std::hex
+                        << color.ToInt() << std::dec << " clip " << clip.mX << ", " << clip.mY << ", "
+                        << clip.mWidth << " x " << clip.mHeight;
+                }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, SurfaceRunForms, test::AllKernelForms());
 
 // Every body in every combination of layout, colour, source kind, mode and direction, on a
