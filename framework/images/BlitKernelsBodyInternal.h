@@ -101,21 +101,14 @@ inline Reg LoadPartOnto(const uint32_t* dest, int n)
     return V::Select(V::LeadingLanes(n), V::LoadPart(dest, n), V::Splat32(0xFF000000));
 }
 
-// dest[i] = map(texel i) for i in [from, end): the pixels under them are not read.
-template <typename Form, typename Map>
-inline void MapSpan(const Texels& t, int from, int end, uint32_t* dest, Map map)
-{
-    int i = from;
-    for (; i + V::kPixels <= end; i += V::kPixels)
-        V::Store(dest + i, map(Form::Load(t, i)));
-    if (i < end)
-        V::StorePart(dest + i, map(Form::LoadPart(t, i, end - i)), end - i);
-}
-
 template <typename Form>
 inline void CopySpan(const Texels& t, int from, int end, uint32_t* dest)
 {
-    MapSpan<Form>(t, from, end, dest, [](Reg texel) { return texel; });
+    int i = from;
+    for (; i + V::kPixels <= end; i += V::kPixels)
+        V::Store(dest + i, Form::Load(t, i));
+    if (i < end)
+        V::StorePart(dest + i, Form::LoadPart(t, i, end - i), end - i);
 }
 
 // The blue lane of every pixel (16-bit lanes): blue often rounds apart from red and green.
@@ -778,15 +771,12 @@ struct TintLanes {
         }
     }
 
-    // The words over the pixels `d` with their weight `inv`; without `kOver`, the words alone.
-    template <bool kOver>
+    // The words over the pixels `d` with their weight `inv`.
     Reg Weigh(Reg n, Reg d, Reg inv) const
     {
         Reg out = V::Zero();
         for (int c = 0; c < kChannels; ++c) {
-            Reg sum = V::MulLo32(V::And(n, mMask[c]), mMod[c]);
-            if constexpr (kOver)
-                sum = V::Add32(V::MulLo32(V::And(d, mMask[c]), inv), sum);
+            const Reg sum = V::Add32(V::MulLo32(V::And(d, mMask[c]), inv), V::MulLo32(V::And(n, mMask[c]), mMod[c]));
             out = V::Or(out, V::And(V::Shr32<8>(sum), mMask[c]));
         }
         return out;
@@ -801,17 +791,13 @@ void SurfaceTintSpan(const Texels& native, int width, uint32_t* dest, const Surf
     const Reg alpha = V::Splat32(tint.mAlpha);
     BlendSpan<Form>(texels, 0, width, dest, [&](Reg n, Reg d) {
         // 256 - na x alpha / 255; (x * 0x8081) >> 23 is x / 255 for every x up to 255 x 255.
-        const Reg weakened = V::Shr32<23>(V::MulLo32(V::MulLo32(V::Shr32<24>(n), alpha), V::Splat32(0x8081)));
-        return lanes.template Weigh<true>(n, d, V::Sub32(V::Splat32(256), weakened));
+        // An opaque word under a colour of alpha 255 is scaled alone (inv 0): of the
+        // products na x alpha, 255 x 255 alone reaches 65536 with 511 added.
+        const Reg product = V::MulLo32(V::Shr32<24>(n), alpha);
+        const Reg weakened = V::Add32(V::Shr32<23>(V::MulLo32(product, V::Splat32(0x8081))),
+                                      V::Shr32<16>(V::Add32(product, V::Splat32(511))));
+        return lanes.Weigh(n, d, V::Sub32(V::Splat32(256), weakened));
     });
-}
-
-template <typename Form, int kChannels>
-void SurfaceScaleSpan(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
-{
-    const Texels texels = native;
-    const TintLanes<kChannels> lanes(tint);
-    MapSpan<Form>(texels, 0, width, dest, [&](Reg n) { return lanes.template Weigh<false>(n, n, n); });
 }
 
 template <typename Form>
@@ -821,21 +807,6 @@ void SurfaceTintRow(const Texels& native, int width, uint32_t* dest, const Surfa
         SurfaceTintSpan<Form, 2>(native, width, dest, tint);
     else
         SurfaceTintSpan<Form, 3>(native, width, dest, tint);
-}
-
-template <typename Form>
-void SurfaceScaleRow(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint)
-{
-    if (tint.mMask[2] == 0)
-        SurfaceScaleSpan<Form, 2>(native, width, dest, tint);
-    else
-        SurfaceScaleSpan<Form, 3>(native, width, dest, tint);
-}
-
-void SurfaceLookupRow(const Texels& native, int width, uint32_t* dest)
-{
-    const Texels texels = native;
-    CopySpan<PaletteForm>(texels, 0, width, dest);
 }
 
 // The saturating add of the words' bytes, the top byte cleared.
@@ -947,9 +918,6 @@ constexpr RowKernels MakeKernels()
     k.mSurfaceOverRow[kPalette] = SurfaceOverRow<PaletteForm>;
     k.mSurfaceTintRow[kDirect] = SurfaceTintRow<DirectForm>;
     k.mSurfaceTintRow[kPalette] = SurfaceTintRow<PaletteForm>;
-    k.mSurfaceScaleRow[kDirect] = SurfaceScaleRow<DirectForm>;
-    k.mSurfaceScaleRow[kPalette] = SurfaceScaleRow<PaletteForm>;
-    k.mSurfaceLookupRow = SurfaceLookupRow;
     k.mSurfaceAddRow = SurfaceAddRow;
     k.mKeepBits = KeepBits;
     k.mCoverageRows = CoverageRows;

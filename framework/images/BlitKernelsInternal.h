@@ -65,7 +65,8 @@ void BuildPaletteTerms(const uint32_t* palette, const Tint& tint, TintKind kind,
 // The colour of a tinted blit onto a 32-bit surface, weighed as the surface blitter's scalar
 // forms do in 32 bits: each channel mask m (as the surface lays its pixels out; a mask of 0
 // adds nothing) gives ((d & m) x inv + (word & m) x mMod) >> 8 & m, the channels or-ed, with
-// inv = 256 - word alpha x mAlpha / 255. A grey colour weighs red with blue under one mask
+// inv = 256 - word alpha x mAlpha / 255, or 0 for an opaque word under a colour of alpha 255
+// (the word scaled without the pixel). A grey colour weighs red with blue under one mask
 // (0xFF00FF) and green under another, the third mask 0.
 struct SurfaceTint {
     uint32_t mMask[3];
@@ -139,13 +140,10 @@ struct RowKernels {
     void (*mComposeFiltered)(const int32_t* cells, int width, uint32_t* dest);
     // 32-bit surfaces, a row of native words (32-bit, or a palette's words through indices)
     // at a time: premultiplied words over the pixels (each channel d x (256 - word alpha) >> 8
-    // plus the word's, the top byte the word's); the words under a colour over the pixels
-    // (`SurfaceTint`); the words under a colour of alpha 255 without reading the pixels (inv
-    // 0: opaque runs scaled); the palette's words copied.
+    // plus the word's, the top byte the word's: an opaque word is copied); the words under a
+    // colour over the pixels (`SurfaceTint`).
     void (*mSurfaceOverRow[kSourceForms])(const Texels& native, int width, uint32_t* dest);
     void (*mSurfaceTintRow[kSourceForms])(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint);
-    void (*mSurfaceScaleRow[kSourceForms])(const Texels& native, int width, uint32_t* dest, const SurfaceTint& tint);
-    void (*mSurfaceLookupRow)(const Texels& native, int width, uint32_t* dest);
     // The saturating add of 32-bit native words' channels over the pixels (the top byte
     // cleared).
     void (*mSurfaceAddRow)(const uint32_t* native, int width, uint32_t* dest);

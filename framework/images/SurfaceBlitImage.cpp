@@ -9,8 +9,9 @@
 // 16-bit 5-6-5 and 5-5-5 surfaces blend the three channels in one multiplication through the
 // spread word, with 5-bit weights; 32-bit surfaces blend red with blue and green apart. The
 // runs of 32-bit surfaces drawn left to right go to the row kernels (BlitKernelsInternal.h),
-// whole registers at a time: copies of palettized sources, over, tinted and scaled runs of
-// either source form, and the white additive runs of 32-bit sources.
+// whole registers at a time: the partial runs of white blits, the visible spans of tinted
+// blits and of white blits from palettized sources, and the white additive runs of 32-bit
+// sources.
 
 #include "framework/images/SurfaceBlitters.h"
 
@@ -27,13 +28,26 @@ using namespace Pixel;
 
 namespace {
 
+// Asks for the cache lines of `bytes` bytes from `first` ahead of their use.
+template <int ForWrite>
+void Prefetch(const void* first, size_t bytes)
+{
+    const char* at = static_cast<const char*>(first);
+    for (size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(at + b, ForWrite);
+    if (bytes > 0)
+        __builtin_prefetch(at + bytes - 1, ForWrite);
+}
+
 // Words of a source read per pixel index: straight, or through the index bytes; `From(i)`
-// is the row kernels' view of the words from index i on.
+// is the row kernels' view of the words from index i on, `Prefetch` asks for `count` of them
+// (the colour table of indices stays in the cache by itself).
 struct DirectWords {
     static constexpr BlitKernels::SourceForm kForm = BlitKernels::kDirect;
     const uint32_t* mWords;
     uint32_t operator[](size_t i) const { return mWords[i]; }
     BlitKernels::Texels From(size_t i) const { return {mWords + i, nullptr, nullptr}; }
+    void Prefetch(size_t i, int count) const { SurfaceBlitters::Prefetch<0>(mWords + i, size_t(count) * 4); }
 };
 struct IndexedWords {
     static constexpr BlitKernels::SourceForm kForm = BlitKernels::kPalette;
@@ -41,11 +55,17 @@ struct IndexedWords {
     const uint8_t* mIndices;
     uint32_t operator[](size_t i) const { return mTable[mIndices[i]]; }
     BlitKernels::Texels From(size_t i) const { return {nullptr, mIndices + i, mTable}; }
+    void Prefetch(size_t i, int count) const { SurfaceBlitters::Prefetch<0>(mIndices + i, size_t(count)); }
 };
 
 // Runs of 32-bit surfaces drawn left to right go to the row kernels.
 template <typename Word, int Dir>
 constexpr bool kByRows = Dir > 0 && sizeof(Word) == sizeof(uint32_t);
+
+// Spans shorter than this are drawn pixel by pixel even where a row kernel serves: the
+// kernels' masked loads and stores of a part register, and the call, cost more than a few
+// pixels' formulas. Glyph rows are mostly such spans.
+constexpr int kShortSpan = 8;
 
 template <typename Body>
 void WithWords(const uint32_t* words, const uint8_t* indices, Body&& body)
@@ -68,28 +88,65 @@ void ForEachPixel(const Target& target, int srcWidth, int x, int y, const Rect& 
     }
 }
 
-// Walks each row run by run: `run(dest, sourceIndex, count)` handles `count` pixels alike,
-// classed by the source word at the run's start. `Dir` is +1, or -1 when mirrored.
-template <typename Word, int Dir, typename RunFn>
-void ForEachRun(const Target& target, const Source& source, int x, int y, const Rect& r, RunFn&& run)
+// Calls `row(dest, sourceIndex)` for each row of the rect: `dest` is the pixel of its first
+// source pixel. `Dir` is +1, or -1 when mirrored.
+template <typename Word, int Dir, typename Words, typename RowFn>
+void ForEachRow(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                RowFn&& row)
 {
     for (int j = 0; j < r.mHeight; ++j) {
         Word* dest = Row<Word>(target, y + j) + x + (Dir < 0 ? r.mWidth - 1 : 0);
         const size_t base = size_t(r.mY + j) * size_t(source.mWidth) + size_t(r.mX);
         if (j + 1 < r.mHeight) {
-            // The surface is far larger than the cache: the next row is fetched while this
-            // one is drawn.
-            const char* next = reinterpret_cast<const char*>(Row<Word>(target, y + j + 1) + x);
-            for (size_t b = 0; b < size_t(r.mWidth) * sizeof(Word); b += 64)
-                __builtin_prefetch(next + b, 1);
+            // The surface and the picture are far larger than the cache: the next row of
+            // each is fetched while this one is drawn. The run lengths above all: each run
+            // waits for its length before anything of it can start.
+            const size_t next = base + size_t(source.mWidth);
+            Prefetch<0>(source.mRuns + next, size_t(r.mWidth));
+            native.Prefetch(next, r.mWidth);
+            Prefetch<1>(Row<Word>(target, y + j + 1) + x, size_t(r.mWidth) * sizeof(Word));
         }
+        row(dest, base);
+    }
+}
+
+// Walks each row run by run: `run(dest, sourceIndex, count)` handles `count` pixels alike,
+// classed by the source word at the run's start.
+template <typename Word, int Dir, typename Words, typename RunFn>
+void ForEachRun(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                RunFn&& run)
+{
+    ForEachRow<Word, Dir>(target, source, native, x, y, r, [&](Word* dest, size_t base) {
         for (int i = 0; i < r.mWidth;) {
             const int count = std::min<int>(source.mRuns[base + i], r.mWidth - i);
             run(dest, base + i, count);
             dest += count * Dir;
             i += count;
         }
-    }
+    });
+}
+
+// Walks each row left to right by visible spans: the runs that are not transparent and
+// follow one another make one call of `span(dest, sourceIndex, count)`, for the row kernels
+// whose one formula serves every visible class. Glyphs, whose rows are a few short runs, take
+// a call a span instead of a call a run.
+template <typename Word, typename Words, typename SpanFn>
+void ForEachVisibleSpan(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
+                        SpanFn&& span)
+{
+    ForEachRow<Word, 1>(target, source, native, x, y, r, [&](Word* dest, size_t base) {
+        const auto runEnd = [&](int i) { return i + std::min<int>(source.mRuns[base + i], r.mWidth - i); };
+        const auto visible = [&](int i) { return (native[base + size_t(i)] >> 24) != 0; };
+        for (int i = 0; i < r.mWidth;) {
+            int end = runEnd(i);
+            if (visible(i)) {
+                while (end < r.mWidth && visible(end))
+                    end = runEnd(end);
+                span(dest + i, base + size_t(i), end - i);
+            }
+            i = end;
+        }
+    });
 }
 
 // Runs `body` with the direction as a compile-time step.
@@ -208,15 +265,12 @@ struct ChannelTint {
     }
 };
 
-// Opaque runs copied left to right onto a 32-bit surface are one block copy from a 32-bit
-// source and a row of lookups from a palettized one.
-template <typename Word, int Dir, typename Words, typename LookupRow>
-void CopyRun(Word* dest, const Words& native, size_t at, int count, LookupRow lookupRow)
+// Opaque runs of a 32-bit source copied left to right are one block copy.
+template <typename Word, int Dir, typename Words>
+void CopyRun(Word* dest, const Words& native, size_t at, int count)
 {
     if constexpr (kByRows<Word, Dir> && std::is_same_v<Words, DirectWords>) {
         std::memcpy(dest, native.mWords + at, size_t(count) * 4);
-    } else if constexpr (kByRows<Word, Dir>) {
-        lookupRow(native.From(at), count, dest);
     } else {
         for (int i = 0; i < count; ++i, dest += Dir)
             *dest = Word(native[at + i]);
@@ -227,15 +281,25 @@ template <typename Word, int Dir, typename Words, typename OverFn>
 void WalkWhiteRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                    const OverFn& over)
 {
-    const auto& kernels = BlitKernels::Kernels();
-    const auto lookupRow = kernels.mSurfaceLookupRow;
-    const auto overRow = kernels.mSurfaceOverRow[Words::kForm];
-    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
+    const auto overRow = BlitKernels::Kernels().mSurfaceOverRow[Words::kForm];
+    if constexpr (kByRows<Word, Dir> && std::is_same_v<Words, IndexedWords>) {
+        // The over formula copies an opaque word: a palettized picture needs no block copies.
+        ForEachVisibleSpan<Word>(target, source, native, x, y, r, [&](Word* dest, size_t at, int count) {
+            if (count >= kShortSpan) {
+                overRow(native.From(at), count, dest);
+                return;
+            }
+            for (int i = 0; i < count; ++i)
+                dest[i] = over(dest[i], native[at + size_t(i)]);
+        });
+        return;
+    }
+    ForEachRun<Word, Dir>(target, source, native, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
         if (na == 255) {
-            CopyRun<Word, Dir>(dest, native, at, count, lookupRow);
+            CopyRun<Word, Dir>(dest, native, at, count);
             return;
         }
         if constexpr (kByRows<Word, Dir>) {
@@ -253,25 +317,27 @@ template <typename Word, int Dir, bool ScaleOpaque, typename Words, typename Tin
 void WalkTintRuns(const Target& target, const Source& source, const Words& native, int x, int y, const Rect& r,
                   const Tint& tint, const uint32_t* invOf, uint32_t alpha)
 {
-    const auto& kernels = BlitKernels::Kernels();
-    const auto tintRow = kernels.mSurfaceTintRow[Words::kForm];
-    const auto scaleRow = kernels.mSurfaceScaleRow[Words::kForm];
-    const BlitKernels::SurfaceTint lanes = [&] {
-        if constexpr (kByRows<Word, Dir>)
-            return tint.Lanes(alpha);
-        else
-            return BlitKernels::SurfaceTint{};
-    }();
-    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
+    if constexpr (kByRows<Word, Dir>) {
+        // A span mixes the classes: each word is scaled or blended by its own alpha.
+        const auto tintRow = BlitKernels::Kernels().mSurfaceTintRow[Words::kForm];
+        const BlitKernels::SurfaceTint lanes = tint.Lanes(alpha);
+        ForEachVisibleSpan<Word>(target, source, native, x, y, r, [&](Word* dest, size_t at, int count) {
+            if (count >= kShortSpan) {
+                tintRow(native.From(at), count, dest, lanes);
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                const uint32_t n = native[at + size_t(i)];
+                dest[i] = ScaleOpaque && n >> 24 == 255 ? tint.Scale(n) : tint.Blend(dest[i], n, invOf[n >> 24]);
+            }
+        });
+        return;
+    }
+    ForEachRun<Word, Dir>(target, source, native, x, y, r, [&](Word* dest, size_t at, int count) {
         const uint32_t na = native[at] >> 24;
         if (na == 0)
             return;
-        const bool scale = ScaleOpaque && na == 255;
-        if constexpr (kByRows<Word, Dir>) {
-            (scale ? scaleRow : tintRow)(native.From(at), count, dest, lanes);
-            return;
-        }
-        if (scale) {
+        if (ScaleOpaque && na == 255) {
             for (int i = 0; i < count; ++i, dest += Dir)
                 *dest = Word(tint.Scale(native[at + i]));
             return;
@@ -333,7 +399,7 @@ void WalkAddRuns(const Target& target, const Source& source, const Words& native
                  const AddFn& add, bool byteChannels)
 {
     const auto addRow = BlitKernels::Kernels().mSurfaceAddRow;
-    ForEachRun<Word, Dir>(target, source, x, y, r, [&](Word* dest, size_t at, int count) {
+    ForEachRun<Word, Dir>(target, source, native, x, y, r, [&](Word* dest, size_t at, int count) {
         if ((native[at] & 0xFFFFFF) == 0)
             return;
         if constexpr (kByRows<Word, Dir> && std::is_same_v<Words, DirectWords> &&

@@ -458,8 +458,8 @@ TEST_P(SurfaceRunForms, MatchThePixelFormulas)
 
 // The tinted, scaled and palettized rows on 32-bit surfaces, clipped and whole, against the
 // per-pixel walk of the mirrored blit of the mirrored picture. The picture's rows hold long
-// runs of each class, runs of one to three pixels, and runs that end at the row's edge; the
-// clips start and end inside runs.
+// runs of each class, a long visible span of opaque and partial runs of one to three pixels,
+// runs that end at the row's edge, and random classes; the clips start and end inside runs.
 TEST_P(SurfaceRunForms, TintedAndPaletteRowsMatchThePixelFormulas)
 {
     constexpr int kWidth = 61, kHeight = 5;
@@ -479,7 +479,7 @@ TEST_P(SurfaceRunForms, TintedAndPaletteRowsMatchThePixelFormulas)
     std::vector<uint32_t> picture(kWidth * kHeight), flipped(picture.size());
     for (int x = 0; x < kWidth; ++x) {
         // Classes: 0 transparent, 1 opaque, 2 partial.
-        const int classes[kHeight] = {1, 2, x / (1 + x % 3) % 3, x < 17 ? 0 : x < 37 ? 1 : 2, int(next() % 3)};
+        const int classes[kHeight] = {1, 2, 1 + x / (1 + x % 3) % 2, x < 17 ? 0 : x < 37 ? 1 : 2, int(next() % 3)};
         for (int y = 0; y < kHeight; ++y)
             picture[size_t(y * kWidth + x)] = pixel(classes[y]);
     }
