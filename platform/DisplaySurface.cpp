@@ -1,6 +1,7 @@
 #include "platform/DisplaySurface.h"
 
 #include "platform/Clock.h"
+#include "platform/SurfaceDrawLogInternal.h"
 #include "platform/SurfaceRegion.h"
 #include "platform/SurfaceWriteLogInternal.h"
 #include "platform/sdl/SdlDisplay.h"
@@ -304,6 +305,15 @@ public:
 
     void ReportWritten(const SurfaceRect& area) override { Written(Intersect(area, Whole())); }
 
+    void ReportDrawn(const SurfaceRect& area, std::span<const uint64_t> op) override
+    {
+        const SurfaceRect inside = Intersect(area, Whole());
+        Logged(inside);
+        mDrawn.Draw(inside, op);
+    }
+
+    void ReportCovered(std::span<const uint64_t> op) override { mDrawn.Cover(Whole(), op); }
+
 protected:
     virtual HResult Map(PixelView& view, bool write) = 0;
     virtual void Unmap() = 0;
@@ -313,9 +323,15 @@ protected:
     bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
     SurfaceRect Whole() const { return {0, 0, mWidth, mHeight}; }
 
-    // Every write to the pixels goes through here: `area` may differ from the last
-    // presentation (the primary's) and from what earlier copies left.
+    // Every write to the pixels goes through here or `ReportDrawn`: `area` may differ from
+    // the last presentation (the primary's) and from what earlier copies left.
     void Written(const SurfaceRect& area)
+    {
+        Logged(area);
+        mDrawn.Forget();
+    }
+
+    void Logged(const SurfaceRect& area)
     {
         Unite(mChanged, area);
         if (area == Whole())
@@ -416,22 +432,28 @@ private:
         } else {
             Written(CopyPixels(out, dest, in, src, key));
         }
-        if (plain)
+        if (plain) {
             mLastCopy = PlainCopy{&from, src, dest, from.GetWriteMark(), GetWriteMark()};
+            mLastCopyDrawn = from.mDrawn;
+        }
         from.Unmap();
         Unmap();
         return DD_OK;
     }
 
     // True when the copy repeats the last plain copy onto this surface: `redo` (bounded by
-    // `dest`) then gets what either surface had written over since, in this surface's
-    // coordinates.
+    // `dest`) then gets what this surface had written over since and where the source may
+    // have changed, in this surface's coordinates. Where the source's drawings since its last
+    // cover are known, as they were at the last copy, only where they differ can it have
+    // changed; otherwise wherever it was written.
     bool RepeatsLastCopy(SurfaceBase& from, const SurfaceRect& src, const SurfaceRect& dest, SurfaceRegion& redo)
     {
         if (!mLastCopy || mLastCopy->source != &from || !(mLastCopy->src == src) || !(mLastCopy->dest == dest))
             return false;
         SurfaceRegion inSource(src);
-        if (!from.GetWrittenSince(mLastCopy->sourceMark, inSource) || !GetWrittenSince(mLastCopy->destMark, redo))
+        const bool changed = from.mDrawn.DiffersFrom(mLastCopyDrawn, inSource) ||
+                             from.GetWrittenSince(mLastCopy->sourceMark, inSource);
+        if (!changed || !GetWrittenSince(mLastCopy->destMark, redo))
             return false;
         for (const SurfaceRect& area : inSource)
             redo.Add(Offset(area, dest.left - src.left, dest.top - src.top));
@@ -442,7 +464,9 @@ private:
     ColorKey mColorKey;
     DisplayClipper* mClipper = nullptr; // one reference held
     SurfaceWriteLog mWrites;
+    SurfaceDrawLog mDrawn;
     std::optional<PlainCopy> mLastCopy;
+    SurfaceDrawLog mLastCopyDrawn; // the source's drawings at the last plain copy
 };
 
 class MemorySurface final : public SurfaceBase {
@@ -525,6 +549,7 @@ public:
 
     Texture3D* GetRenderTarget() override { return mTarget.get(); }
     bool GetWrittenSince(uint64_t, SurfaceRegion&) override { return false; }
+    void ReportCovered(std::span<const uint64_t>) override {} // its renderer draws unseen
 
 protected:
     HResult Map(PixelView& view, bool write) override

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -225,6 +226,15 @@ public:
     virtual bool GetWrittenSince(uint64_t mark, SurfaceRegion& out) = 0;
     // Under a lock taken with DDLOCK_WRITESREPORTED: `area` is written before the unlock.
     virtual void ReportWritten(const SurfaceRect& area) = 0;
+    // Like `ReportWritten`, for a drawing whose result in `area` depends only on what the
+    // area held and on `op`: words that name the drawing and everything else it reads (a
+    // picture by the id of its pixels, never by its address). A copy from this surface then
+    // compares only where the drawings since the last cover differ from those before the
+    // copy it repeats, not everything they wrote.
+    virtual void ReportDrawn(const SurfaceRect& area, std::span<const uint64_t> op) = 0;
+    // Every pixel was just set to what `op` names, whatever it held: a new frame of drawings
+    // begins. Its writes are reported as usual.
+    virtual void ReportCovered(std::span<const uint64_t> op) = 0;
 };
 
 // The display object: one per initialisation of the display.

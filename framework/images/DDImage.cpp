@@ -1,8 +1,10 @@
 #include "framework/images/DDImage.h"
 
 #include "framework/app/MivoAppBase.h"
+#include "framework/common/Matrix3x3.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/images/DrawnOpInternal.h"
 #include "framework/images/ImageRegistry.h"
 #include "platform/DisplaySurface.h"
 
@@ -344,7 +346,12 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
         MemoryImage::BlitTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearFilter);
         return;
     }
-    if (!LockSurface(clip))
+    memorySource->GetNativeData(GetPixelFormat());
+    DrawnOp drawn(DrawnOp::kBlitTransformed, clip);
+    drawn.Add(srcRect).Add(color).Add(*memorySource).Add(x, y).Add(uint64_t(drawMode) << 1 | uint64_t(linearFilter));
+    for (const auto& row : matrix.m)
+        drawn.Add(row[0], row[1]).Add(row[2], 0.0f);
+    if (!LockSurface(clip, drawn.Words()))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
         RasterizeTransformedQuad(memorySource, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color,
@@ -412,7 +419,7 @@ bool DDImage::LockSurface()
     return LockSurface(Rect(0, 0, mWidth, mHeight));
 }
 
-bool DDImage::LockSurface(const Rect& written)
+bool DDImage::LockSurface(const Rect& written, std::span<const uint64_t> drawn)
 {
     if (Is3DScreen())
         return false;
@@ -432,8 +439,12 @@ bool DDImage::LockSurface(const Rect& written)
     }
     ++mLockCount;
     const Rect inside = written.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (inside.mWidth > 0 && inside.mHeight > 0)
+    if (inside.mWidth <= 0 || inside.mHeight <= 0)
+        return true;
+    if (drawn.empty())
         mSurface->ReportWritten(ToSurfaceRect(inside));
+    else
+        mSurface->ReportDrawn(ToSurfaceRect(inside), drawn);
     return true;
 }
 

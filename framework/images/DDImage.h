@@ -24,6 +24,7 @@
 #include "framework/images/MemoryImage.h"
 
 #include <cstdint>
+#include <span>
 
 namespace platform {
 class DisplaySurface;
@@ -140,8 +141,9 @@ public:
     // A lock may write anywhere on the surface.
     virtual bool LockSurface();
     // A lock that writes only inside `written` (an empty rect: reads only). The surface is told,
-    // so that copies from it and onto it redo only what was written.
-    bool LockSurface(const Rect& written);
+    // so that copies from it and onto it redo only what was written; with `drawn`, the words
+    // that name the drawing (`platform::DisplaySurface::ReportDrawn`).
+    bool LockSurface(const Rect& written, std::span<const uint64_t> drawn = {});
     virtual bool UnlockSurface();
     // Adopts a surface the caller owns (the screen, the cursor areas, a screenshot): takes a
     // reference and the surface's size. The image must hold no surface yet.

@@ -1,10 +1,13 @@
 #include "framework/images/DDImage.h"
 
+#include "framework/images/DrawnOpInternal.h"
 #include "framework/images/SurfaceBlitTargetInternal.h"
 #include "platform/SurfaceRegion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 // The surface image's software bodies: fills, lines, the antialiased line and the normal,
 // additive and mirrored blits, written straight into the locked surface by the loops of
@@ -19,10 +22,15 @@ namespace {
 using SurfaceBlitters::FormatOf;
 using SurfaceBlitters::TargetOf;
 
-// Holds one lock nesting for the length of a body, which writes only inside `written`.
+// Holds one lock nesting for the length of a body, which writes only inside `written`; a
+// body named by `drawn` (see `DrawnOp`) writes there only what those words and the pixels
+// it finds decide.
 class ScopedSurfaceLock {
 public:
-    ScopedSurfaceLock(DDImage& image, const Rect& written) : mImage(image), mLocked(image.LockSurface(written)) {}
+    ScopedSurfaceLock(DDImage& image, const Rect& written, std::span<const uint64_t> drawn = {})
+        : mImage(image), mLocked(image.LockSurface(written, drawn))
+    {
+    }
     ~ScopedSurfaceLock()
     {
         if (mLocked)
@@ -36,6 +44,21 @@ private:
     DDImage& mImage;
     bool mLocked;
 };
+
+// A blit of `image`'s native words at (x, y), named once they are made (making them renews
+// the id after a change of the pixels).
+DrawnOp NameBlit(DrawnOp::Body body, const DDImage& dest, MemoryImage& image, int x, int y, const Rect& srcRect,
+                 const Color& color)
+{
+    image.UpdateAlphaFlags();
+    image.GetNativeData(dest.GetPixelFormat());
+    return DrawnOp(body, Rect(x, y, srcRect.mWidth, srcRect.mHeight)).Add(srcRect).Add(color).Add(image);
+}
+
+std::span<const uint64_t> WordsOf(const std::optional<DrawnOp>& drawn)
+{
+    return drawn ? drawn->Words() : std::span<const uint64_t>();
+}
 
 // Every pixel a line from (x1, y1) to (x2, y2) may touch, antialiased or not.
 Rect LineBounds(double x1, double y1, double x2, double y2)
@@ -99,13 +122,18 @@ bool BlitAdditiveWalk(DDImage& dest, Image* source, int x, int y, const Rect& sr
 {
     source->mUsedAsBlitSource = true;
     const Rect written(x, y, srcRect.mWidth, srcRect.mHeight);
-    ScopedSurfaceLock lock(dest, written);
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    std::optional<DrawnOp> drawn;
+    if (image && !dest.mVideoMemoryScreen) {
+        drawn = NameBlit(mirrored ? DrawnOp::kBlitMirroredAdditive : DrawnOp::kBlitAdditive, dest, *image, x, y,
+                         srcRect, color);
+    }
+    ScopedSurfaceLock lock(dest, written, WordsOf(drawn));
     if (!lock)
         return false;
-    auto* image = dynamic_cast<MemoryImage*>(source);
-    if (!image || dest.mVideoMemoryScreen)
+    if (!drawn)
         return true;
-    ScopedSurfaceLock walk(dest, written);
+    ScopedSurfaceLock walk(dest, written, drawn->Words());
     BlitAdditiveOnto(dest, *image, x, y, srcRect, color, mirrored);
     return true;
 }
@@ -114,7 +142,8 @@ bool BlitAdditiveWalk(DDImage& dest, Image* source, int x, int y, const Rect& sr
 
 bool DDImage::FillRectangleNormal(const Rect& rect, const Color& color)
 {
-    ScopedSurfaceLock lock(*this, rect);
+    const DrawnOp drawn = DrawnOp(DrawnOp::kFill, rect).Add(color);
+    ScopedSurfaceLock lock(*this, rect, mVideoMemoryScreen ? std::span<const uint64_t>() : drawn.Words());
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -124,7 +153,8 @@ bool DDImage::FillRectangleNormal(const Rect& rect, const Color& color)
 
 bool DDImage::FillRectangleAdditive(const Rect& rect, const Color& color)
 {
-    ScopedSurfaceLock lock(*this, rect);
+    const DrawnOp drawn = DrawnOp(DrawnOp::kFillAdditive, rect).Add(color);
+    ScopedSurfaceLock lock(*this, rect, mVideoMemoryScreen ? std::span<const uint64_t>() : drawn.Words());
     if (!lock)
         return false;
     if (!mVideoMemoryScreen)
@@ -196,12 +226,17 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
         if (CutToSource(*image, left, top, cut, false) && CopiesCovering(*image, left, top, cut, color))
             return CopyCovering(*image, cut);
     }
-    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight));
+    const bool white = color == Color::White;
+    // Named when drawn from the native words: by the row copy or the run walk.
+    std::optional<DrawnOp> drawn;
+    if (image && !mVideoMemoryScreen && !(white && BlendsColors(*image)) &&
+        !(white && !image->mHasAlpha && OpaqueCopyOf(*image) != OpaqueCopy::Rows))
+        drawn = NameBlit(DrawnOp::kBlit, *this, *image, x, y, srcRect, color);
+    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight), WordsOf(drawn));
     if (!lock)
         return false;
     if (!image)
         return true;
-    const bool white = color == Color::White;
     if (white && BlendsColors(*image)) {
         Rect rect = srcRect;
         if (CutToSource(*image, x, y, rect, false)) {
@@ -243,10 +278,13 @@ bool DDImage::CopiesCovering(const MemoryImage& source, int x, int y, const Rect
 // The same native words copied over the whole surface from the same part of the picture
 // only have to restore what was written over them since the last such copy: the rest of the
 // surface still holds them. Anything the surface cannot account for (another picture or
-// part, changed words, a write it does not know the place of) copies everything.
+// part, changed words, a write it does not know the place of) copies everything. The
+// surface then learns that a frame of drawings begins, unless a lock from before is held,
+// whose holder may write on after it.
 bool DDImage::CopyCovering(MemoryImage& source, const Rect& srcRect)
 {
     const uint32_t* native = source.GetNativeData(GetPixelFormat());
+    const bool alone = mLockCount == 0;
     {
         ScopedSurfaceLock lock(*this, Rect());
         if (!lock)
@@ -266,6 +304,8 @@ bool DDImage::CopyCovering(MemoryImage& source, const Rect& srcRect)
     }
     // Marked once unlocked: a mark taken under the lock would come before the copy.
     mLastCovering = {source.GetNativeDataId(), srcRect, mSurface, mSurface->GetWriteMark()};
+    if (alone)
+        mSurface->ReportCovered(DrawnOp(DrawnOp::kCover, srcRect).Add(source).Words());
     return true;
 }
 
@@ -278,14 +318,15 @@ bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, con
 bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
     source->mUsedAsBlitSource = true;
-    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight));
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    std::optional<DrawnOp> drawn;
+    if (image && !mVideoMemoryScreen)
+        drawn = NameBlit(DrawnOp::kBlitMirrored, *this, *image, x, y, srcRect, color);
+    ScopedSurfaceLock lock(*this, Rect(x, y, srcRect.mWidth, srcRect.mHeight), WordsOf(drawn));
     if (!lock)
         return false;
-    auto* image = dynamic_cast<MemoryImage*>(source);
-    if (image && !mVideoMemoryScreen) {
-        image->UpdateAlphaFlags();
+    if (drawn)
         BlitRunsOnto(*this, *image, x, y, srcRect, color, true);
-    }
     return true;
 }
 

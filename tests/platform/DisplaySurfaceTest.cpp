@@ -563,6 +563,73 @@ TEST_F(DisplaySurfaceTest, ARepeatedCopyRedoesWhatEitherSurfaceHadWritten)
     EXPECT_EQ(Read(dest)[2 * 8 + 3], 0xBADu);
 }
 
+// A copy of a frame that begins with a cover and whose drawings are all named compares only
+// where its drawings differ from those of the frame copied last (after their longest shared
+// beginning and end). Each frame below writes new values under every drawing, so a value that
+// reaches the copy shows where it looked. Any other write, and a frame after such a one,
+// is compared wherever it was written.
+TEST_F(DisplaySurfaceTest, ACopyOfAFrameDrawnAlikeComparesOnlyWhereItsDrawingsDiffer)
+{
+    DisplaySurface* source = Surface(8, 1);
+    DisplaySurface* dest = Surface(8, 1);
+    struct Drawing {
+        int x; // two pixels wide
+        uint64_t name;
+        uint32_t value;
+    };
+    constexpr Drawing kUnnamed{-1, 0, 0};
+    const auto frame = [&](bool cover, const std::vector<Drawing>& drawings) {
+        SurfaceDesc desc;
+        ASSERT_EQ(source->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITESREPORTED), DD_OK);
+        auto* pixels = static_cast<uint32_t*>(desc.bits);
+        if (cover) {
+            std::fill(pixels, pixels + 8, 1u);
+            source->ReportWritten({0, 0, 8, 1});
+            const uint64_t words[] = {100};
+            source->ReportCovered(words);
+        }
+        for (const Drawing& drawing : drawings) {
+            if (drawing.x < 0) {
+                pixels[7] += 1000;
+                source->ReportWritten({7, 0, 8, 1});
+                continue;
+            }
+            pixels[drawing.x] = pixels[drawing.x + 1] = drawing.value;
+            const uint64_t words[] = {drawing.name, 7};
+            source->ReportDrawn({drawing.x, 0, drawing.x + 2, 1}, words);
+        }
+        ASSERT_EQ(source->Unlock(), DD_OK);
+        ASSERT_EQ(dest->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    };
+    const auto shown = [&] {
+        const std::vector<uint32_t> pixels = Read(dest);
+        return std::vector<uint32_t>{pixels[0], pixels[2], pixels[4], pixels[6], pixels[7]};
+    };
+    struct Case {
+        const char* what;
+        bool cover;
+        std::vector<Drawing> drawings;
+        std::vector<uint32_t> expected; // at x = 0, 2, 4, 6, 7
+    };
+    const Case cases[] = {
+        {"the first frame", true, {{0, 1, 10}, {2, 2, 20}, {4, 3, 30}}, {10, 20, 30, 1, 1}},
+        {"the same drawings", true, {{0, 1, 11}, {2, 2, 21}, {4, 3, 31}}, {10, 20, 30, 1, 1}},
+        {"one named otherwise", true, {{0, 1, 12}, {2, 5, 22}, {4, 3, 32}}, {10, 22, 30, 1, 1}},
+        {"one more in between", true, {{0, 1, 13}, {2, 5, 23}, {6, 6, 40}, {4, 3, 33}}, {10, 22, 30, 40, 40}},
+        {"one less in between", true, {{0, 1, 14}, {2, 5, 24}, {4, 3, 34}}, {10, 22, 30, 1, 1}},
+        {"one more at the end, without a cover", false, {{4, 3, 35}}, {10, 22, 35, 1, 1}},
+        {"an unnamed write", true, {{0, 1, 16}, kUnnamed, {2, 5, 26}, {4, 3, 36}}, {16, 26, 36, 1, 1001}},
+        {"the frame after it", true, {{0, 1, 17}, {2, 5, 27}, {4, 3, 37}}, {17, 27, 37, 1, 1}},
+        {"alike again", true, {{0, 1, 18}, {2, 5, 28}, {4, 3, 38}}, {17, 27, 37, 1, 1}},
+        {"no cover after an unnamed write", false, {kUnnamed, {0, 1, 19}}, {19, 27, 37, 1, 1001}},
+        {"a cover again", true, {{0, 1, 20}, {2, 5, 29}, {4, 3, 39}}, {20, 29, 39, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        frame(c.cover, c.drawings);
+        EXPECT_EQ(shown(), c.expected) << c.what;
+    }
+}
+
 TEST_F(DisplaySurfaceTest, ScriptedBeamAndRefreshRate)
 {
     mScreen.mRefreshRate = 75;

@@ -127,6 +127,110 @@ TEST_F(SurfaceImageTest, EveryDrawTellsItsSurfaceWhereItWrote)
     shown->Release();
 }
 
+// The screen is presented by a copy that compares only where a frame's drawings differ from
+// those of the frame copied last, when both begin with a covering picture and every drawing is
+// named. So a drawing's name must change with each of its inputs: each case draws a frame, the
+// same frame, and one with a single input changed, and the copy must come out whole each time.
+TEST_F(SurfaceImageTest, ANamedDrawingIsComparedWheneverAnyOfItsInputsChanges)
+{
+    constexpr int kW = 24, kH = 16;
+    DDImage* screen = MakeImage(Numbered(kW, kH), kW, kH);
+    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
+    platform::SurfaceDesc desc;
+    desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
+    desc.width = kW;
+    desc.height = kH;
+    platform::DisplaySurface* shown = nullptr;
+    ASSERT_EQ(mDisplay->CreateSurface(desc, &shown), platform::DD_OK);
+
+    std::vector<uint32_t> backdrop(size_t(kW) * kH, 0xFF204060);
+    DDImage* background = MakeImage(backdrop, kW, kH);
+    std::vector<uint32_t> texels = Numbered(6, 5);
+    for (size_t i = 0; i < texels.size(); i += 3)
+        texels[i] = (texels[i] & 0xFFFFFF) | 0x80000000; // partial alpha
+    MemoryImage picture;
+    picture.SetPixels(texels.data(), 6, 5, true);
+    DDImage* opaque = MakeImage(Numbered(6, 5), 6, 5);
+    const Rect all(0, 0, kW, kH);
+    const Color tint(200, 100, 50, 160);
+    const Color other(90, 200, 30, 250);
+    Matrix3x3 turn;
+    turn.m[0][0] = 0.8f;
+    turn.m[0][1] = -0.6f;
+    turn.m[1][0] = 0.6f;
+    turn.m[1][1] = 0.8f;
+    const auto turned = [&](float by) {
+        Matrix3x3 m = turn;
+        m.m[1][0] += by;
+        return m;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(bool changed)> draw;
+    };
+    const Case cases[] = {
+        {"fill: colour", [&](bool c) { screen->FillRectangle(Rect(3, 4, 5, 2), c ? other : tint, DRAWMODE_NORMAL); }},
+        {"fill: place", [&](bool c) { screen->FillRectangle(Rect(3, c ? 5 : 4, 5, 2), tint, DRAWMODE_NORMAL); }},
+        {"fill: mode", [&](bool c) { screen->FillRectangle(Rect(3, 4, 5, 2), tint, c ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL); }},
+        {"blit: the picture's pixels", [&](bool c) {
+             if (c) {
+                 texels[4] ^= 0x00FFFF00;
+                 picture.SetPixels(texels.data(), 6, 5, true);
+             }
+             screen->BlitAt(&picture, 2, 9, Rect(1, 0, 5, 5), tint, DRAWMODE_NORMAL);
+         }},
+        {"blit: colour", [&](bool c) { screen->BlitAt(&picture, 2, 9, Rect(1, 0, 5, 5), c ? other : tint, DRAWMODE_NORMAL); }},
+        {"blit: place", [&](bool c) { screen->BlitAt(&picture, c ? 3 : 2, 9, Rect(1, 0, 5, 5), tint, DRAWMODE_NORMAL); }},
+        {"blit: part", [&](bool c) { screen->BlitAt(&picture, 2, 9, Rect(c ? 0 : 1, 0, 5, 5), tint, DRAWMODE_NORMAL); }},
+        {"blit: mode", [&](bool c) { screen->BlitAt(&picture, 2, 9, Rect(1, 0, 5, 5), tint, c ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL); }},
+        {"blit: another picture", [&](bool c) { screen->BlitAt(c ? static_cast<Image*>(opaque) : &picture, 2, 9, Rect(1, 0, 5, 5), Color::White, DRAWMODE_NORMAL); }},
+        {"opaque copy: place", [&](bool c) { screen->BlitAt(opaque, 15, c ? 2 : 1, Rect(0, 0, 6, 5), Color::White, DRAWMODE_NORMAL); }},
+        {"mirrored: colour", [&](bool c) { screen->BlitMirrored(&picture, 4, 2, Rect(0, 0, 6, 5), c ? other : tint, DRAWMODE_NORMAL); }},
+        {"mirrored: mode", [&](bool c) { screen->BlitMirrored(&picture, 4, 2, Rect(0, 0, 6, 5), tint, c ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL); }},
+        {"mirrored or not", [&](bool c) {
+             if (c)
+                 screen->BlitMirrored(&picture, 4, 2, Rect(0, 0, 6, 5), tint, DRAWMODE_NORMAL);
+             else
+                 screen->BlitAt(&picture, 4, 2, Rect(0, 0, 6, 5), tint, DRAWMODE_NORMAL);
+         }},
+        {"matrix: the matrix", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turned(c ? 0.1f : 0.0f), all, tint, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"matrix: place", [&](bool c) { screen->BlitTransformed(&picture, c ? 9.5f : 9.0f, 8.0f, turn, all, tint, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"matrix: clip", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turn, Rect(0, 0, c ? 9 : kW, kH), tint, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"matrix: filter", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turn, all, tint, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), !c); }},
+        {"matrix: part", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turn, all, tint, DRAWMODE_NORMAL, Rect(0, 0, c ? 5 : 6, 5), true); }},
+        {"matrix: colour", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turn, all, c ? other : tint, DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"matrix: mode", [&](bool c) { screen->BlitTransformed(&picture, 9.0f, 8.0f, turn, all, tint, c ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL, Rect(0, 0, 6, 5), true); }},
+        {"the covering picture's pixels", [&](bool c) {
+             if (c) {
+                 backdrop[30] = 0xFF00FF00;
+                 background->SetPixels(backdrop.data(), kW, kH, true);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool changed : {false, false, true}) {
+            screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL);
+            screen->FillRectangle(Rect(1, 1, 2, 2), tint, DRAWMODE_NORMAL); // a drawing that stays
+            c.draw(changed);
+            ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr),
+                      platform::DD_OK);
+            EXPECT_EQ(SurfaceValues(shown), SurfaceValues(screen->GetSurface())) << c.what << (changed ? ", changed" : "");
+        }
+    }
+
+    // A pixel changed unseen where a drawing repeats is not looked at: the copy really is
+    // limited to where the drawings differ.
+    screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL);
+    screen->FillRectangle(Rect(1, 1, 2, 2), tint, DRAWMODE_NORMAL);
+    ASSERT_TRUE(screen->LockSurface(Rect()));
+    const uint32_t unseen = reinterpret_cast<uint32_t*>(screen->GetLockDesc().mBits)[kW + 1] ^= 0xFF;
+    screen->UnlockSurface();
+    ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr), platform::DD_OK);
+    EXPECT_NE(SurfaceValues(shown)[kW + 1], unseen);
+    shown->Release();
+}
+
 // An opaque picture copied over the whole surface again restores only what was written over
 // it since; whatever the surface cannot vouch for makes it copy all of it. Each case ends
 // with the picture copied once more, which must leave what one whole copy of it leaves.
