@@ -9,6 +9,7 @@
 #include "platform/DisplaySurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,34 @@ int RasterFormatOf(const SurfaceLockDesc& lock)
     if (lock.mRedMask == 0x7C00 && lock.mGreenMask == 0x3E0)
         return 0x555;
     return 0;
+}
+
+// The pixels a transformed blit of `srcRect` can reach inside `clip`: the box around its
+// quad's corners, two pixels wider each way for filtering and rounding. All of `clip` when a
+// corner is not a finite number.
+Rect TransformedArea(float x, float y, const Matrix3x3& matrix, const Rect& srcRect, const Rect& clip)
+{
+    const float halfWidth = float(srcRect.mWidth) / 2, halfHeight = float(srcRect.mHeight) / 2;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const float u : {-halfWidth, halfWidth}) {
+        for (const float v : {-halfHeight, halfHeight}) {
+            const Vector3 corner = matrix.TransformVector(u, v, 1.0f);
+            const double cx = double(corner.x) + x, cy = double(corner.y) + y;
+            if (!std::isfinite(cx) || !std::isfinite(cy))
+                return clip;
+            left = std::min(left, cx);
+            top = std::min(top, cy);
+            right = std::max(right, cx);
+            bottom = std::max(bottom, cy);
+        }
+    }
+    const double areaLeft = std::max(std::floor(left) - 2, double(clip.mX));
+    const double areaTop = std::max(std::floor(top) - 2, double(clip.mY));
+    const double areaRight = std::min(std::ceil(right) + 2, double(clip.mX) + clip.mWidth);
+    const double areaBottom = std::min(std::ceil(bottom) + 2, double(clip.mY) + clip.mHeight);
+    if (areaRight <= areaLeft || areaBottom <= areaTop)
+        return Rect(clip.mX, clip.mY, 0, 0);
+    return Rect(int(areaLeft), int(areaTop), int(areaRight - areaLeft), int(areaBottom - areaTop));
 }
 
 // The box around a span list.
@@ -346,16 +375,18 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
         MemoryImage::BlitTransformed(source, x, y, matrix, clip, color, drawMode, srcRect, linearFilter);
         return;
     }
+    // Drawn only inside the area it reports, so that a copy of the surface need look no further.
+    const Rect area = TransformedArea(x, y, matrix, srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)));
     memorySource->GetNativeData(GetPixelFormat());
-    DrawnOp drawn(DrawnOp::kBlitTransformed, clip);
+    DrawnOp drawn(DrawnOp::kBlitTransformed, area);
     drawn.Add(srcRect).Add(color).Add(*memorySource).Add(x, y).Add(uint64_t(drawMode) << 1 | uint64_t(linearFilter));
     for (const auto& row : matrix.m)
         drawn.Add(row[0], row[1]).Add(row[2], 0.0f);
-    if (!LockSurface(clip, drawn.Words()))
+    if (!LockSurface(area, drawn.Words()))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
-        RasterizeTransformedQuad(memorySource, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color,
-                                 drawMode, srcRect, mLockDesc.mBits, mLockDesc.mPitch, format, linearFilter);
+        RasterizeTransformedQuad(memorySource, x, y, matrix, area, color, drawMode, srcRect, mLockDesc.mBits,
+                                 mLockDesc.mPitch, format, linearFilter);
     }
     UnlockSurface();
     DropMemoryCopies();
