@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -29,6 +30,40 @@ SDL_Renderer* RendererOf(SDL_Window* native)
     if (SDL_Renderer* renderer = SDL_GetRenderer(native))
         return renderer;
     return SDL_CreateRenderer(native, -1, 0);
+}
+
+// The first byte at which two rows of `size` bytes differ; they must differ somewhere.
+// Eight bytes are compared at a time (little-endian: the lowest set bit of their difference
+// is in the first differing byte).
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t size)
+{
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            return at + size_t(std::countr_zero(x ^ y) / 8);
+    }
+    while (a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// One past the last byte at which two rows of `size` bytes differ; they must differ somewhere.
+size_t EndOfDifference(const uint8_t* a, const uint8_t* b, size_t size)
+{
+    size_t end = size;
+    for (; end >= 8; end -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            return end - size_t(std::countl_zero(x ^ y) / 8);
+    }
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return end;
 }
 
 // What the display keeps per SDL window: the streaming texture of the renderer path, or the
@@ -307,10 +342,8 @@ private:
                     inRun = false;
                     continue;
                 }
-                while (from[begin] == to[begin])
-                    ++begin;
-                while (from[end - 1] == to[end - 1])
-                    --end;
+                begin = FirstDifference(from, to, rowBytes);
+                end = EndOfDifference(from, to, rowBytes);
             }
             std::memcpy(to + begin, from + begin, end - begin);
             const int left = int(begin) / bytes;
