@@ -124,13 +124,11 @@ TEST_F(PuzzleDialogTest, ThePuzzleRewardIsOnlyEverRaised)
     Progress().rewardLevels[9] = -1;
     Run(1);
     const int level = Progress().rewardLevels[9];
-    if (level >= 0) {
-        EXPECT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
-        EXPECT_EQ(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder) << "it stays updated and drawn";
-        const int before = level;
-        Run(5000);
-        EXPECT_GE(Progress().rewardLevels[9], before);
-    }
+    ASSERT_GE(level, 0) << "the solved puzzle earns its first reward";
+    EXPECT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+    EXPECT_EQ(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder) << "it stays updated and drawn";
+    Run(5000);
+    EXPECT_GE(Progress().rewardLevels[9], level);
 }
 
 using PuzzleWithoutPicture = MetaScreenFixture;
