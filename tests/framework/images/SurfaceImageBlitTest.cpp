@@ -41,23 +41,47 @@ std::vector<uint32_t> SurfaceValues(platform::DisplaySurface* surface)
     return values;
 }
 
+// A 24 x 16 screen picture on its surface, shown by a plain copy onto another surface as
+// the display presents it.
+class ShownScreenTest : public SurfaceImageTest {
+protected:
+    static constexpr int kW = 24, kH = 16;
+
+    void SetUp() override
+    {
+        SurfaceImageTest::SetUp();
+        mScreen = MakeImage(Numbered(kW, kH), kW, kH);
+        ASSERT_TRUE(mScreen->CreateSurfaceFromPixels());
+        platform::SurfaceDesc desc;
+        desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
+        desc.width = kW;
+        desc.height = kH;
+        ASSERT_EQ(mDisplay->CreateSurface(desc, &mShown), platform::DD_OK);
+    }
+
+    void TearDown() override
+    {
+        if (mShown)
+            mShown->Release();
+        SurfaceImageTest::TearDown();
+    }
+
+    void Present()
+    {
+        ASSERT_EQ(mShown->Blt(nullptr, mScreen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr),
+                  platform::DD_OK);
+    }
+
+    DDImage* mScreen = nullptr;
+    platform::DisplaySurface* mShown = nullptr;
+};
+
 // Every way of drawing on a surface image tells the surface where it wrote: a copy of the
 // surface that repeats the last one, and so looks only at what was written since, must still
 // give the whole picture after each (the screen is presented this way).
-TEST_F(SurfaceImageTest, EveryDrawTellsItsSurfaceWhereItWrote)
+TEST_F(ShownScreenTest, EveryDrawTellsItsSurfaceWhereItWrote)
 {
-    constexpr int kW = 24, kH = 16;
-    DDImage* screen = MakeImage(Numbered(kW, kH), kW, kH);
-    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
-    platform::SurfaceDesc desc;
-    desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
-    desc.width = kW;
-    desc.height = kH;
-    platform::DisplaySurface* shown = nullptr;
-    ASSERT_EQ(mDisplay->CreateSurface(desc, &shown), platform::DD_OK);
-    const auto present = [&] {
-        ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr), platform::DD_OK);
-    };
+    DDImage* screen = mScreen;
 
     std::vector<uint32_t> texels = Numbered(6, 5);
     for (size_t i = 0; i < texels.size(); i += 3)
@@ -115,33 +139,24 @@ TEST_F(SurfaceImageTest, EveryDrawTellsItsSurfaceWhereItWrote)
         {"direct access", [&] { SetSurfaceValue(*screen, 21, 14, 0x123456); }},
         {"covering picture again", [&] { screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL); }},
     };
-    present();
+    Present();
     for (const Case& c : cases) {
         const std::vector<uint32_t> before = SurfaceValues(screen->GetSurface());
         c.draw();
         const std::vector<uint32_t> after = SurfaceValues(screen->GetSurface());
         EXPECT_NE(after, before) << c.what << " drew nothing";
-        present();
-        EXPECT_EQ(SurfaceValues(shown), after) << c.what;
+        Present();
+        EXPECT_EQ(SurfaceValues(mShown), after) << c.what;
     }
-    shown->Release();
 }
 
 // The screen is presented by a copy that compares only where a frame's drawings differ from
 // those of the frame copied last, when both begin with a covering picture and every drawing is
 // named. So a drawing's name must change with each of its inputs: each case draws a frame, the
 // same frame, and one with a single input changed, and the copy must come out whole each time.
-TEST_F(SurfaceImageTest, ANamedDrawingIsComparedWheneverAnyOfItsInputsChanges)
+TEST_F(ShownScreenTest, ANamedDrawingIsComparedWheneverAnyOfItsInputsChanges)
 {
-    constexpr int kW = 24, kH = 16;
-    DDImage* screen = MakeImage(Numbered(kW, kH), kW, kH);
-    ASSERT_TRUE(screen->CreateSurfaceFromPixels());
-    platform::SurfaceDesc desc;
-    desc.caps = platform::DDSCAPS_OFFSCREENPLAIN | platform::DDSCAPS_SYSTEMMEMORY;
-    desc.width = kW;
-    desc.height = kH;
-    platform::DisplaySurface* shown = nullptr;
-    ASSERT_EQ(mDisplay->CreateSurface(desc, &shown), platform::DD_OK);
+    DDImage* screen = mScreen;
 
     std::vector<uint32_t> backdrop(size_t(kW) * kH, 0xFF204060);
     DDImage* background = MakeImage(backdrop, kW, kH);
@@ -213,9 +228,8 @@ TEST_F(SurfaceImageTest, ANamedDrawingIsComparedWheneverAnyOfItsInputsChanges)
             screen->BlitAt(background, 0, 0, all, Color::White, DRAWMODE_NORMAL);
             screen->FillRectangle(Rect(1, 1, 2, 2), tint, DRAWMODE_NORMAL); // a drawing that stays
             c.draw(changed);
-            ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr),
-                      platform::DD_OK);
-            EXPECT_EQ(SurfaceValues(shown), SurfaceValues(screen->GetSurface())) << c.what << (changed ? ", changed" : "");
+            Present();
+            EXPECT_EQ(SurfaceValues(mShown), SurfaceValues(screen->GetSurface())) << c.what << (changed ? ", changed" : "");
         }
     }
 
@@ -226,9 +240,8 @@ TEST_F(SurfaceImageTest, ANamedDrawingIsComparedWheneverAnyOfItsInputsChanges)
     ASSERT_TRUE(screen->LockSurface(Rect()));
     const uint32_t unseen = reinterpret_cast<uint32_t*>(screen->GetLockDesc().mBits)[kW + 1] ^= 0xFF;
     screen->UnlockSurface();
-    ASSERT_EQ(shown->Blt(nullptr, screen->GetSurface(), nullptr, platform::DDBLT_WAIT, nullptr), platform::DD_OK);
-    EXPECT_NE(SurfaceValues(shown)[kW + 1], unseen);
-    shown->Release();
+    Present();
+    EXPECT_NE(SurfaceValues(mShown)[kW + 1], unseen);
 }
 
 // An opaque picture copied over the whole surface again restores only what was written over
