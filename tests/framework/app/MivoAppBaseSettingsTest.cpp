@@ -6,6 +6,7 @@
 #include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
 #include "platform/AtomicFile.h"
+#include "platform/Debug.h"
 #include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
 
@@ -287,6 +288,25 @@ TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
     EXPECT_FALSE(app->mPlaying);
     EXPECT_FALSE(std::filesystem::exists(data + "mivoapp2.dmo"));
     EXPECT_TRUE(std::filesystem::exists(data + "mivoapp3.dmo"));
+}
+
+// "-stderr" echoes the debugger output, which a run otherwise writes to its log only.
+TEST_F(SettingsTest, TheStderrOptionEchoesTheDebugOutputBesideTheLog)
+{
+    ASSERT_TRUE(platform::OpenDebugLog((mFolder / "logs").string(), 5));
+    platform::SetDebugEcho(false);
+    auto app = NewRun();
+    testing::internal::CaptureStderr();
+    platform::DebugOutput("only logged\n");
+    app->SplitCommandLine("-stderr");
+    platform::DebugOutput("echoed\n");
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    const std::string log = platform::DebugLogPath();
+    platform::CloseDebugLog();
+    platform::SetDebugEcho(false);
+    EXPECT_EQ(echoed, "echoed\n");
+    std::ifstream file(log);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "only logged\nechoed\n");
 }
 
 TEST_F(SettingsTest, DemoNumbersAreRangeChecked)
