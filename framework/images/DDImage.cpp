@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The surface image: the choice of drawing path, lock nesting, the storage states and the
@@ -377,12 +378,20 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
     }
     // Drawn only inside the area it reports, so that a copy of the surface need look no further.
     const Rect area = TransformedArea(x, y, matrix, srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)));
-    memorySource->GetNativeData(GetPixelFormat());
-    DrawnOp drawn(DrawnOp::kBlitTransformed, area);
-    drawn.Add(srcRect).Add(color).Add(*memorySource).Add(x, y).Add(uint64_t(drawMode) << 1 | uint64_t(linearFilter));
-    for (const auto& row : matrix.m)
-        drawn.Add(row[0], row[1]).Add(row[2], 0.0f);
-    if (!LockSurface(area, drawn.Words()))
+    // The rasterizer reads the source's pixels; they are named by the id of its native words,
+    // made for the name unless that would read a surface back (a picture drawn on as it is
+    // shown would be read back every frame): such a blit goes unnamed.
+    const auto* surfaceSource = dynamic_cast<const DDImage*>(memorySource);
+    std::optional<DrawnOp> drawn;
+    if (memorySource->mNativeAlpha || !(surfaceSource && surfaceSource->HasSurface())) {
+        memorySource->GetNativeData(GetPixelFormat());
+        drawn.emplace(DrawnOp::kBlitTransformed, area);
+        drawn->Add(srcRect).Add(color).Add(*memorySource).Add(x, y);
+        drawn->Add(uint64_t(drawMode) << 1 | uint64_t(linearFilter));
+        for (const auto& row : matrix.m)
+            drawn->Add(row[0], row[1]).Add(row[2], 0.0f);
+    }
+    if (!LockSurface(area, drawn ? drawn->Words() : std::span<const uint64_t>()))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
         RasterizeTransformedQuad(memorySource, x, y, matrix, area, color, drawMode, srcRect, mLockDesc.mBits,
