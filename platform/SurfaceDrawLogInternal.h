@@ -26,7 +26,6 @@ public:
     void Cover(const SurfaceRect& whole, std::span<const uint64_t> words);
     void Draw(const SurfaceRect& area, std::span<const uint64_t> words);
     void Forget();
-    bool Known() const { return mKnown; }
 
     // Adds to `out` every area where the frame drawn by this log may differ from the one
     // drawn by `other`; false when either log is unknown.

@@ -391,7 +391,7 @@ void DDImage::BlitTransformed(Image* source, float x, float y, const Matrix3x3& 
         for (const auto& row : matrix.m)
             drawn->Add(row[0], row[1]).Add(row[2], 0.0f);
     }
-    if (!LockSurface(area, drawn ? drawn->Words() : std::span<const uint64_t>()))
+    if (!LockSurface(area, WordsOf(drawn)))
         return;
     if (const int format = RasterFormatOf(mLockDesc)) {
         RasterizeTransformedQuad(memorySource, x, y, matrix, area, color, drawMode, srcRect, mLockDesc.mBits,

@@ -55,11 +55,6 @@ DrawnOp NameBlit(DrawnOp::Body body, const DDImage& dest, MemoryImage& image, in
     return DrawnOp(body, Rect(x, y, srcRect.mWidth, srcRect.mHeight)).Add(srcRect).Add(color).Add(image);
 }
 
-std::span<const uint64_t> WordsOf(const std::optional<DrawnOp>& drawn)
-{
-    return drawn ? drawn->Words() : std::span<const uint64_t>();
-}
-
 // Every pixel a line from (x1, y1) to (x2, y2) may touch, antialiased or not.
 Rect LineBounds(double x1, double y1, double x2, double y2)
 {

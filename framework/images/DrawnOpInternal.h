@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace Mivo {
@@ -63,5 +64,11 @@ private:
     std::array<uint64_t, 20> mWords{};
     size_t mCount = 0;
 };
+
+// The words of a drawing that may go unnamed: none for an unnamed one.
+inline std::span<const uint64_t> WordsOf(const std::optional<DrawnOp>& drawn)
+{
+    return drawn ? drawn->Words() : std::span<const uint64_t>();
+}
 
 } // namespace Mivo
