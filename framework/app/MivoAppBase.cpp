@@ -29,6 +29,7 @@
 #include "platform/Debug.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemSound.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,6 +148,7 @@ MivoAppBase::~MivoAppBase()
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    StopSystemSound();
     if (mMainWindow) {
         mWindows.SetUserData(mMainWindow, nullptr);
         mWindows.DestroyWindow(mMainWindow);
@@ -357,12 +359,14 @@ void MivoAppBase::StopProgramThreads()
     mInstanceGuard.reset(); // joins its listener
     // The sound library's mixer, the music's refill thread and the audio device's threads
     // of both back ends run on their own; the exit destroys the statics they read, so they
-    // end here too.
+    // end here too. The device closes with the last of its users, the desktop's sound (a
+    // debug key's beep) among them.
     Sound::Shutdown();
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    StopSystemSound();
 }
 
 void MivoAppBase::CheckExitRequest()

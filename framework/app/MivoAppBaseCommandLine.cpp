@@ -7,7 +7,6 @@
 #include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
 #include "platform/CommandLine.h"
-#include "platform/Debug.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -189,8 +188,6 @@ void MivoAppBase::ApplyCommandLineOption(const std::string& name, const std::str
         mIsScreenSaver = true;
     } else if (name == "-changedir") {
         mStartFolder = value;
-    } else if (name == "-stderr") {
-        platform::SetDebugEcho(true);
     } else {
         RefuseCommandLineOption(name);
     }

@@ -109,7 +109,8 @@ void Scramble(uint8_t* bytes, uint32_t size, uint8_t key)
         bytes[i] ^= key;
 }
 
-// One 8-bit mu-law byte as a 16-bit linear sample.
+// One 8-bit mu-law byte as a 16-bit linear sample. The magnitude falls as the code (with its
+// top bit set) rises; the loudest code, 128, continues the step of 256 of its segment.
 int16_t MuLawToLinear(uint8_t b)
 {
     int c = b | 0x80;
@@ -128,10 +129,8 @@ int16_t MuLawToLinear(uint8_t b)
         m = 12192 - c * 64;
     else if (c >= 144)
         m = 22368 - c * 128;
-    else if (c >= 129)
-        m = 40672 - c * 256;
     else
-        m = 255;
+        m = 40672 - c * 256;
     return static_cast<int16_t>((b & 0x80) ? m * 4 : -m * 4);
 }
 

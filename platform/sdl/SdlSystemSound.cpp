@@ -78,6 +78,14 @@ void PlaySystemSound(std::string_view path)
         state.playing->Play(false);
 }
 
+void StopSystemSound()
+{
+    SystemSoundState& state = State();
+    std::lock_guard guard(state.lock);
+    state.playing.reset();
+    state.system.reset();
+}
+
 void SetSystemSoundHandler(std::function<void(const std::string&)> handler)
 {
     SystemSoundState& state = State();

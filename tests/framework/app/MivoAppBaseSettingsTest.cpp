@@ -6,7 +6,6 @@
 #include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
 #include "platform/AtomicFile.h"
-#include "platform/Debug.h"
 #include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
 
@@ -253,20 +252,34 @@ TEST_F(SettingsTest, EachArgumentIsOneOptionWhateverItHolds)
     platform::SetProcessArguments({});
 }
 
+// Only the options of the list are taken; the debug output is echoed to the terminal by
+// the environment (MIVO_DEBUG_STDERR), not by an option.
 TEST_F(SettingsTest, AnUnknownOptionIsFatalWithAFailingExitCode)
 {
-    auto app = NewRun();
-    try {
-        app->SplitCommandLine("-play -foo=bar");
-        FAIL() << "no exit";
-    } catch (const ExitCalled& exit) {
-        EXPECT_EQ(exit.code, 1);
+    struct Case {
+        const char* line;
+        const char* refused;
+        bool playing; // the options before the refused one were taken
+    };
+    const Case cases[] = {
+        {"-play -foo=bar", "-foo", true},
+        {"-stderr", "-stderr", false},
+        {"-Play", "-Play", false},
+    };
+    for (const auto& [line, refused, playing] : cases) {
+        auto app = NewRun();
+        try {
+            app->SplitCommandLine(line);
+            ADD_FAILURE() << line << ": no exit";
+        } catch (const ExitCalled& exit) {
+            EXPECT_EQ(exit.code, 1) << line;
+        }
+        ASSERT_EQ(app->mFatalTexts.size(), 1u) << line;
+        EXPECT_EQ(app->mFatalTexts[0], std::string("Invalid command line parameter: ") + refused);
+        ASSERT_FALSE(mWindows.mBoxes.empty());
+        EXPECT_EQ(mWindows.mBoxes.back().caption, "FATAL ERROR");
+        EXPECT_EQ(app->mPlaying, playing) << line;
     }
-    ASSERT_EQ(app->mFatalTexts.size(), 1u);
-    EXPECT_EQ(app->mFatalTexts[0], "Invalid command line parameter: -foo");
-    ASSERT_FALSE(mWindows.mBoxes.empty());
-    EXPECT_EQ(mWindows.mBoxes.back().caption, "FATAL ERROR");
-    EXPECT_TRUE(app->mPlaying);
 }
 
 TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
@@ -288,25 +301,6 @@ TEST_F(SettingsTest, DemoOptionsChooseTheDemoFile)
     EXPECT_FALSE(app->mPlaying);
     EXPECT_FALSE(std::filesystem::exists(data + "mivoapp2.dmo"));
     EXPECT_TRUE(std::filesystem::exists(data + "mivoapp3.dmo"));
-}
-
-// "-stderr" echoes the debugger output, which a run otherwise writes to its log only.
-TEST_F(SettingsTest, TheStderrOptionEchoesTheDebugOutputBesideTheLog)
-{
-    ASSERT_TRUE(platform::OpenDebugLog((mFolder / "logs").string(), 5));
-    platform::SetDebugEcho(false);
-    auto app = NewRun();
-    testing::internal::CaptureStderr();
-    platform::DebugOutput("only logged\n");
-    app->SplitCommandLine("-stderr");
-    platform::DebugOutput("echoed\n");
-    const std::string echoed = testing::internal::GetCapturedStderr();
-    const std::string log = platform::DebugLogPath();
-    platform::CloseDebugLog();
-    platform::SetDebugEcho(false);
-    EXPECT_EQ(echoed, "echoed\n");
-    std::ifstream file(log);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "only logged\nechoed\n");
 }
 
 TEST_F(SettingsTest, DemoNumbersAreRangeChecked)

@@ -99,10 +99,34 @@ TEST_F(DSoundCacheTest, DecodedAuSoundIsCachedByteForByte)
 
 TEST_F(DSoundCacheTest, MuLawBecomesSixteenBitPcm)
 {
-    files.Write("snd/mu.au", Au(1, 8000, 1, Bytes({0xFF, 0x80, 0x00, 0x8F, 0x7F, 0xC5, 0xA0})));
+    files.Write("snd/mu.au", Au(1, 8000, 1, Bytes({0xFF, 0x80, 0x00, 0x81, 0x8F, 0x7F, 0xC5, 0xA0})));
     ASSERT_TRUE(manager->LoadSound(0, "snd/mu"));
     EXPECT_EQ(Loaded(0), CacheFile(1, 8000, 16, "none", 0, DSoundManager::kCacheKey,
-                                   Samples({0, 1020, -1020, 16256, 0, 1536, 7808})));
+                                   Samples({0, 31616, -31616, 30592, 16256, 0, 1536, 7808})));
+}
+
+// Every code: the magnitude grows step by step from the quietest code (255, silence) to the
+// loudest (128), and a code without its top bit is the same magnitude, negative.
+TEST_F(DSoundCacheTest, MuLawMagnitudesRiseToTheLoudestCode)
+{
+    std::string codes;
+    for (int b = 0; b < 256; ++b)
+        codes += static_cast<char>(b);
+    files.Write("snd/all.au", Au(1, 8000, 1, codes));
+    ASSERT_TRUE(manager->LoadSound(0, "snd/all"));
+    const std::string cache = Loaded(0);
+    ASSERT_GT(cache.size(), 512u);
+    const std::string pcm = cache.substr(cache.size() - 512); // the data chunk ends the file
+    auto sample = [&](int b) {
+        const auto low = uint8_t(pcm[2 * size_t(b)] ^ DSoundManager::kCacheKey);
+        const auto high = uint8_t(pcm[2 * size_t(b) + 1] ^ DSoundManager::kCacheKey);
+        return static_cast<int16_t>(low | high << 8);
+    };
+    EXPECT_EQ(sample(0xFF), 0);
+    for (int c = 254; c >= 128; --c)
+        EXPECT_GT(sample(c), sample(c + 1)) << "code " << c;
+    for (int c = 128; c < 256; ++c)
+        EXPECT_EQ(sample(c - 128), -sample(c)) << "code " << c - 128;
 }
 
 TEST_F(DSoundCacheTest, CacheWithAnotherKeyIsReadInsteadOfTheSource)
