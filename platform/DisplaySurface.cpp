@@ -849,7 +849,10 @@ void MemoryDisplayBackend::Present(WindowHandle window, const PresentedFrame& fr
     mPresentedHeight = frame.picture.Height();
     mPresentedFormat = frame.format;
     const size_t pictureRow = size_t(mPresentedWidth) * size_t(bytes);
-    mPresented.assign(pictureRow * size_t(mPresentedHeight), 0);
+    if (frame.area == frame.picture)
+        mPresented.resize(pictureRow * size_t(mPresentedHeight));
+    else
+        mPresented.assign(pictureRow * size_t(mPresentedHeight), 0);
     const size_t areaRow = size_t(frame.area.Width()) * size_t(bytes);
     const size_t offset = size_t(frame.area.left - frame.picture.left) * size_t(bytes);
     for (int y = frame.area.top; y < frame.area.bottom; ++y) {
