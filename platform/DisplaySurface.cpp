@@ -271,7 +271,7 @@ public:
         if (const HResult result = CopyFrom(dest, *from, src, keyed ? &from->mColorKey : nullptr); Failed(result))
             return result;
         if (IsPrimary())
-            Show();
+            Show((flags & DDBLT_ATVBLANK) != 0);
         return DD_OK;
     }
 
@@ -359,23 +359,29 @@ protected:
         return true;
     }
 
-    // Presents the primary: the window's client area of it in a window, all of it in full
-    // screen.
-    void Show()
+    // Presents the primary: all of it in full screen; in a window, the window's client area,
+    // of which only the part on the primary (the desktop) is shown.
+    void Show(bool atBlank)
     {
         PixelView view;
         if (Failed(Map(view, false)))
             return;
+        PresentedFrame frame;
+        frame.pixels = view.bits;
+        frame.pitch = view.pitch;
+        frame.format = mFormat;
+        frame.changed = mChanged;
+        frame.atBlank = atBlank;
+        WindowHandle window = mScreen->window;
         if (mScreen->exclusive) {
-            Backend().Present(mScreen->window, view.bits, view.pitch, mFormat, SurfaceRect{0, 0, mWidth, mHeight},
-                              mChanged);
-        } else if (const WindowHandle window = mClipper ? mClipper->GetWindow() : mScreen->window) {
+            frame.picture = frame.area = Whole();
+        } else if ((window = mClipper ? mClipper->GetWindow() : mScreen->window)) {
             const ScreenRect client = ActiveWindowSystem().GetClientRect(window);
-            const SurfaceRect area{std::max(client.left, 0), std::max(client.top, 0), std::min(client.right, mWidth),
-                                   std::min(client.bottom, mHeight)};
-            if (area.left < area.right && area.top < area.bottom)
-                Backend().Present(window, view.bits, view.pitch, mFormat, area, mChanged);
+            frame.picture = {client.left, client.top, client.right, client.bottom};
+            frame.area = Intersect(frame.picture, Whole());
         }
+        if (window && frame.area.left < frame.area.right && frame.area.top < frame.area.bottom)
+            Backend().Present(window, frame);
         mChanged = {};
         Unmap();
     }
@@ -476,6 +482,10 @@ public:
         : SurfaceBase(std::move(screen), caps, width, height, format),
           mPitch(width * format.BytesPerPixel() + padding), mPixels(size_t(mPitch) * size_t(height))
     {
+        // Whatever an earlier primary left in the window, a new one shows all of its first
+        // frame: its zero pixels are not known to be shown there.
+        if (IsPrimary())
+            mChanged = Whole();
     }
 
     ~MemorySurface() override
@@ -503,10 +513,15 @@ public:
             return DDERR_SURFACEBUSY;
         if (const HResult failure = Backend().Fails(DisplayStep::Flip); Failed(failure))
             return failure;
+        // The new front shows at a vertical blank: the presentation's own, or the simulated
+        // beam's where the screen cannot wait for one.
+        const bool atBlank = Backend().PresentWaitsForBlank(mScreen->window);
+        if (!atBlank)
+            Backend().WaitForVerticalBlank();
         std::swap(mPixels, mBackBuffer->mPixels);
         Written(Whole());
         mBackBuffer->Written(Whole());
-        Show();
+        Show(atBlank);
         return DD_OK;
     }
 
@@ -664,7 +679,7 @@ public:
 
     HResult WaitForVerticalBlank(uint32_t) override { return Backend().WaitForVerticalBlank(); }
 
-    bool SetPresentVSync(bool on) override { return Backend().SetPresentVSync(mScreen->window, on); }
+    bool PresentWaitsForVSync() override { return Backend().PresentWaitsForBlank(mScreen->window); }
 
     HResult FlipToGDISurface() override { return DD_OK; }
 
@@ -695,8 +710,10 @@ private:
         const bool flipping = (desc.caps & DDSCAPS_FLIP) && desc.backBufferCount > 0;
         if (flipping && (desc.backBufferCount != 1 || !mScreen->exclusive))
             return DDERR_INVALIDPARAMS;
-        const int width = mScreen->modeSet ? mScreen->modeWidth : Backend().GetScreenWidth();
-        const int height = mScreen->modeSet ? mScreen->modeHeight : Backend().GetScreenHeight();
+        // A windowed primary spans every screen, so that a window on any of them is shown.
+        const ScreenRect desktop = Backend().GetDesktopBounds();
+        const int width = mScreen->modeSet ? mScreen->modeWidth : desktop.right;
+        const int height = mScreen->modeSet ? mScreen->modeHeight : desktop.bottom;
         DisplaySurface* primary = nullptr;
         if (const HResult result = Make(desc.caps, width, height, &primary); Failed(result))
             return result;
@@ -767,9 +784,14 @@ HResult DisplayBackend::WaitForVerticalBlank()
     return DD_OK;
 }
 
-bool DisplayBackend::SetPresentVSync(WindowHandle, bool)
+bool DisplayBackend::PresentWaitsForBlank(WindowHandle)
 {
     return false;
+}
+
+ScreenRect DisplayBackend::GetDesktopBounds()
+{
+    return {0, 0, GetScreenWidth(), GetScreenHeight()};
 }
 
 HResult DisplayBackend::CreateDevice(DisplayDevice** out, WindowHandle window)
@@ -808,19 +830,35 @@ void MemoryDisplayBackend::LeaveFullScreen()
     mFullScreenWindow = 0;
 }
 
-// The memory screen keeps whole frames, so it copies all of `area` whatever changed.
-void MemoryDisplayBackend::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                                   const SurfaceRect& area, const SurfaceRect& /*changed*/)
+ScreenRect MemoryDisplayBackend::GetDesktopBounds()
 {
-    mPresentedWidth = area.Width();
-    mPresentedHeight = area.Height();
-    mPresentedFormat = format;
-    const size_t rowBytes = size_t(mPresentedWidth) * size_t(format.BytesPerPixel());
-    mPresented.resize(rowBytes * size_t(mPresentedHeight));
-    for (int y = 0; y < mPresentedHeight; ++y) {
-        const auto* row = static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top + y) * pitch;
-        std::memcpy(mPresented.data() + rowBytes * size_t(y), row + ptrdiff_t(area.left) * format.BytesPerPixel(),
-                    rowBytes);
+    ScreenRect bounds = DisplayBackend::GetDesktopBounds();
+    for (const ScreenRect& screen : mOtherScreens) {
+        bounds.right = std::max(bounds.right, screen.right);
+        bounds.bottom = std::max(bounds.bottom, screen.bottom);
+    }
+    return bounds;
+}
+
+// The memory screen keeps whole pictures, so it copies all of the area whatever changed;
+// the part of the picture off the desktop stays black.
+void MemoryDisplayBackend::Present(WindowHandle window, const PresentedFrame& frame)
+{
+    const int bytes = frame.format.BytesPerPixel();
+    mPresentedWidth = frame.picture.Width();
+    mPresentedHeight = frame.picture.Height();
+    mPresentedFormat = frame.format;
+    const size_t pictureRow = size_t(mPresentedWidth) * size_t(bytes);
+    if (frame.area == frame.picture)
+        mPresented.resize(pictureRow * size_t(mPresentedHeight));
+    else
+        mPresented.assign(pictureRow * size_t(mPresentedHeight), 0);
+    const size_t areaRow = size_t(frame.area.Width()) * size_t(bytes);
+    const size_t offset = size_t(frame.area.left - frame.picture.left) * size_t(bytes);
+    for (int y = frame.area.top; y < frame.area.bottom; ++y) {
+        const auto* row = static_cast<const uint8_t*>(frame.pixels) + ptrdiff_t(y) * frame.pitch;
+        std::memcpy(mPresented.data() + pictureRow * size_t(y - frame.picture.top) + offset,
+                    row + ptrdiff_t(frame.area.left) * bytes, areaRow);
     }
     mPresentedWindow = window;
     ++mPresentCount;

@@ -10,7 +10,10 @@
 // a source colour key, and copy between each other with `Blt` (optionally keyed and
 // stretched, nearest pixel). Copying onto the primary or flipping it shows the picture in
 // the window that owns the screen: the window of the primary's clipper, or the full-screen
-// window of the cooperative level.
+// window of the cooperative level. A windowed primary spans the desktop, every screen of it,
+// so that a window anywhere shows its picture; the part of a window off the desktop is not
+// shown. A flip shows the new front at a vertical blank: the screen's presentation waits
+// for it where it can (a renderer's vsync), or the flip waits on the simulated beam first.
 //
 // Memory surfaces record where they are written (see `GetWrittenSince`), and a plain copy
 // (same size, no key) that repeats the last one onto a surface compares and copies only what
@@ -97,6 +100,9 @@ constexpr uint32_t DDLOCK_WRITESREPORTED = 1u << 3;
 constexpr uint32_t DDBLT_WAIT = 1u << 0;
 constexpr uint32_t DDBLT_KEYSRC = 1u << 1; // source pixels equal to the source's colour key are skipped
 constexpr uint32_t DDBLT_DDFX = 1u << 2;   // the effects record applies
+// Onto a primary: shown at the vertical blank by the screen's presentation itself. Only for
+// a screen whose `PresentWaitsForVSync` answers true; elsewhere the copy shows at once.
+constexpr uint32_t DDBLT_ATVBLANK = 1u << 3;
 
 // Blt effects (BltFx::effects).
 constexpr uint32_t DDBLTFX_ARITHSTRETCHY = 1u << 0; // vertical stretching may interpolate
@@ -256,9 +262,11 @@ public:
     // The line the beam is on; DDERR_VERTICALBLANKINPROGRESS during the vertical blank.
     virtual HResult GetScanLine(uint32_t& line) = 0;
     virtual HResult WaitForVerticalBlank(uint32_t flags) = 0;
-    // Asks every presentation of the screen to wait for the vertical blank itself (or no
-    // longer to). True when it now does: the caller then times nothing against the beam.
-    virtual bool SetPresentVSync(bool on) = 0;
+    // True when a copy onto the primary with DDBLT_ATVBLANK, and a flip, will be shown at the
+    // vertical blank by the screen's presentation itself (a renderer whose driver keeps
+    // vsync), as far as the last presentation tells; false when the caller must time copies
+    // against the beam (`GetScanLine`, `WaitForVerticalBlank`).
+    virtual bool PresentWaitsForVSync() = 0;
     // Makes the primary (not the back buffer) the surface the desktop shows.
     virtual HResult FlipToGDISurface() = 0;
 
@@ -284,6 +292,26 @@ enum class DisplayStep {
     Count,
 };
 
+// One presentation of a primary in a window.
+struct PresentedFrame {
+    const void* pixels = nullptr; // the primary's first pixel
+    int32_t pitch = 0;
+    PixelFormat format;
+    // What the window shows, in primary coordinates: its client area in windowed mode, which
+    // may reach past the primary's edges; all of the primary in full screen.
+    SurfaceRect picture;
+    // The part of `picture` on the primary, never empty. Only it is shown, 1:1 at its own
+    // place in the picture; the rest of the picture is off the desktop.
+    SurfaceRect area;
+    // Only this part (primary coordinates; empty when nothing) may differ from what the
+    // primary held at its last presentation, so a back end that keeps the last picture
+    // need look at no other pixels.
+    SurfaceRect changed;
+    // To be shown at the vertical blank by the back end itself; asked only where
+    // `DisplayBackend::PresentWaitsForBlank` answered true.
+    bool atBlank = false;
+};
+
 // A machine's screen: what the device reports and where the primary's picture goes.
 class DisplayBackend {
 public:
@@ -307,12 +335,17 @@ public:
     // Whether the next full screen switches the screen's mode; off by default.
     virtual void SetModeSwitch(bool on) = 0;
 
-    // Shows `area` of a primary's pixels in `window`: the window's client area in windowed
-    // mode, the whole screen in full screen. Only `changed` (primary coordinates; empty when
-    // nothing) may differ from what the primary held at its last presentation, so a back
-    // end that keeps the last picture need look at no other pixels.
-    virtual void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                         const SurfaceRect& area, const SurfaceRect& changed) = 0;
+    // Where windows can be: from (0, 0) to the far right and bottom edges of every screen of
+    // the desktop. A windowed primary has this size. By default the screen's size.
+    virtual ScreenRect GetDesktopBounds();
+
+    // Shows part of a primary's pixels in `window` (see `PresentedFrame`).
+    virtual void Present(WindowHandle window, const PresentedFrame& frame) = 0;
+    // Whether a presentation in `window` asked to come at the vertical blank
+    // (`PresentedFrame::atBlank`) would wait for the blank itself, as far as the last
+    // presentation there tells. False by default: the caller then times it against the
+    // simulated beam and presents it at once.
+    virtual bool PresentWaitsForBlank(WindowHandle window);
 
     // A 3D renderer for the screen of `window`; null when the machine has none.
     virtual std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) = 0;
@@ -327,10 +360,6 @@ public:
     virtual HResult GetScanLine(uint32_t& line);
     // Blocks until the next vertical blank begins.
     virtual HResult WaitForVerticalBlank();
-    // Asks the presentation in `window` to wait for the vertical blank itself; true when it
-    // now does. A screen without a real blank (memory, SDL's dummy driver) answers false and
-    // keeps the simulated beam.
-    virtual bool SetPresentVSync(WindowHandle window, bool on);
 
     // Extra bytes at the end of every row of new surfaces (0 normally).
     virtual int GetPitchPadding() { return 0; }
@@ -349,19 +378,21 @@ public:
     HResult EnterFullScreen(WindowHandle window, int width, int height, int bitsPerPixel) override;
     void LeaveFullScreen() override;
     void SetModeSwitch(bool on) override { mModeSwitch = on; }
-    void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area, const SurfaceRect& changed) override;
+    ScreenRect GetDesktopBounds() override;
+    void Present(WindowHandle window, const PresentedFrame& frame) override;
     // SDL's software renderer drawing into memory.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override;
 
-    // The last presented frame as 0xRRGGBB; 0 outside it.
+    // What the window showed at the last presentation, as 0xRRGGBB: the picture, 0 where it
+    // was off the desktop and outside it.
     uint32_t GetPresentedPixel(int x, int y) const;
     int GetPresentedWidth() const { return mPresentedWidth; }
     int GetPresentedHeight() const { return mPresentedHeight; }
 
     PixelFormat mDesktopFormat = PixelFormat::Rgb888();
-    int mDesktopWidth = 1024;
+    int mDesktopWidth = 1024; // the first screen, at (0, 0)
     int mDesktopHeight = 768;
+    std::vector<ScreenRect> mOtherScreens; // beside the first, in desktop coordinates
     uint32_t mRefreshRate = 60;
     // Full-screen state: the mode and its window, while set, and whether entering it switches
     // the screen's mode (the memory screen only remembers it).

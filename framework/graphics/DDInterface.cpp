@@ -85,7 +85,6 @@ int DDInterface::Init(uintptr_t window, bool windowed)
                  mAspect.GetNumerator(), mAspect.GetDenominator());
 
     ReadRefreshRate();
-    mPresentVSync = mDD->SetPresentVSync(WantsVerticalSync());
     if (const int result = CreateCursorAreas(); result != RESULT_OK)
         return result;
     if (const int result = ReadPixelFormat(); result != RESULT_OK)
@@ -462,15 +461,15 @@ bool DDInterface::Redraw(const Rect* rect)
 
 bool DDInterface::WantsVerticalSync() const { return mApp->mWaitForVSync && !mApp->mSleepPacedVSync; }
 
-// The presentation keeps step with the blank by itself where the renderer can; the beam is
-// watched (split copy, blank wait) only where it cannot.
-bool DDInterface::WatchesBeam() const { return WantsVerticalSync() && !mPresentVSync; }
-
 bool DDInterface::PresentWindowed(const SurfaceRect& dest, const SurfaceRect& src, const BltFx& fx)
 {
-    const uint32_t flags = DDBLT_WAIT | (fx.effects ? DDBLT_DDFX : 0);
+    // Vertical sync: the copy is shown at the blank by the screen itself where it can (a
+    // renderer's vsync); elsewhere the beam is watched (split copy, blank wait).
+    const bool presentAtBlank = WantsVerticalSync() && mDD->PresentWaitsForVSync();
+    const bool watchBeam = WantsVerticalSync() && !presentAtBlank;
+    const uint32_t flags = DDBLT_WAIT | (fx.effects ? DDBLT_DDFX : 0) | (presentAtBlank ? DDBLT_ATVBLANK : 0);
     DisplaySurface* source = mVideoMemoryDraw ? mSecondarySurface : mDrawSurface;
-    if (mVideoMemoryDraw && WatchesBeam())
+    if (mVideoMemoryDraw && watchBeam)
         mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN);
     mCursorDrawnX = mCursorX.load();
     mCursorDrawnY = mCursorY.load();
@@ -478,7 +477,7 @@ bool DDInterface::PresentWindowed(const SurfaceRect& dest, const SurfaceRect& sr
 
     HResult result = DD_OK;
     bool split = false;
-    if (!mVideoMemoryDraw && WatchesBeam()) {
+    if (!mVideoMemoryDraw && watchBeam) {
         if (mSplitCopyFailures < kMaxSplitCopyFailures) {
             split = TrySplitCopy(dest, src, fx);
             if (!split)

@@ -132,9 +132,6 @@ public:
     unsigned mRefreshRate = 60;
     std::atomic<int> mMillisecondsPerFrame{16}; // also read by the cursor thread
     int mSplitCopyFailures = 0;
-    // The screen's presentation waits for the vertical blank itself (the renderer's vsync), so
-    // vertical sync needs neither the split copy nor the blank wait.
-    bool mPresentVSync = false;
     std::vector<int> mRedAddTable; // saturation tables, 2 x (2^bits - 1) + 1 entries
     std::vector<int> mGreenAddTable;
     std::vector<int> mBlueAddTable;
@@ -186,7 +183,6 @@ private:
     void Release(platform::DisplaySurface*& surface);
 
     bool WantsVerticalSync() const;
-    bool WatchesBeam() const;
     bool PresentWindowed(const platform::SurfaceRect& dest, const platform::SurfaceRect& src,
                          const platform::BltFx& fx);
     bool TrySplitCopy(const platform::SurfaceRect& dest, const platform::SurfaceRect& src, const platform::BltFx& fx);

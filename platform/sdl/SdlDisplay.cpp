@@ -66,15 +66,20 @@ size_t EndOfDifference(const uint8_t* a, const uint8_t* b, size_t size)
     return end;
 }
 
-// What the display keeps per SDL window: the streaming texture of the renderer path, or the
-// window surface of the direct path and whether all of it must be sent on the next present.
+// What the display keeps per SDL window: the streaming texture of the renderer path and the
+// renderer's vsync, or the window surface of the direct path and whether all of it must be
+// sent on the next present.
 struct WindowState {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     uint32_t format = 0;
+    bool viaRenderer = false;  // the last frame went through the renderer
+    int vsync = -1;            // the renderer's vsync as last asked for; -1 before
+    bool vsyncRefused = false; // the renderer's driver would not wait for the blank
     SDL_Surface* surface = nullptr; // the window surface last drawn into; SDL owns it
-    SurfaceRect area;               // the part of the primary it shows
+    SurfaceRect picture;            // what it shows, and the part of the primary shown in it
+    SurfaceRect area;
     bool wholeFrame = true;
     bool has3D = false; // a 3D renderer draws with the window's renderer, which must stay
 };
@@ -142,14 +147,35 @@ public:
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
 
-    void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area, const SurfaceRect& changed) override
+    // Every screen SDL knows of, side by side or apart.
+    ScreenRect GetDesktopBounds() override
+    {
+        ScreenRect bounds = MemoryDisplayBackend::GetDesktopBounds();
+        for (int screen = 0; screen < SDL_GetNumVideoDisplays(); ++screen) {
+            SDL_Rect place{};
+            if (SDL_GetDisplayBounds(screen, &place) == 0) {
+                bounds.right = std::max(bounds.right, place.x + place.w);
+                bounds.bottom = std::max(bounds.bottom, place.y + place.h);
+            }
+        }
+        return bounds;
+    }
+
+    void Present(WindowHandle window, const PresentedFrame& frame) override
     {
         SDL_Window* native = SdlWindowOf(window);
         if (mKeepFrames || !native)
-            MemoryDisplayBackend::Present(window, pixels, pitch, format, area, changed);
+            MemoryDisplayBackend::Present(window, frame);
         if (native)
-            Show(native, pixels, pitch, format, area, changed);
+            Show(native, frame);
+    }
+
+    // Only a renderer can wait for the blank; the window surface cannot.
+    bool PresentWaitsForBlank(WindowHandle window) override
+    {
+        SDL_Window* native = SdlWindowOf(window);
+        const auto found = native ? mWindows.find(native) : mWindows.end();
+        return found != mWindows.end() && found->second.viaRenderer && !found->second.vsyncRefused;
     }
 
     // The window's renderer is made only when the device first draws: a start-up 3D test
@@ -258,23 +284,24 @@ private:
                SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN) == 0;
     }
 
-    // The frame goes straight into the window surface where it fills the window one to one
-    // and no 3D renderer shares the window; otherwise the renderer scales it.
-    void Show(SDL_Window* native, const void* pixels, int32_t pitch, const PixelFormat& format,
-              const SurfaceRect& area, const SurfaceRect& changed)
+    // The frame goes straight into the window surface where its picture fills the window
+    // one to one and no 3D renderer shares the window; otherwise the renderer scales it.
+    void Show(SDL_Window* native, const PresentedFrame& frame)
     {
-        const auto* first =
-            static_cast<const uint8_t*>(pixels) + ptrdiff_t(area.top) * pitch + area.left * format.BytesPerPixel();
+        const SurfaceRect& area = frame.area;
+        const auto* first = static_cast<const uint8_t*>(frame.pixels) + ptrdiff_t(area.top) * frame.pitch +
+                            area.left * frame.format.BytesPerPixel();
         WindowState& state = mWindows[native];
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(native, &width, &height);
-        if (!state.has3D && width == area.Width() && height == area.Height()) {
+        const uint32_t format = SdlFormatOf(frame.format);
+        if (!state.has3D && width == frame.picture.Width() && height == frame.picture.Height()) {
             DropRenderer(native, state);
-            if (ShowOnSurface(native, state, first, pitch, SdlFormatOf(format), area, changed))
+            if (ShowOnSurface(native, state, first, frame.pitch, format, frame))
                 return;
         }
-        ShowScaled(native, state, first, pitch, SdlFormatOf(format), area.Width(), area.Height());
+        ShowScaled(native, state, first, frame.pitch, format, frame);
     }
 
     // The renderer made for an earlier scaled picture goes, so that the window surface can
@@ -289,19 +316,25 @@ private:
         state.texture = nullptr;
         SDL_DestroyRenderer(renderer);
         state.surface = nullptr;
+        state.viaRenderer = false;
+        state.vsync = -1;
+        state.vsyncRefused = false;
     }
 
-    // Copies the rows of the changed part that differ from what the surface holds and sends
-    // only those bands to the window system; a new surface, one the window system lost
-    // (exposed, resized) or one that showed another part of the primary is sent whole. False
-    // when the window has no usable surface.
+    // Copies the rows of the changed part that differ from what the surface holds, at the
+    // area's own place in the picture, and sends only those bands to the window system; a new
+    // surface, one the window system lost (exposed, resized) or one that showed another part
+    // of the primary is sent whole. The part of the window off the desktop is left alone.
+    // False when the window has no usable surface.
     bool ShowOnSurface(SDL_Window* native, WindowState& state, const uint8_t* first, int32_t pitch, uint32_t format,
-                       const SurfaceRect& area, const SurfaceRect& changed)
+                       const PresentedFrame& frame)
     {
+        const SurfaceRect& area = frame.area;
         const int width = area.Width();
         const int height = area.Height();
         SDL_Surface* surface = SDL_GetWindowSurface(native);
-        if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface))
+        if (!surface || surface->w != frame.picture.Width() || surface->h != frame.picture.Height() ||
+            SDL_MUSTLOCK(surface))
             return false;
         if (surface->format->format != format) {
             mStaging.resize(size_t(surface->pitch) * size_t(height));
@@ -311,30 +344,37 @@ private:
             first = mStaging.data();
             pitch = surface->pitch;
         }
-        const bool whole = state.wholeFrame || state.surface != surface || !(state.area == area);
+        const bool whole = state.wholeFrame || state.surface != surface || !(state.area == area) ||
+                           !(state.picture == frame.picture);
         state.surface = surface;
+        state.picture = frame.picture;
         state.area = area;
         state.wholeFrame = false;
-        const int top = whole ? 0 : std::clamp(changed.top - area.top, 0, height);
-        const int bottom = whole ? height : std::clamp(changed.bottom - area.top, top, height);
-        CopyChangedRows(surface, first, pitch, top, bottom, whole);
+        state.viaRenderer = false;
+        const int top = whole ? 0 : std::clamp(frame.changed.top - area.top, 0, height);
+        const int bottom = whole ? height : std::clamp(frame.changed.bottom - area.top, top, height);
+        const SurfaceRect place{area.left - frame.picture.left, area.top - frame.picture.top,
+                                area.right - frame.picture.left, area.bottom - frame.picture.top};
+        CopyChangedRows(surface, place, first, pitch, top, bottom, whole);
         if (!mChanged.empty())
             SDL_UpdateWindowSurfaceRects(native, mChanged.data(), int(mChanged.size()));
         return true;
     }
 
-    // Brings the rows top..bottom of the surface up to the frame and collects the changed
-    // area as one rectangle per run of changed rows, spanning the columns that changed in
-    // any of them.
-    void CopyChangedRows(SDL_Surface* surface, const uint8_t* first, int32_t pitch, int top, int bottom, bool whole)
+    // Brings the rows top..bottom of the area up to the frame, at `place` on the surface, and
+    // collects the changed part of the surface as one rectangle per run of changed rows,
+    // spanning the columns that changed in any of them.
+    void CopyChangedRows(SDL_Surface* surface, const SurfaceRect& place, const uint8_t* first, int32_t pitch,
+                         int top, int bottom, bool whole)
     {
         mChanged.clear();
         const int bytes = surface->format->BytesPerPixel;
-        const size_t rowBytes = size_t(surface->w) * size_t(bytes);
+        const size_t rowBytes = size_t(place.Width()) * size_t(bytes);
         bool inRun = false;
         for (int y = top; y < bottom; ++y) {
             const uint8_t* from = first + ptrdiff_t(y) * pitch;
-            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(place.top + y) * surface->pitch +
+                       ptrdiff_t(place.left) * bytes;
             size_t begin = 0;
             size_t end = rowBytes;
             if (!whole) {
@@ -346,8 +386,8 @@ private:
                 end = EndOfDifference(from, to, rowBytes);
             }
             std::memcpy(to + begin, from + begin, end - begin);
-            const int left = int(begin) / bytes;
-            const int right = int((end + size_t(bytes) - 1) / size_t(bytes));
+            const int left = place.left + int(begin) / bytes;
+            const int right = place.left + int((end + size_t(bytes) - 1) / size_t(bytes));
             if (inRun) {
                 SDL_Rect& run = mChanged.back();
                 const int runRight = std::max(run.x + run.w, right);
@@ -355,20 +395,23 @@ private:
                 run.w = runRight - run.x;
                 ++run.h;
             } else {
-                mChanged.push_back({left, y, right - left, 1});
+                mChanged.push_back({left, place.top + y, right - left, 1});
                 inRun = true;
             }
         }
     }
 
-    // Copies the frame into the window's streaming texture and shows it scaled to the
-    // window, bars black. The renderer's target is put back afterwards for the 3D renderer.
+    // Copies the area into the window's streaming texture and shows the picture scaled to
+    // the window, bars black, the area at its own place in it. The renderer's target is put
+    // back afterwards for the 3D renderer.
     void ShowScaled(SDL_Window* native, WindowState& state, const uint8_t* first, int32_t pitch, uint32_t format,
-                    int width, int height)
+                    const PresentedFrame& frame)
     {
         SDL_Renderer* renderer = RendererOf(native);
         if (!renderer)
             return;
+        const int width = frame.area.Width();
+        const int height = frame.area.Height();
         if (!state.texture || state.width != width || state.height != height || state.format != format) {
             SDL_DestroyTexture(state.texture);
             state.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -381,13 +424,41 @@ private:
         SDL_UpdateTexture(state.texture, nullptr, first, pitch);
         SDL_Texture* target = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderSetLogicalSize(renderer, width, height);
-        KeepScaling(native, renderer, width, height);
+        SDL_RenderSetLogicalSize(renderer, frame.picture.Width(), frame.picture.Height());
+        KeepScaling(native, renderer, frame.picture.Width(), frame.picture.Height());
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, state.texture, nullptr, nullptr);
+        const SDL_Rect place{frame.area.left - frame.picture.left, frame.area.top - frame.picture.top, width, height};
+        SDL_RenderCopy(renderer, state.texture, nullptr, &place);
+        AskVSync(renderer, state, frame.atBlank);
         SDL_RenderPresent(renderer);
+        state.viaRenderer = true;
         SDL_SetRenderTarget(renderer, target);
+    }
+
+    // The renderer waits for the blank only for a frame asked to come at it: any other (the
+    // cursor's moves between frames, a copy while a system box is up) shows at once. A
+    // driver that will not wait leaves the frames after to the simulated beam
+    // (`PresentWaitsForBlank`).
+    static void AskVSync(SDL_Renderer* renderer, WindowState& state, bool on)
+    {
+        if (state.vsync == int(on))
+            return;
+        state.vsync = int(on);
+        SDL_RendererInfo info{};
+        const bool set = SDL_RenderSetVSync(renderer, on ? 1 : 0) == 0 && SDL_GetRendererInfo(renderer, &info) == 0;
+        if (on && !(set && (info.flags & SDL_RENDERER_PRESENTVSYNC))) {
+            state.vsyncRefused = true;
+            SayOnceVSyncRefused();
+        }
+    }
+
+    static void SayOnceVSyncRefused()
+    {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            DebugOutput("Display: the renderer cannot wait for the vertical blank; presentations follow a "
+                        "simulated beam\n");
     }
 
     // Where the renderer puts the picture on the window, taken while the window is its

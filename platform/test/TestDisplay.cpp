@@ -18,11 +18,11 @@ HResult TestDisplay::GetScanLine(uint32_t& line)
     return answer.result;
 }
 
-void TestDisplay::Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                          const SurfaceRect& area, const SurfaceRect& changed)
+void TestDisplay::Present(WindowHandle window, const PresentedFrame& frame)
 {
-    MemoryDisplayBackend::Present(window, pixels, pitch, format, area, changed);
-    mLastChanged = changed;
+    MemoryDisplayBackend::Present(window, frame);
+    mLastChanged = frame.changed;
+    mPresentsAtBlank += frame.atBlank;
     if (mOnPresent)
         mOnPresent();
 }
@@ -33,10 +33,6 @@ HResult TestDisplay::WaitForVerticalBlank()
     return DD_OK;
 }
 
-bool TestDisplay::SetPresentVSync(WindowHandle, bool on)
-{
-    mPresentVSync = on && mHasPresentVSync;
-    return mPresentVSync;
-}
+bool TestDisplay::PresentWaitsForBlank(WindowHandle) { return mHasPresentVSync; }
 
 } // namespace platform

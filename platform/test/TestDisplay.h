@@ -26,11 +26,10 @@ public:
     // The next scripted answer; DDERR_GENERIC when the script is empty.
     HResult GetScanLine(uint32_t& line) override;
     HResult WaitForVerticalBlank() override;
-    // True (and remembered) when asked to turn it on and `mHasPresentVSync` is set.
-    bool SetPresentVSync(WindowHandle window, bool on) override;
+    // `mHasPresentVSync`.
+    bool PresentWaitsForBlank(WindowHandle window) override;
     // Keeps the frame like the memory screen, then calls `mOnPresent`.
-    void Present(WindowHandle window, const void* pixels, int32_t pitch, const PixelFormat& format,
-                 const SurfaceRect& area, const SurfaceRect& changed) override;
+    void Present(WindowHandle window, const PresentedFrame& frame) override;
 
     struct ScanAnswer {
         HResult result = DD_OK;
@@ -42,8 +41,8 @@ public:
     int mPitchPadding = 0;
     std::deque<ScanAnswer> mScanLines;
     int mVerticalBlankWaits = 0;
-    bool mHasPresentVSync = false; // presentation can wait for the blank itself
-    bool mPresentVSync = false;    // it was asked to and does
+    bool mHasPresentVSync = false;    // presentation can wait for the blank itself
+    int mPresentsAtBlank = 0;         // presentations asked to come at the blank
     std::function<void()> mOnPresent; // called after every presentation
     SurfaceRect mLastChanged;         // the changed part the last presentation was told of
 };

@@ -227,8 +227,9 @@ TEST_F(DisplaySurfaceTest, WindowedPrimaryShowsTheWindowsClientArea)
     EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
 }
 
-// Each presentation names the rows of the primary that may differ from the last one: the
-// rows a copy changed, none after a copy of the same picture, all after a writing lock.
+// Each presentation names the rows of the primary that may differ from the last one: all of
+// it the first time (what the window shows is not the new primary's), then the rows a copy
+// changed, none after a copy of the same picture, all after a writing lock.
 TEST_F(DisplaySurfaceTest, ThePrimaryTellsEachPresentationWhatChanged)
 {
     const WindowHandle window = WindowAt(10, 20, 4, 2);
@@ -240,7 +241,7 @@ TEST_F(DisplaySurfaceTest, ThePrimaryTellsEachPresentationWhatChanged)
     const auto copy = [&] { ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK); };
 
     copy();
-    EXPECT_EQ(mScreen.mLastChanged, dest);
+    EXPECT_EQ(mScreen.mLastChanged, (SurfaceRect{0, 0, 320, 200}));
     copy();
     EXPECT_EQ(mScreen.mLastChanged, SurfaceRect{});
     EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u);
@@ -255,10 +256,22 @@ TEST_F(DisplaySurfaceTest, ThePrimaryTellsEachPresentationWhatChanged)
     ASSERT_EQ(primary->Unlock(), DD_OK);
     copy();
     EXPECT_EQ(mScreen.mLastChanged, (SurfaceRect{0, 0, 320, 200}));
+
+    // The display made again on the same window: a new primary, whose first frame differs
+    // from zero in one row only, still names all of it.
+    mObjects.erase(std::find(mObjects.begin(), mObjects.end(), primary));
+    primary->Release();
+    primary = Primary();
+    ASSERT_NE(primary, nullptr);
+    ClipToWindow(primary, window);
+    Fill(picture, {0, 0, 0, 0, 0, 0, 0x654321, 0});
+    copy();
+    EXPECT_EQ(mScreen.mLastChanged, (SurfaceRect{0, 0, 320, 200}));
 }
 
 // A window reaching past the screen's edge: its clipper cuts the copy to the screen, the
-// visible part shows and nothing fails; without a clipper the copy is refused.
+// visible part shows at its place in the window and nothing fails; without a clipper the
+// copy is refused.
 TEST_F(DisplaySurfaceTest, AWindowPartlyOffTheScreenShowsItsVisiblePart)
 {
     const WindowHandle window = WindowAt(318, 199, 4, 2);
@@ -270,10 +283,12 @@ TEST_F(DisplaySurfaceTest, AWindowPartlyOffTheScreenShowsItsVisiblePart)
 
     ClipToWindow(primary, window);
     ASSERT_EQ(primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(mScreen.GetPresentedWidth(), 2);
-    EXPECT_EQ(mScreen.GetPresentedHeight(), 1);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 4);
+    EXPECT_EQ(mScreen.GetPresentedHeight(), 2);
     EXPECT_EQ(mScreen.GetPresentedPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(mScreen.GetPresentedPixel(1, 0), 0x00FF00u);
+    EXPECT_EQ(mScreen.GetPresentedPixel(2, 0), 0u) << "off the screen";
+    EXPECT_EQ(mScreen.GetPresentedPixel(0, 1), 0u) << "off the screen";
 
     // Stretched twice across and down from (-2, -2): the visible part starts in the middle
     // of the picture.

@@ -1,7 +1,8 @@
 // The SDL display's present path on SDL's dummy video driver: a frame that fills the window
 // one to one goes into the window surface (converted where its format differs), later
-// frames bring it up to date where they changed, and a frame that must be scaled goes
-// through a renderer, which goes again once no scaling is needed.
+// frames bring it up to date where they changed, a frame that must be scaled goes through a
+// renderer, which goes again once no scaling is needed, and only frames asked to come at
+// the vertical blank have the renderer wait for it.
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -37,9 +39,13 @@ protected:
     void Present(const std::vector<Pixel>& frame, const PixelFormat& format, int width = kWidth, int height = kHeight,
                  const SurfaceRect* changed = nullptr)
     {
-        const SurfaceRect area{0, 0, width, height};
-        SdlDisplayInstance().Present(mWindow, frame.data(), int32_t(width * sizeof(Pixel)), format, area,
-                                     changed ? *changed : area);
+        PresentedFrame presented;
+        presented.pixels = frame.data();
+        presented.pitch = int32_t(width * sizeof(Pixel));
+        presented.format = format;
+        presented.picture = presented.area = {0, 0, width, height};
+        presented.changed = changed ? *changed : presented.area;
+        SdlDisplayInstance().Present(mWindow, presented);
     }
 
     // The window surface's pixel as 0xRRGGBB.
@@ -109,8 +115,12 @@ TEST_F(SdlDisplayTest, OnlyTheChangedRowsAreLookedAt)
     EXPECT_EQ(Shown(4, 30), 0x102030u);
     std::vector<uint32_t> wider(size_t(kWidth + 1) * kHeight, 0x102030);
     wider[size_t(30 * (kWidth + 1) + 4)] = 0xFFFFFF;
-    SdlDisplayInstance().Present(mWindow, wider.data(), int32_t((kWidth + 1) * sizeof(uint32_t)),
-                                 PixelFormat::Rgb888(), SurfaceRect{1, 0, kWidth + 1, kHeight}, nothing);
+    PresentedFrame shifted;
+    shifted.pixels = wider.data();
+    shifted.pitch = int32_t((kWidth + 1) * sizeof(uint32_t));
+    shifted.format = PixelFormat::Rgb888();
+    shifted.picture = shifted.area = {1, 0, kWidth + 1, kHeight};
+    SdlDisplayInstance().Present(mWindow, shifted);
     EXPECT_EQ(Shown(3, 30), 0xFFFFFFu);
 }
 
@@ -140,6 +150,121 @@ TEST_F(SdlDisplayTest, AFrameToScaleGoesThroughARendererThatGoesOnceTheSizesMatc
     Present(frame, PixelFormat::Rgb888());
     EXPECT_EQ(SDL_GetRenderer(Native()), nullptr);
     ExpectShown(frame);
+}
+
+// A window partly off the desktop: the part of its picture on the primary lands one to one
+// at its own place in the window surface, off the right and bottom edges as off the left
+// and top ones, and later frames update it there.
+TEST_F(SdlDisplayTest, APictureReachingPastThePrimaryShowsItsPartAtItsPlace)
+{
+    ASSERT_NE(Native(), nullptr);
+    constexpr int kPrimaryWidth = 100;
+    constexpr int kPrimaryHeight = 60;
+    std::vector<uint32_t> primary(size_t(kPrimaryWidth) * kPrimaryHeight);
+    for (int y = 0; y < kPrimaryHeight; ++y)
+        for (int x = 0; x < kPrimaryWidth; ++x)
+            primary[size_t(y * kPrimaryWidth + x)] = uint32_t(x << 16 | y << 8 | 0x80);
+    struct Case {
+        int left, top; // the window's client area on the primary
+    };
+    for (const Case& c : {Case{60, 20}, Case{-10, -5}}) {
+        PresentedFrame frame;
+        frame.pixels = primary.data();
+        frame.pitch = kPrimaryWidth * 4;
+        frame.format = PixelFormat::Rgb888();
+        frame.picture = {c.left, c.top, c.left + kWidth, c.top + kHeight};
+        frame.area = {std::max(c.left, 0), std::max(c.top, 0), std::min(c.left + kWidth, kPrimaryWidth),
+                      std::min(c.top + kHeight, kPrimaryHeight)};
+        frame.changed = {0, 0, kPrimaryWidth, kPrimaryHeight};
+        const auto expectShown = [&] {
+            for (int y = frame.area.top; y < frame.area.bottom; ++y)
+                for (int x = frame.area.left; x < frame.area.right; ++x)
+                    ASSERT_EQ(Shown(x - c.left, y - c.top), primary[size_t(y * kPrimaryWidth + x)])
+                        << "primary " << x << "," << y << " in the window at " << c.left << "," << c.top;
+        };
+        SdlDisplayInstance().Present(mWindow, frame);
+        EXPECT_EQ(SDL_GetRenderer(Native()), nullptr) << "one to one, not scaled";
+        expectShown();
+
+        const int x = frame.area.right - 1;
+        const int y = frame.area.bottom - 1;
+        primary[size_t(y * kPrimaryWidth + x)] ^= 0xFFFFFF;
+        frame.changed = {x, y, x + 1, y + 1};
+        SdlDisplayInstance().Present(mWindow, frame);
+        expectShown();
+    }
+}
+
+// The renderer is asked for vsync for a frame to come at the vertical blank and not for one
+// to come at once; the display then answers that such frames wait for the blank. A frame in
+// the window surface, which cannot wait, leaves them to the simulated beam.
+TEST_F(SdlDisplayTest, OnlyFramesAskedToComeAtTheBlankHaveTheRendererWait)
+{
+    ASSERT_NE(Native(), nullptr);
+    EXPECT_FALSE(SdlDisplayInstance().PresentWaitsForBlank(mWindow)) << "nothing presented yet";
+    std::vector<uint32_t> small(size_t(kWidth / 2) * (kHeight / 2), 0x00FF00);
+    const auto presentScaled = [&](bool atBlank) {
+        PresentedFrame frame;
+        frame.pixels = small.data();
+        frame.pitch = int32_t(kWidth / 2 * sizeof(uint32_t));
+        frame.format = PixelFormat::Rgb888();
+        frame.picture = frame.area = frame.changed = {0, 0, kWidth / 2, kHeight / 2};
+        frame.atBlank = atBlank;
+        SdlDisplayInstance().Present(mWindow, frame);
+        SDL_RendererInfo info{};
+        EXPECT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(Native()), &info), 0);
+        return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    };
+    for (const bool atBlank : {false, true, false}) {
+        EXPECT_EQ(presentScaled(atBlank), atBlank);
+        EXPECT_TRUE(SdlDisplayInstance().PresentWaitsForBlank(mWindow));
+    }
+
+    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, 0x123456);
+    Present(frame, PixelFormat::Rgb888());
+    EXPECT_FALSE(SdlDisplayInstance().PresentWaitsForBlank(mWindow));
+}
+
+// The display made again on the same window, as a switch of 3D does: the new primary's first
+// frame shows whole, its rows of zero included, whatever the old primary left in the window.
+TEST_F(SdlDisplayTest, ANewPrimaryOnTheSameWindowShowsItsWholeFirstFrame)
+{
+    ASSERT_NE(Native(), nullptr);
+    const ScreenRect client = ActiveWindowSystem().GetClientRect(mWindow);
+    const SurfaceRect dest{client.left, client.top, client.right, client.bottom};
+    const auto presentFrame = [&](uint32_t background, uint32_t lineColor) {
+        DisplayDevice* device = nullptr;
+        ASSERT_EQ(SdlDisplayInstance().CreateDevice(&device, mWindow), DD_OK);
+        ASSERT_EQ(device->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+        SurfaceDesc desc;
+        desc.caps = DDSCAPS_PRIMARYSURFACE;
+        DisplaySurface* primary = nullptr;
+        ASSERT_EQ(device->CreateSurface(desc, &primary), DD_OK);
+        DisplayClipper* clipper = nullptr;
+        ASSERT_EQ(device->CreateClipper(&clipper), DD_OK);
+        clipper->SetWindow(mWindow);
+        primary->SetClipper(clipper);
+        clipper->Release();
+        desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        DisplaySurface* draw = nullptr;
+        ASSERT_EQ(device->CreateSurface(desc, &draw), DD_OK);
+        ASSERT_EQ(draw->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITEONLY), DD_OK);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.bits) + y * desc.pitch);
+            std::fill(row, row + kWidth, y == 10 ? lineColor : background);
+        }
+        ASSERT_EQ(draw->Unlock(), DD_OK);
+        EXPECT_EQ(primary->Blt(&dest, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        draw->Release();
+        primary->Release();
+        device->Release();
+    };
+    presentFrame(0x204060, 0x204060);
+    presentFrame(0, 0xFFFFFF);
+    for (int y = 0; y < kHeight; ++y)
+        ASSERT_EQ(Shown(7, y), y == 10 ? 0xFFFFFFu : 0u) << "row " << y;
 }
 
 TEST_F(SdlDisplayTest, ThePointerMapsThroughTheScalingWhileTheRendererDrawsElsewhere)

@@ -271,20 +271,45 @@ TEST_F(DDInterfaceTest, WindowedFrameShowsInTheClientArea)
     EXPECT_EQ(Shown(10, 5), kRed);
 }
 
-// A window dragged partly off the screen presents what is on the screen; a failure here
-// would have the application re-create the display at every draw.
+// A window dragged partly off the screen presents what is on the screen, at its own place
+// in the window; a failure here would have the application re-create the display at every
+// draw.
 TEST_F(DDInterfaceTest, AWindowPartlyOffTheScreenStillPresents)
 {
     ASSERT_EQ(InitWindowed(1000, 730), RESULT_OK);
-    DrawFrame(kBlue, Rect(0, 0, 0, 0), 0);
-    UseCursor(4, 4, kRed);
-    MoveCursor(10, 10);
-    ASSERT_TRUE(mDisplay->Redraw(nullptr));
     const platform::ScreenRect client = mWindows.GetClientRect(mDisplay->mWindow);
-    EXPECT_EQ(mScreen.GetPresentedWidth(), 1024 - client.left);
-    EXPECT_EQ(mScreen.GetPresentedHeight(), 768 - client.top);
+    ASSERT_GT(client.right, 1024);
+    ASSERT_GT(client.bottom, 768);
+    DrawFrame(kBlue, Rect(12, 20, 30, 30), kGreen);
+    UseCursor(4, 4, kRed);
+    MoveCursor(6, 6);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 64);
+    EXPECT_EQ(mScreen.GetPresentedHeight(), 48);
+    const int visibleRight = 1024 - client.left;
+    const int visibleBottom = 768 - client.top;
     EXPECT_EQ(Shown(0, 0), kBlue);
-    EXPECT_EQ(Shown(10, 10), kRed);
+    EXPECT_EQ(Shown(6, 6), kRed);
+    EXPECT_EQ(Shown(11, 20), kBlue);
+    EXPECT_EQ(Shown(12, 20), kGreen);
+    EXPECT_EQ(Shown(visibleRight - 1, visibleBottom - 1), kGreen);
+    EXPECT_EQ(Shown(visibleRight, 20), 0u) << "off the screen";
+    EXPECT_EQ(Shown(12, visibleBottom), 0u) << "off the screen";
+}
+
+// A window wholly on the second of two screens gets its frames too.
+TEST_F(DDInterfaceTest, AWindowOnASecondScreenPresents)
+{
+    mScreen.mOtherScreens = {{1024, 0, 2048, 768}};
+    ASSERT_EQ(InitWindowed(1500, 300), RESULT_OK);
+    DrawFrame(kBlue, Rect(10, 5, 20, 10), kRed);
+    const int presents = mScreen.mPresentCount;
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.mPresentCount, presents + 1);
+    EXPECT_EQ(mScreen.GetPresentedWidth(), 64);
+    EXPECT_EQ(Shown(9, 5), kBlue);
+    EXPECT_EQ(Shown(10, 5), kRed);
+    EXPECT_EQ(Shown(63, 47), kBlue);
 }
 
 TEST_F(DDInterfaceTest, FullScreenFlipsAndCopiesWhileInputIsSuspended)
@@ -420,29 +445,56 @@ TEST_F(DDInterfaceTest, SplitCopyFollowsTheBeamAndGivesUpAfterThreeFailures)
     }
 }
 
-// A screen whose presentation waits for the vertical blank itself is asked to, and then
-// nothing polls the beam or waits for the blank: the frame goes out in one copy. Without
-// vertical sync wanted it is not asked.
+// Where the screen's presentation waits for the vertical blank itself (a renderer's vsync),
+// each frame goes out in one copy asked to come at the blank, and nothing polls the beam or
+// waits on it. The cursor's moves between frames, and frames without vertical sync wanted,
+// show at once.
 TEST_F(DDInterfaceTest, RealVerticalSyncReplacesTheBeam)
 {
     mScreen.mHasPresentVSync = true;
     mApp->mWaitForVSync = true;
     mApp->mSleepPacedVSync = false;
     ASSERT_EQ(InitWindowed(), RESULT_OK);
-    EXPECT_TRUE(mScreen.mPresentVSync);
     DrawFrame(kGreen, Rect(0, 0, 0, 0), 0);
     mScreen.mScanLines = {{platform::DD_OK, 30}, {platform::DD_OK, 10}, {platform::DD_OK, 24}};
     const int presents = mScreen.mPresentCount;
     for (int frame = 0; frame < 3; ++frame)
         ASSERT_TRUE(mDisplay->Redraw(nullptr));
     EXPECT_EQ(mScreen.mPresentCount, presents + 3); // whole frames, no halves
+    EXPECT_EQ(mScreen.mPresentsAtBlank, 3);
     EXPECT_EQ(mScreen.mScanLines.size(), 3u);
     EXPECT_EQ(mScreen.mVerticalBlankWaits, 0);
     EXPECT_EQ(Shown(0, 47), kGreen);
 
+    UseCursor(4, 4, kRed);
+    MoveCursor(20, 20);
+    EXPECT_EQ(Shown(20, 20), kRed);
     mApp->mSleepPacedVSync = true;
-    ASSERT_EQ(InitWindowed(), RESULT_OK);
-    EXPECT_FALSE(mScreen.mPresentVSync);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    EXPECT_EQ(mScreen.mPresentsAtBlank, 3);
+    EXPECT_EQ(mScreen.mVerticalBlankWaits, 0);
+}
+
+// A flip shows at the vertical blank: through the presentation where the screen can wait for
+// one, else after a wait on the simulated beam, whatever the vertical-sync setting. A copy
+// while a system box is up waits for nothing.
+TEST_F(DDInterfaceTest, FullScreenFlipsComeAtTheBlank)
+{
+    for (const bool presentWaits : {false, true}) {
+        mScreen.mHasPresentVSync = presentWaits;
+        ASSERT_EQ(InitFullScreen(), RESULT_OK);
+        const int waits = mScreen.mVerticalBlankWaits;
+        const int atBlank = mScreen.mPresentsAtBlank;
+        for (const bool suspended : {false, true}) {
+            mApp->mInputSuspended = suspended;
+            DrawFrame(kRed, Rect(0, 0, 0, 0), 0);
+            ASSERT_TRUE(mDisplay->Redraw(nullptr));
+            EXPECT_EQ(Shown(5, 5), kRed);
+        }
+        mApp->mInputSuspended = false;
+        EXPECT_EQ(mScreen.mVerticalBlankWaits - waits, presentWaits ? 0 : 1) << presentWaits;
+        EXPECT_EQ(mScreen.mPresentsAtBlank - atBlank, presentWaits ? 1 : 0) << presentWaits;
+    }
 }
 
 // The cursor at (0, 0): only the lower-right quarter of its area lies on the screen.

@@ -5,7 +5,8 @@
 // random clips, translations, tints and draw modes, onto memory images and surface images in
 // 32-bit and 16-bit screens. Every operation must leave each pixel outside the context's clip
 // as it was (the antialiased line alone may touch its neighbour pixels); built with the
-// sanitizers, none may touch memory outside a picture.
+// sanitizers, none may touch memory outside a picture. Rectangles of a size near the int
+// limits must also draw what of them lies inside the clip, and nothing else.
 //
 // The seed is printed; MIVO_DRAW_SEED=<number> runs one again.
 
@@ -36,6 +37,7 @@ using platform::PixelFormat;
 constexpr int kDestWidth = 48;
 constexpr int kDestHeight = 40;
 constexpr int kOperationsPerDestination = 4500; // 4 destinations x 2 screens: 36 000 in all
+constexpr int kLimitRectsPerDestination = 1000;
 
 uint32_t SeedFromEnvironment()
 {
@@ -314,9 +316,107 @@ protected:
         }
     }
 
+    // Filled and outlined rectangles with one size or both near the int limits, in an opaque
+    // colour of full or empty channels: inside the clip, exactly the pixels the rectangle
+    // covers (an outline: its four one-pixel edges, each translated on its own) take the
+    // colour, and every other pixel keeps its value.
+    void DrawNearTheLimits(uint32_t seed, const PixelFormat& format, const char* screen)
+    {
+        mImages.clear();
+        UseFormat(format);
+        Dice d(seed);
+        // Mostly positive: a negative size leaves an outline only its edges across.
+        auto huge = [&d] {
+            return d.Chance(70) ? std::numeric_limits<int>::max() - d.Int(0, 2)
+                                : std::numeric_limits<int>::min() + d.Int(0, 2);
+        };
+        for (int kind = 0; kind < 4; ++kind) {
+            Image* dest = MakeDestination(kind, d);
+            Graphics g(dest);
+            g.SetDrawMode(DRAWMODE_NORMAL);
+            for (int n = 0; n < kLimitRectsPerDestination; ++n) {
+                const uint32_t rgb = (d.Chance(50) ? 0xFF0000u : 0) | (d.Chance(50) ? 0xFF00u : 0) |
+                                     (d.Chance(50) ? 0xFFu : 0);
+                g.SetColor(Color(int(0xFF000000u | rgb)));
+                // Quarter pixels add exactly in floats, so the truncation below is the context's.
+                g.mTransX = float(d.Int(-40, 40)) / 4;
+                g.mTransY = float(d.Int(-40, 40)) / 4;
+                g.SetClipRect(d.ClipRect());
+                Rect rect(d.Int(-40, 70), d.Int(-40, 60), huge(), huge());
+                if (d.Chance(60))
+                    (d.Chance(50) ? rect.mWidth : rect.mHeight) = d.Int(-30, 80);
+                const bool filled = d.Chance(50);
+                const std::vector<uint32_t> before = Snapshot(dest);
+                const Rect clip = g.GetClipRect();
+                filled ? g.FillRect(rect) : g.DrawRect(rect);
+                const std::vector<uint32_t> after = Snapshot(dest);
+                int drawn = 0;
+                const std::string wrong = CheckCovered(before, after, Covered(g, rect, filled), clip, rgb, drawn);
+                mShowing += drawn > 0;
+                ASSERT_EQ(wrong, "") << screen << " screen, destination kind " << kind << ", "
+                                     << (filled ? "filled" : "outlined") << " rect (" << rect.mX << ", " << rect.mY
+                                     << ", " << rect.mWidth << ", " << rect.mHeight << "), translation ("
+                                     << g.mTransX << ", " << g.mTransY << "), clip (" << clip.mX << ", " << clip.mY
+                                     << ", " << clip.mWidth << ", " << clip.mHeight << "); seed " << seed;
+            }
+        }
+    }
+
+    // A rectangle in destination pixels, edges in 64 bits: x, y, width, height.
+    struct WideArea {
+        long long x, y, width, height;
+        bool Holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    };
+
+    // What a fill, or the outline's four fills, cover: (x, y, w, h) is filled at the point
+    // translated and truncated towards zero, with the size as it is.
+    static std::vector<WideArea> Covered(const Graphics& g, const Rect& r, bool filled)
+    {
+        const auto at = [&g](long long x, long long y, long long w, long long h) {
+            return WideArea{static_cast<long long>(double(x) + g.mTransX),
+                            static_cast<long long>(double(y) + g.mTransY), w, h};
+        };
+        const long long x = r.mX, y = r.mY, w = r.mWidth, h = r.mHeight;
+        if (filled)
+            return {at(x, y, w, h)};
+        return {at(x, y, w + 1, 1), at(x, y + h, w + 1, 1), at(x, y + 1, 1, h - 1), at(x + w, y + 1, 1, h - 1)};
+    }
+
+    // The first pixel that is not as it should be, or an empty text.
+    // `drawn` counts the pixels that should be drawn.
+    static std::string CheckCovered(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                                    const std::vector<WideArea>& covered, const Rect& clip, uint32_t rgb, int& drawn)
+    {
+        for (int y = 0; y < kDestHeight; ++y)
+            for (int x = 0; x < kDestWidth; ++x) {
+                const size_t i = size_t(y * kDestWidth + x);
+                const bool inClip = x >= clip.mX && y >= clip.mY && x < clip.mX + clip.mWidth &&
+                                    y < clip.mY + clip.mHeight;
+                bool covers = false;
+                for (const WideArea& area : covered)
+                    covers = covers || (inClip && area.Holds(x, y));
+                drawn += covers;
+                // A 16-bit screen reads a full channel back a little below 0xFF.
+                const bool right = covers ? Tone(after[i]) == rgb : after[i] == before[i];
+                if (!right)
+                    return "pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                           (covers ? " is not drawn" : " changed");
+            }
+        return "";
+    }
+
+    static uint32_t Tone(uint32_t pixel)
+    {
+        uint32_t tone = 0;
+        for (const int shift : {16, 8, 0})
+            tone |= ((pixel >> shift & 0xFF) >= 0x80 ? 0xFFu : 0u) << shift;
+        return tone;
+    }
+
     std::vector<Image*> mSources;
     std::vector<std::unique_ptr<MemoryImage>> mOwned;
     int mChanged = 0; // operations that changed some pixel
+    int mShowing = 0; // near-limit rectangles with something inside the clip
 };
 
 TEST_F(GraphicsRandomDrawTest, NothingIsDrawnOutsideTheClip)
@@ -327,6 +427,18 @@ TEST_F(GraphicsRandomDrawTest, NothingIsDrawnOutsideTheClip)
     Run(seed, PixelFormat::Rgb888(), "32-bit");
     Run(seed + 1, PixelFormat::Rgb565(), "16-bit");
     std::printf("%d operations changed pixels\n", mChanged);
+}
+
+TEST_F(GraphicsRandomDrawTest, RectanglesNearTheIntLimitsDrawWhatOfThemIsInTheClip)
+{
+    const uint32_t seed = SeedFromEnvironment();
+    std::printf("random drawing seed %u (MIVO_DRAW_SEED=%u runs it again)\n", seed, seed);
+    RecordProperty("seed", std::to_string(seed));
+    DrawNearTheLimits(seed, PixelFormat::Rgb888(), "32-bit");
+    DrawNearTheLimits(seed + 1, PixelFormat::Rgb565(), "16-bit");
+    // Enough of them reach into the clip that drawing nothing cannot pass.
+    std::printf("%d of the rectangles reached into the clip\n", mShowing);
+    EXPECT_GT(mShowing, 2 * 4 * kLimitRectsPerDestination / 10);
 }
 
 } // namespace
