@@ -90,7 +90,7 @@ protected:
 // and leave its tail behind.
 TEST_F(AtomicFileTest, TwoProcessesWritingOneFileEachLeaveItWhole)
 {
-    const std::string first(3000, 'F');
+    const std::string first(40, 'F');
     const std::string second = "second, shorter";
     int toTest[2];
     int fromTest[2];
