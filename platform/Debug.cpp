@@ -1,6 +1,7 @@
 #include "platform/Debug.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FileWriteInternal.h"
 
 #include <unistd.h>
 
@@ -93,6 +94,8 @@ bool OpenDebugLog(const std::string& folder, int keep)
     // The new log counts among those kept.
     DeleteOldLogs(dir, keep - 1);
     const std::string path = dir + NewLogName();
+    // A log grown past a file-size limit then loses lines instead of ending the program.
+    ReportFileSizeLimitAsError();
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
         return false;

@@ -1,15 +1,33 @@
 #include "platform/File.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FileWriteInternal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 namespace platform {
+
+void ReportFileSizeLimitAsError()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+    });
+}
 
 std::unique_ptr<File> File::OpenRead(std::string_view path)
 {
@@ -26,6 +44,7 @@ std::unique_ptr<File> File::OpenRead(std::string_view path)
 
 std::unique_ptr<File> File::Create(std::string_view path)
 {
+    ReportFileSizeLimitAsError();
     int fd = open(ResolvePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;

@@ -18,7 +18,8 @@ public:
     // An existing regular file opened for reading; null when it is missing, is a folder or
     // cannot be read.
     static std::unique_ptr<File> OpenRead(std::string_view path);
-    // A file created for writing, emptied when it exists; null on failure.
+    // A file created for writing, emptied when it exists; null on failure. A write beyond
+    // the process's file-size limit then fails instead of ending the program.
     static std::unique_ptr<File> Create(std::string_view path);
 
     ~File();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,14 @@ std::string ResolvePath(std::string_view path)
 }
 
 bool FileExists(std::string_view path) { return Exists(ResolvePath(path)); }
+
+bool IsKnownMissing(std::string_view path)
+{
+    struct stat st;
+    if (lstat(ResolvePath(path).c_str(), &st) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+}
 
 bool IsDirectory(std::string_view path)
 {

@@ -20,6 +20,11 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);      // a file or a folder
+// True only when the system says that nothing of that name exists: no such entry, a part of
+// the path that is no folder, or a path too long to name anything. Any other answer (no
+// right to look into a folder, an I/O error) is not taken as missing, so that a file that
+// cannot be read is never mistaken for one that is not there.
+bool IsKnownMissing(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsSymbolicLink(std::string_view path);  // the name itself is a link, whatever it points to
 bool MakeDirectory(std::string_view path);   // false when it exists or cannot be made

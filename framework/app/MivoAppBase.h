@@ -280,9 +280,15 @@ public:
     // separator is refused.
     bool DeleteRegistryKey(const std::wstring& name);
     bool DeleteRegistryValue(const std::wstring& name);
-    // The whole file, from the pack before the disk; false when it cannot be opened.
+    // The whole file, from the pack before the disk; false when it cannot be opened or read
+    // whole.
     bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool notRecorded = false);
     bool FileExists(const std::string& fileName);
+    // True only when nothing of that name is in the pack or on the disk. A file that is there
+    // but cannot be opened or read (no rights, a folder in its place, an I/O error) is not
+    // missing: callers that would make a new file in place of a missing one must not write
+    // over it. Recorded in a demo as a file test.
+    bool IsFileMissing(const std::string& fileName);
     // Creates the file's folders, then replaces the file only once all bytes are written;
     // false on any failure, which leaves an old file as it was.
     bool WriteBytesToFile(const std::string& fileName, const void* data, size_t length);

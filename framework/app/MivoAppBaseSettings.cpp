@@ -12,6 +12,7 @@
 #include "framework/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
 
@@ -214,9 +215,12 @@ bool MivoAppBase::ReadWholeFile(const std::string& fileName, Buffer* buffer)
     if (size < 0 || size > INT32_MAX)
         return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    size_t read = ReadPakFile(bytes.data(), 1, bytes.size(), file.get());
+    // Fewer bytes than the size is a read error (a bad sector, a lost network folder): the
+    // part read is no file the caller could tell from a shorter one.
+    if (ReadPakFile(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return false;
     buffer->Clear();
-    buffer->SetData(bytes.data(), int(read));
+    buffer->SetData(bytes.data(), int(bytes.size()));
     return true;
 }
 
@@ -228,6 +232,17 @@ bool MivoAppBase::FileExists(const std::string& fileName)
     if (mRecording)
         RecordDemoResult(DEMO_FILE_EXISTS, result);
     return result;
+}
+
+bool MivoAppBase::IsFileMissing(const std::string& fileName)
+{
+    if (mPlaying)
+        return !mClosing && !ReplayDemoResult();
+    bool missing = platform::IsKnownMissing(fileName) && PakFilePtr(OpenPakFile(fileName, "rb")) == nullptr;
+    // Recorded as a file test whose bit says the name exists.
+    if (mRecording)
+        RecordDemoResult(DEMO_FILE_EXISTS, !missing);
+    return missing;
 }
 
 bool MivoAppBase::WriteBytesToFile(const std::string& fileName, const void* data, size_t length)

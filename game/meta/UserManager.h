@@ -15,7 +15,10 @@
 // Files: a user list ("users.dat": count, current index, names) and one file per player
 // (name + ".dat", beside the list), written whole through the application object, so
 // demos record them; the layouts are in UserManagerFiles.cpp. A player file embeds the board
-// in progress and the bonuses through the registered `SavedBoardHost`.
+// in progress and the bonuses through the registered `SavedBoardHost`. Only a missing file
+// is a new one: a file that is there but cannot be read is never written over, so nothing
+// that could still be rescued is lost. Every save's outcome is kept: when saves start to
+// fail, `TakeSaveWarning` says once that the player should be told.
 //
 // One process-wide manager (tests may make their own). `Load` runs on the loading thread
 // before the main thread touches profiles; everything else runs on the main thread.
@@ -24,6 +27,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,11 +71,17 @@ public:
     // Reads the current player's file into its record unless `skip`; false when skipped,
     // without a current player, or when the file is missing, unreadable or its name refused.
     // A file that ends early still reads (the rest as zeros): the log says so and a copy is
-    // kept as name + ".dat.bad".
+    // kept as name + ".dat.bad". Values out of their ranges are read as they are and logged.
     bool LoadCurrentUser(bool skip = false);
     // Writes the user list, then the current player's file, once `Load` has named the list.
-    // Nothing is written while a player file is being read. True when all of it was written.
+    // Nothing is written while a player file is being read, nor over a file that is there
+    // but could not be read. True when all of it was written; a save that writes nothing
+    // for those reasons is a failed one, as is one of a player whose name cannot be a file.
     bool Save();
+    // True once each time saves start to fail (a save failed, or a file was there but could
+    // not be read, so it will not be saved over): the player should be told that progress
+    // is not being saved. False again until a save has succeeded and a later one fails.
+    bool TakeSaveWarning();
     // Marks the board as no longer stored, then saves.
     bool SaveBoardFinished();
     // Replaces the players with those of a user list's bytes (count, current index, names),
@@ -81,7 +91,8 @@ public:
     // Appends the player file's bytes for `record`; false only for null.
     bool WriteUser(const UserRecord* record, Buffer& buffer);
     // Reads a player file's bytes into `record` and hands its volumes to the application;
-    // always true. Fields past the end of the data read as 0.
+    // always true. Fields past the end of the data read as 0. A stored name that cannot be
+    // a player's (see `PlayerFilePath`) leaves the record's name as it was.
     bool ReadUser(UserRecord* record, Buffer& buffer);
     // The player file of `name`, or "" when the name cannot be one: empty in its 8-bit form,
     // "." or "..", holding '/', '\' or a control byte, or naming the user list itself.
@@ -174,21 +185,40 @@ private:
     // Places the named furniture (found or added) in its room.
     void PlaceFurniture(std::initializer_list<const char*> names);
     bool GoalsMet(const ProgressRecord& progress) const;
-    // Reads a player file's bytes with saving held off; false when the data ended early.
-    bool ReadWholeUser(UserRecord& record, Buffer& buffer);
-    void ReadUserFields(UserRecord& record, meta::BoundedReader& in);
+    // What reading a player file found amiss, for the log.
+    struct ReadFindings {
+        bool ranShort = false;    // the data ended early
+        bool nameRefused = false; // the stored name cannot be a player's; it was not taken
+        std::string storedName;
+    };
+    // Reads a player file's bytes with saving held off.
+    ReadFindings ReadWholeUser(UserRecord& record, Buffer& buffer);
+    void ReadUserFields(UserRecord& record, meta::BoundedReader& in, ReadFindings& findings);
     void ReadBoardBlocks(ProgressRecord& progress, meta::BoundedReader& in);
     void WriteBoardBlocks(const ProgressRecord& progress, Buffer& buffer);
     // The player file of `user`, or "" with a log line saying the player `refusal`.
     std::string CheckedPlayerPath(const UserRecord& user, const char* refusal) const;
     // Reads the player file at `path` into the current record.
     bool ReadPlayerFile(UserRecord& record, const std::string& path);
+    // Reads the whole file at `path`; false when it is missing or cannot be read, and then,
+    // for a file that is there, it is marked never to be written over.
+    bool ReadProfileFile(const std::string& path, Buffer& buffer);
+    // Writes `buffer` as the file at `path` unless that file could not be read.
+    bool WriteUnlessUnread(const std::string& path, const Buffer& buffer);
+    // Writes the player's file; what went wrong, or "" when it was written.
+    std::string SavePlayer(const UserRecord& user);
+    // Keeps a save's outcome for `TakeSaveWarning`: what went wrong, or "" for a success.
+    void NoteSaveOutcome(const std::string& failures);
 
     std::vector<std::unique_ptr<UserRecord>> mUsers;
     int mCurrentIndex = -1;
     std::string mListPath;
     SavedBoardHost* mBoardHost = nullptr;
     bool mReading = false; // a player file is being read: saving would write half a record
+    // Files that are there but could not be read (paths in lower case): never written over.
+    std::set<std::string> mUnreadFiles;
+    bool mSavesFailing = false;    // the last save failed, or a file could not be read
+    bool mSaveWarningDue = false;  // saves started failing since `TakeSaveWarning` last said so
 };
 
 } // namespace Mivo

@@ -15,8 +15,10 @@
 #include "framework/common/Buffer.h"
 #include "framework/common/Paths.h"
 #include "framework/common/Strings.h"
+#include "game/meta/BoardLayouts.h"
 #include "game/meta/MetaInternal.h"
 #include "game/meta/SavedBoardHost.h"
+#include "game/meta/StageList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +92,40 @@ void WriteDefaultBonuses(Buffer& buffer)
     }
 }
 
+enum class FileRead { Read, Missing, Unreadable };
+
 // The whole file through the application, so that demos see it, read only once it is known
-// to exist.
-bool ReadExistingFile(const std::string& path, Buffer& buffer)
+// to exist. A file that does not open is asked about again: only one that is not there at
+// all is missing.
+FileRead ReadExistingFile(const std::string& path, Buffer& buffer)
 {
-    return gMivoAppBase && gMivoAppBase->FileExists(path) && gMivoAppBase->ReadBufferFromFile(path, &buffer);
+    if (!gMivoAppBase)
+        return FileRead::Missing;
+    if (gMivoAppBase->FileExists(path))
+        return gMivoAppBase->ReadBufferFromFile(path, &buffer) ? FileRead::Read : FileRead::Unreadable;
+    return gMivoAppBase->IsFileMissing(path) ? FileRead::Missing : FileRead::Unreadable;
+}
+
+// Values of a player file that no play can give, by name and value, or "" when there are
+// none. Stage and board are checked against the loaded stage list and board layouts.
+std::string OutOfRangeFields(const UserRecord& record)
+{
+    const ProgressRecord& p = record.progress;
+    const int stages = StageList::Instance().Count();
+    const int layouts = BoardLayouts::Instance().Count();
+    std::string fields;
+    auto check = [&](bool inRange, const char* name, auto value) {
+        if (!inRange)
+            fields += (fields.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(value);
+    };
+    check(record.sfxVolume >= 0 && record.sfxVolume <= 1, "sfxVolume", record.sfxVolume);
+    check(record.musicVolume >= 0 && record.musicVolume <= 1, "musicVolume", record.musicVolume);
+    check(p.stageIndex >= -1 && (stages == 0 || p.stageIndex < stages), "stageIndex", p.stageIndex);
+    check(layouts == 0 || p.boardIndex < layouts, "boardIndex", p.boardIndex);
+    check(p.boardsPlayed >= -1, "boardsPlayed", p.boardsPlayed);
+    check(p.boardTime >= 0, "boardTime", p.boardTime);
+    check(p.money >= 0, "money", p.money);
+    return fields;
 }
 
 // A byte of a name that a file name cannot hold, or that would lead out of the folder.
@@ -127,11 +158,24 @@ bool UserManager::Load(const std::string& listPath)
     mUsers.clear();
     mCurrentIndex = -1;
     Buffer buffer;
-    if (!ReadExistingFile(listPath, buffer))
+    if (!ReadProfileFile(listPath, buffer))
         return false;
     if (!ReadUserList(buffer))
         meta::Log("Profiles: \"" + listPath + "\" ends early; the missing names read as empty");
+    if (mCurrentIndex < -1 || mCurrentIndex >= GetUserCount())
+        meta::Log("Profiles: \"" + listPath + "\" names player " + std::to_string(mCurrentIndex) + " of " +
+                  std::to_string(GetUserCount()) + " as the current one; there is none");
     return LoadCurrentUser(false);
+}
+
+bool UserManager::ReadProfileFile(const std::string& path, Buffer& buffer)
+{
+    FileRead read = ReadExistingFile(path, buffer);
+    if (read == FileRead::Unreadable && mUnreadFiles.insert(StringToLower(path)).second)
+        NoteSaveOutcome("\"" + path + "\" is there but cannot be read; it will not be saved over");
+    if (read == FileRead::Read)
+        mUnreadFiles.erase(StringToLower(path));
+    return read == FileRead::Read;
 }
 
 bool UserManager::ReadUserList(Buffer& buffer)
@@ -178,36 +222,82 @@ bool UserManager::LoadCurrentUser(bool skip)
 bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
 {
     Buffer buffer;
-    if (!ReadExistingFile(path, buffer))
+    if (!ReadProfileFile(path, buffer))
         return false;
-    if (!ReadWholeUser(record, buffer)) {
+    ReadFindings findings = ReadWholeUser(record, buffer);
+    if (findings.ranShort) {
         meta::Log("Profiles: \"" + path + "\" ends early; the missing fields read as 0; a copy is kept as \"" +
                   path + ".bad\"");
         gMivoAppBase->WriteBufferToFile(path + ".bad", buffer);
     }
+    if (findings.nameRefused)
+        meta::Log("Profiles: \"" + path + "\" names its player \"" + meta::Printable(findings.storedName) +
+                  "\", which cannot be a player's name; the player keeps the name of the list");
+    if (std::string fields = OutOfRangeFields(record); !fields.empty())
+        meta::Log("Profiles: \"" + path + "\" holds values out of range (" + fields + "); they are kept as read");
     return true;
+}
+
+bool UserManager::WriteUnlessUnread(const std::string& path, const Buffer& buffer)
+{
+    if (mUnreadFiles.count(StringToLower(path)) != 0)
+        return false;
+    return gMivoAppBase->WriteBufferToFile(path, buffer);
 }
 
 bool UserManager::Save()
 {
     if (mReading || mListPath.empty() || !gMivoAppBase)
         return false;
+    std::string failures;
     Buffer list;
     WriteUserList(list);
-    bool written = gMivoAppBase->WriteBufferToFile(mListPath, list);
-    UserRecord* user = GetUser(mCurrentIndex);
-    if (!user)
-        return written;
-    std::string path = CheckedPlayerPath(*user, "is not saved");
+    if (!WriteUnlessUnread(mListPath, list))
+        failures = "\"" + mListPath + "\" was not written";
+    if (UserRecord* user = GetUser(mCurrentIndex)) {
+        std::string failure = SavePlayer(*user);
+        failures += (failures.empty() || failure.empty() ? "" : "; ") + failure;
+    }
+    NoteSaveOutcome(failures);
+    return failures.empty();
+}
+
+std::string UserManager::SavePlayer(const UserRecord& user)
+{
+    std::string problem;
+    std::string path = PlayerFilePath(user.name, &problem);
     if (path.empty())
-        return false;
+        return "the player \"" + meta::Printable(WStringToString(user.name)) + "\" has no file: " + problem;
     Buffer file;
-    WriteUser(user, file);
-    written = gMivoAppBase->WriteBufferToFile(path, file) && written;
+    WriteUser(&user, file);
+    if (!WriteUnlessUnread(path, file))
+        return "\"" + path + "\" was not written";
     AllowAllAccess(path);
-    if (!written)
-        meta::Log("Profiles: \"" + path + "\" or the player list could not be written");
-    return written;
+    return {};
+}
+
+bool UserManager::TakeSaveWarning()
+{
+    bool due = mSaveWarningDue;
+    mSaveWarningDue = false;
+    return due;
+}
+
+// One line when saves start to fail and one when they work again: a full disk fails every
+// save point of a board, and the first failure says what the later ones would.
+void UserManager::NoteSaveOutcome(const std::string& failures)
+{
+    if (failures.empty()) {
+        if (mSavesFailing)
+            meta::Log("Profiles: saving works again");
+        mSavesFailing = false;
+        return;
+    }
+    if (!mSavesFailing) {
+        meta::Log("Profiles: progress is not being saved: " + failures);
+        mSaveWarningDue = true;
+    }
+    mSavesFailing = true;
 }
 
 bool UserManager::SaveBoardFinished()
@@ -282,22 +372,30 @@ bool UserManager::ReadUser(UserRecord* record, Buffer& buffer)
     return true;
 }
 
-bool UserManager::ReadWholeUser(UserRecord& record, Buffer& buffer)
+UserManager::ReadFindings UserManager::ReadWholeUser(UserRecord& record, Buffer& buffer)
 {
     // Loading the field reports its moves, and the board saves the profile on that report:
     // a save now would write the bonuses before they are read.
     bool wasReading = mReading;
     mReading = true;
     meta::BoundedReader in(buffer);
-    ReadUserFields(record, in);
+    ReadFindings findings;
+    ReadUserFields(record, in, findings);
     mReading = wasReading;
-    return !in.RanShort();
+    findings.ranShort = in.RanShort();
+    return findings;
 }
 
-void UserManager::ReadUserFields(UserRecord& record, meta::BoundedReader& in)
+void UserManager::ReadUserFields(UserRecord& record, meta::BoundedReader& in, ReadFindings& findings)
 {
     ProgressRecord& p = record.progress;
-    record.name = StringToWString(in.String());
+    // A damaged name would leave the player without a file to save to, so the name the
+    // player was listed under stays.
+    findings.storedName = in.String();
+    std::wstring storedName = StringToWString(findings.storedName);
+    findings.nameRefused = PlayerFilePath(storedName).empty();
+    if (!findings.nameRefused)
+        record.name = storedName;
     record.sfxVolume = ReadScaled(in);
     record.musicVolume = ReadScaled(in);
     if (gMivoAppBase) {

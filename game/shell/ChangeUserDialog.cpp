@@ -151,8 +151,7 @@ void ChangeUserDialog::OnDialogButtonClicked(int dialogId, int buttonId)
 
 void ChangeUserDialog::AddNamedUser(const std::wstring& name)
 {
-    EditDialog::AddUser(name);
-    mList->AddLine(name, false);
+    mList->AddLine(EditDialog::AddUser(name), false);
     mList->SelectLine(mList->GetLineCount() - 1);
     EnableButtons();
 }

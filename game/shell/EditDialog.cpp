@@ -30,16 +30,21 @@ bool EditDialog::IsFreeName(const std::wstring& name)
     return !users.HasUser(name) && !users.PlayerFilePath(name).empty();
 }
 
-void EditDialog::AddUser(const std::wstring& name)
+std::wstring EditDialog::AddUser(const std::wstring& name)
 {
     auto user = std::make_unique<UserRecord>();
     user->name = name;
     user->sfxVolume = float(gGameApp->GetSfxVolume());
     user->musicVolume = float(gGameApp->GetMusicVolume());
+    UserRecord* added = user.get();
     UserManager& users = UserManager::Instance();
     users.AddUser(std::move(user));
+    // A file of that name is a player the list had lost (a damaged or emptied list): the
+    // player comes back with it instead of a new profile being saved over it.
+    users.LoadCurrentUser();
     // On disk at once: a player who names a profile and quits before playing keeps it.
     users.Save();
+    return added->name;
 }
 
 std::wstring EditDialog::GetName() const { return mEdit != nullptr ? mEdit->mString : std::wstring(); }

@@ -33,8 +33,10 @@ public:
     static bool IsFreeName(const std::wstring& name);
 
     // Appends a player of that name with the application's current volumes; it becomes
-    // the current player.
-    static void AddUser(const std::wstring& name);
+    // the current player and is saved. Where a player file of that name exists already,
+    // the player is read from it (progress, volumes and the name as stored) rather than
+    // written over. The player's name as it now stands.
+    static std::wstring AddUser(const std::wstring& name);
 
     // The name field's text (trimmed once a button was clicked); empty without a field.
     std::wstring GetName() const;

@@ -140,6 +140,7 @@ void GameApp::ReleaseSoundStorages()
 void GameApp::RunUpdates()
 {
     StepMusicNudge();
+    WarnWhenSavesFail();
     MivoAppBase::RunUpdates();
 }
 

@@ -47,12 +47,15 @@ int StageToRestaurant(int stage);
 class GameApp : public MivoAppBase, public ListenerBase {
 public:
     static constexpr int kRewardCount = 10;
+    // The message box that tells the player progress is not being saved.
+    static constexpr int kProgressNotSavedBox = 9;
 
     GameApp();
     ~GameApp() override;
 
     // -- Hooks of the application object --
-    // The music nudge step, then the base's update.
+    // The music nudge step, the message box when saves have started to fail (once loading
+    // has ended), then the base's update.
     void RunUpdates() override;
     // -- The start-up sequence (GameAppLoading.cpp) --
     // Step 1, at the end of `Init`: vertical sync as the mode asks, the dictionary, widgets
@@ -107,8 +110,9 @@ public:
     // Frees the resource group "TitleScreen" of the application's resource manager.
     void FreeTitleScreenResources();
     // Shows message box `type` and waits for it (GameAppDialogs.cpp): 1 quit, 2 wrong name,
-    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game. True when the player chose
-    // Ok; false for Cancel and for any other type, which shows nothing.
+    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game, 9 progress not
+    // saved. True when the player chose Ok; false for Cancel and for any other type, which
+    // shows nothing.
     bool ShowMessageBox(int type);
     // Opens the new-player window ("UI/NewUser.txt", EditDialog.h) as a dialog reporting to
     // `listener`, which reads `tag` back from it (FlyWindow::mTag) when it reports. The
@@ -191,6 +195,8 @@ private:
     bool IsShuttingDown() const { return mShutdown || mShutdownRequested; }
 
     TipWindow* FindTipWindow();
+    // Shows the progress-not-saved box when the players' saves have started to fail.
+    void WarnWhenSavesFail();
     // Every 25 updates while a nudge runs: the music level one up, then back.
     void StepMusicNudge();
     void ReleaseSoundStorages();

@@ -1,4 +1,4 @@
-// The game's message boxes, the new-player window, the sponsor link, the tip window's
+// The game's message boxes (also the one telling that saves fail), the new-player window, the sponsor link, the tip window's
 // closing and the current restaurant.
 #include "game/shell/GameApp.h"
 
@@ -29,11 +29,20 @@ const MessageBoxKind kMessageBoxes[] = {
     {6, "UI/messagebox.txt", "NotSupported", "Error2"},
     {7, "UI/messagebox.txt", "NoWindowedMode", "Error3"},
     {8, "UI/messagebox.txt", "Warning", "NoNewGame"},
+    {GameApp::kProgressNotSavedBox, "UI/messagebox.txt", "Warning", "ProgressNotSaved"},
 };
 
 static_assert(TIP_FLAG_COUNT == kTipCount, "a profile keeps one seen flag per tip id");
 
 } // namespace
+
+// Saves are tried again at every save point whatever this box says; it only tells the
+// player, once each time saves start to fail.
+void GameApp::WarnWhenSavesFail()
+{
+    if (mLoadingCompletionHandled && !IsShuttingDown() && UserManager::Instance().TakeSaveWarning())
+        ShowMessageBox(kProgressNotSavedBox);
+}
 
 bool GameApp::ShowMessageBox(int type)
 {

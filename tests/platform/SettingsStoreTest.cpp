@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AtomicFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -169,9 +171,10 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingOneKeyKeepEachOthersValues)
 TEST_F(SettingsStoreTest, AnUnwritableKeyReportsFailureAndKeepsTheOldFile)
 {
     ASSERT_TRUE(platform::WriteSetting("SOFTWARE\\Game", "A", Dword(1)));
-    // A folder in the place of the temporary file makes the write fail.
-    std::filesystem::create_directories(mRoot + "/SOFTWARE/Game.settings.tmp/x");
+    // A full disk makes the write fail.
+    platform::InjectWriteFailureAfter(0);
     EXPECT_FALSE(platform::WriteSetting("SOFTWARE\\Game", "A", Dword(2)));
+    platform::InjectWriteFailureAfter(-1);
     SettingValue read;
     ASSERT_TRUE(platform::ReadSetting("SOFTWARE\\Game", "A", &read));
     EXPECT_EQ(read.data, Dword(1).data);

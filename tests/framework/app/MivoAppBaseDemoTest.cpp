@@ -133,6 +133,8 @@ protected:
         app.mScript[9] = [file](ScriptedApp& a) {
             Buffer buffer;
             a.Note("exists " + std::to_string(a.FileExists(file)));
+            a.Note("missing " + std::to_string(a.IsFileMissing(file)) + " " +
+                   std::to_string(a.IsFileMissing(file + ".none")));
             a.Note("read " + std::to_string(a.ReadBufferFromFile(file, &buffer)) + " " +
                    std::string(reinterpret_cast<const char*>(buffer.GetBytes()), size_t(buffer.GetByteLength())));
             a.Note("clipboard " + a.ReadClipboardText());

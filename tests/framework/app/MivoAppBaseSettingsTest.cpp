@@ -192,11 +192,35 @@ TEST_F(SettingsTest, FilesAreWrittenWholeOrNotAtAll)
     platform::InjectWriteFailureAfter(-1);
     ASSERT_TRUE(app->ReadBufferFromFile(name, &buffer));
     EXPECT_EQ(buffer.GetByteLength(), 5);
-    EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder / "data" / "deep" / "er"))
+        EXPECT_EQ(entry.path().filename(), "save.dat") << "a temporary file stayed behind";
 
     std::string missing = (mFolder / "data" / "missing.dat").string();
     EXPECT_FALSE(app->FileExists(missing));
     EXPECT_FALSE(app->ReadBufferFromFile(missing, &buffer));
+}
+
+// Only a name with nothing behind it is missing; what is there but will not open is not,
+// so that nobody makes a new file over it.
+TEST_F(SettingsTest, OnlyANameWithNothingBehindItIsMissing)
+{
+    auto app = NewRun();
+    const std::filesystem::path data = mFolder / "data";
+    std::filesystem::create_directories(data / "folder.dat");
+    std::filesystem::create_symlink("loop.dat", data / "loop.dat");
+    std::ofstream(data / "file") << "not a folder";
+    ASSERT_TRUE(app->WriteBytesToFile((data / "Save.dat").string(), "x", 1));
+    const std::pair<std::string, bool> cases[] = {
+        {"missing.dat", true},          {"no/such/folder.dat", true}, {"file/below.dat", true},
+        {std::string(5000, 'n'), true}, {"folder.dat", false},        {"loop.dat", false},
+        {"SAVE.DAT", false},
+    };
+    for (const auto& [name, missing] : cases) {
+        std::string path = (data / name).string();
+        EXPECT_EQ(app->IsFileMissing(path), missing) << name;
+        Buffer buffer;
+        EXPECT_EQ(app->FileExists(path) && app->ReadBufferFromFile(path, &buffer), name == "SAVE.DAT") << name;
+    }
 }
 
 // -- Command line --

@@ -2,11 +2,20 @@
 // item lists, the board blocks with and without a registered board, and damaged files.
 #include "MetaTestSupport.h"
 
+#include "framework/common/Strings.h"
 #include "game/meta/SavedBoardHost.h"
 #include "game/meta/UserManager.h"
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace Mivo::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr size_t kNewPlayerFileBytes = 291;
 constexpr size_t kItemListsAt = 2 + 3 + 8 + 60 + 32 + 40; // after "Ann", volumes, totals, tips, rewards
@@ -28,6 +37,18 @@ protected:
         user->name = name;
         mUsers.AddUser(std::move(user));
         return *mUsers.GetUser(mUsers.GetCurrentIndex());
+    }
+    // Ann with coins and furniture, saved; her file's bytes.
+    std::vector<uint8_t> SaveAnnWithProgress(UserManager& users)
+    {
+        auto ann = std::make_unique<UserRecord>();
+        ann->name = L"Ann";
+        users.AddUser(std::move(ann));
+        users.AddMoney(598);
+        users.FindOrAddItem("wall100", LIST_FURNITURE)->placed = 1;
+        users.GetProgress()->stageIndex = 3;
+        EXPECT_TRUE(users.Save());
+        return ReadFile("Users/Ann.dat");
     }
     // The record as a fresh manager reads it back from the disk.
     std::unique_ptr<UserManager> Reload()
@@ -366,6 +387,255 @@ TEST_F(ProfileFilesTest, WithoutABoardAStoredFieldIsKeptAsBytes)
     // The field block comes back unchanged; the bonuses are the defaults.
     EXPECT_TRUE(std::equal(saved.begin(), saved.end() - 80, again.begin()));
     EXPECT_EQ(again[again.size() - 80], 1);
+}
+
+// Opening a file fails as with too many files open (EMFILE) while this object lives: the
+// process may have no descriptor beyond those it holds.
+class DescriptorsRunOut {
+public:
+    DescriptorsRunOut()
+    {
+        getrlimit(RLIMIT_NOFILE, &mSaved);
+        int lowestFree = open("/dev/null", O_RDONLY);
+        close(lowestFree);
+        rlimit none{rlim_t(lowestFree), mSaved.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~DescriptorsRunOut() { setrlimit(RLIMIT_NOFILE, &mSaved); }
+
+private:
+    rlimit mSaved{};
+};
+
+// A player file that is there but will not open is not a new player: the player is told,
+// and no save writes a new profile over it. Once it reads again, so does saving.
+TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
+{
+    struct Breakage {
+        const char* what;
+        bool (*apply)(const fs::path& file);
+    };
+    std::vector<Breakage> breakages = {
+        {"a folder in its place", [](const fs::path& f) { return fs::create_directory(f); }},
+        {"a link that loops", [](const fs::path& f) { return fs::create_symlink(f.filename(), f), true; }},
+    };
+    if (geteuid() != 0) // the superuser may open any file
+        breakages.push_back({"no right to read it", [](const fs::path& f) {
+                                 std::ofstream(f) << "x";
+                                 fs::permissions(f, fs::perms::none);
+                                 return true;
+                             }});
+    const fs::path file = PathOf("Users/Ann.dat");
+    const fs::path kept = PathOf("Users/Ann.kept");
+    for (const Breakage& breakage : breakages) {
+        fs::remove_all(mFolder / "Users");
+        fs::create_directories(mFolder / "Users");
+        UserManager users;
+        users.Load(ListPath());
+        const std::vector<uint8_t> saved = SaveAnnWithProgress(users);
+        fs::rename(file, kept);
+        ASSERT_TRUE(breakage.apply(file)) << breakage.what;
+
+        auto reloaded = Reload();
+        EXPECT_EQ(reloaded->GetUserCount(), 1) << breakage.what;
+        EXPECT_EQ(reloaded->GetMoney(), 0) << breakage.what;
+        EXPECT_TRUE(reloaded->TakeSaveWarning()) << breakage.what;
+        reloaded->AddMoney(5);
+        EXPECT_FALSE(reloaded->Save()) << breakage.what;
+        EXPECT_FALSE(reloaded->Save()) << breakage.what;
+        EXPECT_FALSE(reloaded->TakeSaveWarning()) << breakage.what << ": told once";
+        EXPECT_TRUE(fs::is_symlink(file) || fs::is_directory(file) || fs::file_size(file) == 1) << breakage.what;
+
+        fs::remove(file);
+        fs::rename(kept, file);
+        ASSERT_TRUE(reloaded->LoadCurrentUser()) << breakage.what;
+        EXPECT_EQ(reloaded->GetMoney(), 598) << breakage.what;
+        EXPECT_TRUE(reloaded->Save()) << breakage.what;
+        EXPECT_EQ(ReadFile("Users/Ann.dat"), saved) << breakage.what;
+        EXPECT_FALSE(reloaded->TakeSaveWarning()) << breakage.what;
+    }
+}
+
+// The list that will not open at start (too many files open) reads as no players, but a
+// player made then does not write a list of one over the real list.
+TEST_F(ProfileFilesTest, AListThatWillNotOpenIsNeverSavedOver)
+{
+    AddPlayer(L"Ann");
+    AddPlayer(L"Bob");
+    ASSERT_TRUE(mUsers.Save());
+    const std::vector<uint8_t> list = ReadFile("Users/users.dat");
+
+    UserManager users;
+    {
+        DescriptorsRunOut none;
+        EXPECT_FALSE(users.Load(ListPath()));
+    }
+    EXPECT_EQ(users.GetUserCount(), 0);
+    EXPECT_TRUE(users.TakeSaveWarning());
+    auto cid = std::make_unique<UserRecord>();
+    cid->name = L"Cid";
+    users.AddUser(std::move(cid));
+    EXPECT_FALSE(users.Save());
+    EXPECT_FALSE(users.TakeSaveWarning());
+    EXPECT_EQ(ReadFile("Users/users.dat"), list);
+    EXPECT_TRUE(Exists("Users/Cid.dat")) << "the player's own file is saved all the same";
+    EXPECT_EQ(Reload()->GetUserCount(), 2);
+}
+
+// A save that fails (a full disk, the players' folder gone) leaves the old files and says
+// once that progress is not being saved; the next save tries again, and once one has
+// succeeded a new failure is told again.
+TEST_F(ProfileFilesTest, FailedSavesAreToldOnceAndTriedAgainAtTheNextSave)
+{
+    struct Fault {
+        const char* what;
+        void (*begin)(const fs::path& users);
+        void (*end)(const fs::path& users);
+    };
+    const Fault faults[] = {
+        {"a full disk", [](const fs::path&) { platform::InjectWriteFailureAfter(0); },
+         [](const fs::path&) { platform::InjectWriteFailureAfter(-1); }},
+        {"a file where the players' folder was",
+         [](const fs::path& users) {
+             fs::rename(users, users.string() + ".kept");
+             std::ofstream(users) << "x";
+         },
+         [](const fs::path& users) {
+             fs::remove(users);
+             fs::rename(users.string() + ".kept", users);
+         }},
+    };
+    AddPlayer(L"Ann");
+    for (const Fault& fault : faults) {
+        mUsers.AddMoney(1);
+        ASSERT_TRUE(mUsers.Save()) << fault.what;
+        const std::vector<uint8_t> list = ReadFile("Users/users.dat");
+        const std::vector<uint8_t> player = ReadFile("Users/Ann.dat");
+        EXPECT_FALSE(mUsers.TakeSaveWarning()) << fault.what;
+
+        fault.begin(mFolder / "Users");
+        mUsers.AddMoney(10);
+        EXPECT_FALSE(mUsers.Save()) << fault.what;
+        EXPECT_TRUE(mUsers.TakeSaveWarning()) << fault.what;
+        EXPECT_FALSE(mUsers.Save()) << fault.what;
+        EXPECT_FALSE(mUsers.TakeSaveWarning()) << fault.what << ": told once";
+        fault.end(mFolder / "Users");
+
+        EXPECT_EQ(ReadFile("Users/users.dat"), list) << fault.what;
+        EXPECT_EQ(ReadFile("Users/Ann.dat"), player) << fault.what;
+        EXPECT_TRUE(mUsers.Save()) << fault.what;
+        EXPECT_FALSE(mUsers.TakeSaveWarning()) << fault.what;
+        EXPECT_EQ(Reload()->GetMoney(), mUsers.GetMoney()) << fault.what;
+    }
+}
+
+// The child's ends of the pipes that pace it against the test, and whether it has paused.
+int gToTest = -1;
+int gFromTest = -1;
+bool gChildPaused = false;
+
+// Run by the child at each temporary file it makes: at the first, the test's turn comes.
+void PauseChildOnce(const std::string&)
+{
+    char byte = 'c';
+    if (!gChildPaused && (write(gToTest, &byte, 1) != 1 || read(gFromTest, &byte, 1) != 1))
+        _exit(3);
+    gChildPaused = true;
+}
+
+// Two copies of the game on one data folder: the second starts saving, the first saves its
+// longer list and its player whole in the middle of it, then the second ends its save. Each
+// save succeeds, and each file ends as the last one wrote it, byte for byte: no copy writes
+// into a file the other has already put in place.
+TEST_F(ProfileFilesTest, TwoCopiesSavingAtOnceEachLeaveTheFilesWhole)
+{
+    AddPlayer(L"Ann");
+    mUsers.AddMoney(2);
+    Buffer childList;
+    mUsers.WriteUserList(childList);
+    int toTest[2];
+    int fromTest[2];
+    ASSERT_EQ(pipe(toTest), 0);
+    ASSERT_EQ(pipe(fromTest), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        gToTest = toTest[1];
+        gFromTest = fromTest[0];
+        platform::SetTemporaryFileHook(PauseChildOnce);
+        _exit(mUsers.Save() ? 0 : 1);
+    }
+    close(toTest[1]);
+    close(fromTest[0]);
+    pollfd waiting{toTest[0], POLLIN, 0};
+    char byte = 0;
+    ASSERT_TRUE(poll(&waiting, 1, 10000) == 1 && read(toTest[0], &byte, 1) == 1) << "the child never saved";
+
+    AddPlayer(L"Bob");
+    AddPlayer(L"Carol");
+    mUsers.SetCurrentUser(0);
+    mUsers.AddMoney(-1);
+    EXPECT_TRUE(mUsers.Save());
+    Buffer list;
+    mUsers.WriteUserList(list);
+    EXPECT_EQ(ReadFile("Users/users.dat"), BytesOf(list));
+    EXPECT_EQ(Reload()->GetMoney(), 1);
+
+    EXPECT_EQ(write(fromTest[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy's save failed";
+    EXPECT_EQ(ReadFile("Users/users.dat"), BytesOf(childList));
+    auto reloaded = Reload();
+    EXPECT_EQ(reloaded->GetMoney(), 2);
+    Buffer player;
+    reloaded->WriteUser(reloaded->GetUser(0), player);
+    EXPECT_EQ(ReadFile("Users/Ann.dat"), BytesOf(player));
+    close(toTest[0]);
+    close(fromTest[1]);
+}
+
+// A player file whose name field is damaged keeps the player under the list's name, so the
+// player goes on being saved; a name that is only written differently is the file's.
+// Values out of their ranges are logged and kept.
+TEST_F(ProfileFilesTest, ADamagedNameLeavesThePlayerTheListsName)
+{
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"", L"Ann"}, {"a/b", L"Ann"}, {"..", L"Ann"}, {"users", L"Ann"}, {"\x01x", L"Ann"}, {"ANN", L"ANN"},
+    };
+    InstallLayouts(3);
+    for (const auto& [stored, expected] : cases) {
+        fs::remove_all(mFolder / "Users");
+        UserManager users;
+        users.Load(ListPath());
+        auto ann = std::make_unique<UserRecord>();
+        ann->name = L"Ann";
+        users.AddUser(std::move(ann));
+        ASSERT_TRUE(users.Save());
+        UserRecord damaged;
+        damaged.name = StringToWString(stored);
+        damaged.progress.money = -5;
+        damaged.progress.boardIndex = 7;
+        damaged.sfxVolume = 3;
+        Buffer bytes;
+        users.WriteUser(&damaged, bytes);
+        std::vector<uint8_t> file = BytesOf(bytes);
+        WriteFile("Users/Ann.dat", std::string(file.begin(), file.end()));
+
+        testing::internal::CaptureStderr();
+        auto reloaded = Reload();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(reloaded->GetUserCount(), 1);
+        EXPECT_EQ(reloaded->GetUser(0)->name, expected) << stored;
+        EXPECT_EQ(reloaded->GetMoney(), -5) << stored << ": values out of range are kept";
+        EXPECT_NE(log.find("sfxVolume 3"), std::string::npos) << log;
+        EXPECT_NE(log.find("boardIndex 7, "), std::string::npos) << log;
+        EXPECT_NE(log.find("money -5"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot be a player's name") != std::string::npos, expected == L"Ann") << log;
+
+        EXPECT_TRUE(reloaded->Save()) << stored;
+        EXPECT_EQ(Reload()->GetUser(0)->name, expected) << stored;
+    }
 }
 
 TEST_F(ProfileFilesTest, NothingIsWrittenBeforeTheListIsNamedOrWhenItCannotBeRead)

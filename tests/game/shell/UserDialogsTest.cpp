@@ -1,4 +1,5 @@
 // The new-player window and the player list on the loaded game.
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/ScrollbarWidget.h"
@@ -6,11 +7,17 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/ChangeUserDialog.h"
 #include "game/shell/EditDialog.h"
+#include "game/shell/MessageDialog.h"
+#include "game/shell/Termins.h"
 #include "game/shell/UILayout.h"
+#include "platform/AtomicFile.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace Mivo::test {
 namespace {
@@ -38,6 +45,21 @@ protected:
         return list;
     }
     static std::vector<std::wstring> Lines(ChangeUserDialog& dialog) { return dialog.GetList()->mLines; }
+    // Makes a player through the player list's name window, as typed.
+    void TypeNewPlayer(ChangeUserDialog& list, const std::wstring& name)
+    {
+        list.OnListLineClicked(0, 0, 1);
+        auto* window = dynamic_cast<EditDialog*>(mLoaded->FindDialog(kNewUserId));
+        ASSERT_NE(window, nullptr);
+        window->mEdit->SetText(name);
+        window->OnButtonClicked(EditDialog::kOkButton);
+        RunUntilNameWindowGone();
+    }
+    std::vector<uint8_t> PlayerFileBytes(const std::string& name) const
+    {
+        std::ifstream in(GetUserDataFolder() + "Users/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     TestGameApp* mLoaded = nullptr;
     ReportLog mLog;
@@ -197,6 +219,72 @@ TEST_F(UserDialogsTest, ThePlayerListScrollsOnlyWhenItOverflows)
     EXPECT_EQ(bar->mUpButton->mY, 0);
     EXPECT_EQ(bar->mDownButton->mY + bar->mDownButton->mHeight, bar->mHeight);
     EXPECT_EQ(bar->mDownButton->mWidth, ChangeUserDialog::kScrollbarWidth);
+}
+
+// A player list that was zeroed or emptied forgets its players, not their files: the name
+// typed again takes the player's file back, progress, volumes and the name as the file
+// spells it, and the file stays as it was instead of a new profile being saved over it.
+TEST_F(UserDialogsTest, ANameWhoseFileIsThereTakesThatPlayerBack)
+{
+    UserManager& users = UserManager::Instance();
+    EditDialog::AddUser(L"Ann");
+    users.AddMoney(598);
+    users.FindOrAddItem("wall100", LIST_FURNITURE)->placed = 1;
+    users.GetProgress()->stageIndex = 3;
+    users.GetUser(0)->musicVolume = 0.25f;
+    ASSERT_TRUE(users.Save());
+    const std::vector<uint8_t> saved = PlayerFileBytes("Ann.dat");
+    const std::string listPath = GetUserDataFolder() + "Users/users.dat";
+
+    for (const std::string& list : {std::string(8, '\0'), std::string()}) {
+        std::ofstream(listPath, std::ios::binary) << list;
+        users.Load(listPath); // as the next start reads it
+        ASSERT_EQ(users.GetUserCount(), 0);
+        mLoaded->SetMusicVolume(0.9);
+
+        ChangeUserDialog* dialog = OpenPlayerList();
+        TypeNewPlayer(*dialog, L"ann");
+        EXPECT_EQ(Lines(*dialog).back(), L"Ann");
+        EXPECT_EQ(users.GetMoney(), 598);
+        EXPECT_EQ(users.GetItemCount(LIST_FURNITURE), 1);
+        EXPECT_EQ(users.GetProgress()->stageIndex, 3);
+        EXPECT_FLOAT_EQ(float(mLoaded->GetMusicVolume()), 0.25f);
+        EXPECT_EQ(PlayerFileBytes("Ann.dat"), saved);
+        mLoaded->CloseDialog(dialog->mId);
+    }
+}
+
+// Saves that fail are told once, in the game's message box with the dictionary's text; the
+// saves after it are tried all the same, and once one has succeeded a new failure is told
+// again.
+TEST_F(UserDialogsTest, FailingSavesAreToldOnceInTheGamesMessageBox)
+{
+    EditDialog::AddUser(L"Ann");
+    UserManager& users = UserManager::Instance();
+    std::vector<std::wstring> told;
+    // Runs the game a while after a save, noting the message box that shows and answering it.
+    auto save = [&](bool failing) {
+        platform::InjectWriteFailureAfter(failing ? 0 : -1);
+        EXPECT_EQ(users.Save(), !failing);
+        platform::InjectWriteFailureAfter(-1);
+        mLoaded->mScript.At(mLoaded->mUpdateCount + 20, [&](TestGameApp& game) {
+            if (auto* box = dynamic_cast<MessageDialog*>(game.FindDialog(0))) {
+                told.push_back(dynamic_cast<ButtonWidget*>(box->mMessage)->mLabel);
+                box->KeyUp(platform::VK_RETURN);
+            }
+        });
+        mLoaded->RunUpdates(80);
+        EXPECT_EQ(mLoaded->FindDialog(0), nullptr);
+    };
+    save(true);
+    EXPECT_EQ(told.size(), 1u);
+    save(true);
+    save(false);
+    EXPECT_EQ(told.size(), 1u) << "told once while saves fail, and nothing when they work again";
+    save(true);
+    const std::wstring text = Termins::Instance().Lookup("ProgressNotSaved");
+    EXPECT_NE(text, L"ProgressNotSaved") << "the dictionary has the text";
+    EXPECT_EQ(told, (std::vector<std::wstring>{text, text}));
 }
 
 } // namespace
