@@ -13,7 +13,8 @@
 // The lock belongs to the process, not to an open file: a process forked from the program
 // (a message box of the window system, a crash collector) never holds it, and it ends with
 // the process that took it, so a crashed or killed instance never blocks the next one. As
-// a consequence two guards in one process do not see each other.
+// a consequence a process keeps one guard: two guards in one process do not see each other,
+// and the end of either frees the lock.
 //
 // Ownership: the object holds the lock and the listening socket until it is destroyed.
 // Threads: `Listen` calls its callback on a thread of its own.
