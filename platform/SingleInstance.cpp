@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -15,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -44,6 +44,14 @@ bool WaitReadable(int fd, int stop, int timeoutMs)
     return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
 }
 
+std::string WithSlash(std::string_view folder)
+{
+    std::string out(folder);
+    if (out.back() != '/')
+        out += '/';
+    return out;
+}
+
 bool FillAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof(address));
@@ -56,19 +64,54 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
 
 } // namespace
 
-SingleInstance::SingleInstance(std::string_view name)
+SingleInstance::SingleInstance(std::string_view name, std::string_view folder)
 {
-    std::string folder = RuntimeFolder();
-    if (folder.empty())
-        return; // nowhere to keep a lock: behave as the only instance
-    std::string base = folder + SafeName(name);
-    mLockPath = base + ".lock";
-    mSocketPath = base + ".sock";
-    mLockFd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (mLockFd < 0)
-        return; // no lock possible: behave as the only instance
-    if (flock(mLockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        mAlreadyRunning = true;
+    const std::string leaf = SafeName(name);
+    if (!folder.empty() && TakeLock(WithSlash(folder), leaf))
+        return;
+    const std::string runtime = RuntimeFolder();
+    if (!runtime.empty())
+        TakeLock(runtime, leaf);
+    // Otherwise there is nowhere to keep a lock: this copy behaves as the only one.
+}
+
+bool SingleInstance::TakeLock(const std::string& folder, const std::string& leaf)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    // O_NONBLOCK: a pipe planted under the name must not hold the start up.
+    const int lockFd =
+        openat(folderFd, (leaf + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st;
+    if (lockFd < 0 || fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+        if (lockFd >= 0)
+            close(lockFd);
+        close(folderFd);
+        return false;
+    }
+    // A record lock, not flock: it is never inherited by a forked child.
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int taken = 0;
+    do
+        taken = fcntl(lockFd, F_SETLK, &whole);
+    while (taken != 0 && errno == EINTR);
+    if (taken != 0 && errno != EACCES && errno != EAGAIN) {
+        close(lockFd); // the folder's file system keeps no locks
+        close(folderFd);
+        return false;
+    }
+    mAlreadyRunning = taken != 0;
+    mFolderFd = folderFd;
+    mLockFd = lockFd;
+    mLockPath = folder + leaf + ".lock";
+    mSocketLeaf = leaf + ".sock";
+    mSocketPath = folder + mSocketLeaf;
+    return true;
 }
 
 SingleInstance::~SingleInstance()
@@ -84,16 +127,27 @@ SingleInstance::~SingleInstance()
         close(mListenFd);
         close(mStopPipe[0]);
         close(mStopPipe[1]);
-        unlink(mSocketPath.c_str());
+        unlinkat(mFolderFd, mSocketLeaf.c_str(), 0);
     }
     if (mLockFd >= 0)
         close(mLockFd); // releases the lock; the file stays for the next run
+    if (mFolderFd >= 0)
+        close(mFolderFd);
+}
+
+bool SingleInstance::SocketAddress(sockaddr_un& address) const
+{
+    if (mFolderFd < 0)
+        return false;
+    // A long data folder does not fit a socket address; the open folder's own name does.
+    return FillAddress(mSocketPath, address) ||
+           FillAddress("/proc/self/fd/" + std::to_string(mFolderFd) + "/" + mSocketLeaf, address);
 }
 
 bool SingleInstance::NotifyFirst() const
 {
     sockaddr_un address;
-    if (!FillAddress(mSocketPath, address))
+    if (!SocketAddress(address))
         return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -110,12 +164,12 @@ bool SingleInstance::NotifyFirst() const
 bool SingleInstance::Listen(std::function<void()> onNotified)
 {
     sockaddr_un address;
-    if (mAlreadyRunning || mListenFd >= 0 || !FillAddress(mSocketPath, address))
+    if (mAlreadyRunning || mListenFd >= 0 || !SocketAddress(address))
         return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    unlink(mSocketPath.c_str()); // left behind by a process that died; we hold the lock
+    unlinkat(mFolderFd, mSocketLeaf.c_str(), 0); // left behind by a process that died; we hold the lock
     mode_t old = umask(0077);    // only this user may connect
     bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     umask(old);

@@ -231,7 +231,9 @@ void MivoAppBase::Init()
 
 void MivoAppBase::StartSingleInstanceGuard()
 {
-    mInstanceGuard = std::make_unique<SingleInstance>(mProductName + "Mutex");
+    // Copies of the program meet in the data folder they would both write: two sessions of
+    // one user may have runtime folders of their own, but never two data folders.
+    mInstanceGuard = std::make_unique<SingleInstance>(mProductName + "Mutex", GetUserDataFolder());
     if (mInstanceGuard->AlreadyRunning()) {
         NotifyRunningInstance();
         return;

@@ -205,11 +205,13 @@ void MivoAppBase::SetString(const std::string& id, const std::wstring& text)
     mStringTable[id] = text;
 }
 
+// A program that cannot load its resources has failed: the exit code tells whatever started
+// it, as the box tells the user.
 void MivoAppBase::ReportResourceError(bool endProgram)
 {
     FatalErrorPopup(mResourceManager->GetFailureText());
     if (endProgram)
-        ExitProgram(0);
+        ExitProgram(1);
 }
 
 void MivoAppBase::LoadResourceManifest()

@@ -4,7 +4,8 @@
 // Fall-backs of a display initialisation:
 //   windowed, invalid colour depth     full screen (fatal, exit code 1, when full screen
 //                                      already failed)
-//   full screen refused or mode change refused   windowed
+//   full screen refused or mode change refused   windowed, even where the window's size
+//                                      forced full screen
 //   3D set-up failed, or any failure with 3D on  the same mode without 3D
 //   any other failure without 3D       fatal "Failed to initialize DirectDraw: ", exit code 1
 #include "framework/app/MivoAppBase.h"
@@ -91,7 +92,12 @@ void MivoAppBase::CreateMainWindow()
             return;
         }
     } else {
+        // A desktop that gives no full screen leaves the window as the only mode, also where
+        // a window as large as the desktop forced full screen: both forced flags at once
+        // would send the mode change back to the refused full screen, and every later draw
+        // would try it again, for ever, on a black screen.
         mWindowedForced = true;
+        mFullScreenForced = false;
         ChangeDisplayMode(true);
     }
     FinishMainWindow();

@@ -270,16 +270,19 @@ void PakInterface::UnmountAll()
 {
     entries_.clear();
     packs_.clear();
+    mountFailures_.clear();
 }
 
 bool PakInterface::MountPackFile(std::string_view packName)
 {
     std::unique_ptr<platform::MappedFile> pack = platform::MappedFile::Open(packName);
-    if (!pack)
+    auto records = pack ? PackFormat::ReadDirectory(pack->Data(), pack->Size()) : std::nullopt;
+    if (!records) {
+        // A missing pack is no error: the files then come from the disk.
+        if (pack || platform::FileExists(packName))
+            mountFailures_.push_back("Resource file damaged: " + std::string(packName));
         return false;
-    auto records = PackFormat::ReadDirectory(pack->Data(), pack->Size());
-    if (!records)
-        return false;
+    }
     for (PackFormat::Record& record : *records) {
         PackEntry entry{pack.get(), std::move(record.name), record.fileTime, record.offset, record.size};
         std::string key = entry.name;

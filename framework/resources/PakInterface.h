@@ -116,8 +116,13 @@ public:
     // nothing entered, when the file is missing or unreadable, its magic or version is
     // wrong, or its directory or data do not fit inside it.
     bool MountPackFile(std::string_view packName);
-    // Forgets every mounted pack; no file of them may be open. For a process that runs the
-    // program more than once (tests).
+    // Why packs that are there were not mounted, one text per pack in mount order:
+    // "Resource file damaged: " and the pack's name (also for a pack that cannot be read or
+    // is empty). A missing pack leaves none. Files the pack would have served are then not
+    // found, and these texts tell the user why.
+    const std::vector<std::string>& MountFailures() const { return mountFailures_; }
+    // Forgets every mounted pack and mount failure; no file of them may be open. For a
+    // process that runs the program more than once (tests).
     void UnmountAll();
 
     PakFileHandle* FOpen(std::string_view name, const char* mode) override;
@@ -138,6 +143,7 @@ private:
 
     std::vector<std::unique_ptr<platform::MappedFile>> packs_; // in mount order
     std::map<std::string, PackEntry> entries_;                  // key: normalised name
+    std::vector<std::string> mountFailures_;
 };
 
 // The program's instance; null only while other static initialisation runs before it. The

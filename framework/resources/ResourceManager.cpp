@@ -3,6 +3,7 @@
 
 #include "framework/resources/ResourceManager.h"
 
+#include "framework/resources/PakInterface.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/resources/XMLParser.h"
 
@@ -120,6 +121,15 @@ bool ParseAnimationType(const std::string& text, int& type)
     return false;
 }
 
+// A manifest that cannot be opened usually sits in a pack; when that pack was there but
+// could not be mounted, the user is told so, not only that the manifest is missing.
+std::string ManifestNotFoundText(const std::string& fileName)
+{
+    if (gPakInterface && !gPakInterface->MountFailures().empty())
+        return gPakInterface->MountFailures().front() + " (" + fileName + " cannot be read)";
+    return "Resource file not found: " + fileName;
+}
+
 } // namespace
 
 bool ResourceGroupLess::operator()(const std::string& a, const std::string& b) const
@@ -163,7 +173,7 @@ bool ResourceManager::LoadManifest(const std::string& fileName)
 {
     mXMLParser = std::make_unique<XMLParser>();
     if (!mXMLParser->OpenFile(fileName))
-        Fail("Resource file not found: " + fileName);
+        Fail(ManifestNotFoundText(fileName));
 
     XMLElement element;
     bool foundStart = false;

@@ -25,6 +25,11 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <iterator>
 #include <memory>
 #include <string>
@@ -38,6 +43,39 @@ constexpr int kCaptionEstimate = 24;
 
 // A non-null marker for windows that have no SDL window.
 int gInvisibleMarker;
+
+// SDL shows a message box on X11 from a forked copy of the program that waits for the
+// answer. That copy must end with the program: a program killed while its box is up would
+// otherwise leave the box, and the copy of the process behind it, for good. Only a fork made
+// by a thread that is showing a box is tied to the program; other forks (the link opener's)
+// are left as they are. The flags are per thread, and the forked copy inherits the forking
+// thread's.
+thread_local bool tShowingBox = false;
+thread_local pid_t tBoxParent = 0;
+
+void TieBoxCopyToProgram()
+{
+    if (!tShowingBox)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != tBoxParent) // the program ended before the request took
+        _exit(0);
+}
+
+// Marks the calling thread as showing a box for its lifetime.
+class BoxShowing {
+public:
+    BoxShowing()
+    {
+        static const bool registered = pthread_atfork(nullptr, nullptr, TieBoxCopyToProgram) == 0;
+        (void)registered;
+        tBoxParent = getpid();
+        tShowingBox = true;
+    }
+    ~BoxShowing() { tShowingBox = false; }
+    BoxShowing(const BoxShowing&) = delete;
+    BoxShowing& operator=(const BoxShowing&) = delete;
+};
 
 // Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
 std::u16string Utf16(const char* text)
@@ -563,7 +601,12 @@ WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std:
     data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
     data.buttons = buttons == BoxButtons::Ok ? kOk : buttons == BoxButtons::YesNo ? kYesNo : kRetryCancel;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+    int failed = 0;
+    {
+        BoxShowing showing;
+        failed = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (failed != 0)
         return WindowSystem::ShowMessageBox(owner, caption, text, buttons, error);
     if (pressed < 0) // closed without a button
         return UnansweredBox(buttons);

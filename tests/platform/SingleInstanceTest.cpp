@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,14 +28,37 @@ protected:
     SingleInstanceTest()
     {
         mFolder = std::filesystem::temp_directory_path() / ("mivo-instance-" + std::to_string(getpid()));
-        std::filesystem::create_directories(mFolder);
-        setenv("XDG_RUNTIME_DIR", mFolder.c_str(), 1);
+        std::filesystem::create_directories(mFolder / "run");
+        setenv("XDG_RUNTIME_DIR", (mFolder / "run").c_str(), 1);
     }
     ~SingleInstanceTest() override
     {
         std::error_code ec;
         std::filesystem::remove_all(mFolder, ec);
     }
+
+    // Runs `body` in a copy of this process whose runtime folder is `runtime` (made when
+    // missing), as a second session of the user would; its exit status, -1 when it did not
+    // exit. The lock belongs to a process, so only another process can find it taken.
+    int InSession(const std::string& runtime, const std::function<int()>& body) const
+    {
+        std::filesystem::create_directories(mFolder / runtime);
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("XDG_RUNTIME_DIR", (mFolder / runtime).c_str(), 1);
+            _exit(body());
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // In another session: 0 when a copy on `data` finds the lock taken, 1 when it is free.
+    int Probe(const std::string& name, const std::filesystem::path& data) const
+    {
+        return InSession("probe", [&] { return SingleInstance(name, data.string()).AlreadyRunning() ? 0 : 1; });
+    }
+
     std::filesystem::path mFolder;
 };
 
@@ -42,33 +70,91 @@ bool WaitFor(const std::atomic<int>& value, int wanted)
     return value.load() >= wanted;
 }
 
-TEST_F(SingleInstanceTest, LaterInstancesFindTheFirstAndNotifyIt)
+// Two sessions of one user each have a runtime folder of their own; the data folder they
+// both write is where they must meet.
+TEST_F(SingleInstanceTest, CopiesOnOneDataFolderFindTheFirstWhateverTheirRuntimeFolder)
 {
     std::atomic<int> notified{0};
-    SingleInstance first("Game Mutex");
+    const std::filesystem::path data = mFolder / "data" / "Game";
+    SingleInstance first("Game Mutex", data.string());
     ASSERT_FALSE(first.AlreadyRunning());
     ASSERT_TRUE(first.Listen([&] { ++notified; }));
-    EXPECT_EQ(first.LockPath(), (mFolder / "Game_Mutex.lock").string());
+    EXPECT_EQ(first.LockPath(), (data / "Game_Mutex.lock").string());
 
     for (int i = 1; i <= 2; ++i) {
-        SingleInstance later("Game Mutex");
-        EXPECT_TRUE(later.AlreadyRunning());
-        EXPECT_FALSE(later.Listen([] {}));
-        EXPECT_TRUE(later.NotifyFirst());
+        int later = InSession("session" + std::to_string(i), [&] {
+            SingleInstance copy("Game Mutex", data.string());
+            return copy.AlreadyRunning() && !copy.Listen([] {}) && copy.NotifyFirst() ? 0 : 1;
+        });
+        EXPECT_EQ(later, 0) << "session " << i << " did not find and tell the first copy";
         EXPECT_TRUE(WaitFor(notified, i));
     }
-    SingleInstance other("Other");
-    EXPECT_FALSE(other.AlreadyRunning());
+    EXPECT_EQ(Probe("Game Mutex", mFolder / "data" / "Other"), 1) << "another data folder is another game";
+    EXPECT_EQ(Probe("Other", data), 1);
 }
 
-TEST_F(SingleInstanceTest, LockEndsWithItsHolder)
+// A message box of the window system is shown by a forked copy of the program; when the
+// program is killed, that copy must not keep the next start out.
+TEST_F(SingleInstanceTest, TheLockEndsWithItsHolderAndNoForkedCopyKeepsIt)
 {
-    auto first = std::make_unique<SingleInstance>("Solo");
-    first->Listen([] {});
-    first.reset();
-    SingleInstance next("Solo");
-    EXPECT_FALSE(next.AlreadyRunning());
-    EXPECT_FALSE(next.NotifyFirst()) << "nobody listens any more";
+    const std::filesystem::path data = mFolder / "data";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        SingleInstance first("Held", data.string());
+        first.Listen([] {});
+        pid_t copy = fork();
+        if (copy == 0) {
+            pause();
+            _exit(0);
+        }
+        (void)!write(ready[1], &copy, sizeof copy);
+        pause();
+        _exit(0);
+    }
+    pid_t copy = 0;
+    ASSERT_EQ(read(ready[0], &copy, sizeof copy), ssize_t(sizeof copy));
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(Probe("Held", data), 0);
+
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(Probe("Held", data), 1) << "the forked copy still holds the lock";
+    kill(copy, SIGKILL);
+}
+
+// A socket address holds about a hundred characters; a data folder may be longer.
+TEST_F(SingleInstanceTest, ALongDataFolderStillCarriesTheNotice)
+{
+    std::atomic<int> notified{0};
+    const std::filesystem::path data = mFolder / std::string(120, 'd') / "Game";
+    SingleInstance first("Long", data.string());
+    ASSERT_TRUE(first.Listen([&] { ++notified; }));
+    EXPECT_EQ(InSession("other", [&] { return SingleInstance("Long", data.string()).NotifyFirst() ? 0 : 1; }), 0);
+    EXPECT_TRUE(WaitFor(notified, 1));
+}
+
+// Where the data folder cannot hold a lock, the runtime folder does, as it did before.
+TEST_F(SingleInstanceTest, ADataFolderThatCannotHoldTheLockLeavesItToTheRuntimeFolder)
+{
+    const std::filesystem::path data = mFolder / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(mFolder / "file") << "in the way";
+    std::filesystem::create_symlink(mFolder / "elsewhere.lock", data / "Linked.lock");
+    ASSERT_EQ(mkfifo((data / "Piped.lock").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {{"Filed", mFolder / "file" / "Game"}, {"Linked", data}, {"Piped", data}};
+    for (const Case& c : cases) {
+        SingleInstance guard(c.name, c.folder.string());
+        EXPECT_EQ(guard.LockPath(), (mFolder / "run" / (std::string(c.name) + ".lock")).string()) << c.name;
+        EXPECT_FALSE(guard.AlreadyRunning()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "elsewhere.lock")) << "the link was followed";
 }
 
 // A fresh account: no runtime folder and no data folder yet.
@@ -79,9 +165,13 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderAPrivateOneStandsIn)
     setenv("XDG_DATA_HOME", (mFolder / "fresh" / "share").c_str(), 1);
     {
         SingleInstance first("Fresh");
-        SingleInstance second("Fresh");
         EXPECT_FALSE(first.AlreadyRunning());
-        EXPECT_TRUE(second.AlreadyRunning()) << "both copies would run";
+        int second = 0;
+        pid_t child = fork();
+        if (child == 0)
+            _exit(SingleInstance("Fresh").AlreadyRunning() ? 0 : 1);
+        waitpid(child, &second, 0);
+        EXPECT_EQ(second, 0) << "both copies would run";
         std::filesystem::path folder = std::filesystem::path(first.LockPath()).parent_path();
         EXPECT_EQ(folder, mFolder / "fresh" / "share" / "mivo-runtime");
         EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
@@ -142,8 +232,8 @@ TEST_F(SingleInstanceTest, ASilentClientHoldsNothingUp)
 
 TEST_F(SingleInstanceTest, NamesCannotLeaveTheFolder)
 {
-    SingleInstance odd("../../etc/x");
-    EXPECT_EQ(std::filesystem::path(odd.LockPath()).parent_path(), mFolder);
+    SingleInstance odd("../../etc/x", (mFolder / "data").string());
+    EXPECT_EQ(std::filesystem::path(odd.LockPath()).parent_path(), mFolder / "data");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -225,7 +226,7 @@ public:
 };
 
 // Installs the scripted window system and the virtual clock for one test, and points the
-// instance lock at a folder of its own.
+// data folder, which holds the instance lock, and the runtime folder at folders of its own.
 class AppTest : public ::testing::Test {
 protected:
     AppTest()
@@ -233,11 +234,18 @@ protected:
         mRuntime = std::filesystem::temp_directory_path() / ("mivo-app-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(mRuntime);
         setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+        if (const char* data = getenv("XDG_DATA_HOME"))
+            mOldDataHome = data;
+        setenv("XDG_DATA_HOME", (mRuntime / "data").c_str(), 1);
         platform::SetActiveWindowSystem(&mWindows);
     }
     ~AppTest() override
     {
         platform::SetActiveWindowSystem(nullptr);
+        if (mOldDataHome)
+            setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         std::error_code ec;
         std::filesystem::remove_all(mRuntime, ec);
     }
@@ -261,6 +269,7 @@ protected:
     platform::InstallVirtualClock mClock;
     platform::TestWindowSystem mWindows;
     std::filesystem::path mRuntime;
+    std::optional<std::string> mOldDataHome;
 };
 
 } // namespace Mivo::test

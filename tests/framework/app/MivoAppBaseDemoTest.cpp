@@ -345,10 +345,11 @@ TEST_F(DemoTest, PlaynumPlaysWhatRecnumRecordedOnAFirstRun)
         auto app = start("-recnum=3");
         recorded = app->mDemoFileName;
         EXPECT_EQ(recorded, xdg + "/" + product + "/mivoapp1.dmo");
-        EXPECT_FALSE(std::filesystem::exists(GetFileDir(recorded)));
+        // The data folder is made at the start, for the instance lock; the demo is not.
+        EXPECT_FALSE(std::filesystem::exists(recorded));
         app->RunFor(50);
     }
-    EXPECT_TRUE(std::filesystem::exists(recorded)) << "saving a demo makes the data folder";
+    EXPECT_TRUE(std::filesystem::exists(recorded));
     auto player = start("-playnum=1");
     EXPECT_EQ(player->mDemoFileName, recorded);
     EXPECT_TRUE(player->mPlaying);

@@ -147,7 +147,8 @@ TEST_F(DialogsTest, BoxesBelongToTheMainWindowAndShowAccentedText)
                      }));
 }
 
-TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgram)
+// The run failed: whatever started the program must not read success from its exit code.
+TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgramAsAFailure)
 {
     std::filesystem::path folder = mRuntime / "no-manifest";
     std::filesystem::create_directories(folder);
@@ -157,7 +158,7 @@ TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgram)
         mApp.LoadResourceManifest();
         ADD_FAILURE() << "no exit";
     } catch (const ExitCalled& exit) {
-        EXPECT_EQ(exit.code, 0);
+        EXPECT_EQ(exit.code, 1);
     }
     platform::SetWorkingFolder(previous);
     ASSERT_EQ(mApp.mFatalTexts.size(), 1u);

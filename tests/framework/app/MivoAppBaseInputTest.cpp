@@ -5,6 +5,9 @@
 
 #include <chrono>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace Mivo::test {
 namespace {
 
@@ -223,23 +226,35 @@ TEST_F(InputTest, TimerNoticesTheMouseLeavingTheWindow)
     EXPECT_EQ(app->mWidgets->mLeftWindow, 1);
 }
 
+// Starts a second copy of `first` in another process, as a second start of the program is;
+// what became of it: 0 when it ended with exit code 0, 1 when its `Init` went on.
+int StartSecondCopy(const TestApp& first, VirtualClock& clock, bool screenSaver)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        TestApp second(clock);
+        second.mProductName = first.mProductName;
+        second.mAutoStartLoadingThread = false;
+        second.mIsScreenSaver = screenSaver;
+        try {
+            second.Init();
+        } catch (const ExitCalled& exit) {
+            _exit(exit.code == 0 ? 0 : 2);
+        }
+        _exit(second.mMainWindow != 0 ? 1 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(InputTest, SecondInstanceNotifiesTheFirstAndExits)
 {
     auto first = MakeApp();
     mWindows.ShowWindow(first->mMainWindow, SW_MINIMIZE);
     int raised = mWindows.mRaised;
 
-    auto second = std::make_unique<TestApp>(*mClock);
-    second->mProductName = first->mProductName;
-    second->mAutoStartLoadingThread = false;
-    try {
-        second->Init();
-        FAIL() << "the second instance went on";
-    } catch (const ExitCalled& exit) {
-        EXPECT_EQ(exit.code, 0);
-    }
-    EXPECT_EQ(second->mMainWindow, 0u);
-    second.reset();
+    EXPECT_EQ(StartSecondCopy(*first, *mClock, false), 0) << "the second instance went on";
 
     // The notification arrives on the listener thread and reaches the main window's queue.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -254,12 +269,7 @@ TEST_F(InputTest, SecondInstanceNotifiesTheFirstAndExits)
 TEST_F(InputTest, ScreensaverModeAllowsASecondInstance)
 {
     auto first = MakeApp();
-    auto second = std::make_unique<TestApp>(*mClock);
-    second->mProductName = first->mProductName;
-    second->mAutoStartLoadingThread = false;
-    second->mIsScreenSaver = true;
-    EXPECT_NO_THROW(second->Init());
-    EXPECT_NE(second->mMainWindow, 0u);
+    EXPECT_EQ(StartSecondCopy(*first, *mClock, true), 1);
 }
 
 } // namespace

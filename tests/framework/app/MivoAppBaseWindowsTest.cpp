@@ -96,6 +96,26 @@ TEST_F(WindowsTest, WindowThatDoesNotFitStartsFullScreenForGood)
     EXPECT_FALSE(app->mIsWindowed);
 }
 
+// A window as large as the desktop forces full screen; a desktop that then refuses full
+// screen (no window manager) leaves the window, for good, and nothing tries full screen again.
+TEST_F(WindowsTest, AForcedFullScreenThatIsRefusedPlaysInAWindowForGood)
+{
+    auto app = MakeApp([](TestApp& a) {
+        a.mWidth = 1600;
+        a.mDisplay->mResults = {RESULT_DISPCHANGE_FAIL};
+    });
+    EXPECT_TRUE(app->mIsWindowed);
+    EXPECT_TRUE(app->mIsPhysWindowed);
+    EXPECT_TRUE(app->mDisplay->mInitialized);
+    EXPECT_TRUE(app->mWindowedForced);
+    EXPECT_FALSE(app->mFullScreenForced);
+    EXPECT_EQ(mWindows.mCreated.back().second.kind, WindowKind::Framed);
+    mWindows.PostMessage({app->mMainWindow, WM_SYSKEYDOWN, VK_RETURN, KF_ALTDOWN_BIT | 1});
+    app->RunFor(30);
+    EXPECT_TRUE(app->mIsWindowed);
+    EXPECT_EQ(app->mDisplay->mInitCalls.size(), 2u) << "the display was set up again and again";
+}
+
 TEST_F(WindowsTest, FramedWindowIsPlacedInsideTheWorkArea)
 {
     struct Case {

@@ -234,19 +234,27 @@ TEST_F(PakInterfaceTest, BadPacksFailTheMountAndLeaveNothingBehind)
     std::string hugeSize = good;
     hugeSize[8 + 2 + 8 + 3] = scrambled(0x80); // the top byte of the first entry's size
 
+    std::vector<std::string> failures;
     for (const std::string& bytes : {badMagic, badVersion, dataCut, directoryCut, noEndByte, hugeSize}) {
         WriteFile("bad.pak", bytes);
         EXPECT_FALSE(pak_.MountPackFile("bad.pak"));
         EXPECT_EQ(ReadAll("keep.txt"), "kept");
         EXPECT_EQ(ReadAll("new.txt"), "<missing>");
+        failures.push_back("Resource file damaged: bad.pak");
     }
     EXPECT_FALSE(pak_.MountPackFile("missing.pak"));
     WriteFile("empty.pak", "");
     EXPECT_FALSE(pak_.MountPackFile("empty.pak"));
+    failures.push_back("Resource file damaged: empty.pak");
+    // A pack that is there but unusable is remembered, so that what it would have served is
+    // not merely reported missing; a missing pack is no fault.
+    EXPECT_EQ(pak_.MountFailures(), failures);
 
     WriteFile("bad.pak", good);
     EXPECT_TRUE(pak_.MountPackFile("bad.pak"));
     EXPECT_EQ(ReadAll("new.txt"), "0123456789");
+    pak_.UnmountAll();
+    EXPECT_TRUE(pak_.MountFailures().empty());
 }
 
 TEST_F(PakInterfaceTest, DiskFilesAreFoundWithAnySeparatorAndCase)

@@ -4,6 +4,7 @@
 #include "framework/graphics/SysFont.h"
 #include "framework/images/ImageLib.h"
 #include "framework/images/MemoryImage.h"
+#include "framework/resources/PakInterface.h"
 #include "framework/resources/ResourceHost.h"
 #include "framework/sound/SoundManager.h"
 #include "tests/framework/resources/PakTestFixture.h"
@@ -153,6 +154,21 @@ TEST_F(ResourceManagerTest, ManifestErrorsNameTheirLineAndFile)
     TestResourceManager manager(&host_);
     EXPECT_FALSE(manager.LoadManifest("missing.xml"));
     EXPECT_EQ(manager.GetFailureText(), "Resource file not found: missing.xml");
+}
+
+// The manifest lives in the pack: with the pack there but damaged, "not found" alone would
+// send the user looking for a file that is in its place.
+TEST_F(ResourceManagerTest, AManifestInADamagedPackSaysThePackIsDamaged)
+{
+    gPakInterface->UnmountAll();
+    WritePack("main.pak", {{"properties\\resources.xml", "<ResourceManifest/>"}});
+    std::string cut = ReadFile("main.pak");
+    WriteFile("main.pak", cut.substr(0, cut.size() - 1));
+    ASSERT_FALSE(gPakInterface->MountPackFile("main.pak"));
+    TestResourceManager manager(&host_);
+    EXPECT_FALSE(manager.LoadManifest("properties\\resources.xml"));
+    EXPECT_EQ(manager.GetFailureText(), "Resource file damaged: main.pak (properties\\resources.xml cannot be read)");
+    gPakInterface->UnmountAll();
 }
 
 TEST_F(ResourceManagerTest, DefaultsCarryAcrossSectionsOfOneGroup)

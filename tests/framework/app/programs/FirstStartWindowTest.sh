@@ -28,6 +28,7 @@ fi
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+source "$(dirname "$0")/GameScreen.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 log=$home/game.log
 
@@ -56,69 +57,6 @@ if [[ $manager == none ]]; then
 else
   ((X == 0 && Y == 0 && WIDTH == 1280 && HEIGHT == 1024)) || fail "not full screen: ${WIDTH}x$HEIGHT at $X,$Y"
 fi
-
-# The game's pixel (x, y) on the screen: the 1024 x 768 picture scaled to fit the window,
-# centred.
-at() {
-  awk -v x="$1" -v y="$2" -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" 'BEGIN {
-    s = W / 1024 < H / 768 ? W / 1024 : H / 768
-    printf "%d %d", X + (W - 1024 * s) / 2 + x * s, Y + (H - 768 * s) / 2 + y * s }'
-}
-click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at "$1" "$2") click 1
-  sleep "${3:-1}"
-}
-# The screen's SIZE x SIZE pixels from the game's (x, y), as 0xRRGGBB numbers.
-pixels_at() {
-  # shellcheck disable=SC2046
-  python3 - $(at "$1" "$2") "$3" <<'PY'
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x, y, size = map(int, sys.argv[1:])
-display = x11.XOpenDisplay(None)
-image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, size, size, 0xFFFFFFFF, 2)
-print(*(x11.XGetPixel(image, i, j) & 0xFFFFFF for j in range(size) for i in range(size)))
-PY
-}
-# Whether the screen's pixel under the game's (x, y) is the green of an Ok button.
-green_at() {
-  local pixel r g b
-  pixel=$(pixels_at "$1" "$2" 1)
-  ((r = pixel >> 16 & 255, g = pixel >> 8 & 255, b = pixel & 255))
-  ((g > 120 && g > r + 30 && g > b + 30))
-}
-
-# Polls COMMAND... for up to SECONDS; fails when it never succeeds.
-await() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 4))); do
-    "$@" && return 0
-    sleep 0.25
-  done
-  return 1
-}
-# Clicks the game's (x, y) until the screen shows CONDITION..., a few seconds a try:
-# Continue takes no click until the title has been told that loading ended.
-click_until() {
-  local x=$1 y=$2
-  shift 2
-  for _ in $(seq 10); do
-    click "$x" "$y" 0
-    await 3 "$@" && return 0
-  done
-  return 1
-}
-not() { ! "$@"; }
 
 # Continue: the first start asks for a player's name (the window's Ok is green).
 click_until 512 668 green_at 375 442 || fail "Continue did not ask for a name"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Two copies of the game on one player's data, started from two sessions that each have a
+# runtime folder of their own, on a virtual X server under openbox: the second copy tells
+# the first (whose minimized window comes back) and ends with 0 before it opens a window of
+# its own. Killed, the first copy leaves nothing that keeps the next start out.
+#   TwoCopiesTest.sh PROGRAM
+# Skipped (77) without xvfb-run, xdotool or openbox.
+set -euo pipefail
+program=$(realpath "$1")
+
+if [[ ${2:-} != inside ]]; then
+  for tool in xvfb-run xdotool openbox; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is not installed: skipped"
+      exit 77
+    fi
+  done
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" inside
+fi
+
+source "$(dirname "$0")/../../../../scripts/private-home.sh"
+source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
+cd "$(dirname "$program")"
+
+fail() {
+  echo "FAILED: $*"
+  for log in "$home"/copy*.log; do
+    echo "--- $log"
+    tail -n 10 "$log"
+  done
+  exit 1
+}
+
+openbox --startup "touch $home/managed" >/dev/null 2>&1 &
+for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
+
+# Starts a copy in the session NAME, with a runtime folder of that session's own; its
+# process in `copy`.
+start_copy() {
+  mkdir -p "$home/$1" && chmod 700 "$home/$1"
+  XDG_RUNTIME_DIR=$home/$1 "$program" >"$home/$1.log" 2>&1 &
+  copy=$!
+}
+visible() { xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
+
+start_copy copy1
+first=$copy
+why=$(await_loading "$home/copy1.log" "$first") || fail "first copy: $why"
+window=$(xdotool search --onlyvisible --pid "$first" | head -1)
+[[ -n $window ]] || fail "first copy: no window"
+xdotool windowminimize "$window"
+for _ in $(seq 50); do visible "$first" || break; sleep 0.1; done
+visible "$first" && fail "the first copy's window did not minimize"
+
+start_copy copy2
+for _ in $(seq 150); do kill -0 "$copy" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$copy" 2>/dev/null && fail "the second copy on the same data runs on"
+code=0
+wait "$copy" || code=$?
+((code == 0)) || fail "the second copy ended with $code"
+grep -q "Application requests" "$home/copy2.log" && fail "the second copy opened a display"
+for _ in $(seq 50); do visible "$first" && break; sleep 0.1; done
+visible "$first" || fail "the first copy was not brought back"
+echo "the second copy told the first, whose window came back, and ended with 0"
+
+kill -KILL "$first"
+wait "$first" 2>/dev/null || true
+start_copy copy3
+why=$(await_loading "$home/copy3.log" "$copy") || fail "after the first copy was killed: $why"
+echo "after the first copy was killed, the next one started"
