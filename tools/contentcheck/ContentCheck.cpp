@@ -499,6 +499,21 @@ bool Checker::AddBoardCovers(BoardFit& fit, const std::string& layout, const std
     return placed;
 }
 
+// The boards the stages play, by index in a list of `count` layouts, each with the first
+// stage that plays it: a stage plays the boards of its "Boards" range, taken modulo the list.
+std::map<int, std::string> PlayedBoards(IniFile& stages, int count)
+{
+    std::map<int, std::string> played;
+    for (auto it = stages.FirstSection(); it != stages.EndSection() && count > 0; it = IniFile::NextSection(it)) {
+        std::vector<std::string> range = Split(ContentTree::Value(IniFile::SectionOf(it), "Boards").value_or(""), ',');
+        const int64_t first = range.empty() ? 0 : std::atoi(range[0].c_str());
+        const int64_t last = range.size() < 2 ? first : std::atoi(range[1].c_str());
+        for (int64_t board = first; board <= last && board - first < count; ++board)
+            played.emplace(int((board % count + count) % count), IniFile::SectionName(it));
+    }
+    return played;
+}
+
 // "[boardfield] <x> <y> <layout> <point>=<image id>...": every board a stage plays shows
 // whole on the field at (x, y), clear of the pictures centred on the layout's points.
 void Checker::RequireBoardField(const std::vector<std::string>& f)
@@ -520,21 +535,12 @@ void Checker::RequireBoardField(const std::vector<std::string>& f)
     std::vector<BevelSet*> gameSets;
     std::swap(gameSets, BevelSetList());
     LoadBevelSets(*bevels);
-    std::set<int> checked;
-    for (auto it = stages->FirstSection(); it != stages->EndSection() && !layouts.empty(); it = IniFile::NextSection(it)) {
-        std::vector<std::string> range = Split(ContentTree::Value(IniFile::SectionOf(it), "Boards").value_or(""), ',');
-        const int first = range.empty() ? 0 : std::atoi(range[0].c_str());
-        const int last = range.size() < 2 ? first : std::atoi(range[1].c_str());
-        for (int board = first; board <= last; ++board) {
-            const int index = (board % int(layouts.size()) + int(layouts.size())) % int(layouts.size());
-            if (!checked.insert(index).second)
-                continue;
-            std::vector<std::string> problems = fit.Check(layouts[size_t(index)], BevelSetList());
-            if (!problems.empty())
-                Report(kBoards, "board " + std::to_string(index),
-                       "played by " + IniFile::SectionName(it) + ": " + problems.front() +
-                           (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more cells)" : ""));
-        }
+    for (const auto& [index, stage] : PlayedBoards(*stages, int(layouts.size()))) {
+        const std::vector<std::string> problems = fit.Check(layouts[size_t(index)], BevelSetList());
+        if (!problems.empty())
+            Report(kBoards, "board " + std::to_string(index),
+                   "played by " + stage + ": " + problems.front() +
+                       (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more cells)" : ""));
     }
     DestroyBevelSets();
     std::swap(gameSets, BevelSetList());
