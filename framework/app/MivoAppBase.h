@@ -633,7 +633,8 @@ protected:
     void CreateFramedWindow();
     void CreateFullScreenWindow();
     platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
-    void FinishMainWindow();
+    // `keepsFocus`: the new window replaces the active one.
+    void FinishMainWindow(bool keepsFocus);
     void HandleLoadingDone(bool writeEvent);
     // Demo helpers (MivoAppBaseDemo.cpp).
     void RecordDemoMessage(const QueuedWindowMessage& msg);

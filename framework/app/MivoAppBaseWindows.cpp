@@ -36,6 +36,7 @@ constexpr int kFirstWindowPos = 64;
 
 void MivoAppBase::CreateMainWindow()
 {
+    const bool replacesActiveWindow = mMainWindow && mActive;
     if (mMainWindow) {
         // The display's surfaces and renderer belong to the old window: they go first.
         if (mDDInterface)
@@ -100,7 +101,7 @@ void MivoAppBase::CreateMainWindow()
         mFullScreenForced = false;
         ChangeDisplayMode(true);
     }
-    FinishMainWindow();
+    FinishMainWindow(replacesActiveWindow);
 }
 
 void MivoAppBase::CreateFramedWindow()
@@ -152,10 +153,14 @@ WindowDesc MivoAppBase::MainWindowDesc(WindowKind kind) const
 
 // The end of every main-window creation: activation, the widget tree on the new screen
 // and the window timer.
-void MivoAppBase::FinishMainWindow()
+void MivoAppBase::FinishMainWindow(bool keepsFocus)
 {
     bool wasActive = mActive;
-    mActive = mWindows.GetActiveWindow() == mMainWindow;
+    // A window that replaces the active one keeps the focus, as the program's new window
+    // takes it on Windows the moment it is shown. An X server hands it over only when it
+    // gets to it, a tenth of a second to more than a second later, and until then the
+    // automatic mute would cut the music. The window system's focus events still move it.
+    mActive = keepsFocus || mWindows.GetActiveWindow() == mMainWindow;
     mSizeMinimized = false;
     if (mMinimized) {
         if (mMuteOnLostFocus)

@@ -1,9 +1,12 @@
 // The content checker: the required names, then the cross-references the content makes.
 //
-// Index: [Manifest] [Required names] [Cross-references] [Line ends] [Entry]
+// Index: [Manifest] [Required names] [Board field] [Cross-references] [Line ends] [Entry]
 
 #include "tools/contentcheck/ContentCheck.h"
 
+#include "framework/common/Buffer.h"
+#include "tools/boards/BoardsTool.h"
+#include "tools/contentcheck/BoardFit.h"
 #include "tools/contentcheck/ContentTree.h"
 #include "tools/contentcheck/RequiredList.h"
 
@@ -28,6 +31,10 @@ const char* const kManifest = "properties/resources.xml";
 const char* const kDictionary = "data/termins.txt";
 const char* const kStyles = "ui/interf.txt";
 const char* const kSettings = "data/settings.txt";
+const char* const kBoards = "data/boards.dat";
+const char* const kStages = "data/stages.txt";
+const char* const kBevels = "data/bevels.txt";
+const Rect kScreen(0, 0, 1024, 768); // the game's screen
 
 const std::set<std::string> kWidgetTypes = {"DialogButton", "Button",  "CheckBox",    "RadioButton", "Slider",
                                             "Link",         "ListBox", "NumberLabel", "Edit"};
@@ -117,6 +124,12 @@ private:
     void RequireAnimRule(const std::string& file, IniSection& main, IniSection& sheet, const std::string& rule);
     IniSection* AnimSheet(const std::string& file, IniSection& main, bool sheetFile);
     void RequireImage(const std::vector<std::string>& f);
+    // Width and height of an image resource's PNG picture, or nothing (reported).
+    std::optional<std::pair<int, int>> ImageSize(const std::string& id);
+
+    // -- [Board field] --
+    void RequireBoardField(const std::vector<std::string>& f);
+    bool AddBoardCovers(BoardFit& fit, const std::string& layout, const std::vector<std::string>& covers);
 
     // -- [Cross-references] --
     void CrossReferences();
@@ -178,9 +191,11 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         RequireAnim(f);
     else if (kind == "image" && !f.empty())
         RequireImage(f);
+    else if (kind == "boardfield" && f.size() >= 3)
+        RequireBoardField(f);
     else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
              kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
-             kind != "setting" && kind != "anim" && kind != "image")
+             kind != "setting" && kind != "anim" && kind != "image" && kind != "boardfield")
         Report("required.txt", kind, "unknown kind");
 }
 
@@ -398,25 +413,32 @@ std::optional<std::pair<int, int>> Pair(const std::string& text)
 
 // "[image] <id> <rule>...": the size of an image resource's picture (a PNG file) and of the
 // cells the manifest cuts it into.
-void Checker::RequireImage(const std::vector<std::string>& f)
+std::optional<std::pair<int, int>> Checker::ImageSize(const std::string& id)
 {
-    const std::string& id = f[0];
     auto found = mManifest.find(id);
     if (found == mManifest.end() || found->second.kind != "Image") {
         Report(kManifest, id, "image resource not declared");
-        return;
+        return std::nullopt;
     }
     const ManifestEntry& entry = found->second;
     std::string bytes;
     if (!mTree.Read(entry.path + ".png", &bytes) && !mTree.Read(entry.path, &bytes)) {
         Report(entry.path, id, "missing picture");
-        return;
+        return std::nullopt;
     }
     const std::optional<std::pair<int, int>> size = PngSize(bytes);
-    if (!size) {
+    if (!size)
         Report(entry.path, id, "not a PNG picture: its size cannot be checked");
+    return size;
+}
+
+void Checker::RequireImage(const std::vector<std::string>& f)
+{
+    const std::string& id = f[0];
+    const std::optional<std::pair<int, int>> size = ImageSize(id);
+    if (!size)
         return;
-    }
+    const ManifestEntry& entry = mManifest.at(id);
     const auto [width, height] = *size;
     const int cellWidth = width / entry.columns, cellHeight = height / entry.rows;
     const std::string actual = std::to_string(width) + "x" + std::to_string(height) + " in " +
@@ -442,6 +464,86 @@ void Checker::RequireImage(const std::vector<std::string>& f)
         if (!holds)
             Report(entry.path, id, "wanted " + f[i] + ", found " + actual);
     }
+}
+
+// -- [Board field] --
+
+// Each "<point>=<image id>" of `covers`: the image's picture centred on that point of the
+// layout, as the board screen draws its plates. False when one cannot be placed (reported).
+bool Checker::AddBoardCovers(BoardFit& fit, const std::string& layout, const std::vector<std::string>& covers)
+{
+    IniFile* file = mTree.Ini(layout);
+    if (!file) {
+        Report(layout, layout, "missing layout");
+        return false;
+    }
+    bool placed = true;
+    for (const std::string& cover : covers) {
+        const size_t equals = cover.find('=');
+        IniSection* point = ContentTree::FindSection(*file, cover.substr(0, equals));
+        if (equals == std::string::npos || !point) {
+            Report(layout, cover.substr(0, equals), "missing point");
+            placed = false;
+            continue;
+        }
+        const std::string id = cover.substr(equals + 1);
+        const std::optional<std::pair<int, int>> size = ImageSize(id);
+        if (!size) {
+            placed = false;
+            continue;
+        }
+        const auto [width, height] = *size;
+        fit.AddCover(id + " at " + cover.substr(0, equals),
+                     Rect(point->GetInt("X", 0) - width / 2, point->GetInt("Y", 0) - height / 2, width, height));
+    }
+    return placed;
+}
+
+// The boards the stages play, by index in a list of `count` layouts, each with the first
+// stage that plays it: a stage plays the boards of its "Boards" range, taken modulo the list.
+std::map<int, std::string> PlayedBoards(IniFile& stages, int count)
+{
+    std::map<int, std::string> played;
+    for (auto it = stages.FirstSection(); it != stages.EndSection() && count > 0; it = IniFile::NextSection(it)) {
+        std::vector<std::string> range = Split(ContentTree::Value(IniFile::SectionOf(it), "Boards").value_or(""), ',');
+        const int64_t first = range.empty() ? 0 : std::atoi(range[0].c_str());
+        const int64_t last = range.size() < 2 ? first : std::atoi(range[1].c_str());
+        for (int64_t board = first; board <= last && board - first < count; ++board)
+            played.emplace(int((board % count + count) % count), IniFile::SectionName(it));
+    }
+    return played;
+}
+
+// "[boardfield] <x> <y> <layout> <point>=<image id>...": every board a stage plays shows
+// whole on the field at (x, y), clear of the pictures centred on the layout's points.
+void Checker::RequireBoardField(const std::vector<std::string>& f)
+{
+    BoardFit fit(std::atoi(f[0].c_str()), std::atoi(f[1].c_str()), kScreen);
+    if (!AddBoardCovers(fit, f[2], std::vector<std::string>(f.begin() + 3, f.end())))
+        return;
+    std::string bytes;
+    IniFile* stages = mTree.Ini(kStages);
+    std::optional<std::string> bevels = mTree.Resolve(kBevels);
+    if (!mTree.Read(kBoards, &bytes) || !stages || !bevels) {
+        Report(kBoards, kBoards, "the boards, the stages or the bevel sets are missing");
+        return;
+    }
+    Buffer buffer;
+    buffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+    const std::vector<BoardLayout> layouts = BoardsTool::ReadBoardsFile(buffer);
+    // The game's own reading of the bevel sets, into its list, which is given back after.
+    std::vector<BevelSet*> gameSets;
+    std::swap(gameSets, BevelSetList());
+    LoadBevelSets(*bevels);
+    for (const auto& [index, stage] : PlayedBoards(*stages, int(layouts.size()))) {
+        const std::vector<std::string> problems = fit.Check(layouts[size_t(index)], BevelSetList());
+        if (!problems.empty())
+            Report(kBoards, "board " + std::to_string(index),
+                   "played by " + stage + ": " + problems.front() +
+                       (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more cells)" : ""));
+    }
+    DestroyBevelSets();
+    std::swap(gameSets, BevelSetList());
 }
 
 // -- [Cross-references] --

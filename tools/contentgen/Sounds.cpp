@@ -4,6 +4,7 @@
 
 #include "tools/contentgen/Sounds.h"
 
+#include "library/WaveFile_t.h"
 #include "platform/CRandom.h"
 
 #include <vorbis/vorbisenc.h>
@@ -17,6 +18,15 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979;
+
+// The loudest sample of each wave as the game decodes it, full scale 1. Every sound plays
+// over the music and some over another sound (a click with a window's whoosh or with the
+// room's menu): at the game's own volumes (effects 0.85, music 0.4) two sounds over the
+// loudest bar of a track stay below full scale however their peaks meet
+// (2 x 0.85 x 0.4 + 0.4 x 0.6 = 0.92), and with both volumes at their top only if all three
+// peaks fell on one sample would they reach it.
+constexpr float kEffectPeak = 0.4f;
+constexpr float kMusicPeak = 0.6f;
 
 using Buffer = std::vector<float>;
 
@@ -333,6 +343,37 @@ std::string EncodeVorbis(const std::vector<float>& samples, int rate, float qual
     return out;
 }
 
+double DecodedPeak(const std::string& ogg)
+{
+    Sound::WaveOggFile_t reader;
+    reader.OpenMemory(ogg.data(), uint32_t(ogg.size()));
+    std::vector<int16_t> pcm(4096);
+    int peak = 0;
+    uint32_t bytes = 0;
+    while (reader.Read(pcm.data(), uint32_t(pcm.size() * 2), &bytes) > 0)
+        for (size_t i = 0; i < bytes / 2; ++i)
+            peak = std::max(peak, std::abs(int(pcm[i])));
+    return peak / 32768.0;
+}
+
+std::string EncodeAtPeak(std::vector<float> samples, float peak, float quality)
+{
+    Normalise(samples, peak);
+    std::string ogg = EncodeVorbis(samples, kRate, quality);
+    // Vorbis keeps a wave's spectrum, not its shape: the decoded wave overshoots its source,
+    // noise up to twice its height, so it is scaled by what came out and encoded again until
+    // what the game decodes peaks at `peak` (2 % over at most).
+    for (int pass = 0; pass < 4; ++pass) {
+        const double decoded = DecodedPeak(ogg);
+        if (decoded <= peak * 1.02)
+            break;
+        for (float& s : samples)
+            s = float(s * peak / decoded);
+        ogg = EncodeVorbis(samples, kRate, quality);
+    }
+    return ogg;
+}
+
 std::vector<SoundFile> MakeSounds()
 {
     platform::CSrand(20240611);
@@ -427,8 +468,8 @@ std::vector<SoundFile> MakeSounds()
 
     std::vector<SoundFile> files;
     for (Named& wave : waves) {
-        Normalise(wave.samples, 0.8f);
-        files.push_back({wave.path, EncodeVorbis(wave.samples, kRate, wave.quality)});
+        const bool music = wave.path.rfind("sounds/music/", 0) == 0;
+        files.push_back({wave.path, EncodeAtPeak(wave.samples, music ? kMusicPeak : kEffectPeak, wave.quality)});
     }
     return files;
 }

@@ -3,6 +3,8 @@
 
 #include "tools/contentcheck/ContentCheck.h"
 
+#include "tools/boards/BoardsTool.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +84,16 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "images/effects/sparkle", "IMAGE_SPARKLE"},
         {"picture too small", [](const fs::path& c) { CopyOver(c / "images/effects/sparkle.png", c / "images/bonus/menutext.png"); },
          "images/bonus/menutext", "IMAGE_MENUTEXT"},
+        // The first board grows a bottom row, under the bonus panel.
+        {"board under the panel",
+         [](const fs::path& c) {
+             Rewrite(c / "source/boards.txt", "(board 0\r\nkinds(\r\n[^\r]*){9})\r\n[.]{16}", "$1\r\n...11111111.....");
+             ASSERT_EQ(BoardsTool::Pack((c / "source/boards.txt").string(), (c / "data/boards.dat").string()), "");
+         },
+         "data/boards.dat", "board 0"},
+        // The goals' plate comes down over the frame above the cross's top row, not the row itself.
+        {"frame under the plate", [](const fs::path& c) { Rewrite(c / "ui/board.txt", R"((\[PlashkaTop\][^\[]*)Y=44)", "$1Y=62"); },
+         "data/boards.dat", "board 3"},
     };
     for (const Case& c : cases) {
         fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);
