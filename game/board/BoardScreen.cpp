@@ -53,7 +53,6 @@ void PlaceBar(BarSegment& bar, int cell, const Point& at)
 {
     Image* picture = Res::IMAGE_PROGRESSBARRATING;
     bar.SetImage(picture, picture != nullptr ? picture->GetCellRect(cell) : Rect());
-    bar.Vertical = false;
     bar.Maximum = 1.0f;
     bar.Step = 0.01f;
     bar.X = float(at.mX);

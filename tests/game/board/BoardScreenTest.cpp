@@ -12,10 +12,12 @@
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/StageList.h"
+#include "game/shell/ResourceId.h"
 #include "game/shell/TipWindow.h"
 #include "tests/game/board/BoardScreenFixture.h"
 
 #include <functional>
+#include <tuple>
 
 namespace Mivo::test {
 namespace {
@@ -118,6 +120,23 @@ TEST_F(BoardScreenTest, InALookTheFiveLabelsFadeWithTheHud)
             EXPECT_LE(alpha, 2) << "the look's fade is over";
             EXPECT_LE(ink, 2) << "the money has faded with the HUD";
         }
+    }
+}
+
+// The room and menu ratings stand in two upright troughs: each bar fills its trough from the
+// bottom, as far up as its rating goes.
+TEST_F(BoardScreenTest, TheRatingBarsFillTheirTroughsFromTheBottom)
+{
+    ShowNewGame();
+    ASSERT_NE(Res::IMAGE_PROGRESSBARRATING, nullptr);
+    for (auto [bar, cell, rating] : {std::tuple{&mBoard->mRoomBar, 0, 0.5f}, std::tuple{&mBoard->mMenuBar, 1, 0.25f}}) {
+        bar->SetValue(rating, true);
+        float x = 0, y = 0;
+        bar->ComputeFill(x, y);
+        const Rect source = Res::IMAGE_PROGRESSBARRATING->GetCellRect(cell);
+        const int filled = int(rating * float(source.mHeight));
+        EXPECT_EQ(bar->DrawRect, Rect(source.mX, source.mHeight - filled, source.mWidth, filled)) << "cell " << cell;
+        EXPECT_EQ(y, bar->Y + float(source.mHeight - filled));
     }
 }
 
