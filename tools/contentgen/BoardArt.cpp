@@ -160,6 +160,27 @@ Canvas Words(const std::wstring& text, int w, int h, int size, const Rgba& top, 
     return Lettering(text, w, h, size, top, bottom);
 }
 
+// The start banner grows over the whole board as it fades, often under the first windows of
+// a board: a dark rim or shadow would linger there as dark smudges. So it is green lettering
+// in a white rim on a soft butter glow, which fades into the light board.
+Canvas GoBanner()
+{
+    constexpr int w = 320, h = 150, size = 110;
+    const BannerStyle style{Lighter(kLeaf, 0.35f), Darker(kLeaf, 0.15f), kWhite, size / 12, 0.0f};
+    const Canvas letters = Banner(L"GO!", size, style);
+    Mask glow(letters.Width(), letters.Height());
+    for (int y = 0; y < letters.Height(); ++y)
+        for (int x = 0; x < letters.Width(); ++x)
+            glow.Ref(x, y) = letters.Get(x, y).a;
+    glow.Grow(3);
+    glow.Blur(6);
+    Canvas banner(w, h);
+    const int left = (w - letters.Width()) / 2, top = (h - letters.Height()) / 2;
+    banner.Fill(glow, Solid(kButter), 0.7f, left, top);
+    banner.Draw(letters, left, top);
+    return banner;
+}
+
 void Badges(std::vector<PictureEntry>& t, const std::string& group,
             std::initializer_list<std::tuple<const char*, const char*, Rgba, char32_t>> rows)
 {
@@ -475,8 +496,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
         const char* path;
         const wchar_t* text;
         int w, h, size;
-    } words[] = {{"IMAGE_GO", "images/board/go", L"GO!", 320, 150, 110},
-                 {"IMAGE_NO_MORE_MOVES", "images/board/nomoremoves", L"No more moves", 620, 110, 64},
+    } words[] = {{"IMAGE_NO_MORE_MOVES", "images/board/nomoremoves", L"No more moves", 620, 110, 64},
                  {"IMAGE_TIME_IS_OVER", "images/board/timeisover", L"Time is up!", 560, 110, 70},
                  {"IMAGE_LEVEL_COMPLETE", "images/board/levelcomplete", L"Level complete!", 660, 110, 66},
                  {"IMAGE_PAUSED", "images/board/paused", L"Paused", 400, 110, 76},
@@ -485,6 +505,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                  {"IMAGE_COMBO1_2", "images/board/combo12", L"x2", 120, 80, 56},
                  {"IMAGE_COMBO2_1", "images/board/combo21", L"Super", 240, 80, 52},
                  {"IMAGE_COMBO2_2", "images/board/combo22", L"x3", 120, 80, 56}};
+    t.push_back({"IMAGE_GO", "Game", "images/board/go", GoBanner});
     for (const auto& w : words) {
         auto word = w;
         t.push_back({word.id, "Game", word.path,
