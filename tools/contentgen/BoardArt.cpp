@@ -259,9 +259,10 @@ Canvas ShuffleFace()
     return face;
 }
 
-std::function<Canvas()> EmojiFace(const Rgba& base, char32_t emoji)
+// An emoji on a glossy disc in the kind's colour, as a panel icon.
+std::function<Canvas()> EmojiBonusIcon(const Rgba& base, char32_t emoji)
 {
-    return [base, emoji] { return Badge(kBonusIconWidth, base, emoji); };
+    return [base, emoji] { return BonusIcon(Badge(kBonusIconWidth, base, emoji)); };
 }
 
 // The hint's menu card, 80 x 80: the charged hint lays it over its icon from the icon's
@@ -271,7 +272,8 @@ Canvas MenuCard(bool lit)
 {
     Canvas card(80, 80);
     if (lit)
-        card.Fill(RoundRect(9, 9, 76, 76, 12), RadialGradient(47, 47, 40, WithAlpha(kButter, 0.9f), WithAlpha(kGold, 0)));
+        card.Fill(RoundRect(9, 9, 76, 76, 12),
+                  RadialGradient(47, 47, 40, WithAlpha(kButter, 0.9f), WithAlpha(kGold, 0)));
     Panel(card, 14, 14, 66, 66, 8, WithAlpha(kCream, 0.96f), lit ? kGold : kCaramel, lit ? 3.0f : 2.0f);
     const float widths[5] = {52, 40, 48, 34, 44};
     for (int i = 0; i < 5; ++i)
@@ -298,7 +300,8 @@ Canvas X2Icon()
 }
 
 // The panel's eight icons in the board's order (knife, shuffle, line break, hint, timer,
-// pepper, replace, double score): the plate under them shows each one's place.
+// pepper, replace, double score): the plate under them shows each one's place. The kinds
+// that act on chips show chips: the four shuffled, the row broken, the one turned into another.
 struct BonusIconRow {
     const char* id;
     const char* path;
@@ -307,13 +310,13 @@ struct BonusIconRow {
 
 std::vector<BonusIconRow> PanelIcons()
 {
-    auto face = [](std::function<Canvas()> draw) { return [draw] { return BonusIcon(draw()); }; };
-    return {{"IMAGE_BONUS_KNIFE", "images/bonus/knife", face(EmojiFace(kTeal, 0x1F52A))},
+    auto face = [](Canvas (*draw)()) { return [draw] { return BonusIcon(draw()); }; };
+    return {{"IMAGE_BONUS_KNIFE", "images/bonus/knife", EmojiBonusIcon(kTeal, 0x1F52A)},
             {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", face(ShuffleFace)},
             {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", face(LineBreakFace)},
             {"IMAGE_BONUS_HINT", "images/bonus/hint", HintIcon},
-            {"IMAGE_BONUS_TIMER", "images/bonus/timer", face(EmojiFace(kSky, 0x23F1))},
-            {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", face(EmojiFace(kTomato, 0x1F336))},
+            {"IMAGE_BONUS_TIMER", "images/bonus/timer", EmojiBonusIcon(kSky, 0x23F1)},
+            {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", EmojiBonusIcon(kTomato, 0x1F336)},
             {"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", face(ReplaceFace)},
             {"IMAGE_BONUS_X2", "images/bonus/x2", X2Icon}};
 }
@@ -337,7 +340,7 @@ Canvas ChargeLine()
     return strip;
 }
 
-// The plate's panel, as the board's other plates.
+// The plate: eight icons 94 pixels apart with a margin.
 constexpr int kPlateWidth = 784;
 constexpr int kPlateHeight = 122;
 
@@ -372,7 +375,8 @@ Canvas BonusPlate()
         const float cx = left + kBonusIconWidth / 2.0f, cy = 11 + 6 + kBonusIconWidth / 2.0f - 1;
         const Shape hollow = Circle(cx, cy, kBonusIconWidth / 2.0f - 1);
         plate.Fill(hollow, VerticalGradient(cy - 44, Darker(kCream, 0.2f), cy + 44, Darker(kCream, 0.06f)));
-        plate.Fill(Ring(hollow, 2), VerticalGradient(cy - 44, Darker(kCaramel, 0.25f), cy + 44, Lighter(kCaramel, 0.5f)));
+        plate.Fill(Ring(hollow, 2),
+                   VerticalGradient(cy - 44, Darker(kCaramel, 0.25f), cy + 44, Lighter(kCaramel, 0.5f)));
         plate.Draw(Engraving(icons[i].icon()), int(left), 11);
     }
     return plate;
@@ -380,12 +384,10 @@ Canvas BonusPlate()
 
 void AddBoardPictures(std::vector<PictureEntry>& t)
 {
-    // The kinds that act on chips show chips: the one turned into another, the four shuffled,
-    // the row broken.
     for (BonusIconRow& row : PanelIcons())
         t.push_back({row.id, "Bonuses", row.path, row.icon});
-    t.push_back({"IMAGE_BONUS_BREAKLINE2", "Bonuses", "images/bonus/breakline2", [] { return BonusIcon(EmojiFace(kCherry, 0x26A1)()); }});
-    t.push_back({"IMAGE_BONUS_PEPPER_GOLD", "Bonuses", "images/bonus/peppergold", [] { return BonusIcon(EmojiFace(kGold, 0x1F336)()); }});
+    t.push_back({"IMAGE_BONUS_BREAKLINE2", "Bonuses", "images/bonus/breakline2", EmojiBonusIcon(kCherry, 0x26A1)});
+    t.push_back({"IMAGE_BONUS_PEPPER_GOLD", "Bonuses", "images/bonus/peppergold", EmojiBonusIcon(kGold, 0x1F336)});
     Badges(t, "Bonuses", {{"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
     t.push_back({"IMAGE_BONUS_KNIFE_CURSOR", "Bonuses", "images/bonus/knifecursor", [] { return Icon(0x1F52A, 48); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});

@@ -93,8 +93,10 @@ TEST_F(BoardScreenTest, InALookTheFiveLabelsFadeWithTheHud)
         int ink = 0;
         for (int y = money->mY; y < money->mY + money->mHeight; ++y)
             for (int x = money->mX; x < money->mX + money->mWidth; ++x)
-                for (int shift : {0, 8, 16})
-                    ink = std::max(ink, std::abs(int(a[y * 1024 + x] >> shift & 0xFF) - int(b[y * 1024 + x] >> shift & 0xFF)));
+                for (int shift : {0, 8, 16}) {
+                    const int i = y * 1024 + x;
+                    ink = std::max(ink, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
+                }
         return ink;
     };
     const int fullInk = moneyInk();
