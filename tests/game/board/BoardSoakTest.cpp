@@ -260,7 +260,8 @@ protected:
             Click(Game(), 848, 734);
             return true;
         }
-        if (board.mShadeCount > 0 && board.mState == BOARD_PLAYING) {
+        // Paused in play or while the time-up drop-out waits: Space resumes either.
+        if (board.mShadeCount > 0 && (board.mState == BOARD_PLAYING || board.mState == BOARD_TIME_UP)) {
             if (focus != &board)
                 Click(Game(), 300, 740);
             Key(platform::VK_SPACE);
