@@ -40,7 +40,6 @@ constexpr int kFirstTipsHold = 2000000;
 int gTrackCounter = -1;
 
 const char* const kGoalLabelNames[] = {"StuffLbl", "FoodLbl", "DrinkLbl", "MoneyLbl", "LevelLbl"};
-constexpr size_t kGoalCount = 3; // the first three labels are the stage's goals
 const char* const kCategoryPlaces[] = {"PlaceStuff", "PlaceFood", "PlaceDrink"};
 
 void PlaceCentred(PictureHolder& image, Image* picture, const Point& at, float& x, float& y)
@@ -54,7 +53,6 @@ void PlaceBar(BarSegment& bar, int cell, const Point& at)
 {
     Image* picture = Res::IMAGE_PROGRESSBARRATING;
     bar.SetImage(picture, picture != nullptr ? picture->GetCellRect(cell) : Rect());
-    bar.Vertical = false;
     bar.Maximum = 1.0f;
     bar.Step = 0.01f;
     bar.X = float(at.mX);
@@ -75,8 +73,12 @@ BoardScreen::BoardScreen() : GameDialog(kDialogId, false)
     mLayout = std::make_unique<UILayout>("UI/board.txt", this);
     mMenuButton = mLayout->RequireWidget<Widget>("Menu");
     mEyeLabel = mLayout->RequireWidget<Widget>("EyeLbl");
-    for (size_t i = 0; i < mGoalLabels.size(); ++i)
+    for (size_t i = 0; i < mGoalLabels.size(); ++i) {
         mGoalLabels[i] = mLayout->RequireWidget<Widget>(kGoalLabelNames[i]);
+        // The board draws its labels itself, with the HUD's alpha (`DrawGoalLabels`); they
+        // stay the layout's.
+        RemoveWidget(mGoalLabels[i]);
+    }
     const Point timer = mLayout->RequirePoint("Timer");
     mTimer.SetPosition(float(timer.mX), float(timer.mY));
     mTimer.Listener = this;
@@ -645,6 +647,7 @@ void BoardScreen::DrawHud(Graphics& g, int alpha)
     for (FadingImage& icon : mCategoryIcons)
         icon.Draw(g, 255.0f);
     RefreshGoalLabels();
+    DrawGoalLabels(g, alpha);
     mRatingBack.SetAlpha(float(alpha));
     mRatingBack.Draw(g, 255.0f);
     mRoomBar.BarSprite.SetAlpha(float(alpha));
@@ -672,6 +675,24 @@ void BoardScreen::RefreshGoalLabels()
             }
             label->SetValue(total, true);
         }
+    }
+}
+
+// Each label at its own place, its text colours at the HUD's alpha: they fade with the
+// plates they stand on.
+void BoardScreen::DrawGoalLabels(Graphics& g, int alpha)
+{
+    for (Widget* widget : mGoalLabels) {
+        auto* label = dynamic_cast<HyperlinkWidget*>(widget);
+        if (label == nullptr)
+            continue;
+        for (Color* color : {&label->mColor, &label->mOverColor, &label->mShadowColor})
+            (*color)[3] = alpha;
+        g.PushState();
+        g.Translate(label->mX, label->mY);
+        g.ClipRect(0, 0, label->mWidth, label->mHeight);
+        label->Draw(&g);
+        g.PopState();
     }
 }
 
@@ -801,13 +822,6 @@ void BoardScreen::LeavePeek()
     ShowPeekHiddenWidgets(true);
 }
 
-// The goal numbers stand on the top plate, which fades away for the look: without it they
-// would float over the restaurant.
-void BoardScreen::ShowPeekHiddenWidgets(bool show)
-{
-    mMenuButton->SetVisible(show);
-    for (size_t i = 0; i < kGoalCount; ++i)
-        mGoalLabels[i]->SetVisible(show);
-}
+void BoardScreen::ShowPeekHiddenWidgets(bool show) { mMenuButton->SetVisible(show); }
 
 } // namespace Mivo

@@ -257,6 +257,7 @@ public:
     Sprite mPanel;
     FadingImage mTopPlate;
     std::array<FadingImage, 3> mCategoryIcons;
+    // Out of the widget tree: the board draws them itself, at the HUD's alpha.
     std::array<Widget*, 5> mGoalLabels{};
     // The resource font each goal label was last given a copy of.
     std::array<Font*, 3> mGoalLabelFonts{};
@@ -386,10 +387,12 @@ protected:
     // The board's tip is closed by others too (a look at the restaurant, a scored run, the
     // level-complete dialog): once its window is gone, the open flag and the arrow go with it.
     void FollowTipWindow();
+    // The menu button is hidden while the board is looked behind.
     void ShowPeekHiddenWidgets(bool show);
     void DrawPlay(Graphics& g, int alpha);
     void DrawHud(Graphics& g, int alpha);
     void RefreshGoalLabels();
+    void DrawGoalLabels(Graphics& g, int alpha);
     void ClearAccumulators();
     void DeleteSingleEffects();
     void AddBanner(Image* picture, int growTicks, int fadeTicks, EffectListener* listener);

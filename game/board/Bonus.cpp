@@ -83,10 +83,6 @@ void Bonus::DrawArmed(Graphics& g) { DrawCel(g, 4); }
 
 void Bonus::DrawCharging(Graphics& g)
 {
-    // An announced bonus shows its whole picture dimmed under the fill, so that the player
-    // sees what is charging and how far; a locked one shows only what it has charged.
-    if (!mLocked)
-        DrawCelColored(g, 0, Color(kEmptyShade, kEmptyShade, kEmptyShade, int(mAlpha * kEmptyOpacity)));
     const int width = mCels[0].mWidth;
     const int height = mCels[0].mHeight;
     const int empty = (100 - mPercent) * height / 100;
@@ -96,9 +92,7 @@ void Bonus::DrawCharging(Graphics& g)
     g.PopState();
 }
 
-void Bonus::DrawCel(Graphics& g, int cel) { DrawCelColored(g, cel, Color(255, 255, 255, int(mAlpha))); }
-
-void Bonus::DrawCelColored(Graphics& g, int cel, const Color& color)
+void Bonus::DrawCel(Graphics& g, int cel)
 {
     if (mIcon == nullptr || cel < 0 || cel >= int(mCels.size()))
         return;
@@ -108,7 +102,7 @@ void Bonus::DrawCelColored(Graphics& g, int cel, const Color& color)
     sprite.mX = float(int(mX));
     sprite.mY = float(int(mY));
     sprite.mSmooth = false;
-    sprite.mColor = color;
+    sprite.mColor = Color(255, 255, 255, int(mAlpha));
     sprite.Draw(g, 255);
 }
 

@@ -85,9 +85,6 @@ public:
     static constexpr int kHintUses = 5;
     // A target cell's white blink fades in and out over this many ticks each way.
     static constexpr int kBlinkTicksPerFade = 25;
-    // The dimmed picture under a charging icon's fill: its grey and its share of the alpha.
-    static constexpr int kEmptyShade = 120;
-    static constexpr float kEmptyOpacity = 0.7f;
 
     // Charging, locked, not available, 80 x 80 at (0, 0); loads "data/bonusblink.anim" and
     // reads the hint colour (settings "Bonuses" "HintColor", white by default).
@@ -102,8 +99,7 @@ public:
     virtual void Draw(Graphics& g);
     virtual void DrawNormal(Graphics& g);
     virtual void DrawHover(Graphics& g);
-    // The bottom `percent` of cel 0 (clipped), so the icon fills from the bottom up; an
-    // unlocked bonus draws the whole cel dimmed under it first.
+    // The bottom `percent` of cel 0 (clipped), so the icon fills from the bottom up.
     virtual void DrawCharging(Graphics& g);
     virtual void DrawPressed(Graphics& g);
     virtual void DrawArmed(Graphics& g);
@@ -190,8 +186,6 @@ public:
     EffectList* mHighlights = nullptr;
 
 protected:
-    // Cel `cel` at the truncated (x, y) in `color` (white leaves it as it is).
-    void DrawCelColored(Graphics& g, int cel, const Color& color);
     // What each kind's constructor fills in: its kind, whether it is instant, its required
     // charge from the settings key, its name, icon and arming cursor (resources, may be null
     // before they are loaded) and its cursor hint from the dictionary key (none when empty).

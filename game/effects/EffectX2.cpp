@@ -33,9 +33,12 @@ EffectX2::EffectX2(int x0, int y0, int x1, int y1, EffectListener* listener) : m
         label.mTarget = 0;
         label.mStep = 0;
     }
-    // Nowhere to fly: finished at once; its first update still tells the listener.
+    // Nowhere to fly: finished at once by the effect's own rule, its labels standing at their
+    // target and never shown; its first update still tells the listener.
     if (x0 == x1 && y0 == y1) {
         mState = 1;
+        for (FadingImage& label : mLabels)
+            label.mAlpha = label.mTarget;
         mDone = true;
     }
 }
@@ -67,7 +70,7 @@ bool EffectX2::Update()
         for (FadingImage& label : mLabels)
             label.Step();
     }
-    mDone = mDone || mLabels[0].mAlpha == mLabels[0].mTarget;
+    mDone = mLabels[0].mAlpha == mLabels[0].mTarget;
     return mDone;
 }
 

@@ -160,6 +160,27 @@ Canvas Words(const std::wstring& text, int w, int h, int size, const Rgba& top, 
     return Lettering(text, w, h, size, top, bottom);
 }
 
+// The start banner grows over the whole board as it fades, often under the first windows of
+// a board: a dark rim or shadow would linger there as dark smudges. So it is green lettering
+// in a white rim on a soft butter glow, which fades into the light board.
+Canvas GoBanner()
+{
+    constexpr int w = 320, h = 150, size = 110;
+    const BannerStyle style{Lighter(kLeaf, 0.35f), Darker(kLeaf, 0.15f), kWhite, size / 12, 0.0f};
+    const Canvas letters = Banner(L"GO!", size, style);
+    Mask glow(letters.Width(), letters.Height());
+    for (int y = 0; y < letters.Height(); ++y)
+        for (int x = 0; x < letters.Width(); ++x)
+            glow.Ref(x, y) = letters.Get(x, y).a;
+    glow.Grow(3);
+    glow.Blur(6);
+    Canvas banner(w, h);
+    const int left = (w - letters.Width()) / 2, top = (h - letters.Height()) / 2;
+    banner.Fill(glow, Solid(kButter), 0.7f, left, top);
+    banner.Draw(letters, left, top);
+    return banner;
+}
+
 void Badges(std::vector<PictureEntry>& t, const std::string& group,
             std::initializer_list<std::tuple<const char*, const char*, Rgba, char32_t>> rows)
 {
@@ -238,44 +259,136 @@ Canvas ShuffleFace()
     return face;
 }
 
-// The panel's icons in one table, each with its face.
-void BonusIcons(std::vector<PictureEntry>& t, std::initializer_list<std::tuple<const char*, const char*, std::function<Canvas()>>> rows)
+// An emoji on a glossy disc in the kind's colour, as a panel icon.
+std::function<Canvas()> EmojiBonusIcon(const Rgba& base, char32_t emoji)
 {
-    for (const auto& [id, path, face] : rows) {
-        std::function<Canvas()> draw = face;
-        t.push_back({id, "Bonuses", path, [draw] { return BonusIcon(draw()); }});
-    }
+    return [base, emoji] { return BonusIcon(Badge(kBonusIconWidth, base, emoji)); };
 }
 
-std::function<Canvas()> EmojiFace(const Rgba& base, char32_t emoji)
+// The hint's menu card, 80 x 80: the charged hint lays it over its icon from the icon's
+// corner, and its five lines of writing are the strips the hint bonus cuts out of (20, 22)
+// to (76, 74) and blows away when it fires. Lit, it has a gold rim: the hint is ready.
+Canvas MenuCard(bool lit)
 {
-    return [base, emoji] { return Badge(kBonusIconWidth, base, emoji); };
+    Canvas card(80, 80);
+    if (lit)
+        card.Fill(RoundRect(9, 9, 76, 76, 12),
+                  RadialGradient(47, 47, 40, WithAlpha(kButter, 0.9f), WithAlpha(kGold, 0)));
+    Panel(card, 14, 14, 66, 66, 8, WithAlpha(kCream, 0.96f), lit ? kGold : kCaramel, lit ? 3.0f : 2.0f);
+    const float widths[5] = {52, 40, 48, 34, 44};
+    for (int i = 0; i < 5; ++i)
+        card.Fill(RoundRect(22, 24 + 11 * float(i), widths[i], 4, 2), Solid(kInk));
+    return card;
+}
+
+// The hint: the menu card on a gold disc, the card where the charged hint lays its own.
+Canvas HintIcon()
+{
+    Canvas icon = BonusIcon(BonusDisc(kGold));
+    icon.Draw(MenuCard(false), 0, 0);
+    return icon;
+}
+
+Canvas X2Icon()
+{
+    constexpr int size = kBonusIconWidth;
+    Canvas badge(size, size);
+    const float c = float(size) / 2;
+    GlossyFace(badge, Circle(c, c - 1, c - 3), kLeaf);
+    badge.Draw(Words(L"x2", size, size, 40, kWhite, kCream), 0, -1);
+    return BonusIcon(badge);
+}
+
+// The panel's eight icons in the board's order (knife, shuffle, line break, hint, timer,
+// pepper, replace, double score): the plate under them shows each one's place. The kinds
+// that act on chips show chips: the four shuffled, the row broken, the one turned into another.
+struct BonusIconRow {
+    const char* id;
+    const char* path;
+    std::function<Canvas()> icon;
+};
+
+std::vector<BonusIconRow> PanelIcons()
+{
+    auto face = [](Canvas (*draw)()) { return [draw] { return BonusIcon(draw()); }; };
+    return {{"IMAGE_BONUS_KNIFE", "images/bonus/knife", EmojiBonusIcon(kTeal, 0x1F52A)},
+            {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", face(ShuffleFace)},
+            {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", face(LineBreakFace)},
+            {"IMAGE_BONUS_HINT", "images/bonus/hint", HintIcon},
+            {"IMAGE_BONUS_TIMER", "images/bonus/timer", EmojiBonusIcon(kSky, 0x23F1)},
+            {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", EmojiBonusIcon(kTomato, 0x1F336)},
+            {"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", face(ReplaceFace)},
+            {"IMAGE_BONUS_X2", "images/bonus/x2", X2Icon}};
+}
+
+// The line riding on a charging icon's fill: a gold bar with a glint running along it, one
+// cel a step, so that a bonus that is filling looks alive.
+constexpr int kChargeLineCels = 10;
+
+Canvas ChargeLine()
+{
+    constexpr int h = 12;
+    Canvas strip(kChargeLineCels * kBonusIconWidth, h);
+    for (int cel = 0; cel < kChargeLineCels; ++cel) {
+        Canvas line = BarFill(kBonusIconWidth, h, kGold);
+        const float x = -12 + float(kBonusIconWidth + 24) * float(cel) / float(kChargeLineCels - 1);
+        const Shape pill = RoundRect(0, 0, float(kBonusIconWidth), float(h), float(h) / 2);
+        line.Fill(Intersect(pill, Ellipse(x, float(h) / 2, 12, float(h))),
+                  RadialGradient(x, float(h) / 2, 12, Rgba{1, 1, 1, 0.85f}, Rgba{1, 1, 1, 0}));
+        strip.Draw(line, cel * kBonusIconWidth, 0);
+    }
+    return strip;
+}
+
+// The plate: eight icons 94 pixels apart with a margin.
+constexpr int kPlateWidth = 784;
+constexpr int kPlateHeight = 122;
+
+// An icon as a pale print pressed into the plate: its shape in the caramel of the plate's
+// rim, faint, so that a full-colour icon charging over it stands out.
+Canvas Engraving(const Canvas& icon)
+{
+    Canvas print(icon.Width(), icon.Height());
+    for (int y = 0; y < icon.Height(); ++y) {
+        for (int x = 0; x < icon.Width(); ++x) {
+            const Rgba c = icon.Get(x, y);
+            const float light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            print.Set(x, y, WithAlpha(Mix(Darker(kCaramel, 0.45f), kCream, light), c.a * 0.42f));
+        }
+    }
+    return print;
 }
 
 } // namespace
 
+// The plate under the bonus panel. Each icon's place is a hollow with the icon's print in it:
+// an empty or charging bonus shows what it will be, and the charge fills it from the bottom in
+// full colour. The board places icon i at (28 + 94 i, 11) from the plate's corner, and an
+// icon's disc lies 6 pixels below its top.
+Canvas BonusPlate()
+{
+    Canvas plate(kPlateWidth, kPlateHeight);
+    Panel(plate, 6, 4, float(kPlateWidth - 12), float(kPlateHeight - 12), 22, WithAlpha(kCream, 0.92f), kCaramel, 5);
+    const std::vector<BonusIconRow> icons = PanelIcons();
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const float left = 28 + 94 * float(i);
+        const float cx = left + kBonusIconWidth / 2.0f, cy = 11 + 6 + kBonusIconWidth / 2.0f - 1;
+        const Shape hollow = Circle(cx, cy, kBonusIconWidth / 2.0f - 1);
+        plate.Fill(hollow, VerticalGradient(cy - 44, Darker(kCream, 0.2f), cy + 44, Darker(kCream, 0.06f)));
+        plate.Fill(Ring(hollow, 2),
+                   VerticalGradient(cy - 44, Darker(kCaramel, 0.25f), cy + 44, Lighter(kCaramel, 0.5f)));
+        plate.Draw(Engraving(icons[i].icon()), int(left), 11);
+    }
+    return plate;
+}
+
 void AddBoardPictures(std::vector<PictureEntry>& t)
 {
-    // The kinds that act on chips show chips: the one turned into another, the four shuffled,
-    // the row broken.
-    BonusIcons(t, {{"IMAGE_BONUS_RECOLOR", "images/bonus/recolor", ReplaceFace},
-                   {"IMAGE_BONUS_HINT", "images/bonus/hint", EmojiFace(kGold, 0x1F4A1)},
-                   {"IMAGE_BONUS_TIMER", "images/bonus/timer", EmojiFace(kSky, 0x23F1)},
-                   {"IMAGE_BONUS_PEPPER", "images/bonus/pepper", EmojiFace(kTomato, 0x1F336)},
-                   {"IMAGE_BONUS_KNIFE", "images/bonus/knife", EmojiFace(kTeal, 0x1F52A)},
-                   {"IMAGE_BONUS_SHUFFLE", "images/bonus/shuffle", ShuffleFace},
-                   {"IMAGE_BONUS_BREAKLINE", "images/bonus/breakline", LineBreakFace},
-                   {"IMAGE_BONUS_BREAKLINE2", "images/bonus/breakline2", EmojiFace(kCherry, 0x26A1)},
-                   {"IMAGE_BONUS_PEPPER_GOLD", "images/bonus/peppergold", EmojiFace(kGold, 0x1F336)}});
+    for (BonusIconRow& row : PanelIcons())
+        t.push_back({row.id, "Bonuses", row.path, row.icon});
+    t.push_back({"IMAGE_BONUS_BREAKLINE2", "Bonuses", "images/bonus/breakline2", EmojiBonusIcon(kCherry, 0x26A1)});
+    t.push_back({"IMAGE_BONUS_PEPPER_GOLD", "Bonuses", "images/bonus/peppergold", EmojiBonusIcon(kGold, 0x1F336)});
     Badges(t, "Bonuses", {{"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
-    t.push_back({"IMAGE_BONUS_X2", "Bonuses", "images/bonus/x2", [] {
-                     constexpr int size = kBonusIconWidth;
-                     Canvas badge(size, size);
-                     const float c = float(size) / 2;
-                     GlossyFace(badge, Circle(c, c - 1, c - 3), kLeaf);
-                     badge.Draw(Words(L"x2", size, size, 40, kWhite, kCream), 0, -1);
-                     return BonusIcon(badge);
-                 }});
     t.push_back({"IMAGE_BONUS_KNIFE_CURSOR", "Bonuses", "images/bonus/knifecursor", [] { return Icon(0x1F52A, 48); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURH", "Bonuses", "images/bonus/beamh", [] { return Beam(800, 24, kGold); }});
@@ -291,19 +404,8 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                          rings.Fill(Ring(Circle(48, 48, 20.0f + 12 * float(i)), 3), Solid(WithAlpha(kMint, 0.9f - 0.25f * float(i))));
                      return rings;
                  }});
-    t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", [] { return BarFill(kBonusIconWidth, 12, kGold); }});
-    t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext",
-                 // A menu card over the charged hint icon, drawn from the icon's corner; its five
-                 // lines of writing are the strips the hint bonus cuts out of (20, 22) to (76, 74)
-                 // and blows away when it fires.
-                 [] {
-                     Canvas card(80, 80);
-                     Panel(card, 14, 14, 66, 66, 8, WithAlpha(kCream, 0.92f), kCaramel, 2);
-                     const float widths[5] = {52, 40, 48, 34, 44};
-                     for (int i = 0; i < 5; ++i)
-                         card.Fill(RoundRect(22, 24 + 11 * float(i), widths[i], 4, 2), Solid(kInk));
-                     return card;
-                 }});
+    t.push_back({"IMAGE_BONUSLINE", "Bonuses", "images/bonus/line", ChargeLine, 1, kChargeLineCels, false, 8});
+    t.push_back({"IMAGE_MENUTEXT", "Bonuses", "images/bonus/menutext", [] { return MenuCard(true); }});
     t.push_back({"IMAGE_RECOLORARROWS", "Bonuses", "images/bonus/recolorarrows", [] { return Icon(0x1F504, 64); }});
 
     t.push_back({"IMAGE_DEEP0", "Game", "images/board/deep0", [] { return Cell(kCream, 0); }});
@@ -396,8 +498,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
         const char* path;
         const wchar_t* text;
         int w, h, size;
-    } words[] = {{"IMAGE_GO", "images/board/go", L"GO!", 320, 150, 110},
-                 {"IMAGE_NO_MORE_MOVES", "images/board/nomoremoves", L"No more moves", 620, 110, 64},
+    } words[] = {{"IMAGE_NO_MORE_MOVES", "images/board/nomoremoves", L"No more moves", 620, 110, 64},
                  {"IMAGE_TIME_IS_OVER", "images/board/timeisover", L"Time is up!", 560, 110, 70},
                  {"IMAGE_LEVEL_COMPLETE", "images/board/levelcomplete", L"Level complete!", 660, 110, 66},
                  {"IMAGE_PAUSED", "images/board/paused", L"Paused", 400, 110, 76},
@@ -406,6 +507,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
                  {"IMAGE_COMBO1_2", "images/board/combo12", L"x2", 120, 80, 56},
                  {"IMAGE_COMBO2_1", "images/board/combo21", L"Super", 240, 80, 52},
                  {"IMAGE_COMBO2_2", "images/board/combo22", L"x3", 120, 80, 56}};
+    t.push_back({"IMAGE_GO", "Game", "images/board/go", GoBanner});
     for (const auto& w : words) {
         auto word = w;
         t.push_back({word.id, "Game", word.path,

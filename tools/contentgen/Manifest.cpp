@@ -19,6 +19,8 @@ std::string ImageElement(const PictureEntry& picture)
         out << " rows=\"" << picture.rows << "\"";
     if (picture.cols > 1)
         out << " cols=\"" << picture.cols << "\"";
+    if (picture.frameDelay > 0)
+        out << " anim=\"loop\" framedelay=\"" << picture.frameDelay << "\"";
     out << "/>\n";
     return out.str();
 }

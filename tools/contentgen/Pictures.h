@@ -19,6 +19,7 @@ struct PictureEntry {
     int rows = 1;
     int cols = 1;
     bool jpeg = false; // large opaque pictures are stored as JPEG
+    int frameDelay = 0; // above 0: the cels are a loop, each shown this many updates
 };
 
 // The whole table, in manifest order within each section.
@@ -29,6 +30,7 @@ void AddInterfacePictures(std::vector<PictureEntry>& table); // frames, buttons,
 void AddScenePictures(std::vector<PictureEntry>& table);     // full-screen pictures and comics
 void AddComicPictures(std::vector<PictureEntry>& table);     // the comics' animation strips
 void AddBoardPictures(std::vector<PictureEntry>& table);     // bonuses, board and meta stand-ins
+Canvas BonusPlate(); // the plate under the bonus panel, with the place of each icon
 void AddMapPictures(std::vector<PictureEntry>& table);       // rewards, secret maps, postcards, map
 
 // Pictures of MapArt.cpp that rows of other parts declare to the manifest.

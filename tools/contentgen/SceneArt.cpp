@@ -322,7 +322,7 @@ void AddScenePictures(std::vector<PictureEntry>& t)
     t.push_back({"IMAGE_TITLE_BACK", "TitleScreen", "images/title/back", TitleBack, 1, 1, true});
     t.push_back({"IMAGE_MAIN_BACK", "Game", "images/main/back", MainBack, 1, 1, true});
     // The plate of the board's bonus panel: eight icons 94 pixels apart.
-    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", [] { return Plashka(784, 122); }});
+    t.push_back({"IMAGE_MAIN_PLASHKA", "Game", "images/main/plashka", BonusPlate});
     t.push_back({"IMAGE_MAIN_PLASHKATOP", "Game", "images/main/plashkatop", [] { return Plashka(460, 70); }});
     t.push_back({"IMAGE_MAP_BACK", "Game", "images/map/back", MapBack, 1, 1, true});
     t.push_back({"IMAGE_PUZZLE_BACK", "Game", "images/puzzle/back", PuzzleBack, 1, 1, true});

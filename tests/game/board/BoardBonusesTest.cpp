@@ -34,9 +34,10 @@ TEST_F(BoardBonusesTest, TheIconsSitNinetyFourApartOnThePlate)
     }
 }
 
-// The panel as the player sees it: the hint, introduced, charging at 40 % (its picture dimmed
-// above the fill and the charge line), the knife ready, the shuffle introduced but not
-// offered on this board (dimmed, no line), the others not yet introduced (nothing).
+// The panel as the player sees it: the hint, introduced, charging at 40 % (the bottom of its
+// picture and the charge line over the print of it in the plate), the knife ready, the
+// shuffle introduced but not offered on this board and the others not yet introduced (only
+// their prints in the plate).
 TEST_F(BoardBonusesTest, ThePanelShowsEachIntroducedBonusChargingAndReady)
 {
     Play();

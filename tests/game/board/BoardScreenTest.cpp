@@ -5,16 +5,19 @@
 
 #include "game/board/BoardScreen.h"
 
+#include "framework/widgets/HyperlinkWidget.h"
 #include "game/board/BevelSet.h"
 #include "game/board/BonusUnlockDialog.h"
 #include "game/board/TipArrow.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
 #include "game/meta/StageList.h"
+#include "game/shell/ResourceId.h"
 #include "game/shell/TipWindow.h"
 #include "tests/game/board/BoardScreenFixture.h"
 
 #include <functional>
+#include <tuple>
 
 namespace Mivo::test {
 namespace {
@@ -57,20 +60,86 @@ TEST_F(BoardScreenTest, TheLookButtonFadesTheHudOutAndTwiceBringsItBackFromWhere
     mBoard->OnButtonClicked(BoardScreen::kPeekButton);
     EXPECT_EQ(mBoard->mState, BOARD_PEEK);
     EXPECT_FALSE(mBoard->mMenuButton->mVisible);
-    for (int goal = 0; goal < 3; ++goal)
-        EXPECT_FALSE(mBoard->mGoalLabels[size_t(goal)]->mVisible) << "the goals go with the plate they stand on";
     for (int i = 0; i < 10; ++i)
         mBoard->mTopPlate.Step();
     EXPECT_EQ(mBoard->HudAlpha(), 203) << "ten steps of 5.1 in single precision end just below 204";
     mBoard->OnButtonClicked(BoardScreen::kPeekButton);
     EXPECT_EQ(mBoard->mState, BOARD_PLAYING);
     EXPECT_TRUE(mBoard->mMenuButton->mVisible);
-    for (int goal = 0; goal < 3; ++goal)
-        EXPECT_TRUE(mBoard->mGoalLabels[size_t(goal)]->mVisible);
     EXPECT_EQ(mBoard->mTopPlate.mAlpha, 203.0f) << "back from the truncated alpha it had";
     EXPECT_EQ(mBoard->mTopPlate.mStep, BoardScreen::kPeekStep);
     EXPECT_EQ(mBoard->mFrame.mFader.value, 203.0f);
     EXPECT_FLOAT_EQ(mBoard->mFrame.mFader.step, 52.0f * 0.02f);
+}
+
+// The five labels fade with the HUD, drawn by the board: the goals with the top plate they
+// stand on, the money and the board number with the rest of the HUD.
+TEST_F(BoardScreenTest, InALookTheFiveLabelsFadeWithTheHud)
+{
+    ShowNewGame();
+    for (Widget* label : mBoard->mGoalLabels)
+        EXPECT_FALSE(mBoard->ContainsChild(label)) << "the widget tree would draw it once more, opaque";
+    auto* money = dynamic_cast<HyperlinkWidget*>(mBoard->mGoalLabels[3]);
+    ASSERT_NE(money, nullptr);
+    // The largest change the money's text makes to the unfading plate under it.
+    auto moneyInk = [&] {
+        const std::wstring text = money->mLabel;
+        const std::unique_ptr<MemoryImage> with = Snapshot(*mBoard);
+        money->mLabel.clear();
+        const std::unique_ptr<MemoryImage> without = Snapshot(*mBoard);
+        money->mLabel = text;
+        const uint32_t* a = with->GetPixels();
+        const uint32_t* b = without->GetPixels();
+        int ink = 0;
+        for (int y = money->mY; y < money->mY + money->mHeight; ++y)
+            for (int x = money->mX; x < money->mX + money->mWidth; ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int i = y * 1024 + x;
+                    ink = std::max(ink, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
+                }
+        return ink;
+    };
+    const int fullInk = moneyInk();
+    ASSERT_GT(fullInk, 100);
+
+    mBoard->OnButtonClicked(BoardScreen::kPeekButton);
+    for (const int ticks : {25, 25}) {
+        for (int i = 0; i < ticks; ++i)
+            mBoard->Update();
+        const int alpha = mBoard->HudAlpha();
+        const int ink = moneyInk();
+        for (Widget* widget : mBoard->mGoalLabels) {
+            auto* label = dynamic_cast<HyperlinkWidget*>(widget);
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->mVisible);
+            EXPECT_EQ(label->mColor.GetAlpha(), alpha);
+            EXPECT_EQ(label->mShadowColor.GetAlpha(), alpha);
+        }
+        if (alpha > 100) {
+            EXPECT_LT(ink, fullInk) << "half way out, the money is fainter";
+            EXPECT_GT(ink, fullInk / 4);
+        } else {
+            EXPECT_LE(alpha, 2) << "the look's fade is over";
+            EXPECT_LE(ink, 2) << "the money has faded with the HUD";
+        }
+    }
+}
+
+// The room and menu ratings stand in two upright troughs: each bar fills its trough from the
+// bottom, as far up as its rating goes.
+TEST_F(BoardScreenTest, TheRatingBarsFillTheirTroughsFromTheBottom)
+{
+    ShowNewGame();
+    ASSERT_NE(Res::IMAGE_PROGRESSBARRATING, nullptr);
+    for (auto [bar, cell, rating] : {std::tuple{&mBoard->mRoomBar, 0, 0.5f}, std::tuple{&mBoard->mMenuBar, 1, 0.25f}}) {
+        bar->SetValue(rating, true);
+        float x = 0, y = 0;
+        bar->ComputeFill(x, y);
+        const Rect source = Res::IMAGE_PROGRESSBARRATING->GetCellRect(cell);
+        const int filled = int(rating * float(source.mHeight));
+        EXPECT_EQ(bar->DrawRect, Rect(source.mX, source.mHeight - filled, source.mWidth, filled)) << "cell " << cell;
+        EXPECT_EQ(y, bar->Y + float(source.mHeight - filled));
+    }
 }
 
 TEST_F(BoardScreenTest, EscapeDimsTheBoardAndOpensTheMenu)

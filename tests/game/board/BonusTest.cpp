@@ -201,28 +201,25 @@ TEST_F(BonusTest, ARecordCutShortReadsAsZeros)
     EXPECT_EQ(bonus.mUseCount, 0);
 }
 
-TEST_F(BonusTest, AChargeOfThirtyOfSixHundredDrawsTheDimmedPictureTheBottomFivePercentAndTheLine)
+TEST_F(BonusTest, AChargeOfThirtyOfSixHundredDrawsTheBottomFivePercentAndTheLineBelow)
 {
     test::PlainImage line(80, 4);
     Res::IMAGE_BONUSLINE = &line;
-    test::RecordingImage screen;
-    Graphics g(&screen);
+    test::RecordingImage introduced, locked;
     bonus.SetCharge(30);
-    bonus.Draw(g);
-    ASSERT_EQ(screen.calls.size(), 3u);
-    EXPECT_EQ(screen.calls[0].Shape(), "BlitAt 100,600 src 0,0,80,80"); // the whole picture, dimmed
-    EXPECT_LT(screen.calls[0].color.GetRed(), 255);
-    EXPECT_LT(screen.calls[0].color.GetAlpha(), 255);
-    EXPECT_EQ(screen.calls[1].Shape(), "BlitAt 100,676 src 0,76,80,4"); // 5 % of 80 rows
-    EXPECT_EQ(screen.calls[2].Shape(), "BlitAt 100,695 src 0,0,80,4");  // 100 - 5 below the top
-
-    // Not yet introduced: only what it has charged, no picture and no line.
-    bonus.mLocked = true;
-    screen.calls.clear();
-    bonus.Draw(g);
+    for (auto [screen, isLocked] : {std::pair{&introduced, false}, std::pair{&locked, true}}) {
+        Graphics g(screen);
+        bonus.mLocked = isLocked;
+        bonus.Draw(g);
+    }
     Res::IMAGE_BONUSLINE = nullptr;
-    ASSERT_EQ(screen.calls.size(), 1u);
-    EXPECT_EQ(screen.calls[0].Shape(), "BlitAt 100,676 src 0,76,80,4");
+
+    // The clipped rows of cel 0, then for an introduced bonus the line; nothing above them.
+    ASSERT_EQ(introduced.calls.size(), 2u);
+    EXPECT_EQ(introduced.calls[0].Shape(), "BlitAt 100,676 src 0,76,80,4"); // 5 % of 80 rows
+    EXPECT_EQ(introduced.calls[1].Shape(), "BlitAt 100,695 src 0,0,80,4");  // 100 - 5 below the top
+    ASSERT_EQ(locked.calls.size(), 1u);
+    EXPECT_EQ(locked.calls[0].Shape(), "BlitAt 100,676 src 0,76,80,4");
 }
 
 TEST_F(BonusTest, TheCursorHintShowsForTheFirstSixUses)

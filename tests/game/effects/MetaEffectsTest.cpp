@@ -206,7 +206,16 @@ TEST_F(FlyingEffectTest, EffectsStillAtTheStartTellTheirListenersInTheFirstUpdat
         sinus.Update();
         bonus.Update();
     }
-    EXPECT_TRUE(bonus.IsDone()) << "its labels are not shown";
+    EXPECT_TRUE(bonus.IsDone());
+    // Finished by its own rule: its labels stand at their target, 0, and a draw shows none.
+    RecordingImage screen;
+    Graphics g(&screen);
+    for (FadingImage& label : bonus.mLabels) {
+        EXPECT_EQ(label.mAlpha, label.mTarget);
+        label.SetImagePtr(&gStars);
+    }
+    bonus.Draw(g, 255);
+    EXPECT_TRUE(screen.calls.empty()) << "its labels are not shown";
     EXPECT_EQ(rating.done, 1);
     EXPECT_EQ(arrivals.count, 1);
     EXPECT_EQ(x2.done, 1);

@@ -118,17 +118,51 @@ TEST_F(PuzzleDialogTest, ThePuzzleRewardIsOnlyEverRaised)
     Run(300);
     EXPECT_EQ(Progress().rewardLevels[9], 2);
     EXPECT_EQ(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
-    constexpr int kShownUnder = WIDGETFLAGS_UPDATE | WIDGETFLAGS_MARK_DIRTY | WIDGETFLAGS_DRAW;
-    EXPECT_NE(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder);
 
     Progress().rewardLevels[9] = -1;
     Run(1);
     const int level = Progress().rewardLevels[9];
     ASSERT_GE(level, 0) << "the solved puzzle earns its first reward";
     EXPECT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
-    EXPECT_EQ(mDialog.mWidgetFlagsMod.mAddFlags & kShownUnder, kShownUnder) << "it stays updated and drawn";
     Run(5000);
     EXPECT_GE(Progress().rewardLevels[9], level);
+}
+
+// A puzzle that counts how often it is drawn.
+class CountingPuzzle : public PuzzleDialog {
+public:
+    void Draw(Graphics* g) override
+    {
+        ++mDraws;
+        PuzzleDialog::Draw(g);
+    }
+    int mDraws = 0;
+};
+
+// In the game: the reward dialog the solved puzzle opens lies modal over it, and the game
+// updates nothing below a modal window unless it asks to be.
+TEST_F(PuzzleDialogTest, UnderItsRewardDialogThePuzzleKeepsUpdatingAndDrawing)
+{
+    mGame->mWidgetManager->mDefaultBelowModalFlagsMod.mRemoveFlags |= WIDGETFLAGS_UPDATE;
+    auto* puzzle = new CountingPuzzle(); // the game's to delete, as every dialog it holds
+    puzzle->Setup(mMap);
+    puzzle->mDialogListener = &mLog;
+    puzzle->Resize(0, 0, 1024, 768);
+    mGame->AddDialog(puzzle);
+    puzzle->OnShow();
+    Progress().rewardLevels[9] = -1;
+    puzzle->OnButtonClicked(3);
+    for (int i = 0; i < 1000 && mGame->FindDialog(RewardDialog::kDialogId) == nullptr; ++i)
+        mGame->RunUpdates(1);
+    ASSERT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+    ASSERT_EQ(puzzle->mState, PuzzleDialog::kPostcard);
+
+    const int updates = puzzle->mUpdates;
+    const int draws = puzzle->mDraws;
+    mGame->RunUpdates(50);
+    ASSERT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr) << "the reward is still shown";
+    EXPECT_EQ(puzzle->mUpdates, updates + 50) << "the puzzle's time and its card go on";
+    EXPECT_GE(puzzle->mDraws, draws + 50) << "and it is drawn, redrawn on every update";
 }
 
 using PuzzleWithoutPicture = MetaScreenFixture;
