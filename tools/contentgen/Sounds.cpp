@@ -224,12 +224,80 @@ Buffer Murmur(int baseNote, int variant)
 
 // -- [Music] --
 
-// A loop of `bars` bars of four beats: a bass on each chord's root, soft chord plucks on
-// the off-beats and a melody from the table (-1 rests), one note per half beat.
+constexpr int kRest = -1;
+constexpr int kHold = -2; // the note before sounds on for another half beat
+
+// The instruments a passage of music uses.
+enum Instrument : unsigned {
+    kBass = 1,       // the chord's root an octave down on every beat
+    kPlucks = 2,     // the chord's upper notes plucked on the off-beats
+    kLead = 4,       // the melody
+    kPad = 8,        // the chord held softly through the bar, slow to rise
+    kLongBass = 16,  // the root on beats one and three, held for two beats
+    kDrums = 32,     // a soft kick on beats one and three, a tick on two and four
+    kOctave = 64,    // the melody doubled an octave up, quietly
+};
+
+// Bars of four beats with one chord (MIDI notes, root first) each, and a melody of one
+// entry per half beat: a note, kRest or kHold.
+struct Passage {
+    std::vector<std::vector<int>> chords;
+    std::vector<int> melody;
+    unsigned parts;
+};
+
+void AddKick(Buffer& b, double at) { Add(b, at, {Note(50), 55, 0.12, 0.22, Wave::Sine, 0.002, 20}); }
+
+void AddBar(Buffer& b, double at, double beat, const std::vector<int>& chord, unsigned parts)
+{
+    if (parts & kPad)
+        for (size_t n = 1; n < chord.size(); ++n)
+            Add(b, at, {Note(chord[n]), 0, beat * 4, 0.13, Wave::Triangle, 0.3, 0.4, 0, 0.5});
+    for (int i = 0; i < 4; ++i) {
+        if (parts & kBass)
+            Add(b, at + i * beat, {Note(chord[0] - 12), 0, beat * 0.95, 0.5, Wave::Triangle, 0.01, 2.5});
+        if ((parts & kLongBass) && i % 2 == 0)
+            Add(b, at + i * beat, {Note(chord[0] - 12), 0, beat * 1.95, 0.25, Wave::Triangle, 0.02, 1.2});
+        if (parts & kPlucks)
+            for (size_t n = 1; n < chord.size(); ++n)
+                Add(b, at + (i + 0.5) * beat, {Note(chord[n]), 0, beat * 0.45, 0.16, Wave::Saw, 0.005, 6, 0, 0.8});
+        if ((parts & kDrums) && i % 2 == 0)
+            AddKick(b, at + i * beat);
+        if ((parts & kDrums) && i % 2 == 1)
+            Add(b, at + i * beat, {Note(91), 0, 0.05, 0.07, Wave::Triangle, 0.001, 60});
+    }
+}
+
+void AddMelody(Buffer& b, double at, double beat, const std::vector<int>& melody, Wave lead, unsigned parts)
+{
+    for (size_t i = 0; i < melody.size(); ++i) {
+        if (melody[i] < 0)
+            continue;
+        size_t held = 1;
+        while (i + held < melody.size() && melody[i + held] == kHold)
+            ++held;
+        const double start = at + double(i) * beat / 2, length = double(held) * beat / 2;
+        Add(b, start, {Note(melody[i]), 0, length, 0.3, lead, 0.01, 3, 0.2, 0.6});
+        if (parts & kOctave)
+            Add(b, start, {Note(melody[i] + 12), 0, length, 0.1, Wave::Sine, 0.01, 3, 0.2});
+    }
+}
+
+// Adds the passage from `at` seconds; where it ends.
+double AddPassage(Buffer& b, double at, double beat, const Passage& passage, Wave lead)
+{
+    for (size_t bar = 0; bar < passage.chords.size(); ++bar)
+        AddBar(b, at + double(bar) * 4 * beat, beat, passage.chords[bar], passage.parts);
+    if (passage.parts & kLead)
+        AddMelody(b, at, beat, passage.melody, lead, passage.parts);
+    return at + double(passage.chords.size()) * 4 * beat;
+}
+
+// A screen's loop: bass, plucks and a melody over a few bars, played round and round.
 struct Song {
     int tempo;
-    std::vector<std::vector<int>> chords; // one chord (MIDI notes, root first) per bar
-    std::vector<int> melody;
+    std::vector<std::vector<int>> chords;
+    std::vector<int> melody; // rests, no held notes
     Wave lead;
 };
 
@@ -238,18 +306,7 @@ Buffer Compose(const Song& song)
     Buffer b;
     const double beat = 60.0 / song.tempo;
     const size_t total = size_t(song.chords.size() * 4 * beat * kRate);
-    for (size_t bar = 0; bar < song.chords.size(); ++bar) {
-        const std::vector<int>& chord = song.chords[bar];
-        double at = double(bar) * 4 * beat;
-        for (int i = 0; i < 4; ++i) {
-            Add(b, at + i * beat, {Note(chord[0] - 12), 0, beat * 0.95, 0.5, Wave::Triangle, 0.01, 2.5});
-            for (size_t n = 1; n < chord.size(); ++n)
-                Add(b, at + (i + 0.5) * beat, {Note(chord[n]), 0, beat * 0.45, 0.16, Wave::Saw, 0.005, 6, 0, 0.8});
-        }
-    }
-    for (size_t i = 0; i < song.melody.size(); ++i)
-        if (song.melody[i] >= 0)
-            Add(b, double(i) * beat / 2, {Note(song.melody[i]), 0, beat * 0.5, 0.3, song.lead, 0.01, 3, 0.2, 0.6});
+    AddPassage(b, 0, beat, {song.chords, song.melody, kBass | kPlucks | kLead}, song.lead);
     // Tails that run past the loop's end wrap round to its start.
     for (size_t i = total; i < b.size(); ++i)
         b[i - total] += b[i];
@@ -257,10 +314,42 @@ Buffer Compose(const Song& song)
     return b;
 }
 
+// A board's track plays once, and the next one starts only when it has ended, faded in from
+// silence over five seconds. So a track runs for most of a minute: it opens quietly (a pad
+// and a slow bass) for the fade to rise through, plays its passages, and closes on a chord
+// struck on the downbeat after the last of them and left to ring out to the end of the file.
+struct BoardSong {
+    int tempo;
+    Wave lead;
+    std::vector<Passage> passages;
+    std::vector<int> closingChord;
+    int closingNote; // the lead's last note, held over the closing chord
+};
+
+constexpr double kClosingRing = 3.0; // seconds
+
+Buffer ComposeBoardTrack(const BoardSong& song)
+{
+    Buffer b;
+    const double beat = 60.0 / song.tempo;
+    double at = 0;
+    for (const Passage& passage : song.passages)
+        at = AddPassage(b, at, beat, passage, song.lead);
+    AddKick(b, at);
+    Add(b, at, {Note(song.closingChord[0] - 12), 0, kClosingRing, 0.4, Wave::Triangle, 0.01, 1.2});
+    for (size_t n = 1; n < song.closingChord.size(); ++n)
+        Add(b, at, {Note(song.closingChord[n]), 0, kClosingRing, 0.12, Wave::Triangle, 0.01, 1.2, 0, 0.5});
+    Add(b, at, {Note(song.closingNote), 0, kClosingRing, 0.25, song.lead, 0.01, 1.5, 0.2, 0.6});
+    b.resize(size_t((at + kClosingRing) * kRate), 0.0f);
+    return b;
+}
+
 const std::vector<int> kC = {60, 64, 67}, kAm = {57, 60, 64}, kF = {53, 57, 60}, kG = {55, 59, 62};
 const std::vector<int> kD = {62, 66, 69}, kBm = {59, 62, 66}, kEm = {52, 55, 59}, kDm = {50, 53, 57};
+const std::vector<int> kE = {52, 56, 59}, kB = {59, 63, 66};
 
-std::vector<Song> Songs()
+// The menu's, the shop's and the puzzle's loops.
+std::vector<Song> ScreenSongs()
 {
     return {
         {112, {kC, kAm, kF, kG}, {72, 76, 79, 76, 74, -1, 72, -1, 69, 72, 76, 72, 74, -1, -1, -1,
@@ -269,12 +358,56 @@ std::vector<Song> Songs()
                                  69, 72, 74, 77, 76, -1, 72, -1, 74, 72, 69, 67, 72, -1, -1, -1}, Wave::Triangle},
         {124, {kD, kBm, kG, kD}, {74, 78, 81, 78, 81, 83, 81, -1, 78, 74, 78, 81, 83, -1, 81, -1,
                                   79, 78, 76, 74, 76, -1, 78, -1, 74, 78, 81, 86, 85, -1, 81, -1}, Wave::Square},
-        {104, {kAm, kF, kC, kG}, {69, 72, 76, -1, 74, 72, 71, -1, 69, 72, 77, 76, 72, -1, -1, -1,
-                                  76, 79, 76, 72, 74, -1, 71, -1, 72, 74, 76, 74, 71, -1, 67, -1}, Wave::Triangle},
-        {90, {kEm, kC, kG, kD}, {71, -1, 74, 76, 79, -1, 76, -1, 72, 74, 76, -1, 74, -1, 71, -1,
-                                 67, 71, 74, -1, 79, 78, 76, -1, 74, -1, 78, -1, 81, -1, -1, -1}, Wave::Sine},
-        {118, {kG, kEm, kC, kD}, {79, 83, 86, 83, 81, -1, 79, -1, 76, 79, 84, 79, 81, -1, -1, -1,
-                                  76, 79, 83, 79, 84, 83, 81, -1, 78, 81, 86, 84, 83, -1, 81, -1}, Wave::Square},
+    };
+}
+
+constexpr unsigned kIntro = kPad | kLongBass; // a track's quiet opening
+constexpr unsigned kBand = kBass | kPlucks | kLead | kDrums;
+constexpr unsigned kSoftBand = kPad | kBass | kLead | kDrums; // the second part: held chords
+
+// The three tracks of the board's playlists. Each opens on its theme's chords, states the
+// theme, turns to a second part in other chords, brings the theme back (once doubled an
+// octave up) and closes with a cadence onto its key's chord.
+std::vector<BoardSong> BoardSongs()
+{
+    constexpr int _ = kRest, H = kHold; // so that the tables read as bars
+    const std::vector<int> theme1 = {69, 72, 76, _, 74, 72, 71, _, 69, 72, 77, 76, 72, H, H, _,
+                                     76, 79, 76, 72, 74, _, 71, _, 72, 74, 76, 74, 71, _, 67, _};
+    const std::vector<int> turn1 = {74, _, 72, 74, 77, _, 76, 74, 71, _, 74, _, 79, H, 77, _,
+                                    76, 74, 72, 74, 76, _, 79, _, 80, 76, 71, _, 74, _, 71, 68};
+    const std::vector<int> theme2 = {71, _, 74, 76, 79, _, 76, _, 72, 74, 76, _, 74, _, 71, _,
+                                     67, 71, 74, _, 79, 78, 76, _, 74, _, 78, _, 81, H, H, _};
+    const std::vector<int> turn2 = {72, _, 76, _, 81, _, 79, 76, 78, _, 74, _, 69, H, 74, _,
+                                    79, 78, 76, 74, 71, _, 74, _, 75, _, 71, _, 78, H, 75, _};
+    const std::vector<int> theme3 = {79, 83, 86, 83, 81, _, 79, _, 76, 79, 84, 79, 81, H, H, _,
+                                     76, 79, 83, 79, 84, 83, 81, _, 78, 81, 86, 84, 83, _, 81, _};
+    const std::vector<int> turn3 = {84, _, 83, 81, 79, _, 76, _, 78, _, 81, _, 86, H, 81, _,
+                                    83, 81, 79, 81, 83, _, 86, _, 86, _, 84, _, 81, _, 78, _};
+    return {
+        {104, Wave::Triangle,
+         {{{kAm, kF}, {}, kIntro},
+          {{kAm, kF, kC, kG}, theme1, kBand},
+          {{kAm, kF, kC, kG}, theme1, kBand | kOctave},
+          {{kDm, kG, kC, kE}, turn1, kSoftBand},
+          {{kAm, kF, kC, kG}, theme1, kBand},
+          {{kF, kE}, {72, _, 69, 72, 77, _, 76, _, 71, _, 68, _, 71, 74, 71, 68}, kBand}},
+         kAm, 69},
+        {90, Wave::Sine,
+         {{{kEm, kC}, {}, kIntro},
+          {{kEm, kC, kG, kD}, theme2, kBand},
+          {{kAm, kD, kG, kB}, turn2, kSoftBand},
+          {{kEm, kC, kG, kD}, theme2, kBand | kOctave},
+          {{kC, kB}, {76, _, 72, _, 79, _, 76, _, 75, _, 78, _, 71, _, 75, _}, kBand}},
+         kEm, 76},
+        {118, Wave::Square,
+         {{{kG, kEm}, {}, kIntro},
+          {{kG, kEm, kC, kD}, theme3, kBand},
+          {{kG, kEm, kC, kD}, theme3, kBand | kOctave},
+          {{kC, kD, kEm, kD}, turn3, kSoftBand},
+          {{kC, kD, kEm, kD}, turn3, kBand},
+          {{kG, kEm, kC, kD}, theme3, kBand},
+          {{kC, kD}, {79, _, 84, _, 83, _, 81, 79, 78, _, 81, _, 78, _, 74, _}, kBand}},
+         kG, 79},
     };
 }
 
@@ -403,10 +536,15 @@ std::vector<SoundFile> MakeSounds()
         waves.push_back({"sounds/noise/auntnoise" + n + ".ogg", Murmur(53 - i, i), 0.1f});
         waves.push_back({"sounds/noise/girlnoise" + n + ".ogg", Murmur(65 + i, (i + 1) % 3), 0.1f});
     }
-    const char* tracks[] = {"mainmenu", "shop", "puzzle", "track1", "track2", "track3"};
-    std::vector<Song> songs = Songs();
+    const char* loops[] = {"mainmenu", "shop", "puzzle"};
+    std::vector<Song> songs = ScreenSongs();
     for (size_t i = 0; i < songs.size(); ++i)
-        waves.push_back({std::string("sounds/music/") + tracks[i] + ".ogg", Compose(songs[i]), -0.1f});
+        waves.push_back({std::string("sounds/music/") + loops[i] + ".ogg", Compose(songs[i]), -0.1f});
+    std::vector<BoardSong> boardSongs = BoardSongs();
+    for (size_t i = 0; i < boardSongs.size(); ++i) {
+        const std::string path = "sounds/music/track" + std::to_string(i + 1) + ".ogg";
+        waves.push_back({path, ComposeBoardTrack(boardSongs[i]), -0.1f});
+    }
 
     // Added after the music so that the noise draws of the files before stay as they were.
     const std::vector<std::pair<const char*, Buffer>> metaWaves = {

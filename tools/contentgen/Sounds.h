@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds and music, synthesised: short interface sounds, the comic characters'
-// murmurs and a few music loops, each encoded as Ogg Vorbis (mono, 22050 Hz, low bit rate)
-// at one loudness for the sounds and one for the music, measured on the decoded wave.
+// murmurs, the screens' music loops and the board's tracks of most of a minute, each encoded
+// as Ogg Vorbis (mono, 22050 Hz, low bit rate) at one loudness for the sounds and one for the
+// music, measured on the decoded wave.
 // Noise comes from the program's 15-bit generator after a fixed seed, so two runs give the
 // same bytes.
 

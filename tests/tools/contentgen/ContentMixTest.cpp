@@ -3,9 +3,12 @@
 // music under its buttons. Everything plays through the real stacks (the music back end, the
 // sound library, the one output mixer) on the test audio output, at the game's own volumes
 // and with both volumes at their top, and the mix must stay below full scale: a clipped
-// sample is heard as a crack.
+// sample is heard as a crack. And a board's music over its first minutes, track after track
+// as the board plays them, must fall silent only where its fade-in has to.
 
 #include "framework/sound/BassMusicInterface.h"
+#include "game/board/BoardMusic.h"
+#include "game/shell/MusicList.h"
 #include "library/Sound.h"
 #include "library/SoundDevice_t.h"
 #include "library/Stg_t.h"
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mivo::test {
@@ -98,19 +102,44 @@ public:
         mWaves->Release();
     }
 
-    // Plays the cues in 10 ms updates, each followed by the work of the music's refill thread
-    // and (every other update) the library's mixer tick; what was heard.
+    // Plays the cues in 10 ms updates; what was heard.
     const std::vector<int16_t>& Play(const std::vector<Cue>& cues, int lengthMs)
     {
         size_t next = 0;
-        for (int ms = 0; ms < lengthMs; ms += 10) {
+        return Run(lengthMs, [&](int ms) {
             for (; next < cues.size() && cues[next].ms <= ms; ++next) {
                 const std::string& what = cues[next].what;
                 if (what.rfind("music/", 0) == 0)
-                    StartMusic(what.substr(6));
+                    StartMusic(what.substr(6), false);
                 else
                     EXPECT_GT(Sound::PlayWave("base", what.c_str()), 0) << what;
             }
+        });
+    }
+
+    // The board's music for `lengthMs` on the board of `boardIndex`: as the board does on
+    // every update, the next track of its playlist starts, played once, as soon as song 0
+    // no longer plays. What was heard; the tracks started, with the update of each.
+    const std::vector<int16_t>& PlayBoardMusic(int boardIndex, int lengthMs,
+                                               std::vector<std::pair<int, std::string>>& started)
+    {
+        int trackCounter = -1; // as the board sets it when it is shown
+        return Run(lengthMs, [&](int ms) {
+            if (mMusic->IsSongPlaying(0))
+                return;
+            started.emplace_back(ms / 10, NextBoardTrack(MusicList::Instance(), boardIndex, trackCounter));
+            StartMusic(started.back().second, true);
+        });
+    }
+
+private:
+    // Runs 10 ms updates: the screen's work, then the music's fade step, each followed by the
+    // work of the music's refill thread and (every other update) the library's mixer tick.
+    template <class ScreenUpdate>
+    const std::vector<int16_t>& Run(int lengthMs, ScreenUpdate&& update)
+    {
+        for (int ms = 0; ms < lengthMs; ms += 10) {
+            update(ms);
             mMusic->UpdateFades();
             mOutput.Advance(10);
             mMusic->PumpStreams();
@@ -119,14 +148,13 @@ public:
         return mOutput.Captured();
     }
 
-private:
     // A screen's track, started as the screens start theirs: song 0 replaced and faded in
-    // from silence.
-    void StartMusic(const std::string& track)
+    // from silence, looping or played once.
+    void StartMusic(const std::string& track, bool once)
     {
         mMusic->UnloadSong(0);
         ASSERT_TRUE(mMusic->LoadSong(0, MIVO_CONTENT_DIR "/sounds/music/" + track + ".ogg")) << track;
-        mMusic->FadeInSong(0, 0, kMusicFadeIn, false);
+        mMusic->FadeInSong(0, 0, kMusicFadeIn, once);
     }
 
     platform::TestAudioOutput mOutput;
@@ -159,6 +187,81 @@ TEST(ContentMix, AMinuteOfPlayNeverReachesFullScale)
         EXPECT_EQ(clipped, 0u) << c.what << ": peak " << peak;
         EXPECT_GT(peak, 16384) << c.what << ": the minute is still heard loud and clear";
     }
+}
+
+// A stretch of output in which both channels stay below -60 dBFS, in ms from the start.
+struct Quiet {
+    double from, to;
+};
+
+std::vector<Quiet> QuietStretches(const std::vector<int16_t>& heard)
+{
+    constexpr int kQuiet = 33; // of 32768
+    constexpr double kFramesPerMs = 44.1;
+    std::vector<Quiet> stretches;
+    size_t start = 0;
+    for (size_t frame = 0; frame <= heard.size() / 2; ++frame) {
+        const bool quiet = frame < heard.size() / 2 && std::abs(int(heard[2 * frame])) < kQuiet &&
+                           std::abs(int(heard[2 * frame + 1])) < kQuiet;
+        if (quiet)
+            continue;
+        if (frame > start)
+            stretches.push_back({start / kFramesPerMs, frame / kFramesPerMs});
+        start = frame + 1;
+    }
+    return stretches;
+}
+
+// A board's music as the board plays it: each track once, the next one of the board's
+// playlist started when it ends, faded in from silence. The fade makes a little silence at
+// every change of track: the board's first track shows how much, rising from nothing. A
+// change may add to it only the update in which the board notices the end and the last
+// samples of the track before; and the changes come rarely, after whole tracks, not every
+// few seconds. And the music never reaches full scale.
+TEST(ContentMix, ABoardsFirstMinutesOfMusicHaveNoGapBeyondTheFadeAndNoClip)
+{
+    constexpr int kMinutesMs = 150000;
+    constexpr double kNoticeMs = 20;       // the board's update and the track's last samples
+    constexpr double kBetweenNotesMs = 30; // shorter quiet stretches are the music's own
+    constexpr int kShortestTrackUpdates = 4000; // 40 s of music between two fades
+    MusicList::Instance().Clear();
+    LoadMusicList(MIVO_CONTENT_DIR "/sounds/music/music.txt");
+    for (double musicVolume : {0.4, 1.0}) {
+        MixSession session(musicVolume, 85);
+        std::vector<std::pair<int, std::string>> started;
+        const std::vector<int16_t>& heard = session.PlayBoardMusic(0, kMinutesMs, started);
+
+        std::vector<std::string> order;
+        for (size_t i = 0; i < started.size(); ++i) {
+            order.push_back(started[i].second);
+            if (i > 0)
+                EXPECT_GE(started[i].first - started[i - 1].first, kShortestTrackUpdates)
+                    << started[i - 1].second << " ends and the music fades in again after "
+                    << started[i].first - started[i - 1].first << " updates";
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"track1", "track2", "track3", "track1"})) << musicVolume;
+
+        const std::vector<Quiet> quiet = QuietStretches(heard);
+        ASSERT_FALSE(quiet.empty());
+        ASSERT_EQ(quiet[0].from, 0) << "the first track rises from silence";
+        const double fadeSilence = quiet[0].to;
+        for (const Quiet& q : quiet) {
+            EXPECT_LE(q.to - q.from, fadeSilence + kNoticeMs) << musicVolume << ": quiet until " << q.to << " ms";
+            if (q.to - q.from <= kBetweenNotesMs)
+                continue;
+            const bool atChange = std::any_of(started.begin(), started.end(), [&](const auto& track) {
+                return q.to >= track.first * 10 && q.to <= track.first * 10 + fadeSilence + kNoticeMs;
+            });
+            EXPECT_TRUE(atChange) << musicVolume << ": " << q.to - q.from << " ms of silence until " << q.to
+                                  << " ms, away from a change of track";
+        }
+
+        const size_t clipped = size_t(std::count_if(heard.begin(), heard.end(), [](int16_t sample) {
+            return sample >= 32767 || sample <= -32767;
+        }));
+        EXPECT_EQ(clipped, 0u) << musicVolume;
+    }
+    MusicList::Instance().Clear();
 }
 
 } // namespace

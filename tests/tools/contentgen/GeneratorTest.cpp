@@ -1,4 +1,5 @@
-// The generator is deterministic: two runs write the same files with the same bytes.
+// The generator is deterministic: two runs write the same files with the same bytes, and the
+// sounds it writes are the committed ones.
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,17 @@ TEST(Generator, TwoRunsWriteTheSameBytes)
         ASSERT_NE(other, b.end()) << name;
         EXPECT_TRUE(other->second == bytes) << name << " differs between runs";
     }
-    // Everything it writes is what the committed content holds.
-    for (const auto& [name, bytes] : a)
-        EXPECT_TRUE(fs::exists(fs::path(MIVO_CONTENT_DIR) / name)) << name << " is not committed";
+    // Everything it writes is what the committed content holds. The sounds come from the
+    // generator's own arithmetic and the Vorbis encoder alone, and the mix tests measure the
+    // committed files: those must be the very bytes it writes.
+    const std::map<std::string, std::string> committed = Snapshot(MIVO_CONTENT_DIR);
+    for (const auto& [name, bytes] : a) {
+        auto file = committed.find(name);
+        if (file == committed.end())
+            ADD_FAILURE() << name << " is not committed";
+        else if (name.rfind("sounds/", 0) == 0)
+            EXPECT_TRUE(file->second == bytes) << name << " is not what the generator writes";
+    }
     fs::remove_all(first);
     fs::remove_all(second);
 }
