@@ -107,7 +107,8 @@ public:
     // Frees the resource group "TitleScreen" of the application's resource manager.
     void FreeTitleScreenResources();
     // Shows message box `type` and waits for it (GameAppDialogs.cpp): 1 quit, 2 wrong name,
-    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game. True when the player chose
+    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game (the game's data
+    // cannot carry one), 9 no new game (no current player). True when the player chose
     // Ok; false for Cancel and for any other type, which shows nothing.
     bool ShowMessageBox(int type);
     // Opens the new-player window ("UI/NewUser.txt", EditDialog.h) as a dialog reporting to
