@@ -249,7 +249,8 @@ protected:
     }
 
     // The board dimmed by Space or by the lost focus, or peeking at the restaurant, back to
-    // play; a click on the floor first gives the board the keyboard again.
+    // play; a click on the floor first gives the board the keyboard again. A pause holds a
+    // won level on its way to the next board or the map as well.
     bool Unpause()
     {
         BoardScreen& board = Board();
@@ -260,7 +261,7 @@ protected:
             Click(Game(), 848, 734);
             return true;
         }
-        if (board.mShadeCount > 0 && board.mState == BOARD_PLAYING) {
+        if (board.mShadeCount > 0) {
             if (focus != &board)
                 Click(Game(), 300, 740);
             Key(platform::VK_SPACE);
