@@ -6,7 +6,9 @@
 # screens are reached with the game's debug keys (Ctrl+Alt+D, then F12 on the board; the
 # board's Ctrl+digit and Up clear stages for the map and the later comics), and every
 # picture is the game's own screenshot (F11), so it holds exactly the game's frame. The
-# game-over screen is not shot: nothing in the game leads to it.
+# game-over screen is not shot: nothing in the game leads to it; nor is the secret window
+# that a board's last run opens before the level's end, which no key leads to (the board's
+# level-end test pictures it).
 # The game draws in software (its stored 3D choice is off): the pictures do not depend on
 # the machine's OpenGL. Exits 77 when Xvfb, xdotool or python3 is missing. With
 # SCREENS_UNTIL=NAME it stops after the picture NAME. With SCREENS_MEMORY=FILE the game's
@@ -265,6 +267,19 @@ await_button() {
 
 # -- Acting --
 
+# The move the board's hint arrow shows (it comes after a while without a move), made.
+hint_move() {
+  local started=$SECONDS move x1 y1 x2 y2
+  until move=$(look hint "$frame"); do
+    ((SECONDS - started < patience)) || fail "the board showed no hint"
+    sleep 0.3
+    grab "$frame"
+  done
+  read -r x1 y1 x2 y2 <<<"$move"
+  xdotool mousemove "$x1" "$y1" click 1 && sleep 0.3
+  press "$x2" "$y2"
+}
+
 # The screen as it is now, then a click at (x, y), then the change it brings.
 press() {
   grab "$frame"
@@ -406,15 +421,7 @@ xdotool key b && sleep 0.5   # every bonus unlocked,
 key n                        # and charged to one point short
 shot board_bonuses
 # The board's hint arrow shows a move; made, it charges the bonuses.
-started=$SECONDS
-until move=$(look hint "$frame"); do
-  ((SECONDS - started < patience)) || fail "the board showed no hint"
-  sleep 0.3
-  grab "$frame"
-done
-read -r x1 y1 x2 y2 <<<"$move"
-xdotool mousemove "$x1" "$y1" click 1 && sleep 0.3
-press "$x2" "$y2"
+hint_move
 close_tips
 if rewards_shown; then key Escape; fi
 press 245 650 # the knife, armed
@@ -426,6 +433,8 @@ keep bonus_running
 close_tips
 rewards_shown || key F7
 shot reward
+xdotool mousemove 192 260 # the first medal: its plate tells what it counts
+shot reward_hint
 key Escape
 key F9 # the picture puzzle of the secret map
 shot puzzle
@@ -446,9 +455,17 @@ await_button green 150 170
 shot penalty
 press_button green 150 170
 close_tips
-key F6 # the board cleared: the first time, the window offers the shop alone
+# A move that scores, so that the level's window has points to count, then the board cleared
+# (F6): the first time, the window offers the shop alone, and once the money is counted its
+# first tip points at the goals.
+hint_move
+close_tips
+if rewards_shown; then key Escape; fi
+key F6
+await_button green 100 125 # the tip's Ok (the shop button waits for the tip to go: the finder
+shot level_complete        # takes the tip's frame for part of it)
+close_tips
 await_button red 170 190
-shot level_complete
 press_button red 170 190
 await_button green 160 180 820 0 1024 100 # the room's Leave
 shot room

@@ -273,6 +273,7 @@ void BoardScreen::StartCommonTail(bool newBoard)
     DeleteSingleEffects();
     ClearAccumulators();
     mSecretOpen = false;
+    mClearedWhileSecret = false;
     for (int i = 0; gGameApp != nullptr && i < 10; ++i) {
         if (RewardCounter* counter = gGameApp->GetRewardCounter(i)) {
             counter->SetValue(0);

@@ -308,6 +308,9 @@ public:
     int32_t mStageResult = 0;
     Widget* mMenuButton = nullptr;
     bool mSecretOpen = false;
+    // The field was cleared while the secret window (or the picture puzzle after it) was up:
+    // the level's end waits for it to close, so that none of its windows opens behind it.
+    bool mClearedWhileSecret = false;
     bool mDeveloperKeys = false;
     Sprite mPausedSprite;
     BoardSnapshot mSnapshot;
@@ -401,6 +404,8 @@ protected:
     void OpenRewardDialog(const std::vector<std::pair<int, int>>& rewards);
     // The picture puzzle of `map` over the whole screen; the board leaves the widgets.
     void OpenPuzzle(const SecretMapInfo& map);
+    // Closes the secret window or the puzzle (`dialogId`) and ends a board cleared under it.
+    void EndLevelHeldBySecret(int dialogId);
     void OnDeveloperKey(int keyCode);
     void StartBoardAt(int boardIndex);
 

@@ -64,7 +64,8 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         }
         FadeShade();
         HoldTimer(false);
-        break;
+        EndLevelHeldBySecret(dialogId);
+        return;
     case PuzzleDialog::kDialogId:
         PlayNextMusic();
         gGameApp->mWidgetManager->AddWidget(this);
@@ -76,7 +77,8 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
             if (buttonId == 1 || buttonId == 2)
                 recipe->placed = buttonId == 1 ? 1 : 0;
         }
-        break;
+        EndLevelHeldBySecret(dialogId);
+        return;
     case kPenaltyDialogId:
         users.AddMoney(-PenaltyAmount(gGameApp->FindDialog(kPenaltyDialogId)));
         if (progress != nullptr) {
@@ -162,6 +164,18 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
     }
     gGameApp->CloseDialog(dialogId);
     gGameApp->mWidgetManager->SetFocus(this);
+}
+
+// The secret window or the puzzle after it closes; a board cleared under it now ends, with
+// the window gone first so that the level's own windows open alone.
+void BoardScreen::EndLevelHeldBySecret(int dialogId)
+{
+    gGameApp->CloseDialog(dialogId);
+    gGameApp->mWidgetManager->SetFocus(this);
+    if (!mClearedWhileSecret)
+        return;
+    mClearedWhileSecret = false;
+    OnBoardCleared(true);
 }
 
 // -- Rewards --

@@ -532,6 +532,12 @@ void BoardScreen::OnDroppedOut()
 
 void BoardScreen::OnBoardCleared(bool checkGoals)
 {
+    // The run that cleared the board also found a secret piece: its window is up, and the
+    // level's end (rewards, level complete) follows once it has closed.
+    if (mSecretOpen && checkGoals) {
+        mClearedWhileSecret = true;
+        return;
+    }
     UserManager& users = UserManager::Instance();
     mState = BOARD_CLEARED;
     users.SaveBoardFinished();

@@ -48,7 +48,7 @@ class GameApp : public MivoAppBase, public ListenerBase {
 public:
     static constexpr int kRewardCount = 10;
     // The message box that tells the player progress is not being saved.
-    static constexpr int kProgressNotSavedBox = 9;
+    static constexpr int kProgressNotSavedBox = 10;
 
     GameApp();
     ~GameApp() override;
@@ -110,9 +110,9 @@ public:
     // Frees the resource group "TitleScreen" of the application's resource manager.
     void FreeTitleScreenResources();
     // Shows message box `type` and waits for it (GameAppDialogs.cpp): 1 quit, 2 wrong name,
-    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game, 9 progress not
-    // saved. True when the player chose Ok; false for Cancel and for any other type, which
-    // shows nothing.
+    // 3 delete user, 5 and 6 not supported, 7 no windowed mode, 8 no new game (the game's data
+    // cannot carry one), 9 no new game (no current player), 10 progress not saved. True when
+    // the player chose Ok; false for Cancel and for any other type, which shows nothing.
     bool ShowMessageBox(int type);
     // Opens the new-player window ("UI/NewUser.txt", EditDialog.h) as a dialog reporting to
     // `listener`, which reads `tag` back from it (FlyWindow::mTag) when it reports. The

@@ -29,6 +29,7 @@ const MessageBoxKind kMessageBoxes[] = {
     {6, "UI/messagebox.txt", "NotSupported", "Error2"},
     {7, "UI/messagebox.txt", "NoWindowedMode", "Error3"},
     {8, "UI/messagebox.txt", "Warning", "NoNewGame"},
+    {9, "UI/messagebox.txt", "Warning", "NoPlayer"},
     {GameApp::kProgressNotSavedBox, "UI/messagebox.txt", "Warning", "ProgressNotSaved"},
 };
 

@@ -23,6 +23,7 @@ namespace {
 constexpr int kQuitBox = 1;
 constexpr int kWrongNameBox = 2;
 constexpr int kNoNewGameBox = 8;
+constexpr int kNoPlayerBox = 9;
 constexpr int kContinueButton = 1;
 constexpr int kNewGameButton = 2;
 constexpr double kMusicFadeIn = 0.002;
@@ -205,11 +206,12 @@ void MainMenuScreen::Play()
 
 bool MainMenuScreen::StartNewGame()
 {
-    if (UserManager::Instance().NewGame())
+    UserManager& users = UserManager::Instance();
+    if (users.NewGame())
         return true;
-    // The game data cannot carry a game: the player is told and stays in the menu rather
-    // than playing on the old progress.
-    mApp->ShowMessageBox(kNoNewGameBox);
+    // No game can start: the player is told why and stays in the menu rather than playing
+    // on the old progress, or on none. Players remain when the current one was deleted.
+    mApp->ShowMessageBox(users.GetProgress() == nullptr ? kNoPlayerBox : kNoNewGameBox);
     return false;
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -126,6 +127,8 @@ private:
     void RequireImage(const std::vector<std::string>& f);
     // Width and height of an image resource's PNG picture, or nothing (reported).
     std::optional<std::pair<int, int>> ImageSize(const std::string& id);
+    void RequireRewardTexts(const std::vector<std::string>& f);
+    std::optional<std::string> DictionaryText(const std::string& key);
 
     // -- [Board field] --
     void RequireBoardField(const std::vector<std::string>& f);
@@ -193,9 +196,11 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         RequireImage(f);
     else if (kind == "boardfield" && f.size() >= 3)
         RequireBoardField(f);
+    else if (kind == "reward" && need(3))
+        RequireRewardTexts(f);
     else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
              kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
-             kind != "setting" && kind != "anim" && kind != "image" && kind != "boardfield")
+             kind != "setting" && kind != "anim" && kind != "image" && kind != "boardfield" && kind != "reward")
         Report("required.txt", kind, "unknown kind");
 }
 
@@ -245,16 +250,24 @@ void Checker::RequireValue(const std::vector<std::string>& f)
         Report(f[0], f[1] + " " + f[2], "wanted " + f[3] + ", found " + value.value_or("nothing"));
 }
 
-void Checker::RequireKey(const std::string& file, const std::string& key)
+// The dictionary puts every section's keys into one map, compared byte by byte; a key in
+// two sections takes the value of the section that sorts last, as the game loads it.
+std::optional<std::string> Checker::DictionaryText(const std::string& key)
 {
-    // The dictionary puts every section's keys into one map, compared byte by byte.
+    std::optional<std::string> text;
     IniFile* dictionary = mTree.Ini(kDictionary);
     if (dictionary)
         for (auto it = dictionary->FirstSection(); it != dictionary->EndSection(); it = IniFile::NextSection(it))
             for (auto k = IniFile::SectionOf(it).FirstKey(); k != IniFile::SectionOf(it).EndKey(); k = IniSection::NextKey(k))
                 if (IniSection::KeyName(k) == key)
-                    return;
-    Report(file, key, "dictionary key missing from " + std::string(kDictionary));
+                    text = IniSection::KeyValue(k);
+    return text;
+}
+
+void Checker::RequireKey(const std::string& file, const std::string& key)
+{
+    if (!DictionaryText(key))
+        Report(file, key, "dictionary key missing from " + std::string(kDictionary));
 }
 
 void Checker::RequireSound(const std::string& name)
@@ -463,6 +476,50 @@ void Checker::RequireImage(const std::vector<std::string>& f)
             Report("required.txt", id + " " + f[i], "unknown image rule");
         if (!holds)
             Report(entry.path, id, "wanted " + f[i] + ", found " + actual);
+    }
+}
+
+// "[reward] <criterion> <settings key> <unit>": a player reads a reward's thresholds only in
+// its texts, so each "Next:" text ("Get" + criterion + level) names exactly one number, and
+// that number times <unit> is the level's threshold in the settings' [Rewards] (a time kept
+// in updates is written in minutes, unit 6000). The reward's names ("Got" + criterion +
+// level) name no number at all.
+void Checker::RequireRewardTexts(const std::vector<std::string>& f)
+{
+    const std::string& criterion = f[0];
+    IniFile* settings = mTree.Ini(kSettings);
+    IniSection* rewards = settings ? ContentTree::FindSection(*settings, "Rewards") : nullptr;
+    const std::optional<std::string> list = rewards ? ContentTree::Value(*rewards, f[1]) : std::nullopt;
+    if (!list) {
+        Report(kSettings, "Rewards " + f[1], "missing setting");
+        return;
+    }
+    const std::vector<std::string> thresholds = Split(*list, ',');
+    const long unit = std::atol(f[2].c_str());
+    static const std::regex number(R"(\d{1,3}(,\d{3})+|\d+)");
+    for (int level = 1; level <= 3; ++level) {
+        const std::string get = "Get" + criterion + std::to_string(level);
+        const std::string got = "Got" + criterion + std::to_string(level);
+        for (const std::string& key : {get, got})
+            RequireKey(kDictionary, key);
+        if (std::optional<std::string> name = DictionaryText(got); name && std::regex_search(*name, number))
+            Report(kDictionary, got, "a reward's name names no number");
+        const std::optional<std::string> text = DictionaryText(get);
+        if (!text)
+            continue;
+        std::vector<long> numbers;
+        for (auto it = std::sregex_iterator(text->begin(), text->end(), number); it != std::sregex_iterator(); ++it) {
+            std::string digits = it->str();
+            digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+            numbers.push_back(std::atol(digits.c_str()));
+        }
+        const size_t index = size_t(level - 1);
+        const long threshold = index < thresholds.size() ? std::atol(thresholds[index].c_str()) : -1;
+        if (numbers.size() != 1)
+            Report(kDictionary, get, "names " + std::to_string(numbers.size()) + " numbers, wanted one: the threshold");
+        else if (numbers[0] * unit != threshold)
+            Report(kDictionary, get, "names " + std::to_string(numbers[0]) + " x " + f[2] + ", but " + f[1] +
+                                         " level " + std::to_string(level) + " is " + std::to_string(threshold));
     }
 }
 

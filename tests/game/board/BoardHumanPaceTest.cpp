@@ -1,15 +1,17 @@
-// A new player's first three boards played at a human pace through the application's input:
+// A new player's first boards played at a human pace through the application's input:
 // whenever the field waits for a move the bot thinks for three seconds (300 updates), then
 // plays the first move of the field's own possible-move list with the mouse; it answers
 // windows by their Ok and uses no bonus. Each board must be cleared before its clock runs
-// out, for several deals. What it measures is the stand-in stage data and layouts, so a
-// change there that makes the first boards too long for a player shows here.
+// out, for several deals. What it measures is the stand-in stage data, layouts and reward
+// thresholds, so a change there that makes the first boards too long for a player, or
+// breaks into them with rewards, shows here.
 //
 // Kept cheap like the board soak: nothing is drawn, a loop step costs the clock 2 ms, and
 // the audio is mixed every ten updates.
 
 #include "game/board/BoardDialogs.h"
 #include "game/meta/MapScreen.h"
+#include "game/meta/RewardDialog.h"
 #include "game/shell/ComicCutScene.h"
 #include "game/shell/ScreenSwitch.h"
 #include "library/Sound.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kThinkUpdates = 300;
 constexpr int kBoards = 3;
+// The first stage must be passed within this many boards.
+constexpr int kFirstStageBoardLimit = 6;
 // A lost board shows the layers it had left after this many moves.
 constexpr int kReportAtMove = 40;
 constexpr int kLoopStepMicros = 2000;
@@ -116,16 +120,33 @@ protected:
         int layersLeft = 0;
         int seconds = 0; // from the start of play to the end, windows included
         std::string layerMap;
+        int rewardScreensInPlay = 0; // reward screens that broke into the play
+        int rewardScreensAtEnd = 0;  // reward screens once the board was cleared
+        std::string rewards;         // " index:level" of each reward shown, in order
     };
+
+    // A reward screen that has just come up is counted into `outcome`.
+    void CountRewardScreen(const Dialog* top, bool& showing, Outcome& outcome)
+    {
+        const auto* screen = dynamic_cast<const RewardDialog*>(top);
+        if (screen != nullptr && !showing) {
+            ++(Board().mState == BOARD_CLEARED ? outcome.rewardScreensAtEnd : outcome.rewardScreensInPlay);
+            for (const NewReward& reward : screen->mNewRewards)
+                outcome.rewards += " " + std::to_string(reward.index) + ":" + std::to_string(reward.level);
+        }
+        showing = screen != nullptr;
+    }
 
     // One board from its start of play to its level-complete window (won) or its clock's end.
     Outcome PlayBoard()
     {
         Outcome outcome;
         int thought = 0;
+        bool rewardShowing = false;
         const int start = Game().mUpdateCount;
         for (int update = 0; update < kBoardUpdateLimit && !Game().mShutdown; ++update) {
             const Dialog* top = Top();
+            CountRewardScreen(top, rewardShowing, outcome);
             if (top != nullptr && top->mId == kLevelCompleteDialogId) {
                 outcome.won = true;
                 break;
@@ -152,24 +173,56 @@ protected:
         outcome.seconds = (Game().mUpdateCount - start) / 100;
         return outcome;
     }
+
+    void Report(int board, const Outcome& outcome)
+    {
+        std::cout << "deal " << GetParam() << ", board " << board + 1 << ": " << (outcome.won ? "won" : "lost")
+                  << " after " << outcome.moves << " moves, " << outcome.seconds << " s, " << outcome.layersLeft
+                  << " field layers left; reward screens " << outcome.rewardScreensInPlay << " in play, "
+                  << outcome.rewardScreensAtEnd << " at the end;" << outcome.rewards << std::endl;
+    }
+
+    void StartGame()
+    {
+        TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
+        ASSERT_NE(game, nullptr) << "loading did not end";
+        ASSERT_TRUE(EnterBoard(*game, L"Ann", [] { platform::CSrand(GetParam()); }));
+        game->mLoopStepMicros = kLoopStepMicros;
+        game->mDrawFrames = false;
+    }
 };
 
 TEST_P(BoardHumanPaceTest, TheFirstThreeBoardsAreWonThinkingThreeSecondsAMove)
 {
-    TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
-    ASSERT_NE(game, nullptr) << "loading did not end";
-    ASSERT_TRUE(EnterBoard(*game, L"Ann", [] { platform::CSrand(GetParam()); }));
-    game->mLoopStepMicros = kLoopStepMicros;
-    game->mDrawFrames = false;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     for (int board = 0; board < kBoards; ++board) {
         ASSERT_TRUE(BackOnBoard()) << "board " << board + 1 << " never started";
         const Outcome outcome = PlayBoard();
-        std::cout << "deal " << GetParam() << ", board " << board + 1 << ": " << (outcome.won ? "won" : "lost")
-                  << " after " << outcome.moves << " moves, " << outcome.seconds << " s, "
-                  << outcome.layersLeft << " field layers left" << std::endl;
+        Report(board, outcome);
         ASSERT_TRUE(outcome.won) << "board " << board + 1 << " of deal " << GetParam() << ": "
                                  << outcome.layersLeft << " field layers left when the clock ran out; after "
                                  << kReportAtMove << " moves:\n" << outcome.layerMap;
+        ASSERT_TRUE(AnswerByOk());
+    }
+}
+
+// The rewards of the first stage come as a reward, not as an interruption: none breaks into
+// the first board, and no board of the stage shows more than one reward screen.
+TEST_P(BoardHumanPaceTest, TheFirstStageShowsAtMostOneRewardScreenABoard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    bool stagePassed = false;
+    for (int board = 0; !stagePassed; ++board) {
+        ASSERT_LT(board, kFirstStageBoardLimit) << "the first stage was not passed";
+        ASSERT_TRUE(BackOnBoard()) << "board " << board + 1 << " never started";
+        const Outcome outcome = PlayBoard();
+        Report(board, outcome);
+        ASSERT_TRUE(outcome.won) << "board " << board + 1 << " of deal " << GetParam();
+        if (board == 0)
+            EXPECT_EQ(outcome.rewardScreensInPlay, 0) << "a reward broke into the first board:" << outcome.rewards;
+        EXPECT_LE(outcome.rewardScreensInPlay + outcome.rewardScreensAtEnd, 1)
+            << "board " << board + 1 << " of deal " << GetParam() << ":" << outcome.rewards;
+        stagePassed = Board().mStageResult == 0;
         ASSERT_TRUE(AnswerByOk());
     }
 }

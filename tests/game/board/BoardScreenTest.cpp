@@ -6,11 +6,14 @@
 #include "game/board/BoardScreen.h"
 
 #include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/board/BevelSet.h"
 #include "game/board/BonusUnlockDialog.h"
 #include "game/board/TipArrow.h"
 #include "game/meta/BoardLayouts.h"
 #include "game/meta/ItemCatalog.h"
+#include "game/meta/PuzzleDialog.h"
+#include "game/meta/SecretMapCatalogue.h"
 #include "game/meta/StageList.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/TipWindow.h"
@@ -21,6 +24,9 @@
 
 namespace Mivo::test {
 namespace {
+
+// The secret window takes its id from its layout.
+constexpr int kSecretDialogId = 5;
 
 class BoardScreenTest : public BoardScreenFixture {};
 
@@ -314,6 +320,46 @@ TEST_F(BoardScreenTest, AClearedBoardVanishesOpensTheLevelCompleteDialogAndGoesO
     const int boardsPlayed = Progress().boardsPlayed;
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mState == BOARD_APPEARING; }, 60));
     EXPECT_EQ(Progress().boardsPlayed, boardsPlayed + 1);
+}
+
+// The run that clears the board may also find a secret piece: the level's end waits until
+// the secret window, and the picture puzzle a last piece opens, have closed, so that the
+// level-complete window never opens over them.
+TEST_F(BoardScreenTest, ABoardClearedUnderTheSecretWindowEndsOnceItAndItsPuzzleHaveClosed)
+{
+    struct Case {
+        const char* what;
+        bool lastPiece;
+    };
+    for (const Case& c : {Case{"a piece", false}, Case{"the last piece", true}}) {
+        SCOPED_TRACE(c.what);
+        ShowNewGame();
+        ClearSounds();
+        const int parts = int(SecretMapCatalogue::Instance().Get(Progress().secretMapIndex).parts.size());
+        Progress().secretPartsFound = c.lastPiece ? parts - 1 : 0;
+        mBoard->OnSecretFound(200, 200);
+        mBoard->OnBoardCleared(true);
+        for (int i = 0; i < 500; ++i)
+            mBoard->Update();
+        EXPECT_EQ(mBoard->mState, BOARD_PLAYING) << "the level waits for the secret window";
+        EXPECT_EQ(Heard("LevelComplete"), 0);
+
+        mBoard->OnDialogButtonClicked(kSecretDialogId, 1);
+        if (c.lastPiece) {
+            EXPECT_NE(mGame->FindDialog(PuzzleDialog::kDialogId), nullptr);
+            EXPECT_EQ(mBoard->mState, BOARD_PLAYING) << "the level waits for the puzzle";
+            mBoard->OnDialogButtonClicked(PuzzleDialog::kDialogId, 2);
+        }
+        EXPECT_EQ(mBoard->mState, BOARD_CLEARED);
+        EXPECT_EQ(Heard("LevelComplete"), 1);
+        ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(kLevelCompleteDialogId) != nullptr; }, 3000));
+        EXPECT_EQ(mGame->mDialogList.back()->mId, kLevelCompleteDialogId);
+        EXPECT_EQ(mGame->FindDialog(kSecretDialogId), nullptr);
+        EXPECT_EQ(mGame->FindDialog(PuzzleDialog::kDialogId), nullptr);
+        mGame->CloseDialog(kLevelCompleteDialogId);
+        // The puzzle gave the board back to the widget manager; the fixture owns it.
+        mGame->mWidgetManager->RemoveWidget(mBoard.get());
+    }
 }
 
 TEST_F(BoardScreenTest, NoMoreMovesHoldsTheTimerWhileTheWaveReshufflesTheChips)

@@ -248,9 +248,10 @@ protected:
         return true;
     }
 
-    // The board dimmed by Space or by the lost focus (in play, or with its time up and the
-    // penalty still to come), or peeking at the restaurant, back to play; a click on the floor
-    // first gives the board the keyboard again.
+    // The board dimmed by Space or by the lost focus (in play, with its time up and the penalty
+    // still to come, or holding a won level on its way to the next board or the map), or
+    // peeking at the restaurant, back to play; a click on the floor first gives the board the
+    // keyboard again.
     bool Unpause()
     {
         BoardScreen& board = Board();

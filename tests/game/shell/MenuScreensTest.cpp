@@ -5,9 +5,13 @@
 #include "game/effects/EffectScene_t.h"
 #include "game/meta/StageList.h"
 #include "game/meta/UserManager.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/shell/ChangeUserDialog.h"
 #include "game/shell/EditDialog.h"
 #include "game/shell/GameOverDialog.h"
 #include "game/shell/MainMenuScreen.h"
+#include "game/shell/MessageDialog.h"
+#include "game/shell/Termins.h"
 #include "game/board/BoardScreen.h"
 #include "game/meta/RewardDialog.h"
 #include "game/shell/TitleScreen.h"
@@ -110,18 +114,49 @@ TEST_F(MenuScreensTest, OnlyTheMapAndTheRewardsKeepTheMenuMusic)
     EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mComixScreen);
 }
 
-TEST_F(MenuScreensTest, ARefusedNewGameIsShownAndTheMenuStays)
+// A new game refused says why: the game's data cannot carry one, or no player is current
+// (the player list deletes the current player and Cancel leaves none chosen).
+TEST_F(MenuScreensTest, ARefusedNewGameSaysWhyAndTheMenuStays)
 {
     MainMenuScreen& menu = ShowMenu();
-    StageList::Instance().Clear();
-    // Play without a started game, then "new game" of the game-selection window.
-    for (auto click : {std::function<void()>([&] { menu.OnButtonClicked(MainMenuScreen::kPlay); }),
-                       std::function<void()>([&] { menu.OnDialogButtonClicked(MainMenuScreen::kSelectGameDialogId, 2); })}) {
-        const int start = mLoaded->mUpdateCount;
-        mLoaded->mScript.Key(start + 20, platform::VK_RETURN);
-        click();
-        EXPECT_GE(mLoaded->mUpdateCount - start, 20) << "the box waits for the player";
-        EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* messageKey;
+    };
+    const Case cases[] = {
+        {"data incomplete", [] { StageList::Instance().Clear(); }, "NoNewGame"},
+        {"current player deleted",
+         [&] {
+             EditDialog::AddUser(L"Bea"); // the current player, on the list's second line
+             auto* list = new ChangeUserDialog("UI/ChangeUser.txt", mLoaded);
+             mLoaded->AddDialog(list);
+             list->OnListLineClicked(0, 2, 1);
+             mLoaded->mScript.Key(mLoaded->mUpdateCount + 20, platform::VK_RETURN); // "delete?" Ok
+             list->OnButtonClicked(ChangeUserDialog::kDelete);
+             list->OnButtonClicked(ChangeUserDialog::kCancel);
+             ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(list->mId) != list; }));
+             ASSERT_EQ(UserManager::Instance().GetUserCount(), 1);
+         },
+         "NoPlayer"},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        // Play without a started game, then "new game" of the game-selection window.
+        for (auto click : {std::function<void()>([&] { menu.OnButtonClicked(MainMenuScreen::kPlay); }),
+                           std::function<void()>([&] { menu.OnDialogButtonClicked(MainMenuScreen::kSelectGameDialogId, 2); })}) {
+            const int start = mLoaded->mUpdateCount;
+            std::wstring message;
+            mLoaded->mScript.At(start + 10, [&](TestGameApp& game) {
+                auto* box = dynamic_cast<MessageDialog*>(game.mDialogList.back());
+                message = box != nullptr ? dynamic_cast<ButtonWidget&>(*box->mMessage).mLabel : L"(no box)";
+            });
+            mLoaded->mScript.Key(start + 20, platform::VK_RETURN);
+            click();
+            EXPECT_GE(mLoaded->mUpdateCount - start, 20) << c.what << ": the box waits for the player";
+            EXPECT_EQ(message, Termins::Instance().Lookup(c.messageKey)) << c.what;
+            EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen) << c.what;
+        }
     }
 }
 

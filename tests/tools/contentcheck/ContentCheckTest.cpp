@@ -94,6 +94,18 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
         // The goals' plate comes down over the frame above the cross's top row, not the row itself.
         {"frame under the plate", [](const fs::path& c) { Rewrite(c / "ui/board.txt", R"((\[PlashkaTop\][^\[]*)Y=44)", "$1Y=62"); },
          "data/boards.dat", "board 3"},
+        {"reward threshold the text does not name",
+         [](const fs::path& c) { Rewrite(c / "data/settings.txt", "\r\nScoresPerBoard=[0-9]+,", "\r\nScoresPerBoard=1500,"); },
+         "data/termins.txt", "GetScoresPerBoard1"},
+        {"reward text with a second number",
+         [](const fs::path& c) { Rewrite(c / "data/termins.txt", "GetLinesPerTime2=[^\r]*", "GetLinesPerTime2=Next: 20 lines in 30 seconds."); },
+         "data/termins.txt", "GetLinesPerTime2"},
+        {"reward time in minutes",
+         [](const fs::path& c) { Rewrite(c / "data/termins.txt", "GetRPuzzle1=[^\r]*", "GetRPuzzle1=Next: a puzzle within 8 minutes."); },
+         "data/termins.txt", "GetRPuzzle1"},
+        {"reward name with a number",
+         [](const fs::path& c) { Rewrite(c / "data/termins.txt", "GotBonusCount3=[^\r]*", "GotBonusCount3=Top 3"); },
+         "data/termins.txt", "GotBonusCount3"},
     };
     for (const Case& c : cases) {
         fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);
