@@ -183,10 +183,7 @@ Canvas MapBack()
             canvas.Set(x, y, WithAlpha(c, 1));
         }
     }
-    Shape frame = Ring(RoundRect(12, 12, 1000, 744, 26), 10);
-    canvas.Shadow(frame, 0, 3, 5, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
-    canvas.Fill(frame, Solid(kChocolate));
-    return canvas;
+    return canvas; // its frame is a picture of its own, drawn over the clouds
 }
 
 Canvas PuzzleBack()
