@@ -37,10 +37,11 @@ fail() {
   exit 1
 }
 
-# The X server's side of the test: `hold` keeps a connection open (an X server left by its
-# last client starts afresh, the pointer back in the middle); `warp X Y` puts the pointer at
-# a place of the screen; `around X Y` prints the screen's pixels of a 96 x 96 square from
-# 24 pixels above and left of that place, where a drawn pointer whose tip is there lies.
+# The X server's side of the test: `warp X Y` puts the pointer at a place of the screen;
+# `hold X Y` does so and keeps its connection open (an X server left by its last client
+# starts afresh, the pointer back in the middle); `around X Y` prints the screen's pixels of
+# a 96 x 96 square from 24 pixels above and left of that place, where a drawn pointer whose
+# tip is there lies; `where` prints the pointer's place.
 cat >"$home/x.py" <<'PY'
 import ctypes, sys, time
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -57,19 +58,27 @@ x11.XGetPixel.restype = ctypes.c_ulong
 x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 display = x11.XOpenDisplay(None)
 root = x11.XDefaultRootWindow(display)
+x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
 command = sys.argv[1]
-if command == "hold":
-    time.sleep(3600)
-elif command == "warp":
+if command in ("hold", "warp"):
     x11.XWarpPointer(display, 0, root, 0, 0, 0, 0, int(sys.argv[2]), int(sys.argv[3]))
     x11.XSync(display, 0)
+    if command == "hold":
+        time.sleep(3600)
+elif command == "where":
+    place = [ctypes.c_int() for _ in range(4)]
+    windows = [ctypes.c_ulong() for _ in range(2)]
+    mask = ctypes.c_uint()
+    x11.XQueryPointer(display, root, *(ctypes.byref(v) for v in windows + place), ctypes.byref(mask))
+    print(place[0].value, place[1].value)
 else:
     x, y = int(sys.argv[2]) - 24, int(sys.argv[3]) - 24
     image = x11.XGetImage(display, root, x, y, 96, 96, 0xFFFFFFFF, 2)
     print(*(x11.XGetPixel(image, i, j) & 0xFFFFFF for j in range(96) for i in range(96)))
 PY
-warp() { python3 "$home/x.py" warp "$@"; }
-around() { python3 "$home/x.py" around "$@"; }
+# -S: no site packages to look through, which a loaded machine makes slow.
+warp() { python3 -S "$home/x.py" warp "$@"; }
+around() { python3 -S "$home/x.py" around "$@"; }
 
 # Polls COMMAND... for up to SECONDS; fails when it never succeeds.
 await() {
@@ -97,12 +106,12 @@ game_window() { xdotool search --onlyvisible --pid "$game" | head -1; }
 # full screen alike. Away from it: a stretch of the wooden floor at the bottom.
 px=700 py=500 ax=300 ay=800
 
-python3 "$home/x.py" hold &
+python3 -S "$home/x.py" hold $px $py &
+await 30 eval '[[ $(python3 -S "$home/x.py" where) == "$px $py" ]]' || fail "the pointer cannot be placed"
 if [[ $manager == openbox ]]; then
   openbox --startup "touch $home/managed" >/dev/null 2>&1 &
   for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
 fi
-warp $px $py
 
 cd "$(dirname "$program")"
 "$program" >"$log" 2>&1 &
@@ -112,17 +121,17 @@ why=$(await_loading "$log" "$game") || fail "$why"
 # `expect_drawn_at_pointer WHEN`: the square around the pointer, which has not moved, is
 # the square the game shows after the pointer has gone away and come back.
 expect_drawn_at_pointer() {
-  await 20 still $px $py || fail "the screen does not come to rest $1"
+  await 60 still $px $py || fail "the screen does not come to rest $1"
   local unmoved away
   unmoved=$(around $px $py)
   warp $ax $ay
-  await 10 differs $px $py unmoved || fail "no drawn pointer at the pointer $1"
-  await 10 still $px $py || fail "the screen does not come to rest with the pointer away"
+  await 30 differs $px $py unmoved || fail "no drawn pointer at the pointer $1"
+  await 30 still $px $py || fail "the screen does not come to rest with the pointer away"
   # shellcheck disable=SC2034 # read by `differs` through its name
   away=$(around $px $py)
   warp $px $py
-  await 10 differs $px $py away || fail "the drawn pointer does not follow the pointer back"
-  await 10 still $px $py || fail "the screen does not come to rest with the pointer back"
+  await 30 differs $px $py away || fail "the drawn pointer does not follow the pointer back"
+  await 30 still $px $py || fail "the screen does not come to rest with the pointer back"
   [[ $(around $px $py) == "$unmoved" ]] || fail "the drawn pointer is not where the pointer is $1"
 }
 
@@ -136,6 +145,6 @@ fi
 # shellcheck disable=SC2034 # read by the awaited test
 before=$(game_window)
 xdotool key alt+Return
-await 20 eval '[[ -n $(game_window) && $(game_window) != "$before" ]]' || fail "Alt+Enter made no new window"
+await 30 eval '[[ -n $(game_window) && $(game_window) != "$before" ]]' || fail "Alt+Enter made no new window"
 expect_drawn_at_pointer "in the window made anew"
 echo "passed ($manager)"
