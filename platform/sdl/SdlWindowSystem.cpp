@@ -162,14 +162,17 @@ public:
     void ReleaseCapture() override { SDL_CaptureMouse(SDL_FALSE); }
 
     // Over one of the program's windows, the place its mouse events report, on that window's
-    // client area: the program's picture of the pointer then agrees with its hits. (SDL's
-    // global state on X11 follows the pointer only on clicks where raw input is not
-    // delivered, as under a virtual X server.)
+    // client area: the program's picture of the pointer then agrees with its hits. The
+    // place comes from the X server: SDL's mouse state keeps the place of its last event,
+    // which a window shown or moved under a still pointer makes wrong. (SDL's global state
+    // on X11 follows the pointer only on clicks where raw input is not delivered, as under
+    // a virtual X server.)
     bool GetCursorPos(int& x, int& y) override
     {
         SDL_Window* focus = SDL_GetMouseFocus();
         if (const WindowRecord* record = Find(FindByNative(focus))) {
-            SDL_GetMouseState(&x, &y);
+            if (!X11PointerPlace(focus, x, y))
+                SDL_GetMouseState(&x, &y);
             // A picture scaled to the window: its mouse events are in the picture's pixels.
             SdlDisplayWindowToPicture(focus, x, y);
             x += record->client.left;
@@ -226,8 +229,14 @@ protected:
     void DestroyNative(WindowRecord& record) override
     {
         if (record.native != &gInvisibleMarker) {
-            SdlDisplayForgetWindow(static_cast<SDL_Window*>(record.native));
-            SDL_DestroyWindow(static_cast<SDL_Window*>(record.native));
+            auto* window = static_cast<SDL_Window*>(record.native);
+            SdlDisplayForgetWindow(window);
+            // SDL puts the pointer back where it had it in the window's place before full
+            // screen, as its last event saw it; the program never moves the pointer.
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+                X11DestroyKeepingPointer(window);
+            else
+                SDL_DestroyWindow(window);
         }
         record.native = nullptr;
     }

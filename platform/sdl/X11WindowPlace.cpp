@@ -79,6 +79,41 @@ bool X11ClientPlace(SDL_Window* window, int& x, int& y, int& width, int& height)
     return true;
 }
 
+bool X11PointerPlace(SDL_Window* window, int& x, int& y)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    if (!X11Of(window, display, native))
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, native, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+}
+
+void X11DestroyKeepingPointer(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    const bool known = X11Of(window, display, native) &&
+                       XQueryPointer(display, native, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+    SDL_DestroyWindow(window);
+    if (!known)
+        return;
+    // SDL's own connection outlives its windows.
+    XWarpPointer(display, None, root, 0, 0, 0, 0, rootX, rootY);
+    XFlush(display);
+}
+
 bool X11HasWindowManager(SDL_Window* window)
 {
     Display* display = nullptr;

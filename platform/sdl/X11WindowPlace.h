@@ -1,7 +1,8 @@
 #pragma once
-// Where the X server really has an SDL window, for the SDL display and window system. SDL
-// records the place and size it asked for, which a desktop without a window manager, or
-// one that refuses full screen, never grants. Kept apart so that the X headers meet no
+// Where the X server really has an SDL window and the pointer, for the SDL display and
+// window system. SDL records the place and size it asked for, which a desktop without a
+// window manager, or one that refuses full screen, never grants; and it knows the pointer
+// only from the events it has had. Kept apart so that the X headers meet no
 // other code. Works only while SDL runs on its x11 video driver; every function answers
 // false otherwise. Main thread only.
 
@@ -11,6 +12,15 @@ namespace platform {
 
 // The window's client area in root (screen) coordinates, as the X server has it now.
 bool X11ClientPlace(SDL_Window* window, int& x, int& y, int& width, int& height);
+
+// The pointer's place in the window's own coordinates, as the X server has it now; false
+// while the pointer is on another screen. SDL's mouse state changes only with the events it
+// receives, and a window that is shown, moved or made anew under a still pointer gets none.
+bool X11PointerPlace(SDL_Window* window, int& x, int& y);
+
+// Destroys the window (`SDL_DestroyWindow`) and leaves the pointer where it was. Off X11 it
+// only destroys the window.
+void X11DestroyKeepingPointer(SDL_Window* window);
 
 // Whether a window manager runs. Without one, windows stay where they are made and have no
 // frame. False off X11.

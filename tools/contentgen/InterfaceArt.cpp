@@ -20,14 +20,17 @@ Canvas FramePanel(const Rgba& fill, const Rgba& border)
     return frame;
 }
 
-// The rewards' hint plate. Its frame is drawn 100 pixels taller than the texts above their
-// second line need, so the bottom third of this picture is mostly empty: the plate ends a
-// margin below the text, not a text's height below it.
+// The rewards' hint plate. The dialog draws it as a nine-part frame 100 pixels taller than
+// its lines of text with the first line 25 pixels down, and the frame is cut into thirds:
+// so the plate starts 12 pixels down, its bottom edge lies in the first rows of the bottom
+// third and the rest of that third is empty, and the middle third, repeated as the plate
+// grows with a second line, is plain. A plate of one line ends a margin below it.
 Canvas RewardHintPlate()
 {
-    Canvas frame(96, 198);
-    Panel(frame, 6, 4, 84, 150, 20, Hex(0xFFF7C8), kBerry, 4);
-    frame.Fill(Ring(RoundRect(14, 12, 68, 134, 13), 1.5f), Solid(WithAlpha(kBerry, 0.35f)));
+    Canvas frame(96, 192);
+    // Both the border's and the inner line's bottom curves start at row 128, the bottom third.
+    Panel(frame, 4, 12, 88, 126, 10, Hex(0xFFF7C8), kBerry, 3);
+    frame.Fill(Ring(RoundRect(10, 18, 76, 116, 6), 1.5f), Solid(WithAlpha(kBerry, 0.35f)));
     return frame;
 }
 

@@ -200,6 +200,31 @@ Canvas Clouds()
     return clouds;
 }
 
+// The map screen's wooden frame, 1024 x 768, which its layout draws over the map and the
+// clouds: the wood covers the picture from its edges to a rounded opening, so neither the
+// map nor a passing cloud shows outside it. Its grain runs along each side; a dark lip and
+// a soft shadow fall on the map.
+Canvas MapFrame()
+{
+    constexpr float kW = 1024, kH = 768, kBorder = 20;
+    Canvas frame{int(kW), int(kH)};
+    const Shape outer = RoundRect(0, 0, kW, kH, 0);
+    const Shape opening = RoundRect(kBorder, kBorder, kW - 2 * kBorder, kH - 2 * kBorder, 22);
+    const Shape wood = Subtract(outer, opening);
+    const Rgba tone = Hex(0x8A5632);
+    frame.Shadow(wood, 0, 3, 7, Rgba{0.15f, 0.08f, 0.03f, 0.55f});
+    frame.Fill(wood, [&](float x, float y) {
+        const bool upright = std::min(x, kW - x) < std::min(y, kH - y);
+        const float along = upright ? y : x, across = upright ? x : y;
+        return Mix(Lighter(tone, 0.08f), Darker(tone, 0.28f), Noise(along * 0.12f, across * 2.0f, 6, 61) * 0.75f);
+    });
+    frame.Fill(Ring(Grow(opening, 3), 3), Solid(kChocolate));
+    frame.Fill(Ring(outer, 3), Solid(Darker(tone, 0.35f)));
+    for (auto [cx, cy] : {std::pair{10.0f, 10.0f}, {kW - 10, 10.0f}, {10.0f, kH - 10}, {kW - 10, kH - 10}})
+        frame.Fill(Circle(cx, cy, 4), Solid(kGold));
+    return frame;
+}
+
 } // namespace
 
 // -- Pictures the manifest declares, drawn here for the rows of BoardArt.cpp --
@@ -280,6 +305,7 @@ void AddMapPictures(std::vector<PictureEntry>& t)
     for (int r = 0; r < 3; ++r)
         t.push_back({"", "", "images/map/rest" + std::to_string(r + 1), [r] { return Restaurant(r); }});
     t.push_back({"", "", "images/map/cloudsday", Clouds});
+    t.push_back({"", "", "images/map/frame", MapFrame});
     t.push_back({"", "", "images/dog", [] { return EmojiIcon(0x1F436, 128); }});
     t.push_back({"", "", "images/dogeye", [] { return EmojiIcon(0x1F4A4, 40); }});
 }

@@ -183,10 +183,7 @@ Canvas MapBack()
             canvas.Set(x, y, WithAlpha(c, 1));
         }
     }
-    Shape frame = Ring(RoundRect(12, 12, 1000, 744, 26), 10);
-    canvas.Shadow(frame, 0, 3, 5, Rgba{0.2f, 0.1f, 0.05f, 0.5f});
-    canvas.Fill(frame, Solid(kChocolate));
-    return canvas;
+    return canvas; // its frame is a picture of its own, drawn over the clouds
 }
 
 Canvas PuzzleBack()
@@ -221,25 +218,10 @@ void Eyes(Canvas& c, const Figure& f, bool closed)
     }
 }
 
-// The comic panel a character stands in: a papered wall above a wainscot, so that the
-// characters do not stand on the comic's black page. The aunt's kitchen is warm, the
-// girl's room cool.
-void PanelBackdrop(Canvas& c, const Figure& f)
-{
-    const Rgba wall = f.bun ? Hex(0xF3E1C2) : Hex(0xD9EAEE);
-    const Shape panel = RoundRect(12, 12, 376, 790, 26);
-    c.Fill(panel, VerticalGradient(12, Lighter(wall, 0.1f), 560, wall));
-    for (float x = 32; x < 388; x += 44)
-        c.Fill(Intersect(panel, RoundRect(x, 0, 14, 560, 0)), Solid(WithAlpha(kWhite, 0.3f)));
-    c.Fill(Intersect(panel, RoundRect(0, 560, 400, 208, 0)), Solid(Darker(wall, 0.25f)));
-    c.Fill(Intersect(panel, RoundRect(0, 556, 400, 8, 0)), Solid(Darker(wall, 0.4f)));
-    c.Fill(Ring(panel, 4), Solid(kInk));
-}
-
-Canvas Person(const Figure& f)
+// A character alone, 400 x 768 and centred on x = 200, on a transparent ground.
+Canvas CharacterFigure(const Figure& f)
 {
     Canvas c(400, 768);
-    PanelBackdrop(c, f);
     // Hair behind, then body, neck and head.
     c.Fill(f.bun ? Circle(200, 95, 62) : RoundRect(95, 120, 210, 260, 90), Solid(Darker(f.hair, 0.1f)));
     Shape dress = Polygon({70, 768, 110, 420, 150, 370, 250, 370, 290, 420, 330, 768});
@@ -266,6 +248,42 @@ Canvas Person(const Figure& f)
     if (f.bun)
         c.Fill(Ring(Circle(90, 660, 8), 3.5f), Solid(kGold));
     return c;
+}
+
+// Half of a comic page, 512 x 768: cream paper printed with a fine halftone, and on it the
+// panel the character stands in, a papered wall above a wainscot (the aunt's kitchen warm,
+// the girl's room cool). The two halves meet in the middle of the screen with a gutter of
+// paper between their panels; the character stands where the comic's blinks and glints
+// expect her face and hands: centred 200 pixels from the screen's edge on her side.
+Canvas ComicHalf(const Figure& f, bool rightHalf)
+{
+    constexpr int kHalf = 512, kHeight = 768;
+    constexpr float kMargin = 16, kGutter = 12, kWainscot = 560;
+    Canvas page(kHalf, kHeight, Hex(0xFBF1DC));
+    for (int row = 0; row * 10 < kHeight; ++row)
+        for (int x = (row % 2) * 5; x < kHalf; x += 10)
+            page.Fill(Circle(float(x), float(row * 10), 1.4f), Solid(Hex(0xEAD8B4)));
+
+    const float left = rightHalf ? kGutter : kMargin;
+    const float width = float(kHalf) - kMargin - kGutter;
+    const Shape panel = RoundRect(left, kMargin, width, float(kHeight) - 2 * kMargin, 22);
+    page.Shadow(panel, 3, 5, 6, Rgba{0.3f, 0.2f, 0.1f, 0.35f});
+    const Rgba wall = f.bun ? Hex(0xF3E1C2) : Hex(0xD9EAEE);
+    page.Fill(panel, VerticalGradient(kMargin, Lighter(wall, 0.1f), kWainscot, wall));
+    for (float x = left + 20; x < left + width; x += 44)
+        page.Fill(Intersect(panel, RoundRect(x, 0, 14, kWainscot, 0)), Solid(WithAlpha(kWhite, 0.3f)));
+    page.Fill(Intersect(panel, RoundRect(0, kWainscot, kHalf, kHeight - kWainscot, 0)), Solid(Darker(wall, 0.25f)));
+    page.Fill(Intersect(panel, RoundRect(0, kWainscot - 4, kHalf, 8, 0)), Solid(Darker(wall, 0.4f)));
+
+    // The character, cut off at the panel's edge like a comic drawing.
+    const Canvas figure = CharacterFigure(f);
+    const int offset = rightHalf ? kHalf - 400 : 0;
+    page.Fill(Mask::Of(Grow(panel, -2), kHalf, kHeight), [&](float x, float y) {
+        const int fx = int(x) - offset, fy = int(y);
+        return fx >= 0 && fx < figure.Width() ? figure.Get(fx, fy) : Rgba();
+    });
+    page.Fill(Ring(panel, 4), Solid(kInk));
+    return page;
 }
 
 Canvas ClosedEyes(const Figure& f)
@@ -337,8 +355,11 @@ void AddScenePictures(std::vector<PictureEntry>& t)
     const char* folders[3] = {"images/comix/", "images/comix2/", "images/comix3/"};
     for (int i = 0; i < 3; ++i) {
         std::string folder = folders[i];
-        t.push_back({"", "", folder + "girl", [i] { return Person(kGirl[i]); }});
-        t.push_back({"", "", folder + "aunt", [i] { return Person(kAunt[i]); }});
+        // The first comic has the aunt on the left and the girl on the right; the others
+        // the other way round.
+        const bool girlRight = i == 0;
+        t.push_back({"", "", folder + "girl", [i, girlRight] { return ComicHalf(kGirl[i], girlRight); }});
+        t.push_back({"", "", folder + "aunt", [i, girlRight] { return ComicHalf(kAunt[i], !girlRight); }});
     }
     t.push_back({"", "", "images/comix/girleye", [] { return ClosedEyes(kGirl[0]); }});
     t.push_back({"", "", "images/comix/aunteye", [] { return ClosedEyes(kAunt[0]); }});

@@ -17,7 +17,7 @@ protected:
         // What a new game places in the first restaurant.
         for (const char* name : {"wall100", "table102", "stoika100"})
             Own(LIST_FURNITURE, name);
-        UserManager::Instance().AddMoney(700);
+        UserManager::Instance().AddMoney(750);
     }
 
     // The profile's list as "name:placed" entries.
@@ -48,21 +48,24 @@ TEST_F(RoomEndToEndTest, AVisitIsSavedPurchaseByPurchaseAndTheViewShowsTheSameRo
     const std::vector<std::string> base = {"wall100:1", "table102:1", "stoika100:1"};
 
     Click(StripCell("wall102")); // 340: replaces the wall
-    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1"}, {}, 360);
+    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1"}, {}, 410);
     Click(StripCell("lamp100")); // 2 x 70
-    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:1"}, {}, 220);
+    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:1"}, {}, 270);
     Click(StripCell("lamp100")); // removed, no refund
-    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:0"}, {}, 220);
+    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:0"}, {}, 270);
     Click(StripCell("plant100")); // 60
-    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:0", "plant100:1"}, {}, 160);
+    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:0", "plant100:1"}, {}, 210);
+    Click(StripCell("vase100")); // 50: stands on the counter
+    const std::vector<std::string> furnished = {"wall100:0", "table102:1", "stoika100:1", "wall102:1",
+                                                "lamp100:0",  "plant100:1", "vase100:1"};
+    ExpectSaved(furnished, {}, 160);
     mGame->RunUpdates(150);
-    EXPECT_FLOAT_EQ(UserManager::Instance().GetRoomValue(), 0.40f + 0.30f + 0.20f + 0.05f);
+    EXPECT_FLOAT_EQ(UserManager::Instance().GetRoomValue(), 0.40f + 0.30f + 0.20f + 0.05f + 0.05f);
     ExpectFrameMatches("game/meta/room_furnished.png");
 
     room.OnButtonClicked(2);
     Click(MenuCell("Salad00")); // 40
-    ExpectSaved({"wall100:0", "table102:1", "stoika100:1", "wall102:1", "lamp100:0", "plant100:1"},
-                {"Salad00:1"}, 120);
+    ExpectSaved(furnished, {"Salad00:1"}, 120);
     Click(MenuCell("Salad03")); // 85
     EXPECT_EQ(UserManager::Instance().GetMoney(), 35);
     Click(MenuCell("Salad00"));
@@ -85,7 +88,7 @@ TEST_F(RoomEndToEndTest, AVisitIsSavedPurchaseByPurchaseAndTheViewShowsTheSameRo
     std::vector<std::string> inView;
     view.mRoom.CollectNames(inView);
     EXPECT_EQ(inView, shown);
-    EXPECT_EQ(inView, (std::vector<std::string>{"wall102", "stoika100", "table102", "plant100"}));
+    EXPECT_EQ(inView, (std::vector<std::string>{"wall102", "stoika100", "table102", "plant100", "vase100"}));
 }
 
 } // namespace

@@ -47,14 +47,15 @@ TEST_F(ComicScreensTest, EachComicRunsItsPhasesAndEndsWithItsTransition)
         int phoneAlpha100; // its alpha when phase 1 ends
         std::vector<int> phases;
     };
-    // Phone 200 wide, girl 400 (8 pixels per update): 1224 -> 600 in 78 steps, -200 -> 158
-    // snapped, -200 -> 144 past 138 in 43 steps.
+    // Phone 200 wide, girl 512 (10.24 pixels per update): 1224 -> 599.36 past 600 in 61
+    // steps, -200 -> 158 snapped, -200 -> 148.16 past 138 in 34 steps.
     // The scripts of the second and third comic have a second page whose second text brings
     // the aunt in again.
     const std::vector<int> once{0, 1, 2, 3, 4, 5, 6};
     const std::vector<int> twice{0, 1, 2, 3, 4, 5, 4, 5, 6};
     const Case cases[] = {
-        {38, 37, 600, 170, once}, {18, 39, 158, 170, twice}, {20, 39, 158, 170, twice}, {19, 40, 144, 0, twice}};
+        {38, 37, 599.36f, 170, once}, {18, 39, 158, 170, twice}, {20, 39, 158, 170, twice},
+        {19, 40, 148.16f, 0, twice}};
     TakeContentMisses(); // those of earlier tests in the same program
     for (const Case& c : cases) {
         ComicCutScene& comic = Show(c.show);
@@ -70,7 +71,7 @@ TEST_F(ComicScreensTest, EachComicRunsItsPhasesAndEndsWithItsTransition)
                 continue;
             phases.push_back(comic.mPhase);
             if (comic.mPhase == 1) {
-                EXPECT_FLOAT_EQ(comic.mPhone.mX, c.phoneStop) << c.show;
+                EXPECT_NEAR(comic.mPhone.mX, c.phoneStop, 0.01f) << c.show; // sums of steps
             }
             if (before == 1) {
                 EXPECT_EQ(comic.mPhone.mColor.GetAlpha(), c.phoneAlpha100) << c.show;
@@ -93,15 +94,15 @@ TEST_F(ComicScreensTest, TheAuntComesInOnEveryPagesSecondTextButNotOnceTheFadeHa
     EXPECT_EQ(first.mPhase, 3);
     first.OnTextDone(1);
     EXPECT_EQ(first.mPhase, 4);
-    EXPECT_EQ(first.mAunt.mX, -400) << "from the left";
-    EXPECT_FLOAT_EQ(first.mSlideSpeed, 10);
+    EXPECT_EQ(first.mAunt.mX, -512) << "from the left";
+    EXPECT_FLOAT_EQ(first.mSlideSpeed, 12.8f);
     first.Update();
-    EXPECT_EQ(first.mAunt.mX, -390);
+    EXPECT_FLOAT_EQ(first.mAunt.mX, -499.2f);
     first.mPhase = 5; // a later page
     first.mAunt.mX = 0;
     first.OnTextDone(1);
     EXPECT_EQ(first.mPhase, 4);
-    EXPECT_EQ(first.mAunt.mX, -400);
+    EXPECT_EQ(first.mAunt.mX, -512);
     first.mPhase = 6;
     first.OnTextDone(1);
     EXPECT_EQ(first.mPhase, 6);
@@ -109,13 +110,13 @@ TEST_F(ComicScreensTest, TheAuntComesInOnEveryPagesSecondTextButNotOnceTheFadeHa
     ComicCutScene& second = Show(18);
     second.mPhase = 3;
     second.OnTextDone(1);
-    EXPECT_EQ(second.mAunt.mX, 1024 + 400) << "from the right";
+    EXPECT_EQ(second.mAunt.mX, 1024 + 512) << "from the right";
     for (int i = 0; i < 79; ++i)
         second.Update();
-    EXPECT_EQ(second.mPhase, 4) << "800 pixels at 10 an update";
+    EXPECT_EQ(second.mPhase, 4) << "1024 pixels at 12.8 an update";
     second.Update();
     EXPECT_EQ(second.mPhase, 5);
-    EXPECT_EQ(second.mAunt.mX, 1024 - 400) << "snapped at rest";
+    EXPECT_EQ(second.mAunt.mX, 1024 - 512) << "snapped at rest";
 }
 
 TEST_F(ComicScreensTest, SkipInPhaseZeroFadesTwoAnUpdateAndThenLeaves)
@@ -131,7 +132,7 @@ TEST_F(ComicScreensTest, SkipInPhaseZeroFadesTwoAnUpdateAndThenLeaves)
         ASSERT_EQ(comic.mFadeAlpha, 2.0f * float(update));
     }
     EXPECT_EQ(mLoaded->mNewScreen, &comic);
-    EXPECT_EQ(comic.mPhone.mX, 1224 - 8) << "the phone stands still, and is not drawn";
+    EXPECT_FLOAT_EQ(comic.mPhone.mX, 1224 - 10.24f) << "the phone stands still, and is not drawn";
     comic.Update();
     EXPECT_EQ(mLoaded->mNewScreen, static_cast<GameDialog*>(mLoaded->mBoardScreen));
     EXPECT_EQ(comic.mFadeAlpha, 255);
@@ -188,9 +189,12 @@ TEST_F(ComicScreensTest, PlayRunsTheFirstComicToTheBoard)
     ASSERT_NE(comic, nullptr);
     ASSERT_EQ(mLoaded->mNewScreen, comic);
 
-    // One frame 40 updates into phases 0 (the phone), 3 (the girl speaks) and 6 (the fade).
-    const std::map<int, std::string> goldens{
-        {0, "game/shell/comic_phone.png"}, {3, "game/shell/comic_girl.png"}, {6, "game/shell/comic_fade.png"}};
+    // One frame 40 updates into phases 0 (the phone), 3 (the girl speaks), 5 (both on the
+    // page, no black left) and 6 (the fade).
+    const std::map<int, std::string> goldens{{0, "game/shell/comic_phone.png"},
+                                             {3, "game/shell/comic_girl.png"},
+                                             {5, "game/shell/comic_page.png"},
+                                             {6, "game/shell/comic_fade.png"}};
     std::vector<int> shown;
     int phase = comic->mPhase;
     int inPhase = 0;
@@ -211,7 +215,7 @@ TEST_F(ComicScreensTest, PlayRunsTheFirstComicToTheBoard)
             inPhase = 0;
         }
     }
-    EXPECT_EQ(shown, (std::vector<int>{0, 3, 6}));
+    EXPECT_EQ(shown, (std::vector<int>{0, 3, 5, 6}));
     EXPECT_EQ(mLoaded->mNewScreen, static_cast<GameDialog*>(mLoaded->mBoardScreen));
     EXPECT_EQ(mLoaded->mOldScreen, comic);
     EXPECT_EQ(TakeContentMisses(), std::vector<std::string>());

@@ -223,5 +223,19 @@ TEST_F(MenuScreensTest, TheRewardsScreenIsLeftAfterAClickOnAMedal)
     }
 }
 
+// A medal's plate holds its one line of text with a margin around it, not a box four lines
+// high: the dialog draws the plate 100 pixels taller than its text, and the picture leaves
+// as much of that empty as its nine parts allow.
+TEST_F(MenuScreensTest, AMedalsPlateOfOneLineEndsAMarginBelowIt)
+{
+    ShowMenu().OnButtonClicked(MainMenuScreen::kReward);
+    ASSERT_EQ(mLoaded->mNewScreen, mLoaded->mRewardDialog);
+    mLoaded->mScript.Move(mLoaded->mUpdateCount + 1, 192, 260);
+    mLoaded->RunUpdates(10);
+    ASSERT_FALSE(mLoaded->mRewardDialog->HintText().empty());
+    ASSERT_TRUE(mLoaded->mRewardDialog->Hint2Text().empty());
+    ExpectFrameMatches("game/shell/reward_hint.png");
+}
+
 } // namespace
 } // namespace Mivo::test

@@ -148,6 +148,9 @@ TEST_F(UserDialogsTest, ThePlayerListAddsRefusesDuplicatesAndDeletes)
     // Deleting the last player leaves nothing selected and nothing to select, and takes the
     // player's settings key along.
     ASSERT_TRUE(mLoaded->WriteRegistryDword("Ann\\Seen", 1));
+    // The warning at rest: Delete, which cannot be undone, red; Keep green.
+    mLoaded->mScript.At(mLoaded->mUpdateCount + 18,
+                        [&](TestGameApp&) { ExpectFrameMatches("game/shell/delete_warning.png"); });
     AnswerNextBox();
     list->OnButtonClicked(ChangeUserDialog::kDelete);
     EXPECT_EQ(UserManager::Instance().GetUserCount(), 0);
