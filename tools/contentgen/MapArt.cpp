@@ -27,8 +27,8 @@ const std::array<const char*, 10> kRewardCounters = {
     "linescount",     "bonus",            "scorespertime", "linespertime",   "sametype",
     "scoresperboard", "sametypeperboard", "bonusperboard", "scoresperstage", "puzzle",
 };
-const std::array<char32_t, 10> kRewardEmoji = {0x1F37D, 0x1F381, 0x23F1,  0x26A1, 0x1F370,
-                                               0x1F3C6, 0x1F369, 0x1F9F0, 0x2B50, 0x1F9E9};
+const std::array<char32_t, 10> kRewardEmoji = {0x1F37D, 0x1F525, 0x23F1,  0x26A1, 0x1F370,
+                                               0x1F3C6, 0x1F369, 0x1F4C5, 0x2B50, 0x1F9E9};
 
 // The three secret maps' dishes, their names and their paper tints.
 struct Dish {
