@@ -1,7 +1,8 @@
 // The board screen on the game itself, headless, in the committed content: pausing by Space
 // and by a press, the in-game menu by Escape, the look at the restaurant (button 77); a new
 // game's first board from its show to play, a stored board resumed, the scoring of runs,
-// time up through the penalty back to play, and a cleared board up to its next board.
+// time up through the penalty back to play, a dead end's reshuffle up to the next fall, and
+// a cleared board up to its next board.
 
 #include "game/board/BoardScreen.h"
 
@@ -363,7 +364,8 @@ TEST_F(BoardScreenTest, AfterADeadEndsReshuffleTheListStaysEmptyOverALiveBoardUn
     EXPECT_EQ(Heard("nomoremoves"), 1);
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mAppearWave == nullptr; }, 3000));
     ASSERT_FALSE(mBoard->mRemovalPending) << "this deal made no run";
-    UpdateUntil([] { return false; }, 600);
+    for (int i = 0; i < 2 * mBoard->mHintInterval; ++i) // past a hint arrow's idle time
+        mBoard->Update();
     EXPECT_EQ(field.State, FieldState::Idle);
     EXPECT_EQ(Heard("nomoremoves"), 1) << "chips that offer a move are no dead end";
     const std::set<Swap> offered = OracleSwaps(field);
@@ -371,6 +373,7 @@ TEST_F(BoardScreenTest, AfterADeadEndsReshuffleTheListStaysEmptyOverALiveBoardUn
     EXPECT_TRUE(watch.Reshuffled());
     EXPECT_EQ(ListedSwaps(field), watch.ExpectedSwaps());
     EXPECT_EQ(field.NextHint(), nullptr);
+    ASSERT_EQ(mBoard->mTipArrow, nullptr) << "a tip's arrow would hold the hint back anyway";
     EXPECT_EQ(mBoard->mHintArrow, nullptr);
 
     const Swap swap = *offered.begin();

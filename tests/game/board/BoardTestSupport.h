@@ -1,7 +1,8 @@
 #pragma once
 // What the chip field tests share: a listener that logs what the field reports, fields drawn
 // as text, an item catalogue without pictures, the stand-in board layouts, a brute-force
-// move oracle, and stepping the field as the board screen does.
+// move oracle with a watch of when the field's list must match it, and stepping the field as
+// the board screen does.
 
 #include "framework/common/Buffer.h"
 #include "game/board/ChipField.h"
