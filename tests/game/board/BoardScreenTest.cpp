@@ -1,7 +1,8 @@
 // The board screen on the game itself, headless, in the committed content: pausing by Space
 // and by a press, the in-game menu by Escape, the look at the restaurant (button 77); a new
 // game's first board from its show to play, a stored board resumed, the scoring of runs,
-// time up through the penalty back to play, and a cleared board up to its next board.
+// time up through the penalty back to play, a dead end's reshuffle up to the next fall, and
+// a cleared board up to its next board.
 
 #include "game/board/BoardScreen.h"
 
@@ -17,9 +18,13 @@
 #include "game/meta/StageList.h"
 #include "game/shell/ResourceId.h"
 #include "game/shell/TipWindow.h"
+#include "platform/CRandom.h"
 #include "tests/game/board/BoardScreenFixture.h"
+#include "tests/game/board/BoardTestSupport.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <tuple>
 
 namespace Mivo::test {
@@ -372,6 +377,63 @@ TEST_F(BoardScreenTest, NoMoreMovesHoldsTheTimerWhileTheWaveReshufflesTheChips)
     ASSERT_TRUE(UpdateUntil([&] { return mBoard->mAppearWave == nullptr; }, 3000));
     EXPECT_TRUE(mBoard->mField.Visible);
     EXPECT_FALSE(mBoard->mTimer.Stopped);
+}
+
+// A dead end's reshuffle deals chips that offer moves, but the move list stays empty until the
+// next search: the board waits for the player with no second dead end and no hint, and the
+// fall after the player's next move lists the chips' moves again.
+TEST_F(BoardScreenTest, AfterADeadEndsReshuffleTheListStaysEmptyOverALiveBoardUntilTheNextFall)
+{
+    platform::CSrand(5);
+    ShowNewGame();
+    ChipField& field = mBoard->mField;
+    MoveListWatch watch(field);
+    std::vector<int32_t> items = field.GetItemList();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    ASSERT_GE(items.size(), 3u);
+    // Three items along the diagonals: a row or column repeats an item only every third
+    // cell, and no swap brings two of one item next to a third.
+    for (int row = field.FirstRow; row < field.FirstRow + field.Height; ++row) {
+        for (int col = field.FirstCol; col < field.FirstCol + field.Width; ++col) {
+            ChipCell& cell = field.Cell(col, row);
+            if (!cell.Active || cell.ItemId < 0)
+                continue;
+            cell.ItemId = items[size_t((col + row) % 3)];
+            cell.ChipSprite.SetImagePtr(ChipField::ChipPicture(cell.ItemId));
+        }
+    }
+    field.FindPossibleMoves(false);
+    ASSERT_TRUE(OracleSwaps(field).empty());
+
+    ASSERT_TRUE(UpdateUntil([&] { return field.State == FieldState::NoMoves; }, 2));
+    EXPECT_EQ(Heard("nomoremoves"), 1);
+    ASSERT_TRUE(UpdateUntil([&] { return mBoard->mAppearWave == nullptr; }, 3000));
+    ASSERT_FALSE(mBoard->mRemovalPending) << "this deal made no run";
+    for (int i = 0; i < 2 * mBoard->mHintInterval; ++i) // past a hint arrow's idle time
+        mBoard->Update();
+    EXPECT_EQ(field.State, FieldState::Idle);
+    EXPECT_EQ(Heard("nomoremoves"), 1) << "chips that offer a move are no dead end";
+    const std::set<Swap> offered = OracleSwaps(field);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(watch.Reshuffled());
+    EXPECT_EQ(ListedSwaps(field), watch.ExpectedSwaps());
+    EXPECT_EQ(field.NextHint(), nullptr);
+    ASSERT_EQ(mBoard->mTipArrow, nullptr) << "a tip's arrow would hold the hint back anyway";
+    EXPECT_EQ(mBoard->mHintArrow, nullptr);
+
+    const Swap swap = *offered.begin();
+    field.MouseDown(field.CellX(swap.first.first, true), field.CellY(swap.first.second, true));
+    field.MouseDown(field.CellX(swap.second.first, true), field.CellY(swap.second.second, true));
+    ASSERT_TRUE(UpdateUntil(
+        [&] {
+            return field.State == FieldState::Idle && field.IsSettled() && field.GetSwaps().empty() &&
+                   !mBoard->mRemovalPending && mBoard->mAppearWave == nullptr;
+        },
+        2000));
+    EXPECT_FALSE(watch.Reshuffled());
+    EXPECT_EQ(ListedSwaps(field), OracleSwaps(field));
+    EXPECT_EQ(ListedSwaps(field), watch.ExpectedSwaps());
 }
 
 // The first board opens its bonus window with the start of play; the first tip, due when

@@ -2,7 +2,8 @@
 // input: legal and illegal swaps, clicks and drags anywhere, the bonus icons, key presses,
 // focus lost and regained, the pause menu and its windows. Whenever the field comes to rest
 // waiting for the player, it must hold no run of three, only chips of the board's item set,
-// and exactly the possible moves an exhaustive search of all swaps finds. Run under the
+// and exactly the possible moves an exhaustive search of all swaps finds (none between a dead
+// end's reshuffle and the next search, which leaves the list empty until then). Run under the
 // sanitizers as well, on as many inputs, so crashes, leaks and undefined behaviour on
 // any of these paths show.
 //
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <iostream>
+#include <memory>
 #include <set>
 
 namespace Mivo::test {
@@ -127,7 +129,8 @@ protected:
                 }
             }
         }
-        EXPECT_EQ(ListedSwaps(field), OracleSwaps(field)) << "input " << mInput << " (" << mInputKind << ")";
+        EXPECT_EQ(ListedSwaps(field), mMoveList->ExpectedSwaps())
+            << "input " << mInput << " (" << mInputKind << "), reshuffled " << mMoveList->Reshuffled();
         if (HasFailure()) {
             std::cout << "input " << mInput << " (" << mInputKind << "), item set";
             for (int32_t item : items)
@@ -416,6 +419,7 @@ protected:
         Step(Random(40));
     }
 
+    std::unique_ptr<MoveListWatch> mMoveList;
     int mInput = 0;
     const char* mInputKind = "";
     int mSteps = 0;
@@ -430,6 +434,7 @@ TEST_F(BoardSoakTest, TenThousandRandomInputsLeaveTheBoardSound)
 {
     TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
     ASSERT_NE(game, nullptr) << "loading did not end";
+    mMoveList = std::make_unique<MoveListWatch>(Field());
     ASSERT_TRUE(EnterBoard(*game, L"Ann", [] { platform::CSrand(kSoakSeed); }));
     game->mLoopStepMicros = kLoopStepMicros;
     game->mDrawFrames = false;

@@ -1,7 +1,8 @@
 #pragma once
 // What the chip field tests share: a listener that logs what the field reports, fields drawn
 // as text, an item catalogue without pictures, the stand-in board layouts, a brute-force
-// move oracle, and stepping the field as the board screen does.
+// move oracle with a watch of when the field's list must match it, and stepping the field as
+// the board screen does.
 
 #include "framework/common/Buffer.h"
 #include "game/board/ChipField.h"
@@ -182,6 +183,49 @@ inline std::set<Swap> OracleSwaps(const ChipField& field)
     }
     return swaps;
 }
+
+// Stands between a field and its listener, passing every report on, to know which moves the
+// field must list. A dead end's reshuffle deals new chips but leaves the list empty until the
+// next search rebuilds it (a fall, a load, a bonus that changes items), so from the report
+// of the dead end to that rebuild the list is empty whatever the chips offer; at any other
+// rest it holds exactly the oracle's swaps. The field gets its listener back on destruction.
+class MoveListWatch : public FieldListener {
+public:
+    explicit MoveListWatch(ChipField& field) : mField(field), mInner(field.Listener) { field.Listener = this; }
+    ~MoveListWatch() override { mField.Listener = mInner; }
+    MoveListWatch(const MoveListWatch&) = delete;
+    MoveListWatch& operator=(const MoveListWatch&) = delete;
+
+    // The swaps the field must list now, when it is at rest.
+    std::set<Swap> ExpectedSwaps() const { return mReshuffled ? std::set<Swap>() : OracleSwaps(mField); }
+    // A dead end was reported and the list has not been rebuilt since.
+    bool Reshuffled() const { return mReshuffled; }
+
+    void OnNoMoreMoves() override
+    {
+        mReshuffled = true;
+        mInner->OnNoMoreMoves();
+    }
+    void OnMovesChanged() override
+    {
+        mReshuffled = false;
+        mInner->OnMovesChanged();
+    }
+    void OnMatches(bool afterPlayerMove) override { mInner->OnMatches(afterPlayerMove); }
+    void OnWrongMove() override { mInner->OnWrongMove(); }
+    void OnSelect() override { mInner->OnSelect(); }
+    void OnMove() override { mInner->OnMove(); }
+    void OnBoardCleared(bool cleared) override { mInner->OnBoardCleared(cleared); }
+    void OnSecretFound(float x, float y) override { mInner->OnSecretFound(x, y); }
+    void OnFieldReady() override { mInner->OnFieldReady(); }
+    void OnDroppedOut() override { mInner->OnDroppedOut(); }
+    void OnUnlock(ChipCell* cell) override { mInner->OnUnlock(cell); }
+
+private:
+    ChipField& mField;
+    FieldListener* mInner;
+    bool mReshuffled = false;
+};
 
 // One logic update and one frame step of a whole update, as the board screen drives them.
 inline void Tick(ChipField& field, int times = 1)
