@@ -63,7 +63,10 @@ export SDL_VIDEODRIVER=x11
 # The window of the game's error box, "" when none is up (the box window has no class,
 # which xdotool's search passes over).
 error_box() {
-  xwininfo -root -tree | awk '$2 == "\"FATAL" && $3 == "ERROR\":" { print $1; exit }'
+  local tree
+  # A window that goes while the tree is walked fails the walk: it is walked again.
+  until tree=$(xwininfo -root -tree 2>/dev/null); do sleep 0.05; done
+  awk '$2 == "\"FATAL" && $3 == "ERROR\":" { print $1; exit }' <<<"$tree"
 }
 # Waits for the game's error box; its window in `box`.
 await_box() {
@@ -78,7 +81,12 @@ await_box() {
 
 start_game
 await_box
-xdotool windowfocus "$box" key Return
+# A box just mapped may not take a key yet: Return is pressed again until the game ends.
+for _ in $(seq 60); do
+  xdotool windowfocus "$box" key Return 2>/dev/null || true
+  for _ in $(seq 10); do kill -0 "$game" 2>/dev/null && sleep 0.1; done
+  kill -0 "$game" 2>/dev/null || break
+done
 await_end
 ((code != 0)) || fail "Ok on the error box ended the game with 0"
 echo "on X: the error box came up, and Ok ended the game with $code"
