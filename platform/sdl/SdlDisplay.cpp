@@ -143,6 +143,11 @@ public:
                 SayOnceFullScreenRefused();
                 return DDERR_INVALIDMODE;
             }
+            // A picture to scale is shown through the window's renderer. SDL makes the window
+            // a new native window when the renderer needs another kind, so the renderer is
+            // made now, before the window first shows, rather than at the first frame.
+            if (CoveredSize(native) != std::pair(width, height))
+                RendererOf(native);
         }
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
@@ -229,7 +234,8 @@ public:
 private:
     // SDL records a full-screen window as covering its screen at once; the window system
     // may not make it so. Without a window manager that supports full screen nothing will;
-    // with one, the window gets its new place within a moment.
+    // with one, a window not shown yet is mapped full screen (the window system asks for it
+    // before mapping), and a shown one gets its new place within a moment.
     static bool FullScreenGiven(SDL_Window* native)
     {
         SDL_Rect screen{};
@@ -242,6 +248,8 @@ private:
             return true; // no way to tell: SDL's word holds
         if (!X11HasFullScreenManager(native))
             return false;
+        if (!(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+            return true;
         const uint32_t start = SDL_GetTicks();
         while (!(x == screen.x && y == screen.y && width == screen.w && height == screen.h)) {
             if (SDL_GetTicks() - start > kFullScreenPatienceMs || !X11ClientPlace(native, x, y, width, height))
@@ -249,6 +257,18 @@ private:
             SDL_Delay(10);
         }
         return true;
+    }
+
+    // The size a full-screen window covers: the screen's mode it switches to, or the desktop's.
+    static std::pair<int, int> CoveredSize(SDL_Window* native)
+    {
+        if ((SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(native, &mode) == 0)
+                return {mode.w, mode.h};
+        }
+        SDL_Rect screen{};
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(native), 0), &screen);
+        return {screen.w, screen.h};
     }
 
     // The renderer SDL tries first for a window: the one the environment names, else the

@@ -285,16 +285,24 @@ bool SdlWindowSystem::CreateNative(WindowHandle, WindowRecord& record)
         record.native = &gInvisibleMarker;
         return true;
     }
-    uint32_t flags = 0;
+    uint32_t flags = SDL_WINDOW_HIDDEN;
     int x = desc.x;
     int y = desc.y;
+    int width = desc.width;
+    int height = desc.height;
     if (desc.kind == WindowKind::FullScreen) {
-        flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALWAYS_ON_TOP;
+        // Hidden until its first show command, by which time the display has set it up: SDL
+        // gives a window a new native window when a renderer of another kind is made for it,
+        // which then shows as a second window unless the first never did. As large as the
+        // screen, so that a native window made anew is full size from the start too.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
         x = y = SDL_WINDOWPOS_UNDEFINED;
-    } else {
-        flags = SDL_WINDOW_HIDDEN;
+        if (SDL_Rect screen{}; SDL_GetDisplayBounds(0, &screen) == 0) {
+            width = screen.w;
+            height = screen.h;
+        }
     }
-    SDL_Window* window = SDL_CreateWindow(WideToUtf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
+    SDL_Window* window = SDL_CreateWindow(WideToUtf8(desc.title).c_str(), x, y, width, height, flags);
     if (!window) {
         DebugOutput(std::string("SDL_CreateWindow failed: ") + SDL_GetError() + "\n");
         return false;
@@ -318,6 +326,9 @@ void SdlWindowSystem::ShowNative(WindowRecord& record, int command)
     SDL_Window* window = Sdl(record);
     if (!window)
         return;
+    const uint32_t flags = SDL_GetWindowFlags(window);
+    if ((flags & SDL_WINDOW_FULLSCREEN) && !(flags & SDL_WINDOW_SHOWN))
+        X11AskFullScreenOnMap(window); // never framed, not even for a moment
     switch (command) {
     case SW_HIDE:
         SDL_HideWindow(window);

@@ -3,6 +3,8 @@
 // started on first use; under SDL's dummy video driver the windows exist but show nothing.
 //
 // [X] framed and full-screen windows with their icon, hiding, minimizing, restoring, placement
+// [X] a full-screen window shows at its first show command, full screen from its first
+//     moment: until then SDL may give it a new native window (for a renderer) unseen
 // [X] keys as virtual-key messages, typed text and control keys as character messages,
 //     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
 // [X] activation, minimize, maximize, move and close box as window messages

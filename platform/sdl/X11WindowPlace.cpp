@@ -5,6 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -41,24 +44,30 @@ Window ManagerWindow(Display* display)
     return manager;
 }
 
-bool ListsAtom(Display* display, Atom list, Atom wanted)
+// The atoms of a window's list property; empty when it has none.
+std::vector<Atom> AtomList(Display* display, Window window, Atom list)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, list, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
         type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
+        const auto* first = reinterpret_cast<Atom*>(data);
+        atoms.assign(first, first + count);
     }
     if (data)
         XFree(data);
-    return found;
+    return atoms;
+}
+
+bool ListsAtom(Display* display, Atom list, Atom wanted)
+{
+    const std::vector<Atom> atoms = AtomList(display, DefaultRootWindow(display), list);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 } // namespace
@@ -130,6 +139,23 @@ bool X11HasFullScreenManager(SDL_Window* window)
     const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
     return supported != None && fullScreen != None && ListsAtom(display, supported, fullScreen);
+}
+
+bool X11AskFullScreenOnMap(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window native = 0;
+    if (!X11Of(window, display, native))
+        return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::vector<Atom> states = AtomList(display, native, state);
+    if (std::find(states.begin(), states.end(), fullScreen) == states.end())
+        states.push_back(fullScreen);
+    // SDL maps the window through this same connection, so the server has the state first.
+    XChangeProperty(display, native, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    return true;
 }
 
 } // namespace platform

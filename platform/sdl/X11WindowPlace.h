@@ -1,10 +1,10 @@
 #pragma once
-// Where the X server really has an SDL window and the pointer, for the SDL display and
-// window system. SDL records the place and size it asked for, which a desktop without a
-// window manager, or one that refuses full screen, never grants; and it knows the pointer
-// only from the events it has had. Kept apart so that the X headers meet no
-// other code. Works only while SDL runs on its x11 video driver; every function answers
-// false otherwise. Main thread only.
+// Where the X server really has an SDL window and the pointer, and where a window first
+// shows, for the SDL display and window system. SDL records the place and size it asked
+// for, which a desktop without a window manager, or one that refuses full screen, never
+// grants; and it knows the pointer only from the events it has had. Kept apart so that the
+// X headers meet no other code. Works only while SDL runs on its x11 video driver; every
+// function answers false otherwise. Main thread only.
 
 struct SDL_Window;
 
@@ -29,5 +29,11 @@ bool X11HasWindowManager(SDL_Window* window);
 // Whether a window manager runs that supports full-screen windows (the desktop's
 // _NET_WM_STATE_FULLSCREEN). False without a window manager and off X11.
 bool X11HasFullScreenManager(SDL_Window* window);
+
+// Puts the desktop's full-screen state on a window that is not mapped yet, beside the states
+// it has, so that a window manager maps it full screen at once. Asked of a mapped window, as
+// SDL asks it, the state comes only after the manager has framed and placed the window as
+// an ordinary one, which shows. False off X11.
+bool X11AskFullScreenOnMap(SDL_Window* window);
 
 } // namespace platform

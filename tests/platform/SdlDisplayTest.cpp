@@ -2,7 +2,8 @@
 // one to one goes into the window surface (converted where its format differs), later
 // frames bring it up to date where they changed, a frame that must be scaled goes through a
 // renderer, which goes again once no scaling is needed, and only frames asked to come at
-// the vertical blank have the renderer wait for it.
+// the vertical blank have the renderer wait for it. A full-screen window shows only once
+// the display has set it up.
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -299,6 +300,37 @@ TEST_F(SdlDisplayTest, ThePointerMapsThroughTheScalingWhileTheRendererDrawsElsew
     int y = 30;
     EXPECT_FALSE(SdlDisplayWindowToPicture(Native(), x, y));
     EXPECT_EQ(x, 23);
+}
+
+// SDL makes a window a new native window when a renderer of another kind is made for it; a
+// player would see that as a second window, so a full-screen window must not show before
+// its renderer is there. It shows at its first show command, and entering full screen makes
+// the renderer a picture to scale needs; a picture of the screen's size needs none.
+TEST(SdlFullScreenWindowTest, ShowsAtItsShowCommandWithTheRendererItsScaledPictureNeeds)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DisplayBackend& display = SdlDisplayInstance(); // starts SDL's video
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    for (const bool scaled : {true, false}) {
+        WindowDesc desc;
+        desc.kind = WindowKind::FullScreen;
+        desc.width = scaled ? screen.w / 2 : screen.w;
+        desc.height = scaled ? screen.h / 2 : screen.h;
+        const WindowHandle window = ActiveWindowSystem().CreateWindow(desc);
+        SDL_Window* native = SdlWindowOf(window);
+        ASSERT_NE(native, nullptr);
+        EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) << scaled;
+
+        ASSERT_EQ(display.EnterFullScreen(window, desc.width, desc.height, 32), DD_OK);
+        EXPECT_EQ(SDL_GetRenderer(native) != nullptr, scaled);
+        EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) << scaled;
+
+        ActiveWindowSystem().ShowWindow(window, SW_SHOW);
+        EXPECT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) << scaled;
+        display.LeaveFullScreen();
+        ActiveWindowSystem().DestroyWindow(window);
+    }
 }
 
 } // namespace
