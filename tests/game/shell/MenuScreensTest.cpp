@@ -134,8 +134,9 @@ TEST_F(MenuScreensTest, ARefusedNewGameSaysWhyAndTheMenuStays)
              list->OnListLineClicked(0, 2, 1);
              mLoaded->mScript.Key(mLoaded->mUpdateCount + 20, platform::VK_RETURN); // "delete?" Ok
              list->OnButtonClicked(ChangeUserDialog::kDelete);
+             const int listId = list->mId; // the list is gone once closed
              list->OnButtonClicked(ChangeUserDialog::kCancel);
-             ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(list->mId) != list; }));
+             ASSERT_TRUE(RunUntil(*mLoaded, [&] { return mLoaded->FindDialog(listId) == nullptr; }));
              ASSERT_EQ(UserManager::Instance().GetUserCount(), 1);
          },
          "NoPlayer"},
