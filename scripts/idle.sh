@@ -13,15 +13,11 @@ mode=${1:-software}
 seconds=${2:-10}
 build=$(realpath -m "${3:-$here/build}")
 
-if [[ ${4:-} != inside ]]; then
-  for tool in xvfb-run xdotool cc; do
-    command -v "$tool" >/dev/null || { echo "idle: $tool is not installed: skipped"; exit 77; }
-  done
-  for program in mivo bare_present; do
-    [[ -x $build/bin/$program ]] || { echo "idle: no $build/bin/$program"; exit 1; }
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$mode" "$seconds" "$build" inside
-fi
+for program in mivo bare_present; do
+  [[ -x $build/bin/$program ]] || { echo "idle: no $build/bin/$program"; exit 1; }
+done
+source "$here/scripts/virtual-desktop.sh"
+virtual_desktop 1280x1024 xdotool cc -- "$0" "$@"
 
 source "$here/scripts/private-home.sh"
 source "$here/scripts/await-loading.sh"

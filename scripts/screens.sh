@@ -27,18 +27,11 @@ out=$(realpath -m "${1:-screens}")
 program=$(realpath -m "${2:-$here/build/bin/mivo}")
 [[ -z ${SCREENS_MEMORY:-} ]] || SCREENS_MEMORY=$(realpath -m "$SCREENS_MEMORY")
 
-if [[ ${3:-} != inside ]]; then
-  for tool in xvfb-run xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "screens: $tool is not installed: skipped"
-      exit 77
-    fi
-  done
-  [[ -x $program ]] || { echo "screens: no program at $program"; exit 1; }
-  # Exactly the game's size: full screen then covers the whole X screen, and the mouse
-  # lands where the game draws.
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$out" "$program" inside
-fi
+[[ -x $program ]] || { echo "screens: no program at $program"; exit 1; }
+# Exactly the game's size: full screen then covers the whole X screen, and the mouse lands
+# where the game draws.
+source "$here/scripts/virtual-desktop.sh"
+virtual_desktop 1024x768 xdotool python3 -- "$0" "$@"
 
 source "$here/scripts/private-home.sh"
 mkdir -p "$XDG_DATA_HOME" "$out"

@@ -12,19 +12,8 @@ set -euo pipefail
 program=$(realpath "$1")
 manager=$2
 
-if [[ ${3:-} != inside ]]; then
-  for tool in xvfb-run xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "$tool is not installed: skipped"
-      exit 77
-    fi
-  done
-  if [[ $manager == openbox ]] && ! command -v openbox >/dev/null; then
-    echo "openbox is not installed: skipped"
-    exit 77
-  fi
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" "$manager" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
@@ -39,8 +28,7 @@ fail() {
 }
 
 if [[ $manager == openbox ]]; then
-  openbox --startup "touch $home/managed" >/dev/null 2>&1 &
-  for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
+  start_window_manager
 fi
 
 cd "$(dirname "$program")"

@@ -11,15 +11,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-if [[ ${2:-} != inside ]]; then
-  for tool in xvfb-run xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "$tool is not installed: skipped"
-      exit 77
-    fi
-  done
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1024x768 xdotool python3 -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"

@@ -13,13 +13,8 @@ set -euo pipefail
 program=$1
 sink=$2
 
-if [[ ${3:-} != inside ]]; then
-  if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "xvfb-run or xdotool is not installed: skipped"
-    exit 77
-  fi
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" "$sink" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1280x1024 xdotool -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 # The programs' debug output comes to their logs, shown when a step fails.

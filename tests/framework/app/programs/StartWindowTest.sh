@@ -15,17 +15,8 @@ screen=$3
 manager=$4
 drawing=$5
 
-if [[ ${6:-} != inside ]]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "xvfb-run is not installed: skipped"
-    exit 77
-  fi
-  if [[ $manager == openbox ]] && ! command -v openbox >/dev/null; then
-    echo "openbox is not installed: skipped"
-    exit 77
-  fi
-  exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" "$program" "$watcher" "$screen" "$manager" "$drawing" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop "${screen}" $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
@@ -46,8 +37,7 @@ if [[ $drawing == software ]]; then
   echo 'dword "Is3D" 0' >"$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings"
 fi
 if [[ $manager == openbox ]]; then
-  openbox --startup "touch $home/managed" >/dev/null 2>&1 &
-  for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
+  start_window_manager
 fi
 
 "$watcher" "$(basename "$program")" >"$seen" &

@@ -8,15 +8,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-if [[ ${2:-} != inside ]]; then
-  for tool in xvfb-run xdotool openbox; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "$tool is not installed: skipped"
-      exit 77
-    fi
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1280x1024 xdotool openbox -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
@@ -32,8 +25,7 @@ fail() {
   exit 1
 }
 
-openbox --startup "touch $home/managed" >/dev/null 2>&1 &
-for _ in $(seq 100); do [[ -e $home/managed ]] && break; sleep 0.1; done
+start_window_manager
 
 # Starts a copy in the session NAME, with a runtime folder of that session's own; its
 # process in `copy`.

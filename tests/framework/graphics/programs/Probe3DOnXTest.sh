@@ -9,13 +9,8 @@ set -euo pipefail
 probe=$(realpath "$1")
 game_program=$(realpath "$2")
 
-if [[ ${3:-} != inside ]]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "xvfb-run is not installed: skipped"
-    exit 77
-  fi
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$probe" "$game_program" inside
-fi
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1024x768 -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
