@@ -5,27 +5,6 @@
 namespace Mivo::BoardsTool {
 namespace {
 
-// First and last row and column holding an active cell; all -1 without one.
-struct Bounds {
-    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
-};
-
-Bounds ActiveBounds(const BoardLayout& layout)
-{
-    Bounds b;
-    for (int row = 0; row < kBoardRows; ++row) {
-        for (int col = 0; col < kBoardCols; ++col) {
-            if (!layout.IsActive(row, col))
-                continue;
-            b.firstRow = b.firstRow < 0 ? row : b.firstRow;
-            b.lastRow = row;
-            b.firstCol = b.firstCol < 0 ? col : std::min(b.firstCol, col);
-            b.lastCol = std::max(b.lastCol, col);
-        }
-    }
-    return b;
-}
-
 bool IsActiveAt(const BoardLayout& layout, int row, int col)
 {
     return row < kBoardRows && col < kBoardCols && layout.IsActive(row, col);
@@ -72,12 +51,27 @@ std::string CellValueProblems(const BoardLayout& layout)
 
 } // namespace
 
+ActiveCellBounds ActiveBounds(const BoardLayout& layout)
+{
+    ActiveCellBounds bounds;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col) {
+            if (!layout.IsActive(row, col))
+                continue;
+            bounds.firstRow = bounds.firstRow < 0 ? row : bounds.firstRow;
+            bounds.lastRow = row;
+            bounds.firstCol = bounds.firstCol < 0 ? col : std::min(bounds.firstCol, col);
+            bounds.lastCol = std::max(bounds.lastCol, col);
+        }
+    return bounds;
+}
+
 std::vector<std::string> CheckLayout(const BoardLayout& layout)
 {
     std::vector<std::string> problems;
     if (std::string values = CellValueProblems(layout); !values.empty())
         problems.push_back(values);
-    Bounds b = ActiveBounds(layout);
+    ActiveCellBounds b = ActiveBounds(layout);
     if (b.firstRow < 0) {
         problems.push_back("no active cell");
         return problems;

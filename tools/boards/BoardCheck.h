@@ -16,6 +16,18 @@
 
 namespace Mivo::BoardsTool {
 
+// First and last row and column holding an active cell (inclusive); all -1 without one.
+struct ActiveCellBounds {
+    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
+
+    bool Holds(int row, int col) const
+    {
+        return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
+    }
+};
+
+ActiveCellBounds ActiveBounds(const BoardLayout& layout);
+
 // One line per unmet need of `layout`; empty when it can be played.
 std::vector<std::string> CheckLayout(const BoardLayout& layout);
 

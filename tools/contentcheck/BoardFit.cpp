@@ -1,5 +1,7 @@
 #include "tools/contentcheck/BoardFit.h"
 
+#include "tools/boards/BoardCheck.h"
+
 #include <algorithm>
 
 namespace Mivo::ContentCheck {
@@ -15,32 +17,6 @@ bool Overlaps(const Rect& a, const Rect& b)
 }
 
 std::string CellName(int row, int col) { return "row " + std::to_string(row) + " column " + std::to_string(col); }
-
-// The rows and columns the frame is built over: those of the active cells (first and last
-// inclusive); all -1 without one.
-struct Bounds {
-    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
-
-    bool Holds(int row, int col) const
-    {
-        return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
-    }
-};
-
-Bounds ActiveBounds(const BoardLayout& layout)
-{
-    Bounds bounds;
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col) {
-            if (!layout.IsActive(row, col))
-                continue;
-            bounds.firstRow = bounds.firstRow < 0 ? row : bounds.firstRow;
-            bounds.lastRow = row;
-            bounds.firstCol = bounds.firstCol < 0 ? col : std::min(bounds.firstCol, col);
-            bounds.lastCol = std::max(bounds.lastCol, col);
-        }
-    return bounds;
-}
 
 } // namespace
 
@@ -96,7 +72,8 @@ std::string BoardFit::CellProblem(const BoardCell& cell, int row, int col,
 std::vector<std::string> BoardFit::Check(const BoardLayout& layout, const std::vector<BevelSet*>& bevelSets) const
 {
     std::vector<std::string> problems;
-    const Bounds bounds = ActiveBounds(layout);
+    // The frame is built over the rows and columns of the active cells.
+    const BoardsTool::ActiveCellBounds bounds = BoardsTool::ActiveBounds(layout);
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col) {
             // The frame draws the pieces of every cell of the active area, active or not.
