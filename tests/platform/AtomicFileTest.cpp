@@ -2,6 +2,7 @@
 // the same file at the same moment, temporary files left by a kill, a file-size limit.
 // Processes are forked children of the test; they report through their exit status.
 #include "platform/AtomicFile.h"
+#include "tests/support/PausedWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Mivo::test::PausedWrite;
 
 std::string ReadAll(const fs::path& path)
 {
@@ -39,25 +40,6 @@ std::set<std::string> Names(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// The child's end of the two pipes that pace it against the test.
-int gToTest = -1;
-int gFromTest = -1;
-
-// Run by the child once its temporary file exists: tells the test, then waits for its word.
-void PauseChild(const std::string&)
-{
-    char byte = 'c';
-    if (write(gToTest, &byte, 1) != 1 || read(gFromTest, &byte, 1) != 1)
-        _exit(3);
-}
-
-bool AwaitByte(int fd)
-{
-    pollfd waiting{fd, POLLIN, 0};
-    char byte = 0;
-    return poll(&waiting, 1, 10000) == 1 && read(fd, &byte, 1) == 1;
 }
 
 // The exit code of a child that exited, or -1 with the signal that ended it in `signal`.
@@ -92,32 +74,15 @@ TEST_F(AtomicFileTest, TwoProcessesWritingOneFileEachLeaveItWhole)
 {
     const std::string first(40, 'F');
     const std::string second = "second, shorter";
-    int toTest[2];
-    int fromTest[2];
-    ASSERT_EQ(pipe(toTest), 0);
-    ASSERT_EQ(pipe(fromTest), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        gToTest = toTest[1];
-        gFromTest = fromTest[0];
-        platform::SetTemporaryFileHook(PauseChild);
-        _exit(Replace(mFile, second) ? 0 : 1);
-    }
-    close(toTest[1]);
-    close(fromTest[0]);
-    ASSERT_TRUE(AwaitByte(toTest[0])) << "the child never began its write";
+    PausedWrite child;
+    ASSERT_TRUE(child.Start([&] { return Replace(mFile, second); })) << "the child never began its write";
 
     EXPECT_TRUE(Replace(mFile, first));
     EXPECT_EQ(ReadAll(mFile), first);
-    char go = 'p';
-    EXPECT_EQ(write(fromTest[1], &go, 1), 1);
-    int signal = 0;
-    EXPECT_EQ(ExitCode(child, &signal), 0) << "the child's save failed or it died of signal " << signal;
+    std::string what;
+    EXPECT_TRUE(child.Finish(&what)) << what;
     EXPECT_EQ(ReadAll(mFile), second);
     EXPECT_EQ(Names(mFolder), std::set<std::string>{"save.dat"});
-    close(toTest[0]);
-    close(fromTest[1]);
 }
 
 // Temporary files that a killed write left are removed by the next write of the same file;

@@ -6,11 +6,10 @@
 #include "game/meta/SavedBoardHost.h"
 #include "game/meta/UserManager.h"
 #include "platform/AtomicFile.h"
+#include "tests/support/PausedWrite.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace Mivo::test {
 namespace {
@@ -529,20 +528,6 @@ TEST_F(ProfileFilesTest, FailedSavesAreToldOnceAndTriedAgainAtTheNextSave)
     }
 }
 
-// The child's ends of the pipes that pace it against the test, and whether it has paused.
-int gToTest = -1;
-int gFromTest = -1;
-bool gChildPaused = false;
-
-// Run by the child at each temporary file it makes: at the first, the test's turn comes.
-void PauseChildOnce(const std::string&)
-{
-    char byte = 'c';
-    if (!gChildPaused && (write(gToTest, &byte, 1) != 1 || read(gFromTest, &byte, 1) != 1))
-        _exit(3);
-    gChildPaused = true;
-}
-
 // Two copies of the game on one data folder: the second starts saving, the first saves its
 // longer list and its player whole in the middle of it, then the second ends its save. Each
 // save succeeds, and each file ends as the last one wrote it, byte for byte: no copy writes
@@ -553,23 +538,8 @@ TEST_F(ProfileFilesTest, TwoCopiesSavingAtOnceEachLeaveTheFilesWhole)
     mUsers.AddMoney(2);
     Buffer childList;
     mUsers.WriteUserList(childList);
-    int toTest[2];
-    int fromTest[2];
-    ASSERT_EQ(pipe(toTest), 0);
-    ASSERT_EQ(pipe(fromTest), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        gToTest = toTest[1];
-        gFromTest = fromTest[0];
-        platform::SetTemporaryFileHook(PauseChildOnce);
-        _exit(mUsers.Save() ? 0 : 1);
-    }
-    close(toTest[1]);
-    close(fromTest[0]);
-    pollfd waiting{toTest[0], POLLIN, 0};
-    char byte = 0;
-    ASSERT_TRUE(poll(&waiting, 1, 10000) == 1 && read(toTest[0], &byte, 1) == 1) << "the child never saved";
+    PausedWrite child;
+    ASSERT_TRUE(child.Start([&] { return mUsers.Save(); })) << "the child never saved";
 
     AddPlayer(L"Bob");
     AddPlayer(L"Carol");
@@ -581,18 +551,14 @@ TEST_F(ProfileFilesTest, TwoCopiesSavingAtOnceEachLeaveTheFilesWhole)
     EXPECT_EQ(ReadFile("Users/users.dat"), BytesOf(list));
     EXPECT_EQ(Reload()->GetMoney(), 1);
 
-    EXPECT_EQ(write(fromTest[1], &byte, 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy's save failed";
+    std::string what;
+    EXPECT_TRUE(child.Finish(&what)) << "the second copy: " << what;
     EXPECT_EQ(ReadFile("Users/users.dat"), BytesOf(childList));
     auto reloaded = Reload();
     EXPECT_EQ(reloaded->GetMoney(), 2);
     Buffer player;
     reloaded->WriteUser(reloaded->GetUser(0), player);
     EXPECT_EQ(ReadFile("Users/Ann.dat"), BytesOf(player));
-    close(toTest[0]);
-    close(fromTest[1]);
 }
 
 // A player file whose name field is damaged keeps the player under the list's name, so the
