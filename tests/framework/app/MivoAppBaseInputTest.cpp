@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <string>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,35 +229,83 @@ TEST_F(InputTest, TimerNoticesTheMouseLeavingTheWindow)
     EXPECT_EQ(app->mWidgets->mLeftWindow, 1);
 }
 
-// Starts a second copy of `first` in another process, as a second start of the program is;
-// what became of it: 0 when it ended with exit code 0, 1 when its `Init` went on.
-int StartSecondCopy(const TestApp& first, VirtualClock& clock, bool screenSaver)
-{
-    pid_t child = fork();
-    if (child == 0) {
+// A second start of the program, in another process. The process is forked before the
+// first copy starts its threads: a child forked later could inherit a lock that one of them
+// holds (the allocator's, under the sanitizers) and hang on it. It waits for the first
+// copy's product name, then starts as a second copy of it.
+class SecondCopy {
+public:
+    SecondCopy(VirtualClock& clock, bool screenSaver)
+    {
+        if (pipe(mName) != 0)
+            return;
+        mChild = fork();
+        if (mChild == 0) {
+            close(mName[1]);
+            _exit(StartAs(ReadName(), clock, screenSaver));
+        }
+        close(mName[0]);
+    }
+    ~SecondCopy()
+    {
+        if (mChild > 0) {
+            kill(mChild, SIGKILL);
+            waitpid(mChild, nullptr, 0);
+        }
+        if (mName[1] >= 0)
+            close(mName[1]);
+    }
+
+    // Starts it as a second copy of `first`; what became of it: 0 when it ended with exit
+    // code 0, 1 when its `Init` went on.
+    int Run(const TestApp& first)
+    {
+        const std::string& name = first.mProductName;
+        if (mChild <= 0 || write(mName[1], name.data(), name.size()) != ssize_t(name.size()))
+            return -1;
+        close(mName[1]);
+        mName[1] = -1;
+        int status = 0;
+        waitpid(std::exchange(mChild, -1), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::string ReadName() const
+    {
+        std::string name;
+        char part[64];
+        for (ssize_t got; (got = read(mName[0], part, sizeof part)) > 0;)
+            name.append(part, size_t(got));
+        return name;
+    }
+
+    static int StartAs(const std::string& productName, VirtualClock& clock, bool screenSaver)
+    {
         TestApp second(clock);
-        second.mProductName = first.mProductName;
+        second.mProductName = productName;
         second.mAutoStartLoadingThread = false;
         second.mIsScreenSaver = screenSaver;
         try {
             second.Init();
         } catch (const ExitCalled& exit) {
-            _exit(exit.code == 0 ? 0 : 2);
+            return exit.code == 0 ? 0 : 2;
         }
-        _exit(second.mMainWindow != 0 ? 1 : 3);
+        return second.mMainWindow != 0 ? 1 : 3;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+
+    int mName[2] = {-1, -1};
+    pid_t mChild = -1;
+};
 
 TEST_F(InputTest, SecondInstanceNotifiesTheFirstAndExits)
 {
+    SecondCopy second(*mClock, false);
     auto first = MakeApp();
     mWindows.ShowWindow(first->mMainWindow, SW_MINIMIZE);
     int raised = mWindows.mRaised;
 
-    EXPECT_EQ(StartSecondCopy(*first, *mClock, false), 0) << "the second instance went on";
+    EXPECT_EQ(second.Run(*first), 0) << "the second instance went on";
 
     // The notification arrives on the listener thread and reaches the main window's queue.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -268,8 +319,9 @@ TEST_F(InputTest, SecondInstanceNotifiesTheFirstAndExits)
 
 TEST_F(InputTest, ScreensaverModeAllowsASecondInstance)
 {
+    SecondCopy second(*mClock, true);
     auto first = MakeApp();
-    EXPECT_EQ(StartSecondCopy(*first, *mClock, true), 1);
+    EXPECT_EQ(second.Run(*first), 1);
 }
 
 } // namespace
