@@ -139,8 +139,9 @@ public:
     int mDraws = 0;
 };
 
-// In the game: the reward dialog the solved puzzle opens lies modal over it, and the game
-// updates nothing below a modal window unless it asks to be.
+// In the game: the reward dialog the solved puzzle opens lies over it, and the game updates
+// nothing below a modal window unless it asks to be; the puzzle asks, so it goes on even
+// should that dialog be made modal.
 TEST_F(PuzzleDialogTest, UnderItsRewardDialogThePuzzleKeepsUpdatingAndDrawing)
 {
     mGame->mWidgetManager->mDefaultBelowModalFlagsMod.mRemoveFlags |= WIDGETFLAGS_UPDATE;
