@@ -64,6 +64,23 @@ std::vector<Atom> AtomList(Display* display, Window window, Atom list)
     return atoms;
 }
 
+// Where the pointer is, on its root window and on `native`.
+struct PointerPlace {
+    Window root = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+};
+
+bool QueryPointer(Display* display, Window native, PointerPlace& place)
+{
+    Window child = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, native, &place.root, &child, &place.rootX, &place.rootY, &place.x, &place.y,
+                         &buttons) == True;
+}
+
 bool ListsAtom(Display* display, Atom list, Atom wanted)
 {
     const std::vector<Atom> atoms = AtomList(display, DefaultRootWindow(display), list);
@@ -92,34 +109,25 @@ bool X11PointerPlace(SDL_Window* window, int& x, int& y)
 {
     Display* display = nullptr;
     Window native = 0;
-    if (!X11Of(window, display, native))
+    PointerPlace place;
+    if (!X11Of(window, display, native) || !QueryPointer(display, native, place))
         return false;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    unsigned int buttons = 0;
-    return XQueryPointer(display, native, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+    x = place.x;
+    y = place.y;
+    return true;
 }
 
 void X11DestroyKeepingPointer(SDL_Window* window)
 {
     Display* display = nullptr;
     Window native = 0;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int buttons = 0;
-    const bool known = X11Of(window, display, native) &&
-                       XQueryPointer(display, native, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+    PointerPlace place;
+    const bool known = X11Of(window, display, native) && QueryPointer(display, native, place);
     SDL_DestroyWindow(window);
     if (!known)
         return;
     // SDL's own connection outlives its windows.
-    XWarpPointer(display, None, root, 0, 0, 0, 0, rootX, rootY);
+    XWarpPointer(display, None, place.root, 0, 0, 0, 0, place.rootX, place.rootY);
     XFlush(display);
 }
 
