@@ -60,14 +60,16 @@ public:
     int UpdateLevel() override;
 };
 
-// Lower is better: level i holds while value <= threshold i.
+// Lower is better: level i holds while value <= threshold i. The thresholds fall from level
+// 0 to 2, so that a lower value (a faster time) earns a higher level.
 class RewardCounterMin : public RewardCounter {
 public:
     using RewardCounter::RewardCounter;
 
     // A reached level drops once the value is above its threshold.
     void SetValue(int value) override;
-    // The lowest level whose threshold is at least the value.
+    // The highest level whose threshold is at least the value. A value that only grows, as
+    // a time that goes on being counted, can thus lower the level but never raise it.
     int LevelOf() override;
     // The first level with activate threshold <= value < threshold.
     int UpdateLevel() override;
