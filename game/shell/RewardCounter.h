@@ -16,6 +16,29 @@
 
 namespace Mivo {
 
+// One of the application's counters: its name, the key of its thresholds in the section
+// "Rewards" of the settings file (its activate thresholds are under key + "Activate"), and
+// whether a lower value is better. The content checker reads the same table.
+struct RewardCounterSpec {
+    const char* name; // also the stem of the reward's pictures
+    const char* key;
+    bool lowerIsBetter;
+};
+
+// By index: the reward's number in the player's progress and on the reward screen.
+inline constexpr std::array<RewardCounterSpec, 10> kRewardCounterSpecs = {{
+    {"linescount", "LinesCount", false},
+    {"bonus", "Bonus", false},
+    {"scorespertime", "ScoresPer1", false},
+    {"linespertime", "LinesPer30", false},
+    {"sametype", "SameType", false},
+    {"scoresperboard", "ScoresPerBoard", false},
+    {"sametypeperboard", "SameTypePerBoard", false},
+    {"bonusperboard", "BonusPerBoard", false},
+    {"scoresperstage", "ScoresPerStage", false},
+    {"puzzle", "Puzzle", true},
+}};
+
 class RewardCounter {
 public:
     static constexpr int kLevels = 3;
