@@ -1,13 +1,16 @@
 // The puzzle dialog on the first secret map of the content: cutting the postcard, sounds of
 // picks and swaps, solving by presses computed from the tiles' home slots, the solve button,
-// the postcard afterwards and the puzzle reward, graded by the time to the postcard.
+// the postcard afterwards, the puzzle reward graded by the time to the postcard, and the
+// puzzle under its reward dialog.
 #include "game/meta/PuzzleDialog.h"
 
 #include "MetaScreenFixture.h"
 #include "PuzzleSolver.h"
 #include "framework/widgets/WidgetFlags.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/effects/ImageFlipper.h"
 #include "game/meta/RewardDialog.h"
+#include "platform/WindowMessages.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 namespace Mivo::test {
@@ -230,31 +233,46 @@ public:
     int mDraws = 0;
 };
 
-// In the game: the reward dialog the solved puzzle opens lies over it, and the game updates
-// nothing below a modal window unless it asks to be; the puzzle asks, so it goes on even
-// should that dialog be made modal.
+// In the game the puzzle is the modal window and the reward dialog it opens lies over it,
+// not modal; the game updates nothing below a modal window unless it asks to be. While its
+// reward is up the puzzle asks to be updated, redrawn on every update and drawn, so that its
+// time and card go on even under a modal layer (here the reward dialog is made one, cutting
+// off updating and drawing below it). Closing the reward gives the puzzle the focus again;
+// nothing takes the flags back, the window serving one puzzle.
 TEST_F(PuzzleDialogTest, UnderItsRewardDialogThePuzzleKeepsUpdatingAndDrawing)
 {
-    mGame->mWidgetManager->mDefaultBelowModalFlagsMod.mRemoveFlags |= WIDGETFLAGS_UPDATE;
-    auto* puzzle = new CountingPuzzle(); // the game's to delete, as every dialog it holds
-    puzzle->Setup(mMap);
-    puzzle->mDialogListener = &mLog;
-    puzzle->Resize(0, 0, 1024, 768);
-    mGame->AddDialog(puzzle);
-    puzzle->OnShow();
+    constexpr int kKept = WIDGETFLAGS_UPDATE | WIDGETFLAGS_MARK_DIRTY | WIDGETFLAGS_DRAW;
+    auto* puzzle = OpenInGame<CountingPuzzle>();
     Progress().rewardLevels[9] = -1;
     puzzle->OnButtonClicked(3);
-    for (int i = 0; i < 1000 && mGame->FindDialog(RewardDialog::kDialogId) == nullptr; ++i)
+    for (int i = 0; i < 1000 && mGame->FindDialog(RewardDialog::kDialogId) == nullptr; ++i) {
+        EXPECT_EQ(puzzle->mWidgetFlagsMod.mAddFlags & kKept, 0) << "before its reward the puzzle asks nothing";
         mGame->RunUpdates(1);
-    ASSERT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+    }
+    auto* reward = dynamic_cast<RewardDialog*>(mGame->FindDialog(RewardDialog::kDialogId));
+    ASSERT_NE(reward, nullptr);
     ASSERT_EQ(puzzle->mState, PuzzleDialog::kPostcard);
+    EXPECT_EQ(puzzle->mWidgetFlagsMod.mAddFlags & kKept, kKept);
 
+    WidgetManager& widgets = *mGame->mWidgetManager;
+    widgets.PushModalLayer(reward, {0, kKept | WIDGETFLAGS_ALLOW_MOUSE | WIDGETFLAGS_ALLOW_FOCUS});
     const int updates = puzzle->mUpdates;
     const int draws = puzzle->mDraws;
     mGame->RunUpdates(50);
-    ASSERT_NE(mGame->FindDialog(RewardDialog::kDialogId), nullptr) << "the reward is still shown";
+    ASSERT_EQ(mGame->FindDialog(RewardDialog::kDialogId), reward) << "the reward is still shown";
     EXPECT_EQ(puzzle->mUpdates, updates + 50) << "the puzzle's time and its card go on";
     EXPECT_GE(puzzle->mDraws, draws + 50) << "and it is drawn, redrawn on every update";
+    widgets.PopModalLayer(reward);
+
+    // The reward has the keyboard: Escape closes it.
+    widgets.KeyDown(platform::VK_ESCAPE);
+    widgets.KeyUp(platform::VK_ESCAPE);
+    EXPECT_EQ(mGame->FindDialog(RewardDialog::kDialogId), nullptr);
+    EXPECT_EQ(widgets.mFocusWidget, puzzle) << "the puzzle has the keyboard again";
+    EXPECT_EQ(puzzle->mWidgetFlagsMod.mAddFlags & kKept, kKept);
+    mGame->RunUpdates(50);
+    EXPECT_EQ(puzzle->mUpdates, updates + 100);
+    EXPECT_GE(puzzle->mDraws, draws + 100);
 }
 
 using PuzzleWithoutPicture = MetaScreenFixture;
