@@ -4,36 +4,16 @@
 #include "game/shell/GameApp.h"
 
 #include "game/shell/IniFile.h"
+#include "game/shell/RewardCounter.h"
 
 namespace Mivo {
 
-namespace {
-
-struct RewardSpec {
-    const char* name;     // also the stem of the reward's pictures
-    const char* key;      // thresholds; the activate thresholds are under key + "Activate"
-    bool lowerIsBetter;
-};
-
-constexpr RewardSpec kRewards[GameApp::kRewardCount] = {
-    {"linescount", "LinesCount", false},
-    {"bonus", "Bonus", false},
-    {"scorespertime", "ScoresPer1", false},
-    {"linespertime", "LinesPer30", false},
-    {"sametype", "SameType", false},
-    {"scoresperboard", "ScoresPerBoard", false},
-    {"sametypeperboard", "SameTypePerBoard", false},
-    {"bonusperboard", "BonusPerBoard", false},
-    {"scoresperstage", "ScoresPerStage", false},
-    {"puzzle", "Puzzle", true},
-};
-
-} // namespace
+static_assert(kRewardCounterSpecs.size() == GameApp::kRewardCount);
 
 void GameApp::SetupRewards()
 {
     for (int i = 0; i < kRewardCount; ++i) {
-        const RewardSpec& spec = kRewards[i];
+        const RewardCounterSpec& spec = kRewardCounterSpecs[size_t(i)];
         if (spec.lowerIsBetter)
             mRewardCounters[i] = std::make_unique<RewardCounterMin>(spec.name);
         else

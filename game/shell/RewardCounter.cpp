@@ -65,7 +65,7 @@ void RewardCounterMin::SetValue(int value)
 
 int RewardCounterMin::LevelOf()
 {
-    for (int i = 0; i < kLevels; ++i)
+    for (int i = kLevels - 1; i >= 0; --i)
         if (mThresholds[i] >= mValue)
             return i;
     return -1;

@@ -16,6 +16,29 @@
 
 namespace Mivo {
 
+// One of the application's counters: its name, the key of its thresholds in the section
+// "Rewards" of the settings file (its activate thresholds are under key + "Activate"), and
+// whether a lower value is better. The content checker reads the same table.
+struct RewardCounterSpec {
+    const char* name; // also the stem of the reward's pictures
+    const char* key;
+    bool lowerIsBetter;
+};
+
+// By index: the reward's number in the player's progress and on the reward screen.
+inline constexpr std::array<RewardCounterSpec, 10> kRewardCounterSpecs = {{
+    {"linescount", "LinesCount", false},
+    {"bonus", "Bonus", false},
+    {"scorespertime", "ScoresPer1", false},
+    {"linespertime", "LinesPer30", false},
+    {"sametype", "SameType", false},
+    {"scoresperboard", "ScoresPerBoard", false},
+    {"sametypeperboard", "SameTypePerBoard", false},
+    {"bonusperboard", "BonusPerBoard", false},
+    {"scoresperstage", "ScoresPerStage", false},
+    {"puzzle", "Puzzle", true},
+}};
+
 class RewardCounter {
 public:
     static constexpr int kLevels = 3;
@@ -60,14 +83,16 @@ public:
     int UpdateLevel() override;
 };
 
-// Lower is better: level i holds while value <= threshold i.
+// Lower is better: level i holds while value <= threshold i. The thresholds fall from level
+// 0 to 2, so that a lower value (a faster time) earns a higher level.
 class RewardCounterMin : public RewardCounter {
 public:
     using RewardCounter::RewardCounter;
 
     // A reached level drops once the value is above its threshold.
     void SetValue(int value) override;
-    // The lowest level whose threshold is at least the value.
+    // The highest level whose threshold is at least the value. A value that only grows, as
+    // a time that goes on being counted, can thus lower the level but never raise it.
     int LevelOf() override;
     // The first level with activate threshold <= value < threshold.
     int UpdateLevel() override;

@@ -1,10 +1,12 @@
 // The content checker: the required names, then the cross-references the content makes.
 //
-// Index: [Manifest] [Required names] [Board field] [Cross-references] [Line ends] [Entry]
+// Index: [Manifest] [Required names] [Board field] [Cross-references] [Line ends]
+//        [Reward thresholds] [Entry]
 
 #include "tools/contentcheck/ContentCheck.h"
 
 #include "framework/common/Buffer.h"
+#include "game/shell/RewardCounter.h"
 #include "tools/boards/BoardsTool.h"
 #include "tools/contentcheck/BoardFit.h"
 #include "tools/contentcheck/ContentTree.h"
@@ -148,6 +150,9 @@ private:
 
     // -- [Line ends] --
     void CheckLineEnds();
+
+    // -- [Reward thresholds] --
+    void CheckFallingRewardThresholds();
 
     bool IsResource(const std::string& name, const char* kind) const
     {
@@ -780,6 +785,30 @@ void Checker::CheckLineEnds()
     }
 }
 
+// -- [Reward thresholds] --
+
+// A lower-is-better reward (a time) earns the highest level whose threshold its value is
+// within, so its thresholds must fall from level 1 to 3: rising ones would give the top level
+// to every time within the largest, and two equal ones leave a level no time earns. They are
+// read as the game reads them, a missing one as out of reach.
+void Checker::CheckFallingRewardThresholds()
+{
+    IniFile* settings = mTree.Ini(kSettings);
+    IniSection* rewards = settings ? ContentTree::FindSection(*settings, "Rewards") : nullptr;
+    for (const RewardCounterSpec& spec : kRewardCounterSpecs) {
+        if (!spec.lowerIsBetter)
+            continue;
+        RewardCounterMin counter(spec.name);
+        counter.ReadThresholds(rewards ? ContentTree::Value(*rewards, spec.key).value_or("") : "", "");
+        const auto& t = counter.mThresholds;
+        if (t[0] > t[1] && t[1] > t[2])
+            continue;
+        Report(kSettings, std::string("Rewards ") + spec.key,
+               "lower is better, so the thresholds must fall from level 1 to 3; found " + std::to_string(t[0]) + "," +
+                   std::to_string(t[1]) + "," + std::to_string(t[2]));
+    }
+}
+
 // -- [Entry] --
 
 std::vector<Problem> Checker::Run(const std::string& requiredList)
@@ -793,6 +822,7 @@ std::vector<Problem> Checker::Run(const std::string& requiredList)
         Required(name.kind, name.fields);
     CrossReferences();
     CheckLineEnds();
+    CheckFallingRewardThresholds();
     return mProblems;
 }
 

@@ -2,9 +2,9 @@
 // whenever the field waits for a move the bot thinks for three seconds (300 updates), then
 // plays the first move of the field's own possible-move list with the mouse; it answers
 // windows by their Ok and uses no bonus. Each board must be cleared before its clock runs
-// out, for several deals. What it measures is the stand-in stage data, layouts and reward
-// thresholds, so a change there that makes the first boards too long for a player, or
-// breaks into them with rewards, shows here.
+// out, for several deals, and show one reward screen at most, none during play. What it
+// measures is the stand-in stage data, layouts and reward thresholds, so a change there that
+// makes the first boards too long for a player, or breaks into them with rewards, shows here.
 //
 // Kept cheap like the board soak: nothing is drawn, a loop step costs the clock 2 ms, and
 // the audio is mixed every ten updates.
@@ -182,6 +182,16 @@ protected:
                   << outcome.rewardScreensAtEnd << " at the end;" << outcome.rewards << std::endl;
     }
 
+    // A first board's rewards come as a reward, not as an interruption: none breaks into the
+    // play, and the board shows one reward screen at most.
+    void ExpectRewardsComeAsAReward(int board, const Outcome& outcome)
+    {
+        EXPECT_EQ(outcome.rewardScreensInPlay, 0)
+            << "a reward broke into board " << board + 1 << " of deal " << GetParam() << ":" << outcome.rewards;
+        EXPECT_LE(outcome.rewardScreensInPlay + outcome.rewardScreensAtEnd, 1)
+            << "board " << board + 1 << " of deal " << GetParam() << ":" << outcome.rewards;
+    }
+
     void StartGame()
     {
         TestGameApp* game = LoadGame(MIVO_BUILT_CONTENT_DIR);
@@ -202,12 +212,12 @@ TEST_P(BoardHumanPaceTest, TheFirstThreeBoardsAreWonThinkingThreeSecondsAMove)
         ASSERT_TRUE(outcome.won) << "board " << board + 1 << " of deal " << GetParam() << ": "
                                  << outcome.layersLeft << " field layers left when the clock ran out; after "
                                  << kReportAtMove << " moves:\n" << outcome.layerMap;
+        ExpectRewardsComeAsAReward(board, outcome);
         ASSERT_TRUE(AnswerByOk());
     }
 }
 
-// The rewards of the first stage come as a reward, not as an interruption: none breaks into
-// the first board, and no board of the stage shows more than one reward screen.
+// The same for every board of the first stage, however many it takes.
 TEST_P(BoardHumanPaceTest, TheFirstStageShowsAtMostOneRewardScreenABoard)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -218,10 +228,7 @@ TEST_P(BoardHumanPaceTest, TheFirstStageShowsAtMostOneRewardScreenABoard)
         const Outcome outcome = PlayBoard();
         Report(board, outcome);
         ASSERT_TRUE(outcome.won) << "board " << board + 1 << " of deal " << GetParam();
-        if (board == 0)
-            EXPECT_EQ(outcome.rewardScreensInPlay, 0) << "a reward broke into the first board:" << outcome.rewards;
-        EXPECT_LE(outcome.rewardScreensInPlay + outcome.rewardScreensAtEnd, 1)
-            << "board " << board + 1 << " of deal " << GetParam() << ":" << outcome.rewards;
+        ExpectRewardsComeAsAReward(board, outcome);
         stagePassed = Board().mStageResult == 0;
         ASSERT_TRUE(AnswerByOk());
     }

@@ -192,9 +192,11 @@ TEST_F(MetaFlowTest, TheLastSecretPartLeadsThroughThePuzzleToThePostcardOnTheMap
         [&] { RunUntil([&] { return tiles.mState != PuzzleBoard::kSwapping; }); });
     ASSERT_EQ(tiles.mState, PuzzleBoard::kSolved);
     ASSERT_TRUE(RunUntil([&] { return puzzle->mState == PuzzleDialog::kPostcard; }));
-    // A quick solution earns the puzzle reward over the postcard.
+    // A solution within a minute earns the puzzle reward's top level over the postcard: the
+    // lower the time, the higher the level.
     ASSERT_TRUE(RunUntil([&] { return Game().FindDialog(RewardDialog::kDialogId) != nullptr; }));
-    EXPECT_EQ(Progress().rewardLevels[9], 0);
+    EXPECT_LT(puzzle->mUpdates, 6000);
+    EXPECT_EQ(Progress().rewardLevels[9], 2);
     Key(platform::VK_ESCAPE);
     EXPECT_EQ(Game().FindDialog(RewardDialog::kDialogId), nullptr);
     ClickOn(*puzzle, puzzle->mDoneButton);

@@ -106,6 +106,10 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
         {"reward name with a number",
          [](const fs::path& c) { Rewrite(c / "data/termins.txt", "GotBonusCount3=[^\r]*", "GotBonusCount3=Top 3"); },
          "data/termins.txt", "GotBonusCount3"},
+        // A time that earns the highest level it is within needs falling thresholds.
+        {"lower-is-better reward thresholds that rise",
+         [](const fs::path& c) { Rewrite(c / "data/settings.txt", "\r\nPuzzle=[^\r]*", "\r\nPuzzle=6000,12000,18000"); },
+         "data/settings.txt", "Rewards Puzzle"},
     };
     for (const Case& c : cases) {
         fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);
