@@ -3,9 +3,9 @@
 // level-complete or penalty dialog. It owns the chip field, the background and frame, the
 // HUD (goal labels, rating bars, level timer), the animators and the effect lists drawn in
 // layers over the board, and is paused (dimmed) by Space, by the in-game menu and when the
-// window loses the focus. It hears the field, the timer, the slide-in, the reshuffle wave,
-// the clearing fade, its own effects and every dialog it opens, and scores the runs into
-// the player's totals.
+// window loses the focus; it stands still under the window that introduces a bonus. It
+// hears the field, the timer, the slide-in, the reshuffle wave, the clearing fade, its own
+// effects and every dialog it opens, and scores the runs into the player's totals.
 //
 // Time is counted in logic updates (ticks, 100 a second). Keys act at release; beyond
 // Escape, Space and the developer toggle (F12, only while the framework's debug keys are
@@ -198,6 +198,11 @@ public:
     Point ActiveMiddle() const;
     // The timer held (stopped) or running again; holds are not counted.
     void HoldTimer(bool hold);
+    // Whether the board's own flags add the update bit. They do, so that the board plays on
+    // under the windows it opens over play (the secret piece, the menu's veil, the level's
+    // end); without the bit, the modal layer of a window over it (whose flags drop updates
+    // below it) holds the whole board still: its clock, its effects, its bonuses.
+    void UpdateUnderModalLayers(bool update);
 
     // Bonuses (BoardScreenBonuses.cpp): the program-wide bonus list placed on the panel
     // (once, by the constructor) and what the board asks of it.
