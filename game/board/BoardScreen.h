@@ -314,7 +314,8 @@ public:
     Widget* mMenuButton = nullptr;
     bool mSecretOpen = false;
     // The field was cleared while the secret window (or the picture puzzle after it) was up:
-    // the level's end waits for it to close, so that none of its windows opens behind it.
+    // the win is saved at once, but what the player sees of the level's end waits for it to
+    // close, so that none of its windows opens behind it.
     bool mClearedWhileSecret = false;
     bool mDeveloperKeys = false;
     Sprite mPausedSprite;
@@ -409,7 +410,12 @@ protected:
     void OpenRewardDialog(const std::vector<std::pair<int, int>>& rewards);
     // The picture puzzle of `map` over the whole screen; the board leaves the widgets.
     void OpenPuzzle(const SecretMapInfo& map);
-    // Closes the secret window or the puzzle (`dialogId`) and ends a board cleared under it.
+    // What the player sees of a cleared board's end, after the win is saved: the reward
+    // dialog when `checkRewards` finds a new level (the rest follows once it closes), else
+    // the chips vanish under "Level complete!", then the level-complete dialog.
+    void ShowLevelEnd(bool checkRewards);
+    // Closes the secret window or the puzzle (`dialogId`) and shows the end of a board
+    // cleared under it.
     void EndLevelHeldBySecret(int dialogId);
     void OnDeveloperKey(int keyCode);
     void StartBoardAt(int boardIndex);

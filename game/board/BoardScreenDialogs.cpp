@@ -179,7 +179,7 @@ void BoardScreen::EndLevelHeldBySecret(int dialogId)
     if (!mClearedWhileSecret)
         return;
     mClearedWhileSecret = false;
-    OnBoardCleared(true);
+    ShowLevelEnd(true);
 }
 
 // -- Rewards --
