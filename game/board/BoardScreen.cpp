@@ -69,7 +69,8 @@ void SetLabelNumber(Widget* label, int value)
 
 BoardScreen::BoardScreen() : GameDialog(kDialogId, false)
 {
-    mWidgetFlagsMod.mAddFlags |= WIDGETFLAGS_UPDATE | WIDGETFLAGS_MARK_DIRTY;
+    mWidgetFlagsMod.mAddFlags |= WIDGETFLAGS_MARK_DIRTY;
+    UpdateUnderModalLayers(true);
     mLayout = std::make_unique<UILayout>("UI/board.txt", this);
     mMenuButton = mLayout->RequireWidget<Widget>("Menu");
     mEyeLabel = mLayout->RequireWidget<Widget>("EyeLbl");
@@ -386,6 +387,14 @@ void BoardScreen::StepHud()
 }
 
 // -- Updates --
+
+void BoardScreen::UpdateUnderModalLayers(bool update)
+{
+    if (update)
+        mWidgetFlagsMod.mAddFlags |= WIDGETFLAGS_UPDATE;
+    else
+        mWidgetFlagsMod.mAddFlags &= ~WIDGETFLAGS_UPDATE;
+}
 
 void BoardScreen::Update()
 {

@@ -3,9 +3,9 @@
 // level-complete or penalty dialog. It owns the chip field, the background and frame, the
 // HUD (goal labels, rating bars, level timer), the animators and the effect lists drawn in
 // layers over the board, and is paused (dimmed) by Space, by the in-game menu and when the
-// window loses the focus. It hears the field, the timer, the slide-in, the reshuffle wave,
-// the clearing fade, its own effects and every dialog it opens, and scores the runs into
-// the player's totals.
+// window loses the focus; it stands still under the window that introduces a bonus. It
+// hears the field, the timer, the slide-in, the reshuffle wave, the clearing fade, its own
+// effects and every dialog it opens, and scores the runs into the player's totals.
 //
 // Time is counted in logic updates (ticks, 100 a second). Keys act at release; beyond
 // Escape, Space and the developer toggle (F12, only while the framework's debug keys are
@@ -198,6 +198,11 @@ public:
     Point ActiveMiddle() const;
     // The timer held (stopped) or running again; holds are not counted.
     void HoldTimer(bool hold);
+    // Whether the board's own flags add the update bit. They do, so that the board plays on
+    // under the windows it opens over play (the secret piece, the menu's veil, the level's
+    // end); without the bit, the modal layer of a window over it (whose flags drop updates
+    // below it) holds the whole board still: its clock, its effects, its bonuses.
+    void UpdateUnderModalLayers(bool update);
 
     // Bonuses (BoardScreenBonuses.cpp): the program-wide bonus list placed on the panel
     // (once, by the constructor) and what the board asks of it.
@@ -309,7 +314,8 @@ public:
     Widget* mMenuButton = nullptr;
     bool mSecretOpen = false;
     // The field was cleared while the secret window (or the picture puzzle after it) was up:
-    // the level's end waits for it to close, so that none of its windows opens behind it.
+    // the win is saved at once, but what the player sees of the level's end waits for it to
+    // close, so that none of its windows opens behind it.
     bool mClearedWhileSecret = false;
     bool mDeveloperKeys = false;
     Sprite mPausedSprite;
@@ -404,7 +410,12 @@ protected:
     void OpenRewardDialog(const std::vector<std::pair<int, int>>& rewards);
     // The picture puzzle of `map` over the whole screen; the board leaves the widgets.
     void OpenPuzzle(const SecretMapInfo& map);
-    // Closes the secret window or the puzzle (`dialogId`) and ends a board cleared under it.
+    // What the player sees of a cleared board's end, after the win is saved: the reward
+    // dialog when `checkRewards` finds a new level (the rest follows once it closes), else
+    // the chips vanish under "Level complete!", then the level-complete dialog.
+    void ShowLevelEnd(bool checkRewards);
+    // Closes the secret window or the puzzle (`dialogId`) and shows the end of a board
+    // cleared under it.
     void EndLevelHeldBySecret(int dialogId);
     void OnDeveloperKey(int keyCode);
     void StartBoardAt(int boardIndex);

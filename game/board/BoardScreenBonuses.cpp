@@ -156,6 +156,9 @@ void BoardScreen::PresentStageBonus()
     dialog->mDialogListener = this;
     gGameApp->AddDialog(dialog);
     gGameApp->mWidgetManager->SetFocus(dialog);
+    // Play waits for the player to read about the new bonus: the board stands still under
+    // the window until it has gone (`OnDialogButtonClicked`).
+    UpdateUnderModalLayers(false);
 }
 
 void BoardScreen::UnlockAllBonuses()

@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/board/Bonus.h"
 #include "game/board/BonusList.h"
+#include "game/board/BonusUnlockDialog.h"
 #include "game/effects/EffectBlinkColl.h"
 #include "game/meta/PuzzleDialog.h"
 #include "game/meta/RewardDialog.h"
@@ -149,6 +150,9 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
             OnFieldReady();
         FadeShade();
         break;
+    case BonusUnlockDialog::kDialogId:
+        UpdateUnderModalLayers(true);
+        break;
     case TipWindow::kDialogId:
         if (auto* tip = dynamic_cast<TipWindow*>(gGameApp->FindDialog(TipWindow::kDialogId))) {
             mTipOpen = false;
@@ -175,7 +179,7 @@ void BoardScreen::EndLevelHeldBySecret(int dialogId)
     if (!mClearedWhileSecret)
         return;
     mClearedWhileSecret = false;
-    OnBoardCleared(true);
+    ShowLevelEnd(true);
 }
 
 // -- Rewards --

@@ -532,12 +532,6 @@ void BoardScreen::OnDroppedOut()
 
 void BoardScreen::OnBoardCleared(bool checkGoals)
 {
-    // The run that cleared the board also found a secret piece: its window is up, and the
-    // level's end (rewards, level complete) follows once it has closed.
-    if (mSecretOpen && checkGoals) {
-        mClearedWhileSecret = true;
-        return;
-    }
     UserManager& users = UserManager::Instance();
     mState = BOARD_CLEARED;
     users.SaveBoardFinished();
@@ -545,11 +539,22 @@ void BoardScreen::OnBoardCleared(bool checkGoals)
     if (checkGoals)
         mStageResult = int(users.CheckStageGoals());
     users.Save();
+    // The run that cleared the board also found a secret piece: the win is saved, and what
+    // the player sees of the level's end follows once its window has closed.
+    if (mSecretOpen && checkGoals) {
+        mClearedWhileSecret = true;
+        return;
+    }
+    ShowLevelEnd(checkGoals);
+}
+
+void BoardScreen::ShowLevelEnd(bool checkRewards)
+{
     mHintArrow.reset();
     mHintIdle = 0;
     DeleteSingleEffects();
     mOverChips.Clear();
-    if (checkGoals && CheckRewards())
+    if (checkRewards && CheckRewards())
         return;
     mVanishEffect = std::make_unique<ChipVanishEffect>(&mField, this);
     mField.Visible = false;

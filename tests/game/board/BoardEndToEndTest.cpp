@@ -56,7 +56,8 @@ TEST_F(BoardEndToEndTest, ABotPlaysANewGamesFirstBoardToTheLevelCompleteDialog)
 }
 
 // The first board's opening windows one after the other: the bonus the stage introduces
-// alone, then, once its Ok is pressed, the first tip alone, pointing at a move.
+// alone, over a board that waits for it, then, once its Ok is pressed, the first tip alone,
+// pointing at a move.
 TEST_F(BoardEndToEndTest, TheFirstBoardsWindowsOpenOneAfterTheOther)
 {
     TestGameApp& game = LoadGame({});
@@ -67,7 +68,7 @@ TEST_F(BoardEndToEndTest, TheFirstBoardsWindowsOpenOneAfterTheOther)
     BonusUnlockDialog* bonusWindow = nullptr;
     ASSERT_TRUE(RunUntil(game, [&] {
         bonusWindow = dynamic_cast<BonusUnlockDialog*>(game.FindDialog(BonusUnlockDialog::kDialogId));
-        return bonusWindow != nullptr && bonusWindow->mState == FlyWindow::kResting && board.mOverHud.GetCount() == 0;
+        return bonusWindow != nullptr && bonusWindow->mState == FlyWindow::kResting;
     }));
     game.RunUpdates(20);
     EXPECT_FALSE(game.IsTipWindowOpen()) << "the first tip waits for the bonus window";

@@ -9,6 +9,7 @@
 #include "game/meta/SecretDialog.h"
 #include "game/shell/FlyWindow.h"
 #include "tests/game/board/BoardBotFixture.h"
+#include "tests/game/board/BoardTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -61,30 +62,6 @@ protected:
                 << rect.mY;
         }
     }
-
-    // The cell of `move` that its chip lines up in once the two are swapped, with that chip.
-    static std::pair<Point, int> LandingCell(const ChipField& field, const PossibleMove& move)
-    {
-        auto itemAfter = [&](int col, int row) {
-            if (col == move.Col1 && row == move.Row1)
-                return field.Cell(move.Col2, move.Row2).ItemId;
-            if (col == move.Col2 && row == move.Row2)
-                return field.Cell(move.Col1, move.Row1).ItemId;
-            return field.IsActiveCell(col, row) ? field.Cell(col, row).ItemId : -1;
-        };
-        auto lined = [&](int col, int row) {
-            const int item = itemAfter(col, row);
-            int across = 1, down = 1;
-            for (int c = col - 1; c >= 0 && itemAfter(c, row) == item; --c) ++across;
-            for (int c = col + 1; c < kBoardCols && itemAfter(c, row) == item; ++c) ++across;
-            for (int r = row - 1; r >= 0 && itemAfter(col, r) == item; --r) ++down;
-            for (int r = row + 1; r < kBoardRows && itemAfter(col, r) == item; ++r) ++down;
-            return across >= 3 || down >= 3;
-        };
-        const Point first(move.Col1, move.Row1), second(move.Col2, move.Row2);
-        const Point at = lined(first.mX, first.mY) ? first : second;
-        return {at, itemAfter(at.mX, at.mY)};
-    }
 };
 
 // The first level won: the window counts up, then tip 17 points at the food bar and, once
@@ -123,13 +100,7 @@ TEST_F(BoardLevelEndTest, ASecretFoundByTheLastRunShowsAloneBeforeTheLevelComple
     ChipField& field = Board().mField;
     ASSERT_FALSE(field.PossibleMoves.empty());
     const PossibleMove move = field.PossibleMoves.front();
-    // Every cloth cleared already: the move's run clears the board, and finds the secret
-    // put under the cell where the move lines its chip up.
-    for (int row = 0; row < kBoardRows; ++row)
-        for (int col = 0; col < kBoardCols; ++col)
-            field.Cell(col, row).Layers = 0;
-    const auto [at, item] = LandingCell(field, move);
-    field.Cell(at.mX, at.mY).SecretItemId = item;
+    HideSecretUnderLastRun(field, move);
     Session().PlayMove(move);
 
     auto* secret = static_cast<SecretDialog*>(nullptr);

@@ -327,9 +327,10 @@ TEST_F(BoardScreenTest, AClearedBoardVanishesOpensTheLevelCompleteDialogAndGoesO
     EXPECT_EQ(Progress().boardsPlayed, boardsPlayed + 1);
 }
 
-// The run that clears the board may also find a secret piece: the level's end waits until
-// the secret window, and the picture puzzle a last piece opens, have closed, so that the
-// level-complete window never opens over them.
+// The run that clears the board may also find a secret piece: the win is saved at once, but
+// what the player sees of the level's end waits until the secret window, and the picture
+// puzzle a last piece opens, have closed, so that the level-complete window never opens
+// over them.
 TEST_F(BoardScreenTest, ABoardClearedUnderTheSecretWindowEndsOnceItAndItsPuzzleHaveClosed)
 {
     struct Case {
@@ -344,18 +345,22 @@ TEST_F(BoardScreenTest, ABoardClearedUnderTheSecretWindowEndsOnceItAndItsPuzzleH
         Progress().secretPartsFound = c.lastPiece ? parts - 1 : 0;
         mBoard->OnSecretFound(200, 200);
         mBoard->OnBoardCleared(true);
+        EXPECT_EQ(mBoard->mState, BOARD_CLEARED);
+        EXPECT_FALSE(Progress().boardSaved) << "the win is saved at once";
         for (int i = 0; i < 500; ++i)
             mBoard->Update();
-        EXPECT_EQ(mBoard->mState, BOARD_PLAYING) << "the level waits for the secret window";
+        EXPECT_TRUE(mBoard->mField.Visible) << "the level's end waits for the secret window";
+        EXPECT_EQ(mBoard->mVanishEffect, nullptr);
         EXPECT_EQ(Heard("LevelComplete"), 0);
 
         mBoard->OnDialogButtonClicked(kSecretDialogId, 1);
         if (c.lastPiece) {
             EXPECT_NE(mGame->FindDialog(PuzzleDialog::kDialogId), nullptr);
-            EXPECT_EQ(mBoard->mState, BOARD_PLAYING) << "the level waits for the puzzle";
+            EXPECT_TRUE(mBoard->mField.Visible) << "the level's end waits for the puzzle";
+            EXPECT_EQ(Heard("LevelComplete"), 0);
             mBoard->OnDialogButtonClicked(PuzzleDialog::kDialogId, 2);
         }
-        EXPECT_EQ(mBoard->mState, BOARD_CLEARED);
+        EXPECT_FALSE(mBoard->mField.Visible);
         EXPECT_EQ(Heard("LevelComplete"), 1);
         ASSERT_TRUE(UpdateUntil([&] { return mGame->FindDialog(kLevelCompleteDialogId) != nullptr; }, 3000));
         EXPECT_EQ(mGame->mDialogList.back()->mId, kLevelCompleteDialogId);

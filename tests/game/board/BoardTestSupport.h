@@ -1,8 +1,9 @@
 #pragma once
 // What the chip field tests share: a listener that logs what the field reports, fields drawn
 // as text, an item catalogue without pictures, the stand-in board layouts, a brute-force
-// move oracle with a watch of when the field's list must match it, and stepping the field as
-// the board screen does.
+// move oracle with a watch of when the field's list must match it, a field rigged so that a
+// move's run clears it and finds a secret piece, and stepping the field as the board screen
+// does.
 
 #include "framework/common/Buffer.h"
 #include "game/board/ChipField.h"
@@ -182,6 +183,41 @@ inline std::set<Swap> OracleSwaps(const ChipField& field)
         }
     }
     return swaps;
+}
+
+// The cell of `move` that its chip lines up in once the two are swapped, with that chip.
+inline std::pair<Point, int> LandingCell(const ChipField& field, const PossibleMove& move)
+{
+    auto itemAfter = [&](int col, int row) {
+        if (col == move.Col1 && row == move.Row1)
+            return field.Cell(move.Col2, move.Row2).ItemId;
+        if (col == move.Col2 && row == move.Row2)
+            return field.Cell(move.Col1, move.Row1).ItemId;
+        return field.IsActiveCell(col, row) ? field.Cell(col, row).ItemId : -1;
+    };
+    auto lined = [&](int col, int row) {
+        const int item = itemAfter(col, row);
+        int across = 1, down = 1;
+        for (int c = col - 1; c >= 0 && itemAfter(c, row) == item; --c) ++across;
+        for (int c = col + 1; c < kBoardCols && itemAfter(c, row) == item; ++c) ++across;
+        for (int r = row - 1; r >= 0 && itemAfter(col, r) == item; --r) ++down;
+        for (int r = row + 1; r < kBoardRows && itemAfter(col, r) == item; ++r) ++down;
+        return across >= 3 || down >= 3;
+    };
+    const Point first(move.Col1, move.Row1), second(move.Col2, move.Row2);
+    const Point at = lined(first.mX, first.mY) ? first : second;
+    return {at, itemAfter(at.mX, at.mY)};
+}
+
+// Every cloth of the field cleared already: the run of `move` clears the board, and finds a
+// secret piece put under the cell where the move lines its chip up.
+inline void HideSecretUnderLastRun(ChipField& field, const PossibleMove& move)
+{
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int col = 0; col < kBoardCols; ++col)
+            field.Cell(col, row).Layers = 0;
+    const auto [at, item] = LandingCell(field, move);
+    field.Cell(at.mX, at.mY).SecretItemId = item;
 }
 
 // Stands between a field and its listener, passing every report on, to know which moves the

@@ -1,14 +1,18 @@
 // The eight bonuses used on a new game's first board through the application's input: each
 // is charged, its icon on the bonus plate pressed and, for the targeted kinds, a field cell
 // pressed, all as queued mouse messages; the field, the scores, the timer and the stored
-// blocks change, and the bot still clears the board afterwards.
+// blocks change, and the bot still clears the board afterwards. Before that, the window
+// that introduces the stage's bonus holds the whole board still while it is up.
 
 #include "framework/common/Buffer.h"
 #include "game/board/BonusList.h"
 #include "game/board/BonusUnlockDialog.h"
 #include "game/meta/MetaScreenSupport.h"
+#include "game/shell/GameMenuDialog.h"
 #include "library/Sound.h"
 #include "tests/game/board/BoardBotFixture.h"
+
+#include <array>
 
 namespace Mivo::test {
 namespace {
@@ -87,7 +91,77 @@ protected:
     }
 
     float Scored() { return UserManager::Instance().GetStageTotalSum(); }
+
+    // What moves on a board in play from update to update: the clock and its hand, the
+    // state and its ticks, the time left, each bonus's charging, the effects.
+    struct Motion {
+        float clock = 0;
+        float hand = 0;
+        BoardState state = BOARD_AWAY;
+        int32_t tick = 0;
+        int32_t remaining = 0;
+        std::vector<std::array<int32_t, 3>> bonuses; // state, charging updates, percent
+        int effects = 0;
+    };
+    Motion MotionOf(const BoardScreen& board)
+    {
+        Motion motion{board.mTimer.Current, board.mTimer.HandAngle, board.mState, board.mTick, board.mRemainingTicks,
+                      {}, int(board.mOverHud.GetCount() + board.mUnderChips.GetCount())};
+        for (const Bonus* bonus : GetBonusList())
+            motion.bonuses.push_back({int32_t(bonus->mState), bonus->mChargeTicks, bonus->mPercent});
+        return motion;
+    }
 };
+
+// "A new bonus!" is a modal window: under it the board stands still, clock and all, for as
+// long as it is up (here a minute), and plays on once its Ok has closed it, again also
+// under the windows it opens over play itself (here the menu, whose veil fades in).
+TEST_F(BonusEndToEndTest, TheBoardStandsStillUnderTheNewBonusWindowAndPlaysOnAfterItsOk)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    EnterNewGame(game);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(BonusUnlockDialog::kDialogId) != nullptr; }));
+    auto& window = dynamic_cast<BonusUnlockDialog&>(*game.FindDialog(BonusUnlockDialog::kDialogId));
+    ASSERT_TRUE(window.IsModal());
+    BoardScreen& board = Board();
+    ASSERT_EQ(board.mState, BOARD_PLAYING);
+    ASSERT_FALSE(board.mTimer.Stopped) << "play has started: nothing else holds the clock";
+    const Motion before = MotionOf(board);
+    ASSERT_GT(before.effects, 0) << "the start banner shows";
+
+    game.mDrawFrames = false;
+    game.RunUpdates(6000);
+    game.mDrawFrames = true;
+    ASSERT_EQ(game.FindDialog(BonusUnlockDialog::kDialogId), &window);
+    EXPECT_EQ(window.mState, FlyWindow::kResting);
+    EXPECT_GT(window.mDemoStarted, 0) << "the window itself plays on";
+    const Motion still = MotionOf(board);
+    EXPECT_EQ(still.clock, before.clock);
+    EXPECT_EQ(still.hand, before.hand);
+    EXPECT_EQ(still.state, before.state);
+    EXPECT_EQ(still.tick, before.tick);
+    EXPECT_EQ(still.remaining, before.remaining);
+    EXPECT_EQ(still.bonuses, before.bonuses);
+    EXPECT_EQ(still.effects, before.effects);
+
+    game.mScript.Key(game.mUpdateCount + 1, platform::VK_RETURN);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(BonusUnlockDialog::kDialogId) == nullptr; }));
+    game.RunUpdates(100);
+    const Motion after = MotionOf(board);
+    EXPECT_GT(after.clock, before.clock) << "the clock runs again";
+    EXPECT_NE(after.hand, before.hand);
+    EXPECT_GT(after.tick, before.tick);
+    EXPECT_LT(after.remaining, before.remaining);
+    EXPECT_NE(after.bonuses, before.bonuses);
+
+    game.mScript.Key(game.mUpdateCount + 1, platform::VK_ESCAPE);
+    game.RunUpdates(60);
+    ASSERT_NE(dynamic_cast<GameMenuDialog*>(game.mDialogList.back()), nullptr) << "the menu is on top";
+    ASSERT_NE(board.mShade, nullptr);
+    EXPECT_GE(board.mShade->mAlpha, board.mShade->mMaximum) << "the veil under the menu";
+}
 
 TEST_F(BonusEndToEndTest, EveryKindIsArmedAndUsedByTheMouseAndTheBoardStillClears)
 {

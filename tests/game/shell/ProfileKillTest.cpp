@@ -10,23 +10,19 @@
 #include "framework/common/Buffer.h"
 #include "platform/CRandom.h"
 #include "tests/game/shell/BoardSessionFixture.h"
+#include "tests/game/shell/ChildSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace Mivo::test {
 namespace {
 
+constexpr const char* kSessionTest = "ProfileKillTest.SessionOnTheGivenFolder";
 constexpr const char* kFolderVariable = "MIVO_KILL_FOLDER";
 constexpr const char* kMarkVariable = "MIVO_KILL_MARK";
 constexpr int kKills = 20;
@@ -92,87 +88,6 @@ TEST_F(ProfileKillTest, SessionOnTheGivenFolder)
     Session().PlayHints([&] { return AnswerDialogs(*game); }, [] { return false; });
 }
 
-class KilledSession {
-public:
-    // Starts this program on the session test with `folder` for the user data; its output
-    // goes to `log`. With `mark` the session plays until killed, without it only starts.
-    KilledSession(const std::filesystem::path& folder, const std::filesystem::path& log, const std::string& mark)
-    {
-        std::vector<std::string> settings = {std::string(kFolderVariable) + "=" + folder.string()};
-        if (!mark.empty())
-            settings.push_back(std::string(kMarkVariable) + "=" + mark);
-        std::vector<char*> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string_view text(*variable);
-            if (!text.starts_with(kFolderVariable) && !text.starts_with(kMarkVariable))
-                environment.push_back(*variable);
-        }
-        for (std::string& setting : settings)
-            environment.push_back(setting.data());
-        environment.push_back(nullptr);
-        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=ProfileKillTest.SessionOnTheGivenFolder";
-        char* arguments[] = {program.data(), filter.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, arguments, environment.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~KilledSession()
-    {
-        if (Running()) {
-            kill(mPid, SIGKILL);
-            Wait();
-        }
-        // The killed session's own temporary folder (GameFixture's) stays behind otherwise.
-        const std::string prefix = "mivo-game-" + std::to_string(mPid) + "-";
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-            if (entry.path().filename().string().starts_with(prefix))
-                std::filesystem::remove_all(entry.path());
-    }
-
-    bool Started() const { return mStarted; }
-    bool Running()
-    {
-        if (!mStarted || mExited)
-            return false;
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid) {
-            mExited = true;
-            mStatus = status;
-        }
-        return !mExited;
-    }
-    // The exit status once it ended.
-    int Wait()
-    {
-        if (mStarted && !mExited) {
-            waitpid(mPid, &mStatus, 0);
-            mExited = true;
-        }
-        return mStatus;
-    }
-    void Kill()
-    {
-        kill(mPid, SIGKILL);
-        Wait();
-    }
-
-private:
-    pid_t mPid = -1;
-    bool mStarted = false;
-    bool mExited = false;
-    int mStatus = -1;
-};
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ProfileKillRunTest, FilesStayWholeThroughKillsAtRandomMoments)
 {
     const std::filesystem::path folder =
@@ -183,17 +98,16 @@ TEST(ProfileKillRunTest, FilesStayWholeThroughKillsAtRandomMoments)
     platform::CSrand(kKillSeed);
     for (int kill = 0; kill < kKills; ++kill) {
         const std::filesystem::path mark = folder / ("playing-" + std::to_string(kill));
-        KilledSession session(folder / "data", log, mark.string());
+        ChildSession session(kSessionTest, {Setting(kFolderVariable, folder / "data"), Setting(kMarkVariable, mark)},
+                             log);
         ASSERT_TRUE(session.Started());
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!std::filesystem::exists(mark) && session.Running() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool playing = session.AwaitFile(mark, std::chrono::minutes(2));
         ASSERT_TRUE(session.Running()) << "start " << kill << " ended by itself:\n" << ReadText(log);
-        ASSERT_TRUE(std::filesystem::exists(mark)) << "start " << kill << " never played:\n" << ReadText(log);
+        ASSERT_TRUE(playing) << "start " << kill << " never played:\n" << ReadText(log);
         std::this_thread::sleep_for(std::chrono::milliseconds(platform::CRand() % kLongestDelayMs));
         session.Kill();
     }
-    KilledSession last(folder / "data", log, "");
+    ChildSession last(kSessionTest, {Setting(kFolderVariable, folder / "data")}, log);
     ASSERT_TRUE(last.Started());
     const int status = last.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start after the last kill:\n" << ReadText(log);
