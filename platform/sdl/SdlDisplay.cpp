@@ -152,10 +152,13 @@ public:
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
 
-    // Every screen SDL knows of, side by side or apart.
+    // Every screen SDL knows of, side by side or apart, as SDL has them now: it adds a screen
+    // connected while the program runs and drops one disconnected (SDL 2.26 on X11 does not
+    // follow a screen moved, or switched off while still connected). SDL keeps them in
+    // memory, so asking costs no call to the window system.
     ScreenRect GetDesktopBounds() override
     {
-        ScreenRect bounds = MemoryDisplayBackend::GetDesktopBounds();
+        ScreenRect bounds;
         for (int screen = 0; screen < SDL_GetNumVideoDisplays(); ++screen) {
             SDL_Rect place{};
             if (SDL_GetDisplayBounds(screen, &place) == 0) {
@@ -163,7 +166,7 @@ public:
                 bounds.bottom = std::max(bounds.bottom, place.y + place.h);
             }
         }
-        return bounds;
+        return bounds.right > 0 && bounds.bottom > 0 ? bounds : MemoryDisplayBackend::GetDesktopBounds();
     }
 
     void Present(WindowHandle window, const PresentedFrame& frame) override
