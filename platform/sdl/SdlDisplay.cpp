@@ -188,16 +188,24 @@ public:
 
     // The window's renderer is made only when the device first draws: a start-up 3D test
     // that finds its stored result needs only the name, and a game drawing in software then
-    // never loads the machine's 3D driver.
+    // never loads the machine's 3D driver. Once the device is gone (3D switched off, the
+    // display made again in software), the window's frames may go to its surface again.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
     {
-        return CreateDeferredRenderer3D(SdlRendererIdentity(FirstRendererName()), [this, window] {
-            if (SDL_Renderer* renderer = SdlRendererOf(window)) {
-                mWindows[SdlWindowOf(window)].has3D = true;
-                return CreateSdlRenderer3D(renderer, false);
-            }
-            return MemoryDisplayBackend::CreateRenderer3D(window);
-        });
+        return CreateDeferredRenderer3D(
+            SdlRendererIdentity(FirstRendererName()),
+            [this, window] {
+                if (SDL_Renderer* renderer = SdlRendererOf(window)) {
+                    mWindows[SdlWindowOf(window)].has3D = true;
+                    return CreateSdlRenderer3D(renderer, false);
+                }
+                return MemoryDisplayBackend::CreateRenderer3D(window);
+            },
+            [this, window] {
+                const auto found = mWindows.find(SdlWindowOf(window));
+                if (found != mWindows.end())
+                    found->second.has3D = false;
+            });
     }
 
     // SDL's dummy video driver has no OpenGL, and its software renderer is part of SDL itself.
