@@ -1,10 +1,18 @@
-# Sourced by the X tests of PlacePictureApp. `start_place_picture PROGRAM` starts the program
-# in `home` (scripts/private-home.sh) with its output in `log`, and finds its window;
-# `shows_at X Y` moves the window there and waits until the desktop shows its picture one to
-# one where the window lies on it (PlacePictureShown.py). Both end the test through the
-# caller's `fail` function.
+# Sourced by the X tests of PlacePictureApp, after scripts/private-home.sh. `start_place_picture
+# PROGRAM` starts the program on SDL's X11 driver in `home` with its output in `log`, and
+# finds its window; `shows_at X Y` moves the window there and waits until the desktop shows
+# its picture one to one where the window lies on it (PlacePictureShown.py). `fail TEXT` ends
+# the test with the text, the case's name (`test_case`, when set) and the program's output.
 
 place_picture_check=$(dirname "${BASH_SOURCE[0]}")/PlacePictureShown.py
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
+log=$home/program.log
+
+fail() {
+  echo "FAILED${test_case:+ ($test_case)}: $*"
+  tail -n 30 "$log"
+  exit 1
+}
 
 start_place_picture() {
   (cd "$home" && exec "$1") >"$log" 2>&1 &

@@ -13,20 +13,13 @@ source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
 virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
-log=$home/program.log
-
-fail() {
-  echo "FAILED ($manager): $*"
-  tail -n 30 "$log"
-  exit 1
-}
+source "$(dirname "$0")/PlacePictureWindow.sh"
+test_case=$manager
 
 if [[ $manager == openbox ]]; then
   start_window_manager
 fi
 
-source "$(dirname "$0")/PlacePictureWindow.sh"
 start_place_picture "$program"
 xdotool mousemove 1279 1023
 

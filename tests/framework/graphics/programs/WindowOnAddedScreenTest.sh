@@ -22,14 +22,7 @@ for tool in xrandr xdotool python3; do
 done
 
 source "$here/../../../../scripts/private-home.sh"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
-log=$home/program.log
-
-fail() {
-  echo "FAILED: $*"
-  tail -n 30 "$log"
-  exit 1
-}
+source "$here/PlacePictureWindow.sh"
 
 # One screen of 1280 x 1024 on output DUMMY0, and room beside it for a second. No input
 # devices are looked for: the test's input comes through XTEST.
@@ -76,7 +69,6 @@ if [[ ! -s $home/display ]]; then
 fi
 export DISPLAY=:$(head -1 "$home/display")
 
-source "$here/PlacePictureWindow.sh"
 start_place_picture "$program"
 xdotool mousemove 1279 1023
 shows_at 100 100
