@@ -250,6 +250,8 @@ public:
         auto* from = dynamic_cast<SurfaceBase*>(source);
         if (!from)
             return DDERR_INVALIDPARAMS;
+        if (IsLost())
+            return DDERR_SURFACELOST;
         if (mLocked || from->mLocked)
             return DDERR_SURFACEBUSY;
         SurfaceRect dest = destRect ? *destRect : SurfaceRect{0, 0, mWidth, mHeight};
@@ -321,6 +323,19 @@ protected:
 
     DisplayBackend& Backend() const { return *mScreen->backend; }
     bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+
+    // A windowed primary spans the desktop's bounds as they were when it was made. Once they
+    // change (a screen added, removed or moved), it no longer reaches every screen: it is
+    // lost for good, as a screen's surfaces are when its mode changes, and the display must
+    // be made again.
+    bool IsLost()
+    {
+        if (mSpansDesktop && !mLost) {
+            const ScreenRect desktop = Backend().GetDesktopBounds();
+            mLost = desktop.right != mWidth || desktop.bottom != mHeight;
+        }
+        return mLost;
+    }
     SurfaceRect Whole() const { return {0, 0, mWidth, mHeight}; }
 
     // Every write to the pixels goes through here or `ReportDrawn`: `area` may differ from
@@ -393,6 +408,8 @@ protected:
     PixelFormat mFormat;
     bool mLocked = false;
     uint64_t mLockedAt = 0; // the write count when the lock was taken
+    bool mSpansDesktop = false; // a windowed primary, of the desktop's size
+    bool mLost = false;
     SurfaceRect mChanged;   // what may differ from the last presentation (the primary's)
 
 private:
@@ -497,6 +514,7 @@ public:
     }
 
     void AttachBackBuffer(MemorySurface* backBuffer) { mBackBuffer = backBuffer; }
+    void SpanDesktop() { mSpansDesktop = true; }
 
     HResult GetSurfaceDesc(SurfaceDesc& out) override
     {
@@ -726,6 +744,8 @@ private:
             }
             static_cast<MemorySurface*>(primary)->AttachBackBuffer(static_cast<MemorySurface*>(back));
         }
+        if (!mScreen->modeSet)
+            static_cast<MemorySurface*>(primary)->SpanDesktop();
         mScreen->primaryExists = true;
         *out = primary;
         return DD_OK;

@@ -12,8 +12,10 @@
 // the window that owns the screen: the window of the primary's clipper, or the full-screen
 // window of the cooperative level. A windowed primary spans the desktop, every screen of it,
 // so that a window anywhere shows its picture; the part of a window off the desktop is not
-// shown. A flip shows the new front at a vertical blank: the screen's presentation waits
-// for it where it can (a renderer's vsync), or the flip waits on the simulated beam first.
+// shown. Once the desktop's bounds change (a screen added, removed or moved), such a primary
+// is lost: copies onto it fail with DDERR_SURFACELOST, and a new one must be made. A flip
+// shows the new front at a vertical blank: the screen's presentation waits for it where it
+// can (a renderer's vsync), or the flip waits on the simulated beam first.
 //
 // Memory surfaces record where they are written (see `GetWrittenSince`), and a plain copy
 // (same size, no key) that repeats the last one onto a surface compares and copies only what
@@ -204,7 +206,8 @@ public:
     // Copies `sourceRect` of `source` (null rect = all of it) onto `destRect` of this surface
     // (null = all of it), scaling by nearest pixel when the sizes differ. With DDBLT_KEYSRC
     // the source's colour key pixels are left out. Rectangles must lie inside their
-    // surfaces (DDERR_INVALIDRECT); a null source is DDERR_INVALIDPARAMS.
+    // surfaces (DDERR_INVALIDRECT); a null source is DDERR_INVALIDPARAMS; a lost primary
+    // answers DDERR_SURFACELOST.
     virtual HResult Blt(const SurfaceRect* destRect, DisplaySurface* source, const SurfaceRect* sourceRect,
                         uint32_t flags, const BltFx* fx) = 0;
 
@@ -336,7 +339,8 @@ public:
     virtual void SetModeSwitch(bool on) = 0;
 
     // Where windows can be: from (0, 0) to the far right and bottom edges of every screen of
-    // the desktop. A windowed primary has this size. By default the screen's size.
+    // the desktop. A windowed primary has this size, and is lost once it changes; it is asked
+    // at every copy onto one, so it must be cheap. By default the screen's size.
     virtual ScreenRect GetDesktopBounds();
 
     // Shows part of a primary's pixels in `window` (see `PresentedFrame`).

@@ -23,9 +23,19 @@ namespace {
 
 class DeferredRenderer3D final : public Renderer3D {
 public:
-    DeferredRenderer3D(AdapterIdentity3D identity, std::function<std::unique_ptr<Renderer3D>()> make)
-        : mIdentity(std::move(identity)), mMake(std::move(make))
+    DeferredRenderer3D(AdapterIdentity3D identity, std::function<std::unique_ptr<Renderer3D>()> make,
+                       std::function<void()> unmade)
+        : mIdentity(std::move(identity)), mMake(std::move(make)), mUnmade(std::move(unmade))
     {
+    }
+
+    ~DeferredRenderer3D() override
+    {
+        if (!mDevice)
+            return;
+        mDevice.reset();
+        if (mUnmade)
+            mUnmade();
     }
 
     Renderer3DCaps GetCaps() const override { return Device().GetCaps(); }
@@ -65,15 +75,17 @@ private:
 
     AdapterIdentity3D mIdentity;
     std::function<std::unique_ptr<Renderer3D>()> mMake;
+    std::function<void()> mUnmade;
     mutable std::unique_ptr<Renderer3D> mDevice;
 };
 
 } // namespace
 
 std::unique_ptr<Renderer3D> CreateDeferredRenderer3D(AdapterIdentity3D identity,
-                                                     std::function<std::unique_ptr<Renderer3D>()> make)
+                                                     std::function<std::unique_ptr<Renderer3D>()> make,
+                                                     std::function<void()> unmade)
 {
-    return std::make_unique<DeferredRenderer3D>(std::move(identity), std::move(make));
+    return std::make_unique<DeferredRenderer3D>(std::move(identity), std::move(make), std::move(unmade));
 }
 
 } // namespace platform

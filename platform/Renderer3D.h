@@ -142,8 +142,10 @@ std::unique_ptr<Renderer3D> CreateSoftwareRenderer3D();
 
 // A device that tells `identity` at once and makes the real one with `make` only when it is
 // first asked for anything else, so that naming the adapter loads no driver. Until then it
-// knows no video memory. `make` must not return null.
+// knows no video memory. `make` must not return null. `unmade`, when given, runs once the
+// real device is destroyed, with this one; never when none was made.
 std::unique_ptr<Renderer3D> CreateDeferredRenderer3D(AdapterIdentity3D identity,
-                                                     std::function<std::unique_ptr<Renderer3D>()> make);
+                                                     std::function<std::unique_ptr<Renderer3D>()> make,
+                                                     std::function<void()> unmade = {});
 
 } // namespace platform

@@ -152,10 +152,13 @@ public:
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
 
-    // Every screen SDL knows of, side by side or apart.
+    // Every screen SDL knows of, side by side or apart, as SDL has them now: it adds a screen
+    // connected while the program runs and drops one disconnected (SDL 2.26 on X11 does not
+    // follow a screen moved, or switched off while still connected). SDL keeps them in
+    // memory, so asking costs no call to the window system.
     ScreenRect GetDesktopBounds() override
     {
-        ScreenRect bounds = MemoryDisplayBackend::GetDesktopBounds();
+        ScreenRect bounds;
         for (int screen = 0; screen < SDL_GetNumVideoDisplays(); ++screen) {
             SDL_Rect place{};
             if (SDL_GetDisplayBounds(screen, &place) == 0) {
@@ -163,7 +166,7 @@ public:
                 bounds.bottom = std::max(bounds.bottom, place.y + place.h);
             }
         }
-        return bounds;
+        return bounds.right > 0 && bounds.bottom > 0 ? bounds : MemoryDisplayBackend::GetDesktopBounds();
     }
 
     void Present(WindowHandle window, const PresentedFrame& frame) override
@@ -185,16 +188,24 @@ public:
 
     // The window's renderer is made only when the device first draws: a start-up 3D test
     // that finds its stored result needs only the name, and a game drawing in software then
-    // never loads the machine's 3D driver.
+    // never loads the machine's 3D driver. Once the device is gone (3D switched off, the
+    // display made again in software), the window's frames may go to its surface again.
     std::unique_ptr<Renderer3D> CreateRenderer3D(WindowHandle window) override
     {
-        return CreateDeferredRenderer3D(SdlRendererIdentity(FirstRendererName()), [this, window] {
-            if (SDL_Renderer* renderer = SdlRendererOf(window)) {
-                mWindows[SdlWindowOf(window)].has3D = true;
-                return CreateSdlRenderer3D(renderer, false);
-            }
-            return MemoryDisplayBackend::CreateRenderer3D(window);
-        });
+        return CreateDeferredRenderer3D(
+            SdlRendererIdentity(FirstRendererName()),
+            [this, window] {
+                if (SDL_Renderer* renderer = SdlRendererOf(window)) {
+                    mWindows[SdlWindowOf(window)].has3D = true;
+                    return CreateSdlRenderer3D(renderer, false);
+                }
+                return MemoryDisplayBackend::CreateRenderer3D(window);
+            },
+            [this, window] {
+                const auto found = mWindows.find(SdlWindowOf(window));
+                if (found != mWindows.end())
+                    found->second.has3D = false;
+            });
     }
 
     // SDL's dummy video driver has no OpenGL, and its software renderer is part of SDL itself.

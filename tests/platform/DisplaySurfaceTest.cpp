@@ -81,6 +81,12 @@ protected:
         primary->SetClipper(clipper);
         clipper->Release();
     }
+    // Releases an object made by this fixture before the test ends.
+    void Drop(DisplayObject* object)
+    {
+        mObjects.erase(std::find(mObjects.begin(), mObjects.end(), object));
+        object->Release();
+    }
     // A 4 x 2 picture of distinct pixels.
     DisplaySurface* Picture()
     {
@@ -306,6 +312,74 @@ TEST_F(DisplaySurfaceTest, AWindowPartlyOffTheScreenShowsItsVisiblePart)
     const SurfaceRect away{400, 300, 404, 302};
     EXPECT_EQ(primary->Blt(&away, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK) << "wholly off the screen";
     EXPECT_EQ(mScreen.mPresentCount, presents);
+}
+
+// A windowed primary spans the desktop it was made on. Once the desktop's bounds change, it
+// is lost: copies onto it fail, and go on failing when the desktop is as it was again; a new
+// primary spans the new desktop and shows a window on any of its screens. A screen moved
+// within the bounds loses nothing, and a full-screen primary, of the mode's size, is not
+// lost by a change of the desktop.
+TEST_F(DisplaySurfaceTest, AWindowedPrimaryIsLostOnceTheDesktopsBoundsChange)
+{
+    struct Case {
+        const char* what;
+        std::vector<ScreenRect> before, after; // the screens beside the first, 320 x 200
+        int windowX, windowY;                  // a place on the desktop after the change
+        bool lost;
+    };
+    const Case cases[] = {
+        {"a screen added beside", {}, {{320, 0, 480, 120}}, 400, 50, true},
+        {"a screen added below", {}, {{0, 200, 160, 320}}, 50, 250, true},
+        {"a screen taken away", {{320, 0, 480, 120}}, {}, 10, 20, true},
+        {"a screen moved below", {{320, 0, 480, 120}}, {{0, 200, 160, 320}}, 50, 250, true},
+        {"a screen moved within the bounds", {{320, 0, 480, 120}}, {{320, 80, 480, 200}}, 400, 150, false},
+    };
+    DisplaySurface* picture = Picture();
+    const auto copyInto = [&](DisplaySurface* primary, WindowHandle window) {
+        const ScreenRect client = mWindows.GetClientRect(window);
+        const SurfaceRect dest{client.left, client.top, client.right, client.bottom};
+        return primary->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr);
+    };
+    for (const Case& c : cases) {
+        mScreen.mOtherScreens = c.before;
+        const WindowHandle window = WindowAt(10, 20, 4, 2);
+        DisplaySurface* primary = Primary();
+        ASSERT_NE(primary, nullptr);
+        ClipToWindow(primary, window);
+        ASSERT_EQ(copyInto(primary, window), DD_OK) << c.what;
+
+        mScreen.mOtherScreens = c.after;
+        mWindows.MoveWindow(window, c.windowX, c.windowY);
+        const int presents = mScreen.mPresentCount;
+        EXPECT_EQ(copyInto(primary, window), c.lost ? DDERR_SURFACELOST : DD_OK) << c.what;
+        mScreen.mOtherScreens = c.before;
+        EXPECT_EQ(copyInto(primary, window), c.lost ? DDERR_SURFACELOST : DD_OK) << c.what << ", back as it was";
+        EXPECT_EQ(mScreen.mPresentCount, presents + (c.lost ? 0 : 2)) << c.what;
+        Drop(primary);
+
+        mScreen.mOtherScreens = c.after;
+        primary = Primary();
+        ASSERT_NE(primary, nullptr);
+        SurfaceDesc desc;
+        primary->GetSurfaceDesc(desc);
+        const ScreenRect desktop = mScreen.GetDesktopBounds();
+        EXPECT_EQ(desc.width, desktop.right) << c.what;
+        EXPECT_EQ(desc.height, desktop.bottom) << c.what;
+        ClipToWindow(primary, window);
+        ASSERT_EQ(copyInto(primary, window), DD_OK) << c.what;
+        EXPECT_EQ(mScreen.mPresentCount, presents + (c.lost ? 1 : 3)) << c.what;
+        EXPECT_EQ(mScreen.GetPresentedPixel(2, 1), 0x123456u) << c.what;
+        Drop(primary);
+        mWindows.DestroyWindow(window);
+    }
+
+    const WindowHandle window = mWindows.CreateWindow({});
+    ASSERT_EQ(Device().SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(Device().SetDisplayMode(4, 2, 32), DD_OK);
+    DisplaySurface* primary = Primary();
+    ASSERT_NE(primary, nullptr);
+    mScreen.mOtherScreens = {{320, 0, 480, 120}};
+    EXPECT_EQ(primary->Blt(nullptr, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK) << "full screen";
 }
 
 TEST_F(DisplaySurfaceTest, FullScreenFlipShowsTheBackBufferInTheModesFormat)

@@ -234,16 +234,19 @@ TEST(Renderer3DService, CapsIdentityAndRefusals)
 }
 
 // A deferred device names its adapter without making the device; the first drawing call
-// makes it, once, and the name stays the one given.
-TEST(Renderer3DService, ADeferredDeviceIsMadeAtItsFirstUse)
+// makes it, once, and the name stays the one given. What made it is told when it goes, and
+// nothing is told of a device never made.
+TEST(Renderer3DService, ADeferredDeviceIsMadeAtItsFirstUseAndToldGoneWithIt)
 {
     AdapterIdentity3D identity;
     identity.description = "named";
     int made = 0;
-    std::unique_ptr<Renderer3D> device = CreateDeferredRenderer3D(identity, [&made] {
+    int gone = 0;
+    const auto make = [&made] {
         ++made;
         return CreateSoftwareRenderer3D();
-    });
+    };
+    std::unique_ptr<Renderer3D> device = CreateDeferredRenderer3D(identity, make, [&gone] { ++gone; });
     EXPECT_EQ(device->GetIdentity().description, "named");
     uint64_t memory = 0;
     EXPECT_FALSE(device->GetVideoMemory(&memory));
@@ -258,6 +261,13 @@ TEST(Renderer3DService, ADeferredDeviceIsMadeAtItsFirstUse)
     EXPECT_EQ(pixel, 0xFF336699u);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(device->GetIdentity().description, "named");
+    target.reset();
+    device.reset();
+    EXPECT_EQ(gone, 1);
+
+    CreateDeferredRenderer3D(identity, make, [&gone] { ++gone; }).reset();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(gone, 1);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The SDL display's present path on SDL's dummy video driver: a frame that fills the window
 // one to one goes into the window surface (converted where its format differs), later
 // frames bring it up to date where they changed, a frame that must be scaled goes through a
-// renderer, which goes again once no scaling is needed, and only frames asked to come at
-// the vertical blank have the renderer wait for it. A full-screen window shows only once
-// the display has set it up.
+// renderer, as does every frame of a window a 3D device draws in, and the renderer goes again
+// once no scaling is needed and no 3D device is left; only frames asked to come at the
+// vertical blank have the renderer wait for it. A full-screen window shows only once the
+// display has set it up.
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -74,6 +76,52 @@ protected:
                         << std::hex << shown << " for " << wanted << " at " << std::dec << x << "," << y;
             }
         }
+    }
+
+    // Draw surfaces of the display in software and with 3D on, a render target of the
+    // device's 3D renderer.
+    static constexpr uint32_t kSoftware = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    static constexpr uint32_t k3D = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+
+    // One frame as the display presents it on the window with a device of its own, which then
+    // goes: a primary clipped to the window, a draw surface of `drawCaps` filled row by row
+    // with `rowColor(y)`, copied onto the primary. True when the frame went through the
+    // window's renderer.
+    bool PresentThroughNewDevice(uint32_t drawCaps, const std::function<uint32_t(int)>& rowColor)
+    {
+        const ScreenRect client = ActiveWindowSystem().GetClientRect(mWindow);
+        const SurfaceRect dest{client.left, client.top, client.right, client.bottom};
+        DisplayDevice* device = nullptr;
+        EXPECT_EQ(SdlDisplayInstance().CreateDevice(&device, mWindow), DD_OK);
+        if (!device)
+            return false;
+        EXPECT_EQ(device->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+        SurfaceDesc desc;
+        desc.caps = DDSCAPS_PRIMARYSURFACE;
+        DisplaySurface* primary = nullptr;
+        EXPECT_EQ(device->CreateSurface(desc, &primary), DD_OK);
+        DisplayClipper* clipper = nullptr;
+        EXPECT_EQ(device->CreateClipper(&clipper), DD_OK);
+        clipper->SetWindow(mWindow);
+        primary->SetClipper(clipper);
+        clipper->Release();
+        desc.caps = drawCaps;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        DisplaySurface* draw = nullptr;
+        EXPECT_EQ(device->CreateSurface(desc, &draw), DD_OK);
+        EXPECT_EQ(draw->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITEONLY), DD_OK);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.bits) + y * desc.pitch);
+            std::fill(row, row + kWidth, rowColor(y));
+        }
+        EXPECT_EQ(draw->Unlock(), DD_OK);
+        EXPECT_EQ(primary->Blt(&dest, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        const bool viaRenderer = SDL_GetRenderer(Native()) != nullptr;
+        draw->Release();
+        primary->Release();
+        device->Release();
+        return viaRenderer;
     }
 
     WindowHandle mWindow = 0;
@@ -231,41 +279,23 @@ TEST_F(SdlDisplayTest, OnlyFramesAskedToComeAtTheBlankHaveTheRendererWait)
 TEST_F(SdlDisplayTest, ANewPrimaryOnTheSameWindowShowsItsWholeFirstFrame)
 {
     ASSERT_NE(Native(), nullptr);
-    const ScreenRect client = ActiveWindowSystem().GetClientRect(mWindow);
-    const SurfaceRect dest{client.left, client.top, client.right, client.bottom};
-    const auto presentFrame = [&](uint32_t background, uint32_t lineColor) {
-        DisplayDevice* device = nullptr;
-        ASSERT_EQ(SdlDisplayInstance().CreateDevice(&device, mWindow), DD_OK);
-        ASSERT_EQ(device->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
-        SurfaceDesc desc;
-        desc.caps = DDSCAPS_PRIMARYSURFACE;
-        DisplaySurface* primary = nullptr;
-        ASSERT_EQ(device->CreateSurface(desc, &primary), DD_OK);
-        DisplayClipper* clipper = nullptr;
-        ASSERT_EQ(device->CreateClipper(&clipper), DD_OK);
-        clipper->SetWindow(mWindow);
-        primary->SetClipper(clipper);
-        clipper->Release();
-        desc.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        DisplaySurface* draw = nullptr;
-        ASSERT_EQ(device->CreateSurface(desc, &draw), DD_OK);
-        ASSERT_EQ(draw->Lock(desc, DDLOCK_WAIT | DDLOCK_WRITEONLY), DD_OK);
-        for (int y = 0; y < kHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.bits) + y * desc.pitch);
-            std::fill(row, row + kWidth, y == 10 ? lineColor : background);
-        }
-        ASSERT_EQ(draw->Unlock(), DD_OK);
-        EXPECT_EQ(primary->Blt(&dest, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-        draw->Release();
-        primary->Release();
-        device->Release();
-    };
-    presentFrame(0x204060, 0x204060);
-    presentFrame(0, 0xFFFFFF);
+    PresentThroughNewDevice(kSoftware, [](int) { return 0x204060u; });
+    PresentThroughNewDevice(kSoftware, [](int y) { return y == 10 ? 0xFFFFFFu : 0u; });
     for (int y = 0; y < kHeight; ++y)
         ASSERT_EQ(Shown(7, y), y == 10 ? 0xFFFFFFu : 0u) << "row " << y;
+}
+
+// While a 3D device draws in the window its frames go through the window's renderer. Once
+// the device is gone (3D switched off, the display made again in software), no renderer
+// remains and the frames go to the window surface, as at a start in software.
+TEST_F(SdlDisplayTest, OnceTheWindowsThreeDDeviceIsGoneFramesGoToItsSurface)
+{
+    ASSERT_NE(Native(), nullptr);
+    EXPECT_TRUE(PresentThroughNewDevice(k3D, [](int) { return 0x204060u; }));
+    EXPECT_FALSE(PresentThroughNewDevice(kSoftware, [](int y) { return y < 20 ? 0x123456u : 0x654321u; }));
+    EXPECT_EQ(SDL_GetRenderer(Native()), nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        ASSERT_EQ(Shown(7, y), y < 20 ? 0x123456u : 0x654321u) << "row " << y;
 }
 
 TEST_F(SdlDisplayTest, ThePointerMapsThroughTheScalingWhileTheRendererDrawsElsewhere)

@@ -3,11 +3,13 @@
 
 #include "framework/app/AppIcon.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/images/MemoryImage.h"
 #include "tests/support/GoldenImage.h"
 #include "framework/graphics/D3DTester.h"
 #include "platform/CommandLine.h"
 #include "platform/SettingsStore.h"
+#include "platform/test/TestDisplay.h"
 
 #include <optional>
 
@@ -175,6 +177,71 @@ TEST_F(WindowsTest, LostDisplayIsRecreatedAtOnceWhileActiveElseOncePerSecond)
         app->Present(0);
         EXPECT_FALSE(app->mDisplayLost);
         EXPECT_EQ(app->mLastRecreateTick, 0u);
+    }
+}
+
+// The application on the real display over the memory screen, 1024 x 768.
+class RealDisplayTest : public WindowsTest {
+protected:
+    RealDisplayTest() { SetActiveDisplayBackend(&mScreen); }
+    ~RealDisplayTest() override { SetActiveDisplayBackend(nullptr); }
+
+    TestDisplay mScreen;
+};
+
+// Once the desktop's bounds change under the program (a screen added, taken away or moved),
+// its presentation fails, the display is made again at once with a primary that spans the
+// new desktop, and the next frame shows in the window wherever it lies now.
+TEST_F(RealDisplayTest, AChangedDesktopHasTheDisplayMadeAgainForIt)
+{
+    mWindows.mWorkArea = {0, 0, 1024, 768};
+    struct Case {
+        const char* what;
+        std::vector<ScreenRect> before, after; // the screens beside the first
+        int x, y;                              // the window's client area after the change
+    };
+    const Case cases[] = {
+        {"an 800 x 600 screen added at x = 1024", {}, {{1024, 0, 1824, 600}}, 1024, 0},
+        {"the second screen taken away", {{1024, 0, 1824, 600}}, {}, 100, 100},
+        {"the second screen moved below the first", {{1024, 0, 1824, 600}}, {{0, 768, 800, 1368}}, 100, 768},
+    };
+    for (const Case& c : cases) {
+        mScreen.mOtherScreens = c.before;
+        auto app = MakeApp([](TestApp& a) {
+            delete a.mDDInterface;
+            a.mDDInterface = new DDInterface(&a);
+            a.mDisplay = nullptr;
+        });
+        const auto presentFrame = [&](uint32_t color) {
+            Graphics g(app->mDDInterface->GetScreenImage());
+            g.SetColor(Color(int(color)));
+            g.FillRect(0, 0, app->mWidth, app->mHeight);
+            app->Present(0);
+        };
+        presentFrame(0x0000FF);
+        ASSERT_FALSE(app->mDisplayLost) << c.what;
+
+        mScreen.mOtherScreens = c.after;
+        mWindows.MoveWindow(app->mMainWindow, c.x, c.y);
+        const int presents = mScreen.mPresentCount;
+        presentFrame(0xFF0000);
+        EXPECT_TRUE(app->mDisplayLost) << c.what;
+        EXPECT_EQ(mScreen.mPresentCount, presents) << c.what;
+        ASSERT_NE(app->mDDInterface->mPrimarySurface, nullptr) << c.what;
+        SurfaceDesc primary;
+        app->mDDInterface->mPrimarySurface->GetSurfaceDesc(primary);
+        const ScreenRect desktop = mScreen.GetDesktopBounds();
+        EXPECT_EQ(primary.width, desktop.right) << c.what;
+        EXPECT_EQ(primary.height, desktop.bottom) << c.what;
+
+        presentFrame(0x00FF00);
+        EXPECT_FALSE(app->mDisplayLost) << c.what;
+        EXPECT_EQ(mScreen.mPresentCount, presents + 1) << c.what;
+        EXPECT_EQ(mScreen.GetPresentedWidth(), app->mWidth) << c.what;
+        // The fill blends, which may take a full channel down a little.
+        for (const uint32_t shown : {mScreen.GetPresentedPixel(0, 0),
+                                     mScreen.GetPresentedPixel(app->mWidth - 1, app->mHeight - 1)})
+            EXPECT_TRUE((shown & 0xFF00FF) == 0 && (shown >> 8 & 0xFF) >= 0xF0) << c.what << ": " << std::hex << shown;
     }
 }
 
