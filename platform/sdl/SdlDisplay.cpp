@@ -152,13 +152,15 @@ public:
         return MemoryDisplayBackend::EnterFullScreen(window, width, height, bitsPerPixel);
     }
 
-    // Every screen SDL knows of, side by side or apart, as SDL has them now: it adds a screen
-    // connected while the program runs and drops one disconnected (SDL 2.26 on X11 does not
-    // follow a screen moved, or switched off while still connected). SDL keeps them in
-    // memory, so asking costs no call to the window system.
+    // Every screen of the desktop, side by side or apart, as the window system has them now.
+    // On X11 the server's own box around them; elsewhere the screens SDL knows, which it
+    // keeps in memory, so asking costs no call to the window system.
     ScreenRect GetDesktopBounds() override
     {
         ScreenRect bounds;
+        if (X11DesktopSize(bounds.right, bounds.bottom) && bounds.right > 0 && bounds.bottom > 0)
+            return bounds;
+        bounds = {};
         for (int screen = 0; screen < SDL_GetNumVideoDisplays(); ++screen) {
             SDL_Rect place{};
             if (SDL_GetDisplayBounds(screen, &place) == 0) {

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -87,7 +89,67 @@ bool ListsAtom(Display* display, Atom list, Atom wanted)
     return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
+// The root window's size as the server last told it, on a connection of its own: SDL's
+// connection belongs to the main thread, and its event queue to SDL.
+class DesktopWatch {
+public:
+    ~DesktopWatch()
+    {
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+    }
+
+    bool Size(int& width, int& height)
+    {
+        std::lock_guard guard(mLock);
+        if (!mOpened)
+            Open();
+        if (!mDisplay)
+            return false;
+        // Only what the server has already sent is read: no round trip.
+        while (XPending(mDisplay)) {
+            XEvent event;
+            XNextEvent(mDisplay, &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(mDisplay)) {
+                mWidth = event.xconfigure.width;
+                mHeight = event.xconfigure.height;
+            }
+        }
+        width = mWidth;
+        height = mHeight;
+        return true;
+    }
+
+private:
+    void Open()
+    {
+        mOpened = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0 || !(mDisplay = XOpenDisplay(nullptr)))
+            return;
+        // Watching before asking, so that no change falls between the two.
+        const Window root = DefaultRootWindow(mDisplay);
+        XSelectInput(mDisplay, root, StructureNotifyMask);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(mDisplay, root, &attributes);
+        mWidth = attributes.width;
+        mHeight = attributes.height;
+    }
+
+    std::mutex mLock;
+    bool mOpened = false;
+    Display* mDisplay = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
 } // namespace
+
+bool X11DesktopSize(int& width, int& height)
+{
+    static DesktopWatch watch;
+    return watch.Size(width, height);
+}
 
 bool X11ClientPlace(SDL_Window* window, int& x, int& y, int& width, int& height)
 {

@@ -4,7 +4,7 @@
 // for, which a desktop without a window manager, or one that refuses full screen, never
 // grants; and it knows the pointer only from the events it has had. Kept apart so that the
 // X headers meet no other code. Works only while SDL runs on its x11 video driver; every
-// function answers false otherwise. Main thread only.
+// function answers false otherwise. Main thread only, but for `X11DesktopSize`.
 
 struct SDL_Window;
 
@@ -21,6 +21,12 @@ bool X11PointerPlace(SDL_Window* window, int& x, int& y);
 // Destroys the window (`SDL_DestroyWindow`) and leaves the pointer where it was. Off X11 it
 // only destroys the window.
 void X11DestroyKeepingPointer(SDL_Window* window);
+
+// The desktop's size: the X server's root window, which its screen extension keeps as the
+// box around every screen, so that it follows a screen added, taken away or moved (SDL 2.26
+// follows the first two only). Heard through a connection of its own that watches the root,
+// so that asking costs no round trip to the server. False off X11. Any thread.
+bool X11DesktopSize(int& width, int& height);
 
 // Whether a window manager runs. Without one, windows stay where they are made and have no
 // frame. False off X11.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A screen added to the desktop while the program runs, on an X server whose dummy video
-# driver has a screen for each of its outputs: the program's window, moved from the first
-# screen to where the next one is then switched on, shows its picture there one to one, as
-# it did on the first.
+# A screen added to the desktop while the program runs, then moved, on an X server whose
+# dummy video driver has a screen for each of its outputs: the program's window, moved from
+# the first screen to where the next one is then switched on, shows its picture there one
+# to one, as it did on the first; and again where that screen is then moved to.
 #   WindowOnAddedScreenTest.sh PROGRAM
 # Skipped (77) without the X server's dummy driver, xrandr, xdotool or python3, or where
 # that X server does not start. (A virtual X server's screens with Xinerama are fixed at its
@@ -24,8 +24,8 @@ done
 source "$here/../../../../scripts/private-home.sh"
 source "$here/PlacePictureWindow.sh"
 
-# One screen of 1280 x 1024 on output DUMMY0, and room beside it for a second. No input
-# devices are looked for: the test's input comes through XTEST.
+# One screen of 1280 x 1024 on output DUMMY0, and room beside it or below it for a second.
+# No input devices are looked for: the test's input comes through XTEST.
 cat >"$home/xorg.conf" <<'CONF'
 Section "ServerFlags"
   Option "AutoAddDevices" "false"
@@ -49,7 +49,7 @@ Section "Screen"
   SubSection "Display"
     Depth 24
     Modes "1280x1024"
-    Virtual 2304 1024
+    Virtual 2304 1792
   EndSubSection
 EndSection
 CONF
@@ -82,4 +82,10 @@ xrandr --output DUMMY1 --mode 1024x768 --right-of DUMMY0
 # desktop's display settings do after a change; plugging a real screen in tells it at once.
 xrandr --query >/dev/null
 shows_at 1280 0
+
+# The same screen moved below the first: the window waits there first, as above.
+xdotool windowmove "$window" 0 1024
+xrandr --output DUMMY1 --below DUMMY0
+xrandr --query >/dev/null
+shows_at 0 1024
 echo "passed: $(xrandr --listmonitors | tr '\n' ' ')"
