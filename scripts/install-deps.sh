@@ -18,10 +18,11 @@ packages=(
   # the content generator's colour emoji face for icons (its lettering uses DejaVu above)
   fonts-noto-color-emoji
   # a virtual X server to see the program in a window on a machine without a screen, the
-  # scripted X input of the end-to-end test, and a window manager for the full-screen test
-  xvfb xdotool openbox
+  # scripted X input of the end-to-end test, a window manager for the full-screen test, and
+  # the interpreter of the X tests' small window and pixel probes
+  xvfb xdotool openbox python3
   # an X server whose screens can be switched on while a program runs (its dummy video
-  # driver's outputs, through xrandr), for the test of a screen added to the desktop
+  # driver's outputs, through xrandr), for the test of a screen added to the desktop and moved
   xserver-xorg-video-dummy x11-xserver-utils
   # a faster clock for the program's replay of a demo longer than a test may take
   faketime
