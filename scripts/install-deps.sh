@@ -22,6 +22,8 @@ packages=(
   xvfb xdotool openbox
   # a faster clock for the program's replay of a demo longer than a test may take
   faketime
+  # the stacks of every thread of a test's program that hangs, written into the test's output
+  gdb
 )
 
 missing=()
