@@ -26,6 +26,8 @@ packages=(
   xserver-xorg-video-dummy x11-xserver-utils
   # a faster clock for the program's replay of a demo longer than a test may take
   faketime
+  # the stacks of every thread of a test's program that hangs, written into the test's output
+  gdb
 )
 
 missing=()

@@ -73,6 +73,7 @@ D3DTester::DeviceOutcome D3DTestProbe::Run(const std::string& program, uint32_t 
         return outcome;
     outcome = {};
     outcome.failureReason = "3D test process: " + ProbeFailure(probe, timeoutMs);
+    outcome.answered = probe.end != platform::ChildProcessResult::End::TimedOut;
     platform::DebugOutput(outcome.failureReason + "\n");
     return outcome;
 }

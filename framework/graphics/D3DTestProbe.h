@@ -6,9 +6,12 @@
 // software, a compiler and a rasterizer of some 60 MB that stay mapped even when the test
 // then leaves 3D off. A faulty driver may also crash or hang on its first use. So the
 // display has the part of the test that needs the device (`D3DTester::TestDevice`) run by
-// the probe: the driver goes when the probe ends, and a probe that crashes, hangs or cannot
-// start is a failed test (3D off), not a lost game. The rest of the test (cached results,
-// card lists, settings, demos) stays in the game's process.
+// the probe: the driver goes when the probe ends, and a probe that crashes or cannot start
+// is a failed test (3D off), not a lost game. A probe that does not answer within the time
+// limit is killed and gives no result at all: a hung driver and a machine too busy to let a
+// working one finish look the same from here, so that start goes without 3D and the next
+// one tests again. The rest of the test (cached results, card lists, settings, demos) stays
+// in the game's process.
 //
 // The probe makes a hidden window of its own, since it cannot share the game's connection
 // to the window system, and its renderer as the game would make it. It writes its outcome
@@ -31,9 +34,12 @@ namespace Mivo {
 
 class D3DTestProbe {
 public:
-    // How long the game waits for the probe: a device in software takes well under a second
-    // on a loaded machine.
-    static constexpr uint32_t kTimeoutMs = 5000;
+    // How long the game waits for the probe. A device in software needs under a second of
+    // processor time, but with every core busy the probe gets little of it: on a virtual X
+    // server with one busy job per core beside other builds it took 9 to 17 s where an idle
+    // machine takes under one. A minute leaves that more than three times over, and is still
+    // the most a start waits for a probe that never answers.
+    static constexpr uint32_t kTimeoutMs = 60000;
     // The probe's file name, beside the program.
     static constexpr const char* kProgramName = "mivo-probe3d";
 
@@ -42,7 +48,8 @@ public:
 
     // Runs `program` and returns its outcome. A probe that cannot start, ends by a signal or
     // with another exit code than 0, writes no whole record, or is still running after
-    // `timeoutMs` gives a failure reason beginning "3D test process: ", logged once.
+    // `timeoutMs` gives a failure reason beginning "3D test process: ", logged once; the
+    // last of these is not answered.
     static D3DTester::DeviceOutcome Run(const std::string& program, uint32_t timeoutMs);
 
     // The record for `outcome`.

@@ -93,7 +93,7 @@ void D3DTestImage::Resize(int width, int height)
     }
 }
 
-D3DTester::D3DTester(MivoAppBase* app) : mApp(app)
+D3DTester::D3DTester(MivoAppBase* app) : mProbeTimeoutMs(D3DTestProbe::kTimeoutMs), mApp(app)
 {
     if (!app)
         return;
@@ -168,15 +168,22 @@ bool D3DTester::RunTests(platform::Renderer3D* device)
 }
 
 // A warning of the device's replaces the card lists' one, as a later test's warning
-// replaces an earlier one.
+// replaces an earlier one. A probe without an answer (a machine too busy to let it finish
+// in time) tells nothing of the device: this start goes without 3D, and neither the stored
+// results nor, through the fresh flag, the stored 3D choice learn anything from it.
 void D3DTester::RunDeviceTests()
 {
     if (mProbeProgram.empty()) {
         TestDeviceHere();
         return;
     }
-    const DeviceOutcome outcome = D3DTestProbe::Run(mProbeProgram, D3DTestProbe::kTimeoutMs);
+    const DeviceOutcome outcome = D3DTestProbe::Run(mProbeProgram, mProbeTimeoutMs);
     mFailureReason = outcome.failureReason;
+    if (!outcome.answered) {
+        mWriteResults = false;
+        mFresh = false;
+        return;
+    }
     if (!outcome.warning.empty())
         mWarning = outcome.warning;
     sTestTexturesA8R8G8B8 = outcome.texturesA8R8G8B8;

@@ -69,11 +69,17 @@ public:
         std::string failureReason;
         std::string warning; // empty: the device added none to the card lists' warning
         bool texturesA8R8G8B8 = true;
+        // False when the probe gave no answer in time: the failure reason then only says why
+        // this start goes without 3D, and says nothing of the device.
+        bool answered = true;
     };
 
     // Runs the test on `device` (or restores it from the cached results) and leaves the
     // failure reason, the warning and the fresh flag set. A null device fails the test.
-    // With a probe program, `device` only names the adapter: the probe makes its own.
+    // With a probe program, `device` only names the adapter: the probe makes its own. A
+    // probe that does not answer in time leaves no result: the failure reason keeps 3D off
+    // for this start, but nothing is stored and the result is not fresh, so the stored
+    // results and the 3D choice stay as they were and the next start tests again.
     void Run(uintptr_t window, platform::Renderer3D* device);
     // Only the part that needs a device, on `device`: the test objects and the five render
     // tests. The probe program runs it and reports the outcome to `Run`.
@@ -90,6 +96,8 @@ public:
     // The probe program that tests the device in a process of its own; empty tests the
     // device given to `Run` in this process.
     std::string mProbeProgram;
+    // How long `Run` waits for the probe's answer.
+    uint32_t mProbeTimeoutMs;
     // The settings key of the cached results, "SOFTWARE\<application key>\Test3D"; empty
     // keeps no results.
     std::string mSettingsKey;

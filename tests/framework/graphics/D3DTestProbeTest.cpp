@@ -1,6 +1,6 @@
 // The 3D probe: its record written and read back, damaged records, the probe program itself
-// on SDL's dummy driver, and probes that crash, fail, hang, say nothing or cannot start, each
-// of which is a failed test rather than a lost program.
+// on SDL's dummy driver, probes that crash, fail, say nothing or cannot start, each of which
+// is a failed test rather than a lost program, and a probe that hangs, which gives no answer.
 
 #include "framework/graphics/D3DTestProbe.h"
 
@@ -22,6 +22,7 @@ void ExpectSame(const Outcome& got, const Outcome& wanted, const std::string& co
     EXPECT_EQ(got.failureReason, wanted.failureReason) << context;
     EXPECT_EQ(got.warning, wanted.warning) << context;
     EXPECT_EQ(got.texturesA8R8G8B8, wanted.texturesA8R8G8B8) << context;
+    EXPECT_EQ(got.answered, wanted.answered) << context;
 }
 
 TEST(D3DTestProbeRecord, ReadsBackAsWrittenAfterADriversChatter)
@@ -112,13 +113,13 @@ TEST_F(D3DTestProbeRun, OutcomeComesBackOnlyFromAProbeThatEndsWell)
                {"3D test process: could not start (No such file or directory)", "", true}, "missing");
 }
 
-TEST_F(D3DTestProbeRun, HangingProbeIsAFailureAtTheTimeLimit)
+TEST_F(D3DTestProbeRun, HangingProbeGivesNoAnswerAtTheTimeLimit)
 {
     const std::string probe = WriteProbe("exec sleep 30");
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = D3DTestProbe::Run(probe, 300);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    ExpectSame(outcome, {"3D test process: no answer within 300 ms", "", true}, "hanging");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ExpectSame(outcome, {"3D test process: no answer within 300 ms", "", true, false}, "hanging");
 }
 
 } // namespace

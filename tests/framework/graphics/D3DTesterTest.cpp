@@ -1,9 +1,11 @@
 // The start-up 3D test: a fresh run on SDL's software renderer, the cached results and when
 // they are reused, the card lists and driver dates, video memory, the colour checks and the
-// read-back of surface pixels, and the device tested by a probe process instead.
+// read-back of surface pixels, and the device tested by a probe process instead, whose
+// silence is no result at all.
 
 #include "framework/graphics/D3DTester.h"
 
+#include "framework/graphics/D3DTestProbe.h"
 #include "platform/DisplaySurface.h"
 #include "platform/SettingsStore.h"
 #include "tests/framework/graphics/FakeRenderer3D.h"
@@ -14,7 +16,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
+#include <sstream>
 
 namespace Mivo {
 namespace {
@@ -96,12 +101,14 @@ protected:
         const std::string& GetWarning() const { return warning; }
         bool IsFresh() const { return fresh; }
     };
-    Outcome Run(platform::Renderer3D* device, uint32_t minVidMemory = 6, const std::string& probe = "")
+    Outcome Run(platform::Renderer3D* device, uint32_t minVidMemory = 6, const std::string& probe = "",
+                uint32_t probeTimeoutMs = D3DTestProbe::kTimeoutMs)
     {
         D3DTester tester;
         tester.mSettingsKey = kKey;
         tester.mMinVidMemory = minVidMemory;
         tester.mProbeProgram = probe;
+        tester.mProbeTimeoutMs = probeTimeoutMs;
         tester.Run(0, device);
         return {tester.GetFailureReason(), tester.GetWarning(), tester.IsFresh()};
     }
@@ -115,6 +122,19 @@ protected:
         return path.string();
     }
     bool ProbeRan(const std::string& name) { return fs::exists(mFolder / (name + ".ran")); }
+    // Every stored settings file by its path, with its content.
+    std::map<std::string, std::string> StoredSettings()
+    {
+        std::map<std::string, std::string> files;
+        if (fs::exists(mFolder / "settings"))
+            for (const auto& entry : fs::recursive_directory_iterator(mFolder / "settings"))
+                if (entry.is_regular_file()) {
+                    std::ostringstream text;
+                    text << std::ifstream(entry.path()).rdbuf();
+                    files[entry.path().string()] = text.str();
+                }
+        return files;
+    }
     std::string StoredFailure()
     {
         platform::SettingValue value;
@@ -357,6 +377,40 @@ TEST_F(D3DTesterTest, ProbeRunsOnlyWhenTheCachedResultsCannotBeUsed)
     EXPECT_EQ(Run(mDevice.get(), 6, crashing).GetFailureReason(), "Not enough video memory.");
     platform::SetActiveDisplayBackend(nullptr);
     EXPECT_FALSE(ProbeRan("crashing"));
+}
+
+// A probe that does not answer in time (a busy machine, or a hung driver) leaves 3D off for
+// this start and stores nothing: whatever was stored stays as it was, the result is not
+// fresh (so the stored 3D choice stays too), and the next start runs the probe again.
+TEST_F(D3DTesterTest, ProbeWithoutAnAnswerStoresNothingAndTheNextStartTestsAgain)
+{
+    const std::string hanging = WriteProbe("hanging", "exec sleep 30");
+    const std::string passing = WriteProbe("passing", "printf 'mivo-3d-test 1\\n0 0 1\\n'");
+    const std::string crashing = WriteProbe("crashing", "kill -SEGV $$");
+    struct Case {
+        const char* stored;
+        std::function<void()> store;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a failure", [&] { Run(mDevice.get(), 6, crashing); }},
+        {"a pass for other limits", [&] { Run(mDevice.get(), 8, passing); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(mFolder / "settings");
+        c.store();
+        const std::map<std::string, std::string> before = StoredSettings();
+        const Outcome silent = Run(mDevice.get(), 6, hanging, 300);
+        EXPECT_EQ(silent.GetFailureReason(), "3D test process: no answer within 300 ms") << c.stored;
+        EXPECT_FALSE(silent.IsFresh()) << c.stored;
+        EXPECT_EQ(StoredSettings(), before) << c.stored;
+
+        fs::remove(mFolder / "passing.ran");
+        const Outcome next = Run(mDevice.get(), 6, passing);
+        EXPECT_TRUE(ProbeRan("passing")) << c.stored << ": the next start tests again";
+        EXPECT_EQ(next.GetFailureReason(), "") << c.stored;
+        EXPECT_EQ(StoredFailure(), "") << c.stored;
+    }
 }
 
 } // namespace

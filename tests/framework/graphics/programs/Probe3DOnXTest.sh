@@ -34,7 +34,7 @@ game=$!
 why=$(await_loading "$log" "$game") || fail "$why"
 
 results=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle/Test3D.settings
-[[ -f $results ]] || fail "no stored 3D test result"
+[[ -f $results ]] || fail "no stored 3D test result $(grep -m 1 '3D test process' "$log" || true)"
 if grep -q '^sz "FailureReason" "3D test process' "$results"; then fail "the probe failed: $(cat "$results")"; fi
 driver=$(grep -i -e libLLVM -e '_dri\.so' -e libgallium "/proc/$game/maps" | awk '{ print $6 }' | sort -u || true)
 [[ -z $driver ]] || fail "the game's process holds the 3D driver: $driver"
