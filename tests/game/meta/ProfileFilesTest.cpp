@@ -636,6 +636,57 @@ TEST_F(ProfileFilesTest, ADamagedNameLeavesThePlayerTheListsName)
     }
 }
 
+// A save copied from Bob's file to Ann's names Bob (also when written in other letters):
+// Ann keeps the name of the list, so each player is listed once and her saves go to her own
+// file, never over Bob's.
+TEST_F(ProfileFilesTest, AFileNamingAnotherPlayerLeavesThePlayerTheListsName)
+{
+    for (const char* stored : {"copied", "BOB"}) {
+        fs::remove_all(mFolder / "Users");
+        UserManager users;
+        users.Load(ListPath());
+        for (const wchar_t* name : {L"Ann", L"Bob"}) {
+            auto user = std::make_unique<UserRecord>();
+            user->name = name;
+            users.AddUser(std::move(user));
+        }
+        users.AddMoney(7);
+        ASSERT_TRUE(users.Save());
+        const std::vector<uint8_t> bob = ReadFile("Users/Bob.dat");
+        if (stored == std::string("copied")) {
+            fs::copy_file(PathOf("Users/Bob.dat"), PathOf("Users/Ann.dat"));
+        } else {
+            UserRecord renamed = *users.GetUser(1);
+            renamed.name = StringToWString(stored);
+            Buffer bytes;
+            users.WriteUser(&renamed, bytes);
+            std::vector<uint8_t> file = BytesOf(bytes);
+            WriteFile("Users/Ann.dat", std::string(file.begin(), file.end()));
+        }
+        users.SetCurrentUser(0);
+        Buffer list;
+        users.WriteUserList(list);
+        std::vector<uint8_t> listBytes = BytesOf(list);
+        WriteFile("Users/users.dat", std::string(listBytes.begin(), listBytes.end()));
+
+        testing::internal::CaptureStderr();
+        auto reloaded = Reload();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(reloaded->GetUserCount(), 2) << stored;
+        EXPECT_EQ(reloaded->GetUser(0)->name, L"Ann") << stored;
+        EXPECT_EQ(reloaded->GetUser(1)->name, L"Bob") << stored;
+        EXPECT_EQ(reloaded->GetMoney(), 7) << stored << ": the rest of the file is read";
+        EXPECT_NE(log.find("another player"), std::string::npos) << log;
+
+        reloaded->AddMoney(1);
+        ASSERT_TRUE(reloaded->Save()) << stored;
+        EXPECT_EQ(ReadFile("Users/Bob.dat"), bob) << stored << ": Bob's file was saved over";
+        auto again = Reload();
+        EXPECT_EQ(again->GetUser(0)->name, L"Ann") << stored;
+        EXPECT_EQ(again->GetMoney(), 8) << stored;
+    }
+}
+
 TEST_F(ProfileFilesTest, NothingIsWrittenBeforeTheListIsNamedOrWhenItCannotBeRead)
 {
     UserManager users;
