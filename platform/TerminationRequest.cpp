@@ -1,118 +1,79 @@
 #include "platform/TerminationRequest.h"
 
-#include "platform/CrashCatcher.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
+#include <time.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace platform {
 namespace {
 
-// How often the watcher looks whether the pump has taken the request.
-constexpr int kLookEveryMs = 50;
+// The signals handled, each with a timer that sends it again. The handler goes back to the
+// signal's default action as it runs (SA_RESETHAND), so the signal sent again, like a second
+// request from outside, ends the process. No thread is needed, and only calls that a signal
+// handler may make are made after a request.
+constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// Only what a signal handler may touch, and nothing with a destructor: the watcher may still
-// run while the program's statics are destroyed at its end.
 std::atomic<int> gRequest{0}; // the signal of the first request; 0 before any
 std::atomic<bool> gTaken{false};
-int gWake[2] = {-1, -1}; // the handler writes the signal's number, one byte per request
+timer_t gRepeat[kSignalCount];
+bool gHandled[kSignalCount] = {};
 int gTakeWithinMs = 0;
 int gEndWithinMs = 0;
+
+int IndexOf(int signal)
+{
+    for (int i = 0; i < kSignalCount; ++i)
+        if (kSignals[i] == signal)
+            return i;
+    return -1;
+}
+
+// Sends `signal` again after `ms` (at once for 0), unless the process ends before.
+void RepeatAfter(int signal, int ms)
+{
+    const int i = IndexOf(signal);
+    if (i < 0 || !gHandled[i])
+        return;
+    itimerspec when{};
+    when.it_value.tv_sec = ms / 1000;
+    when.it_value.tv_nsec = (ms % 1000) * 1000000L + 1; // a zero time would disarm the timer
+    timer_settime(gRepeat[i], 0, &when, nullptr);
+}
 
 void OnTerminationSignal(int signal)
 {
     const int saved = errno;
-    int none = 0;
-    gRequest.compare_exchange_strong(none, signal);
-    const auto byte = static_cast<unsigned char>(signal);
-    (void)!write(gWake[1], &byte, 1);
+    int first = 0;
+    if (gRequest.compare_exchange_strong(first, signal))
+        RepeatAfter(signal, gTakeWithinMs);
+    else
+        RepeatAfter(first, 0); // a second request, by the other signal
     errno = saved;
 }
 
-// Waits at most `ms` (-1: without a limit) for a request; true when one came. A forked copy
-// of the program (a message box's) shares the pipe: its request counts as the program's.
-bool AwaitRequest(int ms)
+// Only a signal at its default action is handled.
+void Handle(int index)
 {
-    pollfd wake{gWake[0], POLLIN, 0};
-    int ready = 0;
-    do
-        ready = poll(&wake, 1, ms);
-    while (ready < 0 && errno == EINTR);
-    unsigned char byte = 0;
-    if (ready <= 0 || read(gWake[0], &byte, 1) != 1)
-        return false;
-    int none = 0;
-    gRequest.compare_exchange_strong(none, byte);
-    return true;
-}
-
-[[noreturn]] void EndProcess()
-{
-    const int signal = gRequest.load();
-    static const char kLine[] = "The program did not close after a termination request: it is ended\n";
-    (void)!write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
-    _exit(128 + signal);
-}
-
-int MsSince(std::chrono::steady_clock::time_point start)
-{
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-// Ends the process once `limitMs` have passed since `start` or at a further request, and
-// returns as soon as `done` holds.
-void EndUnless(const std::atomic<bool>& done, std::chrono::steady_clock::time_point start, int limitMs)
-{
-    while (!done) {
-        const int left = limitMs - MsSince(start);
-        if (left <= 0 || AwaitRequest(std::min(left, kLookEveryMs)))
-            EndProcess();
-    }
-}
-
-void Watch()
-{
-    PrepareThreadForCrashes();
-    while (!AwaitRequest(-1)) {
-    }
-    EndUnless(gTaken, std::chrono::steady_clock::now(), gTakeWithinMs);
-    const std::atomic<bool> never{false};
-    EndUnless(never, std::chrono::steady_clock::now(), gEndWithinMs);
-}
-
-// Only a signal at its default action is handled; the handler goes back to the default
-// action as it runs, so a second request of the same signal ends the process at once.
-void Handle(int signal)
-{
+    const int signal = kSignals[index];
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) ||
         current.sa_handler != SIG_DFL)
+        return;
+    sigevent repeat{};
+    repeat.sigev_notify = SIGEV_SIGNAL;
+    repeat.sigev_signo = signal;
+    if (timer_create(CLOCK_MONOTONIC, &repeat, &gRepeat[index]) != 0)
         return;
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    gHandled[index] = true; // before the handler can run
+    gHandled[index] = sigaction(signal, &action, nullptr) == 0;
 }
 
 } // namespace
@@ -121,19 +82,20 @@ void InstallTerminationWatch(int takeWithinMs, int endWithinMs)
 {
     static std::once_flag once;
     std::call_once(once, [&] {
-        if (pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
         gTakeWithinMs = takeWithinMs;
         gEndWithinMs = endWithinMs;
-        std::thread(Watch).detach();
-        Handle(SIGTERM);
-        Handle(SIGINT);
+        for (int i = 0; i < kSignalCount; ++i)
+            Handle(i);
     });
 }
 
 bool TakeTerminationRequest()
 {
-    return gRequest.load() != 0 && !gTaken.exchange(true);
+    const int signal = gRequest.load();
+    if (signal == 0 || gTaken.exchange(true))
+        return false;
+    RepeatAfter(signal, gEndWithinMs);
+    return true;
 }
 
 } // namespace platform

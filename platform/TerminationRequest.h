@@ -12,15 +12,16 @@
 // A signal that already has a handler, or that the program was started with ignored (SIGINT
 // of a job started in the background), is left as it is.
 //
-// Threads: any thread may install; a thread of its own watches the bounds; the pump's thread
-// takes the request.
+// No thread of its own: a timer sends the request's signal again once a bound has passed,
+// and by then that signal has its default action. Threads: any thread may install; the
+// pump's thread takes the request.
 
 namespace platform {
 
 constexpr int kTerminationTakeWithinMs = 5000;
 constexpr int kTerminationEndWithinMs = 30000;
 
-// Installs the handlers and the watching thread; later calls do nothing.
+// Installs the handlers and their timers; later calls do nothing.
 void InstallTerminationWatch(int takeWithinMs = kTerminationTakeWithinMs,
                              int endWithinMs = kTerminationEndWithinMs);
 
