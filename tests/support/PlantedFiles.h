@@ -6,9 +6,9 @@
 // Usage: `for (const Planted& planted : NonRegularFiles())` plant each under the name with
 // `planted.make(path)`; keep a `PipeWatch` on the path while the code under test reads it.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
