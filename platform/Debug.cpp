@@ -1,7 +1,7 @@
 #include "platform/Debug.h"
 
+#include "platform/FileInternal.h"
 #include "platform/FileSystem.h"
-#include "platform/FileWriteInternal.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "platform/File.h"
 
+#include "platform/FileInternal.h"
 #include "platform/FileSystem.h"
-#include "platform/FileWriteInternal.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,17 +29,39 @@ void ReportFileSizeLimitAsError()
     });
 }
 
+int OpenRegularForReading(const std::string& resolved)
+{
+    // Looked at before it is opened, so that a device is never opened at all; and again once
+    // open, as the name may have been given to something else in between.
+    struct stat st;
+    if (stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::unique_ptr<File> File::OpenRead(std::string_view path)
 {
-    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularForReading(ResolvePath(path));
+    return fd < 0 ? nullptr : std::unique_ptr<File>(new File(fd));
+}
+
+std::FILE* OpenReadStream(std::string_view path, const char* mode)
+{
+    int fd = OpenRegularForReading(ResolvePath(path));
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::FILE* stream = fdopen(fd, mode);
+    if (!stream)
         close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<File>(new File(fd));
+    return stream;
 }
 
 std::unique_ptr<File> File::Create(std::string_view path)

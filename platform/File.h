@@ -7,6 +7,7 @@
 // `File` objects may be used from separate threads.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,8 +16,8 @@ namespace platform {
 
 class File {
 public:
-    // An existing regular file opened for reading; null when it is missing, is a folder or
-    // cannot be read.
+    // An existing regular file opened for reading; null when it is missing, cannot be read
+    // or is no regular file (a folder, a pipe, a device). Opening never waits.
     static std::unique_ptr<File> OpenRead(std::string_view path);
     // A file created for writing, emptied when it exists; null on failure. A write beyond
     // the process's file-size limit then fails instead of ending the program.
@@ -45,6 +46,10 @@ private:
     explicit File(int descriptor) : fd(descriptor) {}
     int fd;
 };
+
+// The C library's stream on an existing regular file, opened for reading with `mode` ("r",
+// "rb", "rt"); null as for `File::OpenRead`, or when the mode is not one for reading.
+std::FILE* OpenReadStream(std::string_view path, const char* mode);
 
 // Makes a read-only file writable for its owner. Symbolic links are left alone. False when
 // the file's attributes cannot be read.

@@ -1,8 +1,8 @@
 #include "platform/MappedFile.h"
 
+#include "platform/FileInternal.h"
 #include "platform/FileSystem.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +14,12 @@ namespace platform {
 
 std::unique_ptr<MappedFile> MappedFile::Open(std::string_view path)
 {
-    std::string resolved = ResolvePath(path);
-    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularForReading(ResolvePath(path));
     if (fd < 0)
         return nullptr;
     struct stat st;
     void* view = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
         view = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (view == MAP_FAILED) {
         close(fd);

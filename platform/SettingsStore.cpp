@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
@@ -10,10 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 namespace platform {
 
@@ -189,11 +190,26 @@ void ParseLine(std::string_view line, KeyValues& values)
         values[*name] = std::move(*value);
 }
 
-std::optional<KeyValues> LoadKey(const std::string& file)
+// The whole file, or nullopt when it will not open: only a regular file opens (a pipe
+// planted under the name would otherwise hold the reader until something writes to it).
+std::optional<std::string> ReadKeyFile(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<File> in = File::OpenRead(file);
     if (!in)
         return std::nullopt;
+    std::string bytes(in->Size().value_or(0), '\0');
+    uint32_t count = 0;
+    in->Read(bytes.data(), uint32_t(bytes.size()), count);
+    bytes.resize(count);
+    return bytes;
+}
+
+std::optional<KeyValues> LoadKey(const std::string& file)
+{
+    std::optional<std::string> bytes = ReadKeyFile(file);
+    if (!bytes)
+        return std::nullopt;
+    std::istringstream in(*bytes);
     KeyValues values;
     std::string line;
     while (std::getline(in, line)) {

@@ -2,6 +2,7 @@
 
 #include "framework/resources/PackFormat.h"
 #include "platform/Debug.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
 
@@ -44,7 +45,10 @@ bool IsSeparator(char c)
 
 PakFileHandle* DiskOpen(std::string_view name, const char* mode)
 {
-    std::FILE* file = std::fopen(platform::ResolvePath(name).c_str(), mode);
+    // Only a regular file is read: a pipe, folder or device under a data file's name is a
+    // file that will not open, and waiting for a pipe's writer would hold the reader for good.
+    std::FILE* file = IsReadingMode(mode) ? platform::OpenReadStream(name, mode)
+                                          : std::fopen(platform::ResolvePath(name).c_str(), mode);
     if (!file)
         return nullptr;
     auto* handle = new PakFileHandle;

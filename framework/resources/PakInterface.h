@@ -5,7 +5,8 @@
 // Its operations copy stdio's: a reader written against fopen/fread/fgetc works unchanged on
 // pack entries. Only the reading modes "r", "rb" and "rt" look in the packs; every other mode
 // opens the disk file, so files are only ever written to the disk. On the disk a name may use
-// either separator and any letter case.
+// either separator and any letter case, and the reading modes open only a regular file: a
+// folder, pipe or device there will not open, and opening never waits.
 //
 // Pack entries are read from their pack file at their offset, descrambled byte by byte;
 // reading one never copies the pack. A pack cut short while mounted gives short reads (and

@@ -92,7 +92,8 @@ public:
     bool WriteUser(const UserRecord* record, Buffer& buffer);
     // Reads a player file's bytes into `record` and hands its volumes to the application;
     // always true. Fields past the end of the data read as 0. A stored name that cannot be
-    // a player's (see `PlayerFilePath`) leaves the record's name as it was.
+    // a player's (see `PlayerFilePath`), or that names another player of the list, leaves
+    // the record's name as it was.
     bool ReadUser(UserRecord* record, Buffer& buffer);
     // The player file of `name`, or "" when the name cannot be one: empty in its 8-bit form,
     // "." or "..", holding '/', '\' or a control byte, or naming the user list itself.
@@ -187,10 +188,13 @@ private:
     bool GoalsMet(const ProgressRecord& progress) const;
     // What reading a player file found amiss, for the log.
     struct ReadFindings {
-        bool ranShort = false;    // the data ended early
-        bool nameRefused = false; // the stored name cannot be a player's; it was not taken
+        bool ranShort = false;   // the data ended early
+        std::string nameRefusal; // why the stored name was not taken; "" when it was
         std::string storedName;
     };
+    // Why `storedName`, read from `record`'s file, cannot become its name: it cannot be a
+    // player's, or it names another player of the list; "" when it can.
+    std::string NameRefusal(const UserRecord& record, const std::wstring& storedName) const;
     // Reads a player file's bytes with saving held off.
     ReadFindings ReadWholeUser(UserRecord& record, Buffer& buffer);
     void ReadUserFields(UserRecord& record, meta::BoundedReader& in, ReadFindings& findings);

@@ -230,9 +230,9 @@ bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
                   path + ".bad\"");
         gMivoAppBase->WriteBufferToFile(path + ".bad", buffer);
     }
-    if (findings.nameRefused)
-        meta::Log("Profiles: \"" + path + "\" names its player \"" + meta::Printable(findings.storedName) +
-                  "\", which cannot be a player's name; the player keeps the name of the list");
+    if (!findings.nameRefusal.empty())
+        meta::Log("Profiles: \"" + path + "\" names its player \"" + meta::Printable(findings.storedName) + "\", " +
+                  findings.nameRefusal + "; the player keeps the name of the list");
     if (std::string fields = OutOfRangeFields(record); !fields.empty())
         meta::Log("Profiles: \"" + path + "\" holds values out of range (" + fields + "); they are kept as read");
     return true;
@@ -365,6 +365,21 @@ void UserManager::WriteBoardBlocks(const ProgressRecord& progress, Buffer& buffe
         WriteDefaultBonuses(buffer);
 }
 
+// A damaged name would leave the player without a file to save to, and the name of another
+// player of the list (a file copied from that player's) would list that player twice and
+// save over the other's file: either way the name the player was listed under stays. A
+// name only written differently is the player's own.
+std::string UserManager::NameRefusal(const UserRecord& record, const std::wstring& storedName) const
+{
+    if (PlayerFilePath(storedName).empty())
+        return "which cannot be a player's name";
+    const std::wstring wanted = StringToLower(storedName);
+    for (const auto& user : mUsers)
+        if (user.get() != &record && StringToLower(user->name) == wanted)
+            return "the name of another player of the list";
+    return {};
+}
+
 bool UserManager::ReadUser(UserRecord* record, Buffer& buffer)
 {
     if (record)
@@ -389,12 +404,10 @@ UserManager::ReadFindings UserManager::ReadWholeUser(UserRecord& record, Buffer&
 void UserManager::ReadUserFields(UserRecord& record, meta::BoundedReader& in, ReadFindings& findings)
 {
     ProgressRecord& p = record.progress;
-    // A damaged name would leave the player without a file to save to, so the name the
-    // player was listed under stays.
     findings.storedName = in.String();
     std::wstring storedName = StringToWString(findings.storedName);
-    findings.nameRefused = PlayerFilePath(storedName).empty();
-    if (!findings.nameRefused)
+    findings.nameRefusal = NameRefusal(record, storedName);
+    if (findings.nameRefusal.empty())
         record.name = storedName;
     record.sfxVolume = ReadScaled(in);
     record.musicVolume = ReadScaled(in);

@@ -1,7 +1,8 @@
 // SDL2 back end of the window system. Each SDL event becomes the window message the
 // program expects, with the parameters packed as the message defines them:
 //
-//   window close box, SDL_QUIT      WM_CLOSE
+//   window close box, SDL_QUIT,     WM_CLOSE
+//   a termination request
 //   shown, exposed                  WM_PAINT
 //   moved                           WM_MOVE (client position)
 //   minimized / maximized / restored, resized   WM_SIZE (SIZE_*, client size)
@@ -18,6 +19,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/Debug.h"
+#include "platform/TerminationRequest.h"
 #include "platform/Utf8.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/X11ScreenSaver.h"
@@ -123,7 +125,10 @@ class SdlWindowSystem final : public WindowSystem {
 public:
     SdlWindowSystem()
     {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+        // Termination requests come through the program's own watch, which also ends a
+        // program that cannot act on them; the pump hands them on as SDL's handlers did.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        InstallTerminationWatch();
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // The program decides when the screen saver may start (`AllowScreenSaver`).
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -378,6 +383,8 @@ void SdlWindowSystem::SettlePlace(WindowRecord& record)
 
 void SdlWindowSystem::PumpNative()
 {
+    if (TakeTerminationRequest())
+        PostToAll(WM_CLOSE);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -8,7 +8,8 @@
 // [X] keys as virtual-key messages, typed text and control keys as character messages,
 //     Alt combinations as system-key messages, mouse with double clicks, wheel in 120ths
 // [X] activation, minimize, maximize, move and close box as window messages
-// [X] a termination request (SIGINT, SIGTERM) closes the program's windows
+// [X] a termination request (SIGINT, SIGTERM) closes the program's windows; one that the
+//     program cannot act on still ends it (platform/TerminationRequest.h)
 // [X] mouse capture, cursor position, monochrome and system cursors, message boxes (the
 //     debug output when none can show)
 // [ ] the invisible window has no native side: it only receives messages

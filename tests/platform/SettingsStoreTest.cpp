@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/AtomicFile.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,22 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsRead)
     EXPECT_TRUE(platform::ReadSetting("SOFTWARE\\Game", "Good", &read));
     for (const char* name : {"TooBig", "Open", "Odd"})
         EXPECT_FALSE(platform::ReadSetting("SOFTWARE\\Game", name, &read)) << name;
+}
+
+// What a damaged folder may hold under a settings file's name reads as no file, and reading
+// never waits on it.
+TEST_F(SettingsStoreTest, ASettingsFileThatIsNoFileReadsAsNone)
+{
+    std::filesystem::create_directories(mRoot + "/SOFTWARE");
+    const std::filesystem::path file = mRoot + "/SOFTWARE/Game.settings";
+    for (const Mivo::test::Planted& planted : Mivo::test::NonRegularFiles()) {
+        std::filesystem::remove_all(file);
+        ASSERT_TRUE(planted.make(file)) << planted.what;
+        Mivo::test::PipeWatch watch(file);
+        SettingValue read;
+        EXPECT_FALSE(platform::ReadSetting("SOFTWARE\\Game", "Muted", &read)) << planted.what;
+        EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << planted.what;
+    }
 }
 
 TEST_F(SettingsStoreTest, HandEditsWithCrLfAreReadAndKeptOnTheNextWrite)

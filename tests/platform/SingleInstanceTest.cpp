@@ -125,6 +125,44 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsHolderAndNoForkedCopyKeepsIt)
     kill(copy, SIGKILL);
 }
 
+// Once the first copy is gone, whether it ended or was killed (its socket left behind), a
+// later copy finds the lock free and has nobody to notify.
+TEST_F(SingleInstanceTest, NotifyingFailsOnceTheFirstCopyIsGone)
+{
+    const std::filesystem::path data = mFolder / "data";
+    for (const bool killed : {false, true}) {
+        const char* how = killed ? "killed" : "ended";
+        if (killed) {
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t first = fork();
+            if (first == 0) {
+                SingleInstance guard("Solo", data.string());
+                const char listening = guard.Listen([] {}) ? 1 : 0;
+                (void)!write(ready[1], &listening, 1);
+                pause();
+                _exit(0);
+            }
+            char listening = 0;
+            EXPECT_EQ(read(ready[0], &listening, 1), 1);
+            close(ready[0]);
+            close(ready[1]);
+            kill(first, SIGKILL);
+            waitpid(first, nullptr, 0);
+            ASSERT_EQ(listening, 1) << "the first copy did not listen";
+        } else {
+            SingleInstance first("Solo", data.string());
+            ASSERT_TRUE(first.Listen([] {}));
+        }
+        EXPECT_EQ(InSession("later", [&] {
+                      SingleInstance later("Solo", data.string());
+                      return !later.AlreadyRunning() && !later.NotifyFirst() ? 0 : 1;
+                  }),
+                  0)
+            << "the first copy " << how << ", yet a later one found it running or notified it";
+    }
+}
+
 // A socket address holds about a hundred characters; a data folder may be longer.
 TEST_F(SingleInstanceTest, ALongDataFolderStillCarriesTheNotice)
 {

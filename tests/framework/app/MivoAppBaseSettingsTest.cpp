@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/LinkOpener.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,18 @@ TEST_F(SettingsTest, OnlyANameWithNothingBehindItIsMissing)
         EXPECT_EQ(app->IsFileMissing(path), missing) << name;
         Buffer buffer;
         EXPECT_EQ(app->FileExists(path) && app->ReadBufferFromFile(path, &buffer), name == "SAVE.DAT") << name;
+    }
+    // Anything but a regular file is there but will not open, and opening never waits on it.
+    for (const Planted& planted : NonRegularFiles()) {
+        const std::filesystem::path at = data / "planted.dat";
+        std::filesystem::remove_all(at);
+        ASSERT_TRUE(planted.make(at)) << planted.what;
+        PipeWatch watch(at);
+        Buffer buffer;
+        EXPECT_FALSE(app->IsFileMissing(at.string())) << planted.what;
+        EXPECT_FALSE(app->FileExists(at.string())) << planted.what;
+        EXPECT_FALSE(app->ReadBufferFromFile(at.string(), &buffer)) << planted.what;
+        EXPECT_EQ(watch.Waiters(), 0) << "opening waited on " << planted.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/meta/UserManager.h"
 #include "platform/AtomicFile.h"
 #include "tests/support/PausedWrite.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -406,34 +407,40 @@ private:
     rlimit mSaved{};
 };
 
-// A player file that is there but will not open is not a new player: the player is told,
-// and no save writes a new profile over it. Once it reads again, so does saving.
-TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
+// What may stand under a profile file's name so that it will not open: anything but a
+// regular file, a link that loops, and (unless the superuser runs the test, who may open any
+// file) a file without the right to read it.
+std::vector<Planted> Breakages()
 {
-    struct Breakage {
-        const char* what;
-        bool (*apply)(const fs::path& file);
-    };
-    std::vector<Breakage> breakages = {
-        {"a folder in its place", [](const fs::path& f) { return fs::create_directory(f); }},
-        {"a link that loops", [](const fs::path& f) { return fs::create_symlink(f.filename(), f), true; }},
-    };
-    if (geteuid() != 0) // the superuser may open any file
+    std::vector<Planted> breakages = NonRegularFiles();
+    breakages.push_back(
+        {"a link that loops", [](const fs::path& f) { return fs::create_symlink(f.filename(), f), true; }});
+    if (geteuid() != 0)
         breakages.push_back({"no right to read it", [](const fs::path& f) {
                                  std::ofstream(f) << "x";
                                  fs::permissions(f, fs::perms::none);
                                  return true;
                              }});
+    return breakages;
+}
+
+// A player file that is there but will not open is not a new player: the player is told,
+// and no save writes a new profile over it. Once it reads again, so does saving. Reading
+// never waits on it.
+TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
+{
     const fs::path file = PathOf("Users/Ann.dat");
     const fs::path kept = PathOf("Users/Ann.kept");
-    for (const Breakage& breakage : breakages) {
+    for (const Planted& breakage : Breakages()) {
         fs::remove_all(mFolder / "Users");
         fs::create_directories(mFolder / "Users");
         UserManager users;
         users.Load(ListPath());
         const std::vector<uint8_t> saved = SaveAnnWithProgress(users);
         fs::rename(file, kept);
-        ASSERT_TRUE(breakage.apply(file)) << breakage.what;
+        ASSERT_TRUE(breakage.make(file)) << breakage.what;
+        const fs::file_type planted = fs::symlink_status(file).type();
+        PipeWatch watch(file);
 
         auto reloaded = Reload();
         EXPECT_EQ(reloaded->GetUserCount(), 1) << breakage.what;
@@ -443,9 +450,10 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->TakeSaveWarning()) << breakage.what << ": told once";
-        EXPECT_TRUE(fs::is_symlink(file) || fs::is_directory(file) || fs::file_size(file) == 1) << breakage.what;
+        EXPECT_EQ(fs::symlink_status(file).type(), planted) << breakage.what;
+        EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << breakage.what;
 
-        fs::remove(file);
+        fs::remove_all(file);
         fs::rename(kept, file);
         ASSERT_TRUE(reloaded->LoadCurrentUser()) << breakage.what;
         EXPECT_EQ(reloaded->GetMoney(), 598) << breakage.what;
@@ -455,30 +463,54 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
     }
 }
 
-// The list that will not open at start (too many files open) reads as no players, but a
-// player made then does not write a list of one over the real list.
+// The list that will not open at start (too many files open, or anything but a file under
+// its name) reads as no players, but a player made then does not write a list of one over
+// the real list.
 TEST_F(ProfileFilesTest, AListThatWillNotOpenIsNeverSavedOver)
 {
     AddPlayer(L"Ann");
     AddPlayer(L"Bob");
     ASSERT_TRUE(mUsers.Save());
     const std::vector<uint8_t> list = ReadFile("Users/users.dat");
+    const fs::path kept = PathOf("Users/users.kept");
 
-    UserManager users;
-    {
-        DescriptorsRunOut none;
-        EXPECT_FALSE(users.Load(ListPath()));
+    struct Start {
+        std::string what;
+        std::function<bool(UserManager&)> load;
+    };
+    std::vector<Start> starts = {{"too many files open", [&](UserManager& users) {
+                                      DescriptorsRunOut none;
+                                      return users.Load(ListPath());
+                                  }}};
+    for (const Planted& breakage : Breakages())
+        starts.push_back({breakage.what, [&, breakage](UserManager& users) {
+                              fs::rename(ListPath(), kept);
+                              return breakage.make(ListPath()) && users.Load(ListPath());
+                          }});
+    for (const Start& start : starts) {
+        PipeWatch watch(ListPath());
+        UserManager users;
+        EXPECT_FALSE(start.load(users)) << start.what;
+        EXPECT_EQ(users.GetUserCount(), 0) << start.what;
+        EXPECT_TRUE(users.TakeSaveWarning()) << start.what;
+        const fs::file_type planted = fs::symlink_status(ListPath()).type();
+        auto cid = std::make_unique<UserRecord>();
+        cid->name = L"Cid";
+        users.AddUser(std::move(cid));
+        EXPECT_FALSE(users.Save()) << start.what;
+        EXPECT_FALSE(users.TakeSaveWarning()) << start.what;
+        EXPECT_EQ(fs::symlink_status(ListPath()).type(), planted) << start.what;
+        EXPECT_TRUE(Exists("Users/Cid.dat")) << start.what << ": the player's own file is saved all the same";
+        EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << start.what;
+
+        if (fs::exists(kept)) {
+            fs::remove_all(ListPath());
+            fs::rename(kept, ListPath());
+        }
+        fs::remove(PathOf("Users/Cid.dat"));
+        EXPECT_EQ(ReadFile("Users/users.dat"), list) << start.what;
+        EXPECT_EQ(Reload()->GetUserCount(), 2) << start.what;
     }
-    EXPECT_EQ(users.GetUserCount(), 0);
-    EXPECT_TRUE(users.TakeSaveWarning());
-    auto cid = std::make_unique<UserRecord>();
-    cid->name = L"Cid";
-    users.AddUser(std::move(cid));
-    EXPECT_FALSE(users.Save());
-    EXPECT_FALSE(users.TakeSaveWarning());
-    EXPECT_EQ(ReadFile("Users/users.dat"), list);
-    EXPECT_TRUE(Exists("Users/Cid.dat")) << "the player's own file is saved all the same";
-    EXPECT_EQ(Reload()->GetUserCount(), 2);
 }
 
 // A save that fails (a full disk, the players' folder gone) leaves the old files and says
@@ -601,6 +633,57 @@ TEST_F(ProfileFilesTest, ADamagedNameLeavesThePlayerTheListsName)
 
         EXPECT_TRUE(reloaded->Save()) << stored;
         EXPECT_EQ(Reload()->GetUser(0)->name, expected) << stored;
+    }
+}
+
+// A save copied from Bob's file to Ann's names Bob (also when written in other letters):
+// Ann keeps the name of the list, so each player is listed once and her saves go to her own
+// file, never over Bob's.
+TEST_F(ProfileFilesTest, AFileNamingAnotherPlayerLeavesThePlayerTheListsName)
+{
+    for (const char* stored : {"copied", "BOB"}) {
+        fs::remove_all(mFolder / "Users");
+        UserManager users;
+        users.Load(ListPath());
+        for (const wchar_t* name : {L"Ann", L"Bob"}) {
+            auto user = std::make_unique<UserRecord>();
+            user->name = name;
+            users.AddUser(std::move(user));
+        }
+        users.AddMoney(7);
+        ASSERT_TRUE(users.Save());
+        const std::vector<uint8_t> bob = ReadFile("Users/Bob.dat");
+        if (stored == std::string("copied")) {
+            fs::copy_file(PathOf("Users/Bob.dat"), PathOf("Users/Ann.dat"));
+        } else {
+            UserRecord renamed = *users.GetUser(1);
+            renamed.name = StringToWString(stored);
+            Buffer bytes;
+            users.WriteUser(&renamed, bytes);
+            std::vector<uint8_t> file = BytesOf(bytes);
+            WriteFile("Users/Ann.dat", std::string(file.begin(), file.end()));
+        }
+        users.SetCurrentUser(0);
+        Buffer list;
+        users.WriteUserList(list);
+        std::vector<uint8_t> listBytes = BytesOf(list);
+        WriteFile("Users/users.dat", std::string(listBytes.begin(), listBytes.end()));
+
+        testing::internal::CaptureStderr();
+        auto reloaded = Reload();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(reloaded->GetUserCount(), 2) << stored;
+        EXPECT_EQ(reloaded->GetUser(0)->name, L"Ann") << stored;
+        EXPECT_EQ(reloaded->GetUser(1)->name, L"Bob") << stored;
+        EXPECT_EQ(reloaded->GetMoney(), 7) << stored << ": the rest of the file is read";
+        EXPECT_NE(log.find("another player"), std::string::npos) << log;
+
+        reloaded->AddMoney(1);
+        ASSERT_TRUE(reloaded->Save()) << stored;
+        EXPECT_EQ(ReadFile("Users/Bob.dat"), bob) << stored << ": Bob's file was saved over";
+        auto again = Reload();
+        EXPECT_EQ(again->GetUser(0)->name, L"Ann") << stored;
+        EXPECT_EQ(again->GetMoney(), 8) << stored;
     }
 }
 

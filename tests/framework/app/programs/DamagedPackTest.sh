@@ -3,8 +3,9 @@
 # file) as a player's machine may hold it:
 # - without a display, the fatal error names the damaged pack and the exit code is not 0;
 # - on a virtual X server, the error box comes up; Ok ends the program with a code other
-#   than 0; and when the program is killed while its box is up, the box goes with it and
-#   the next start is not kept out by a lock left behind (it shows its own box).
+#   than 0; SIGTERM while the box is up ends the program and the box within a bound; and
+#   when the program is killed while its box is up, the box goes with it and the next start
+#   is not kept out by a lock left behind (it shows its own box).
 #   DamagedPackTest.sh PROGRAM
 # The X part is skipped (77) without xvfb-run, xdotool or xwininfo.
 set -euo pipefail
@@ -91,19 +92,37 @@ await_end
 ((code != 0)) || fail "Ok on the error box ended the game with 0"
 echo "on X: the error box came up, and Ok ended the game with $code"
 
+# Waits up to 5 s for the copies of the game that showed its box, and for the box, to go;
+# fails naming WHAT ended the game when they stay.
+await_box_gone() {
+  for _ in $(seq 50); do
+    alive=
+    for copy in $copies; do kill -0 "$copy" 2>/dev/null && alive=$copy; done
+    [[ -z $alive && -z $(error_box) ]] && break
+    sleep 0.1
+  done
+  [[ -z $alive ]] || fail "the box's process $alive outlived the game $1"
+  [[ -z $(error_box) ]] || fail "the box outlived the game $1"
+}
+
+# The box holds the main thread in a loop of its own, which never hands the request on:
+# the program still ends, well before the 30 s given here.
+start_game
+await_box
+copies=$(pgrep -P "$game" || true)
+kill -TERM "$game"
+for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game ran on 30 s after SIGTERM with its box up"
+wait "$game" 2>/dev/null || true
+await_box_gone "ended by SIGTERM"
+echo "on X: SIGTERM ended the game and its box while the box was up"
+
 start_game
 await_box
 copies=$(pgrep -P "$game" || true)
 kill -KILL "$game"
 wait "$game" 2>/dev/null || true
-for _ in $(seq 50); do
-  alive=
-  for copy in $copies; do kill -0 "$copy" 2>/dev/null && alive=$copy; done
-  [[ -z $alive && -z $(error_box) ]] && break
-  sleep 0.1
-done
-[[ -z $alive ]] || fail "the box's process $alive outlived the killed game"
-[[ -z $(error_box) ]] || fail "the box outlived the killed game"
+await_box_gone killed
 start_game
 await_box
 kill -KILL "$game"
