@@ -4,13 +4,15 @@
 #include "framework/common/DirectXErrors.h"
 #include "framework/graphics/D3DTestProbe.h"
 #include "platform/DisplaySurface.h"
+#include "platform/File.h"
 #include "platform/Renderer3D.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 
 namespace Mivo {
 
@@ -56,10 +58,17 @@ std::string Trim(const std::string& text)
 // opened.
 int ListMatches(const char* fileName, const std::string& description)
 {
-    std::ifstream file(fileName, std::ios::binary);
+    // Only a regular file is read: a pipe under the list's name would hold the start up.
+    std::FILE* file = platform::OpenReadStream(fileName, "rb");
     if (!file)
         return -1;
-    return D3DTester::CardListMatches(file, description) ? 1 : 0;
+    std::string text;
+    char chunk[4096];
+    for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, count);
+    std::fclose(file);
+    std::istringstream list(text);
+    return D3DTester::CardListMatches(list, description) ? 1 : 0;
 }
 
 int HighestBit(uint32_t mask)

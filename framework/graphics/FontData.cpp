@@ -5,6 +5,7 @@
 #include "framework/graphics/FontHost.h"
 #include "framework/images/Image.h"
 #include "platform/Debug.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 
 #include <climits>
@@ -116,7 +117,7 @@ bool FontData::LoadLegacyWidths(Image* image, const std::string& widthsFileName)
     layer->mHeight = image ? image->GetHeight() : 0;
     layer->mAscent = layer->mHeight;
 
-    std::FILE* file = std::fopen(platform::ResolvePath(widthsFileName).c_str(), "r");
+    std::FILE* file = platform::OpenReadStream(widthsFileName, "r");
     if (!file)
         return false;
     mSourceFile = widthsFileName;

@@ -9,6 +9,7 @@
 #include "platform/DisplaySurface.h"
 #include "platform/SettingsStore.h"
 #include "tests/framework/graphics/FakeRenderer3D.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,24 @@ TEST_F(D3DTesterTest, CardListsAndDriverDate)
             << c.description << " " << c.driverYear;
         EXPECT_EQ(tester.GetFailureReason(), "");
     }
+}
+
+// A pipe, folder or device under a card list's name is no list, and reading it never waits.
+TEST_F(D3DTesterTest, ACardListThatIsNoFileIsNoList)
+{
+    mDevice->mIdentity.description = "Acme card";
+    mDevice->mIdentity.driverYear = 2005;
+    for (const char* list : {"vhwb.dat", "vhw.dat"})
+        for (const test::Planted& planted : test::NonRegularFiles()) {
+            fs::remove_all(mFolder / list);
+            ASSERT_TRUE(planted.make(mFolder / list)) << planted.what;
+            test::PipeWatch watch(mFolder / list);
+            D3DTester tester;
+            tester.Run(0, mDevice.get());
+            EXPECT_EQ(tester.GetWarning(), "") << planted.what << " as " << list;
+            EXPECT_EQ(watch.Waiters(), 0) << planted.what << " as " << list;
+            fs::remove_all(mFolder / list);
+        }
 }
 
 TEST(D3DTesterChecks, ColourDistanceDecidesTheAlphaTest)

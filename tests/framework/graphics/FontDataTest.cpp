@@ -1,6 +1,7 @@
 #include "framework/graphics/FontData.h"
 
 #include "FontTestSupport.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +265,15 @@ TEST(FontData, LegacyWidthFiles)
     FontData missing;
     EXPECT_FALSE(missing.LoadLegacyWidths(&picture, folder.Write("x", "") + ".absent"));
     EXPECT_FALSE(missing.IsLoaded());
+
+    // A pipe, folder or device under the name is no widths file, and reading it never waits.
+    const std::string path = folder.Write("planted", "");
+    for (const test::Planted& planted : test::NonRegularFiles()) {
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(planted.make(path)) << planted.what;
+        test::PipeWatch watch(path);
+        FontData none;
+        EXPECT_FALSE(none.LoadLegacyWidths(&picture, path)) << planted.what;
+        EXPECT_EQ(watch.Waiters(), 0) << planted.what;
+    }
 }
