@@ -2,6 +2,10 @@
 # are on the screen, clicks on them, what the screen shows there, and patient waits for
 # it. X, Y, WIDTH and HEIGHT are the game's window (`xdotool getwindowgeometry --shell`).
 
+# The interpreter itself: a version manager's wrapper in front of it costs seconds a call
+# on a loaded machine, and the waits below call it again and again.
+python=$(python3 -c 'import sys; print(sys.executable)')
+
 # The game's pixel (x, y) on the screen: the 1024 x 768 picture scaled to fit the window,
 # centred.
 at() {
@@ -17,7 +21,7 @@ click() {
 # The screen's SIZE x SIZE pixels from the game's (x, y), as 0xRRGGBB numbers.
 pixels_at() {
   # shellcheck disable=SC2046
-  python3 - $(at "$1" "$2") "$3" <<'PY'
+  "$python" - $(at "$1" "$2") "$3" <<'PY'
 import ctypes, sys
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -64,3 +68,36 @@ click_until() {
   return 1
 }
 not() { ! "$@"; }
+# The mean brightness (0 to 255) of the game's picture on the screen, from every fourth
+# pixel of every fourth row.
+brightness() {
+  # shellcheck disable=SC2046
+  "$python" - $(at 0 0) $(at 1024 768) <<'PY'
+import ctypes, sys
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.POINTER(XImage)
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x0, y0, x1, y1 = map(int, sys.argv[1:])
+display = x11.XOpenDisplay(None)
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2).contents
+assert image.bits_per_pixel == 32
+pixels = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+total = count = 0
+for y in range(0, image.height, 4):
+    row = pixels[y * image.bytes_per_line:y * image.bytes_per_line + image.width * 4]
+    for channel in range(3):  # blue, green, red of each fourth pixel
+        samples = row[channel::16]
+        total += sum(samples)
+        count += len(samples)
+print(total // count)
+PY
+}

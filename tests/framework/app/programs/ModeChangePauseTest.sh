@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A change of display mode during play pauses the board. Alt+Enter makes the game's window
+# anew, and the game has lost the focus until the X server gives it to the new window: the
+# board goes dark under its pause, as when the player leaves the game, stays paused once the
+# new window has the focus, and a press on the board lets it go on. On a virtual X server
+# under openbox (full screen to a window) and without a window manager, where full screen is
+# refused: there the player's stored choice is a window, and Alt+Enter makes the window anew
+# for the full screen asked for, then once more for the window the game falls back to.
+#   ModeChangePauseTest.sh PROGRAM none|openbox
+# Skipped (77) without xvfb-run, xdotool or python3, or without openbox for that case.
+set -euo pipefail
+program=$(realpath "$1")
+manager=$2
+
+source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
+virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
+
+source "$(dirname "$0")/../../../../scripts/private-home.sh"
+source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+source "$(dirname "$0")/GameScreen.sh"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
+log=$home/game.log
+
+fail() {
+  echo "FAILED ($manager): $*"
+  tail -n 30 "$log"
+  exit 1
+}
+
+# Software drawing, as the options window stores it: the picture does not depend on the
+# machine's OpenGL.
+settings=$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings
+mkdir -p "$(dirname "$settings")"
+echo 'dword "Is3D" 0' >"$settings"
+if [[ $manager == none ]]; then
+  echo 'dword "ScreenMode" 0' >>"$settings"
+else
+  start_window_manager
+fi
+
+cd "$(dirname "$program")"
+"$program" >"$log" 2>&1 &
+game=$!
+why=$(await_loading "$log" "$game") || fail "$why"
+game_window() { xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1; }
+place_game() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+window=$(game_window)
+[[ -n $window ]] || fail "no window"
+place_game "$window"
+
+# Into the first board: Continue, a new player named, Play, the comic skipped up to the
+# window that introduces the stage's bonus (its green Ok), which Enter closes.
+click_until 512 668 green_at 375 442 || fail "Continue did not ask for a name"
+xdotool type --delay 50 Ann
+xdotool key Return
+await 30 not green_at 375 442 || fail "the name window did not close"
+click 512 204 0 # Play: the new game's comic
+click_until 954 733 green_at 512 483 || fail "no board"
+xdotool key Return
+await 30 not green_at 512 483 || fail "the bonus window did not close"
+
+# Dark: the picture's mean brightness is below 85 percent of $1 (the board's pause lays a
+# black veil of a third over everything but the windows above it).
+darker() { (($(brightness) * 100 < $1 * 85)); }
+# Lit again: at least 95 percent of $1.
+lit_as() { (($(brightness) * 100 >= $1 * 95)); }
+sleep 1
+played=$(brightness)
+darker "$played" && fail "the board is dark before the change"
+
+xdotool key alt+Return
+await 30 eval '[[ -n $(game_window) && $(game_window) != "$window" ]]' || fail "Alt+Enter made no new window"
+window=$(game_window)
+await 30 eval '[[ $(xdotool getwindowfocus) == "$window" ]]' || fail "the new window never got the focus"
+place_game "$window"
+await 30 darker "$played" || fail "the board did not pause (brightness $(brightness) of $played)"
+sleep 1
+darker "$played" || fail "the focus back ended the pause"
+
+# A press on the floor below the bonus bar, where no window lies.
+click 300 745 0
+await 30 lit_as "$played" || fail "a press did not end the pause (brightness $(brightness) of $played)"
+echo "passed ($manager)"
