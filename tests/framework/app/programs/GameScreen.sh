@@ -45,6 +45,13 @@ green_at() {
   ((r = pixel >> 16 & 255, g = pixel >> 8 & 255, b = pixel & 255))
   ((g > 120 && g > r + 30 && g > b + 30))
 }
+# Whether it is the red of a Skip or Cancel button.
+red_at() {
+  local pixel r g b
+  pixel=$(pixels_at "$1" "$2" 1)
+  ((r = pixel >> 16 & 255, g = pixel >> 8 & 255, b = pixel & 255))
+  ((r > 150 && r > g + 80 && r > b + 100))
+}
 
 # Polls COMMAND... for up to SECONDS; fails when it never succeeds.
 await() {

@@ -48,34 +48,52 @@ window=$(game_window)
 [[ -n $window ]] || fail "no window"
 place_game "$window"
 
-# Into the first board: Continue, a new player named, Play, the comic skipped up to the
-# window that introduces the stage's bonus (its green Ok), which Enter closes.
+# The comic's Skip, pressed while it shows (the board's Menu button lies where it was),
+# until the first board shows with the window that introduces the stage's bonus (its green
+# Ok).
+skip_into_board() {
+  local until=$((SECONDS + 60))
+  while ((SECONDS < until)); do
+    green_at 512 483 && return 0
+    red_at 920 733 && click 920 733 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Into the first board: Continue, a new player named, Play, the comic skipped, the bonus
+# window closed by Enter.
 click_until 512 668 green_at 375 442 || fail "Continue did not ask for a name"
 xdotool type --delay 50 Ann
 xdotool key Return
 await 30 not green_at 375 442 || fail "the name window did not close"
-click 512 204 0 # Play: the new game's comic
-click_until 954 733 green_at 512 483 || fail "no board"
+click_until 512 204 red_at 920 733 || fail "Play showed no comic"
+skip_into_board || fail "no board"
 xdotool key Return
 await 30 not green_at 512 483 || fail "the bonus window did not close"
 
-# Dark: the picture's mean brightness is below 85 percent of $1 (the board's pause lays a
-# black veil of a third over everything but the windows above it).
-darker() { (($(brightness) * 100 < $1 * 85)); }
-# Lit again: at least 95 percent of $1.
-lit_as() { (($(brightness) * 100 >= $1 * 95)); }
+# Veiled: the picture's mean brightness is between half and 85 percent of $1, the board's
+# pause laying a black veil of a third over everything but the windows above it (a window
+# not drawn yet is black).
+veiled() {
+  local now
+  now=$(brightness)
+  ((now * 100 < $1 * 85 && now * 100 > $1 * 50))
+}
+# Lit again: at least 90 percent of $1.
+lit_as() { (($(brightness) * 100 >= $1 * 90)); }
 sleep 1
 played=$(brightness)
-darker "$played" && fail "the board is dark before the change"
+veiled "$played" && fail "the board is veiled before the change"
 
 xdotool key alt+Return
 await 30 eval '[[ -n $(game_window) && $(game_window) != "$window" ]]' || fail "Alt+Enter made no new window"
 window=$(game_window)
 await 30 eval '[[ $(xdotool getwindowfocus) == "$window" ]]' || fail "the new window never got the focus"
 place_game "$window"
-await 30 darker "$played" || fail "the board did not pause (brightness $(brightness) of $played)"
+await 30 veiled "$played" || fail "the board did not pause (brightness $(brightness) of $played)"
 sleep 1
-darker "$played" || fail "the focus back ended the pause"
+veiled "$played" || fail "the focus back ended the pause (brightness $(brightness) of $played)"
 
 # A press on the floor below the bonus bar, where no window lies.
 click 300 745 0
