@@ -633,8 +633,7 @@ protected:
     void CreateFramedWindow();
     void CreateFullScreenWindow();
     platform::WindowDesc MainWindowDesc(platform::WindowKind kind) const;
-    // `keepsFocus`: the new window replaces the active one.
-    void FinishMainWindow(bool keepsFocus);
+    void FinishMainWindow();
     void HandleLoadingDone(bool writeEvent);
     // Demo helpers (MivoAppBaseDemo.cpp).
     void RecordDemoMessage(const QueuedWindowMessage& msg);

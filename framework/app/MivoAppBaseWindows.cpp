@@ -36,7 +36,6 @@ constexpr int kFirstWindowPos = 64;
 
 void MivoAppBase::CreateMainWindow()
 {
-    const bool replacesActiveWindow = mMainWindow && mActive;
     if (mMainWindow) {
         // The display's surfaces and renderer belong to the old window: they go first.
         if (mDDInterface)
@@ -101,7 +100,7 @@ void MivoAppBase::CreateMainWindow()
         mFullScreenForced = false;
         ChangeDisplayMode(true);
     }
-    FinishMainWindow(replacesActiveWindow);
+    FinishMainWindow();
 }
 
 void MivoAppBase::CreateFramedWindow()
@@ -153,14 +152,14 @@ WindowDesc MivoAppBase::MainWindowDesc(WindowKind kind) const
 
 // The end of every main-window creation: activation, the widget tree on the new screen
 // and the window timer.
-void MivoAppBase::FinishMainWindow(bool keepsFocus)
+void MivoAppBase::FinishMainWindow()
 {
     bool wasActive = mActive;
-    // A window that replaces the active one keeps the focus, as the program's new window
-    // takes it on Windows the moment it is shown. An X server hands it over only when it
-    // gets to it, a tenth of a second to more than a second later, and until then the
-    // automatic mute would cut the music. The window system's focus events still move it.
-    mActive = keepsFocus || mWindows.GetActiveWindow() == mMainWindow;
+    // A window made anew for a change of mode is active only once the desktop says so (an
+    // X server hands it the focus some time after it is shown). Until then the program has
+    // lost the focus with all that comes of it: held keys and buttons let go,
+    // `OnDeactivated`, the automatic mute. The focus message gives it back.
+    mActive = mWindows.GetActiveWindow() == mMainWindow;
     mSizeMinimized = false;
     if (mMinimized) {
         if (mMuteOnLostFocus)

@@ -161,6 +161,8 @@ public:
     void ExitProgram(int code) override { throw ExitCalled{code}; }
     void OnLoadingDone() override { ++mLoadingDoneCalls; }
     void OnCloseRequest() override { ++mCloseRequests; }
+    void OnActivated() override { ++mActivations; }
+    void OnDeactivated() override { ++mDeactivations; }
     void RunLoadingTasks() override
     {
         std::unique_lock lock(mGateLock);
@@ -219,6 +221,8 @@ public:
     ScriptedDisplay* mDisplay;
     int mLoadingDoneCalls = 0;
     int mCloseRequests = 0;
+    int mActivations = 0;
+    int mDeactivations = 0;
     std::vector<std::string> mFatalTexts;
     std::mutex mGateLock;
     std::condition_variable mGate;

@@ -1,12 +1,15 @@
 // The window procedure, the input queue and what the main loop does with each message.
 #include "AppTestSupport.h"
 
+#include "framework/widgets/Widget.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +191,92 @@ TEST_F(InputTest, ActivationAndMinimizeMoveFocusAndMute)
     EXPECT_FALSE(app->mMinimized);
     EXPECT_TRUE(app->mFocusState);
     EXPECT_EQ(app->mAutoMuteCount, 0);
+}
+
+// Writes what the widget tree hands the widget that holds the focus.
+class FocusedWidget : public Widget {
+public:
+    void KeyUp(int key) override { mLog.push_back("keyup " + std::to_string(key)); }
+    void MouseUp(int, int, int clickCount) override { mLog.push_back("up " + std::to_string(clickCount)); }
+    void GotFocus() override
+    {
+        Widget::GotFocus();
+        mLog.push_back("focus");
+    }
+    void LostFocus() override
+    {
+        Widget::LostFocus();
+        mLog.push_back("unfocus");
+    }
+    std::vector<std::string> mLog;
+};
+
+// Alt+Enter makes the main window anew; the program is active again once the desktop has
+// given the new window the focus. Until then it has lost the focus with all that comes of
+// it: a held key and a held button let go, the capture released, `OnDeactivated`. A
+// desktop that activates a full-screen window as it makes it leaves the focus where it was.
+TEST_F(InputTest, AModeChangeLosesTheFocusUntilTheNewWindowHasIt)
+{
+    struct Case {
+        const char* name;
+        bool toFullScreen;
+        bool focusComesLate; // as from an X server: only when the test hands it over
+        bool loses;
+    };
+    const Case cases[] = {
+        {"to a window, activated as it is shown", false, false, true},
+        {"to a window, the focus late", false, true, true},
+        {"to full screen, the focus late", true, true, true},
+        {"to full screen, activated as it is made", true, false, false},
+    };
+    for (const Case& c : cases) {
+        mWindows.mPinActive = false;
+        FocusedWidget widget; // outlives the application that holds it
+        auto app = MakeApp([&](TestApp& a) { a.mIsWindowed = c.toFullScreen; });
+        mWindows.SetForegroundWindow(app->mMainWindow);
+        app->RunFor(20);
+        ASSERT_TRUE(app->mFocusState) << c.name;
+        widget.Resize(0, 0, app->mWidth, app->mHeight);
+        app->mWidgetManager->AddWidget(&widget);
+        app->mWidgetManager->SetFocus(&widget);
+        widget.mLog.clear();
+        Send(*app, WM_KEYDOWN, 'A', 1);
+        Send(*app, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20));
+        app->ProcessQueuedMessages(false);
+        ASSERT_EQ(mWindows.mCapture, app->mMainWindow) << c.name;
+        const int activations = app->mActivations;
+        const int deactivations = app->mDeactivations;
+
+        mWindows.mPinActive = c.focusComesLate;
+        const WindowHandle old = app->mMainWindow;
+        Send(*app, WM_SYSKEYDOWN, VK_RETURN, kAlt);
+        app->ProcessQueuedMessages(false);
+        ASSERT_NE(app->mMainWindow, old) << c.name;
+        ASSERT_EQ(app->mIsWindowed, !c.toFullScreen) << c.name;
+        EXPECT_EQ(app->mFocusState, !c.loses) << c.name;
+        EXPECT_EQ(app->mDeactivations - deactivations, c.loses ? 1 : 0) << c.name;
+        if (c.loses) {
+            EXPECT_EQ(widget.mLog, (std::vector<std::string>{"keyup 65", "unfocus", "up 1"})) << c.name;
+            EXPECT_EQ(mWindows.mCapture, 0u) << c.name;
+            EXPECT_EQ(app->mWidgets->mDownButtons, 0) << c.name;
+        } else {
+            EXPECT_TRUE(widget.mLog.empty()) << c.name;
+        }
+
+        // The desktop's focus message.
+        if (c.focusComesLate) {
+            app->RunFor(20);
+            EXPECT_EQ(app->mFocusState, !c.loses) << c.name << ": the focus came before the desktop gave it";
+            mWindows.mActive = app->mMainWindow;
+            mWindows.PostMessage({app->mMainWindow, WM_ACTIVATEAPP, 1, 0});
+        }
+        app->RunFor(20);
+        EXPECT_TRUE(app->mFocusState) << c.name;
+        EXPECT_TRUE(app->mWidgets->mHasFocus) << c.name;
+        EXPECT_EQ(app->mActivations - activations, c.loses ? 1 : 0) << c.name;
+        if (c.loses)
+            EXPECT_EQ(widget.mLog.back(), "focus") << c.name;
+    }
 }
 
 TEST_F(InputTest, MaximizingMeansFullScreen)

@@ -112,27 +112,30 @@ TEST_F(AppVolumeTest, AutomaticMutesAreCountedApart)
 }
 
 // An X server gives the re-created window the focus only some time after it is shown: the
-// test desktop here hands it over when the test says so.
-TEST_F(AppVolumeTest, AChangeOfDisplayModeKeepsTheMusicUntilTheFocusReallyGoes)
+// test desktop here hands it over when the test says so. Until then the program has lost the
+// focus, and the automatic mute holds the music.
+TEST_F(AppVolumeTest, AChangeOfDisplayModeIsSilentUntilTheNewWindowHasTheFocus)
 {
     mWindows.SetForegroundWindow(mApp->mMainWindow);
     mApp->RunFor(20);
     mApp->SetMusicVolume(0.4);
+    ASSERT_FALSE(mApp->IsMuted());
     mWindows.mPinActive = true;
     for (bool windowed : {!mApp->mIsWindowed, mApp->mIsWindowed}) {
         const platform::WindowHandle old = mApp->mMainWindow;
         mApp->ChangeDisplayMode(windowed);
         ASSERT_NE(mApp->mMainWindow, old);
         mApp->RunFor(20);
-        EXPECT_FALSE(mApp->IsMuted()) << "windowed " << windowed;
-        EXPECT_EQ(mMusic->mVolume, 0.4) << "windowed " << windowed;
+        EXPECT_TRUE(mApp->IsMuted()) << "windowed " << windowed;
+        EXPECT_EQ(mMusic->mVolume, 0.0) << "windowed " << windowed;
         // The focus arrives.
         mWindows.mActive = mApp->mMainWindow;
         mWindows.PostMessage({mApp->mMainWindow, platform::WM_ACTIVATEAPP, 1, 0});
         mApp->RunFor(20);
-        EXPECT_FALSE(mApp->IsMuted());
+        EXPECT_FALSE(mApp->IsMuted()) << "windowed " << windowed;
+        EXPECT_EQ(mMusic->mVolume, 0.4) << "windowed " << windowed;
     }
-    // Leaving the program still mutes it.
+    // Leaving the program mutes it as well.
     mWindows.PostMessage({mApp->mMainWindow, platform::WM_ACTIVATEAPP, 0, 0});
     mApp->RunFor(20);
     EXPECT_TRUE(mApp->IsMuted());

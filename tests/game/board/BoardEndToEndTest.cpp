@@ -1,8 +1,9 @@
 // A new game's first board played headless through the application's input, on the build's
 // stand-in content: from the main menu's Play to the level-complete dialog with a bot that
 // presses the cells of the field's next hint, recorded as a demo and pictured at the start of
-// play, mid-play, mid-cascade and at the end; and a board left alone
-// until its time runs out, through the penalty back to play.
+// play, mid-play, mid-cascade and at the end; a board left alone until its time runs out,
+// through the penalty back to play; and a change of display mode during play, which pauses
+// the board.
 
 #include "game/shell/PenaltyDialog.h"
 #include "tests/game/board/BoardBotFixture.h"
@@ -129,6 +130,62 @@ TEST_F(BoardEndToEndTest, ABoardLeftAloneTimesOutThroughThePenaltyBackToPlay)
     const int before = int(UserManager::Instance().GetStageTotalSum());
     const int moves = PlayUntil(game, [&] { return UserManager::Instance().GetStageTotalSum() > float(before); });
     EXPECT_GT(moves, 0);
+}
+
+// Alt+Enter during play makes the main window anew, and the program has lost the focus
+// until the desktop gives it to the new window: the board pauses, as when the player leaves
+// the game, and stays paused when the focus comes back; a press goes on. Both ways: to a
+// window the test desktop activates as it shows it, and to full screen with the focus handed
+// over late, as an X server does.
+TEST_F(BoardEndToEndTest, AChangeOfDisplayModeDuringPlayPausesTheBoard)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    EnterNewGame(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    int tips = 0;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        tips += AnswerDialogs(game);
+        return board.mState == BOARD_PLAYING && !board.mTimer.CountDown && tips > 0 && game.mDialogList.empty();
+    }));
+    // How far the level's clock gets in `updates`.
+    auto clockRun = [&](int updates) {
+        const float before = board.mTimer.Current;
+        game.RunUpdates(updates);
+        return board.mTimer.Current - before;
+    };
+    ASSERT_GT(clockRun(50), 0.0f) << "the board runs";
+
+    for (bool toWindow : {true, false}) {
+        const char* way = toWindow ? "to a window" : "to full screen";
+        ASSERT_EQ(game.mIsWindowed, !toWindow) << way;
+        mWindows.mPinActive = !toWindow;
+        const platform::WindowHandle old = game.mMainWindow;
+        game.mScript.At(game.mUpdateCount + 1, [](TestGameApp& app) {
+            MivoAppBase::WindowProc(app.mMainWindow, platform::WM_SYSKEYDOWN, platform::VK_RETURN,
+                                    platform::KF_ALTDOWN_BIT | 1);
+            app.ProcessQueuedMessages(false);
+        });
+        game.RunUpdates(2);
+        ASSERT_NE(game.mMainWindow, old) << way;
+        EXPECT_EQ(board.mShadeCount, 1) << way;
+        const int32_t tick = board.mTick;
+        EXPECT_EQ(clockRun(100), 0.0f) << way << ": the clock runs on";
+        EXPECT_EQ(board.mTick, tick) << way;
+
+        if (mWindows.mPinActive) {
+            mWindows.mPinActive = false;
+            mWindows.SetForegroundWindow(game.mMainWindow);
+        }
+        EXPECT_EQ(clockRun(100), 0.0f) << way << ": the focus back does not end the pause";
+        EXPECT_EQ(board.mShadeCount, 1) << way;
+
+        Click(game, 512, 380);
+        EXPECT_EQ(board.mShadeCount, 0) << way;
+        EXPECT_EQ(board.mState, BOARD_PLAYING) << way;
+        EXPECT_GT(clockRun(50), 0.0f) << way << ": the board goes on";
+    }
 }
 
 } // namespace

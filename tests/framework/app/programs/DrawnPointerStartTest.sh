@@ -15,16 +15,7 @@ manager=$2
 source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
 virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
-source "$(dirname "$0")/../../../../scripts/private-home.sh"
-source "$(dirname "$0")/../../../../scripts/await-loading.sh"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
-log=$home/game.log
-
-fail() {
-  echo "FAILED ($manager): $*"
-  tail -n 30 "$log"
-  exit 1
-}
+source "$(dirname "$0")/GameOnDesktop.sh"
 
 # The X server's side of the test: `warp X Y` puts the pointer at a place of the screen;
 # `hold X Y` does so and keeps its connection open (an X server left by its last client

@@ -15,17 +15,8 @@ manager=$2
 source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
 virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
-source "$(dirname "$0")/../../../../scripts/private-home.sh"
-source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+source "$(dirname "$0")/GameOnDesktop.sh"
 source "$(dirname "$0")/GameScreen.sh"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
-log=$home/game.log
-
-fail() {
-  echo "FAILED ($manager): $*"
-  tail -n 30 "$log"
-  exit 1
-}
 
 if [[ $manager == openbox ]]; then
   start_window_manager
