@@ -160,6 +160,10 @@ void MivoAppBase::FinishMainWindow()
     // lost the focus with all that comes of it: held keys and buttons let go,
     // `OnDeactivated`, the automatic mute. The focus message gives it back.
     mActive = mWindows.GetActiveWindow() == mMainWindow;
+    // No window message tells of this change, so a demo records it as one: its replay makes
+    // no new window, yet must lose and regain the focus at the same updates.
+    if (mRecording && !mShutdown && mActive != wasActive)
+        RecordDemoMessage({mMainWindow, WM_ACTIVATEAPP, mActive ? 1u : 0u, 0});
     mSizeMinimized = false;
     if (mMinimized) {
         if (mMuteOnLostFocus)

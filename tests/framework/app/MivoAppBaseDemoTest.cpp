@@ -70,6 +70,8 @@ public:
         mGate.notify_all();
     }
     void OnLoadingDone() override { mLog.push_back("loading done at " + std::to_string(mUpdateCount)); }
+    void OnActivated() override { Note("activated"); }
+    void OnDeactivated() override { Note("deactivated"); }
     void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
 
     using MivoAppBase::mCrashSource;
@@ -217,6 +219,39 @@ TEST_F(DemoTest, RecordedSessionReplaysToTheSameResult)
     app->RunUntil([&] { return bool(app->mShutdown); });
     EXPECT_EQ(Observe(*app), recorded);
     EXPECT_FALSE(std::filesystem::exists(mFolder / "data" / "board.txt")) << "a replay writes no files";
+}
+
+// A change of display mode loses the focus until the desktop gives the new window the focus.
+// No window message says so, yet a replay, which makes no new window, loses and regains it at
+// the same updates.
+TEST_F(DemoTest, AFocusLostToAChangeOfModeReplaysWhereItWasRecorded)
+{
+    constexpr int64_t kAlt = KF_ALTDOWN_BIT | 1;
+    std::vector<std::string> recorded;
+    {
+        auto app = NewApp(true);
+        mWindows.SetForegroundWindow(app->mMainWindow);
+        app->RunFor(30);
+        mWindows.mPinActive = true; // the focus comes late, as from an X server
+        Post(*app, WM_SYSKEYDOWN, VK_RETURN, kAlt);
+        app->RunFor(40);
+        mWindows.mActive = app->mMainWindow;
+        Post(*app, WM_ACTIVATEAPP, 1);
+        app->RunFor(40);
+        Post(*app, WM_CLOSE, 0);
+        app->RunFor(50);
+        ASSERT_TRUE(app->mShutdown);
+        recorded = app->mLog;
+    }
+    ASSERT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                            [](const std::string& line) { return line.ends_with(": deactivated"); }),
+              2)
+        << "one at the start, one at the change of mode";
+
+    mWindows.mPinActive = false;
+    auto app = NewApp(false);
+    app->RunUntil([&] { return bool(app->mShutdown); });
+    EXPECT_EQ(app->mLog, recorded);
 }
 
 TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
