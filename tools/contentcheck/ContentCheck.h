@@ -5,9 +5,10 @@
 // It reads a list of required names (required.txt beside this file: one name per line under
 // a "[kind]" heading, see the list's own head for the kinds) and checks each against the
 // folder, then follows the cross-references of the layouts, styles, help pages, comic
-// scripts, logos, playlists and sound descriptions, and places the boards the stages play on
-// the board screen (see BoardFit.h). Files are found as the game's file
-// layer finds them: either separator, any letter case. Single-threaded.
+// scripts, logos, playlists and sound descriptions, places the boards the stages play on the
+// board screen (see BoardFit.h), measures the tips in their window with the game's font (see
+// TipFit.h) and lays the rooms' back walls over the restaurant view. Files are found as the
+// game's file layer finds them: either separator, any letter case. Single-threaded.
 
 #include <string>
 #include <vector>
