@@ -1,16 +1,22 @@
 // The content checker: the required names, then the cross-references the content makes.
 //
-// Index: [Manifest] [Required names] [Board field] [Cross-references] [Line ends]
-//        [Reward thresholds] [Entry]
+// Index: [Manifest] [Required names] [Board field] [Tips] [Room backs] [Cross-references]
+//        [Line ends] [Reward thresholds] [Entry]
 
 #include "tools/contentcheck/ContentCheck.h"
 
 #include "framework/common/Buffer.h"
+#include "framework/common/Strings.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/Point.h"
+#include "game/meta/ShopCatalogue.h"
 #include "game/shell/RewardCounter.h"
 #include "tools/boards/BoardsTool.h"
 #include "tools/contentcheck/BoardFit.h"
 #include "tools/contentcheck/ContentTree.h"
 #include "tools/contentcheck/RequiredList.h"
+#include "tools/contentcheck/TipFit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -37,6 +44,7 @@ const char* const kSettings = "data/settings.txt";
 const char* const kBoards = "data/boards.dat";
 const char* const kStages = "data/stages.txt";
 const char* const kBevels = "data/bevels.txt";
+const char* const kTipLayout = "ui/tip.txt";
 const Rect kScreen(0, 0, 1024, 768); // the game's screen
 
 const std::set<std::string> kWidgetTypes = {"DialogButton", "Button",  "CheckBox",    "RadioButton", "Slider",
@@ -136,6 +144,19 @@ private:
     void RequireBoardField(const std::vector<std::string>& f);
     bool AddBoardCovers(BoardFit& fit, const std::string& layout, const std::vector<std::string>& covers);
 
+    // -- [Tips] --
+    void RequireTip(const std::vector<std::string>& f);
+    // The tip window's measure, made on first use; null when the content lacks what it
+    // needs (reported once).
+    TipFit* Tips();
+    // The screen point "<layout> <section> <dx> <dy>" names, or nothing (reported).
+    std::optional<Point> LayoutPoint(const std::vector<std::string>& f);
+
+    // -- [Room backs] --
+    void RequireRoomBacks(const std::string& shopFile);
+    // Width and height of a PNG or JPEG picture, or nothing (reported).
+    std::optional<std::pair<int, int>> PictureSize(const std::string& file, const std::string& picture);
+
     // -- [Cross-references] --
     void CrossReferences();
     void CheckLayout(const std::string& file);
@@ -163,6 +184,9 @@ private:
     ContentTree mTree;
     std::map<std::string, ManifestEntry> mManifest;
     std::vector<Problem> mProblems;
+    std::unique_ptr<ImageFont> mTipFont;
+    std::unique_ptr<TipFit> mTipFit;
+    bool mTipFitTried = false;
 };
 
 // -- [Required names] --
@@ -203,9 +227,14 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         RequireBoardField(f);
     else if (kind == "reward" && need(3))
         RequireRewardTexts(f);
+    else if (kind == "tip" && (f.size() == 1 || f.size() == 3 || need(5)))
+        RequireTip(f);
+    else if (kind == "roomback" && need(1))
+        RequireRoomBacks(f[0]);
     else if (kind != "resource" && kind != "file" && kind != "ini" && kind != "widget" && kind != "point" &&
              kind != "value" && kind != "key" && kind != "sound" && kind != "wave" && kind != "picture" &&
-             kind != "setting" && kind != "anim" && kind != "image" && kind != "boardfield" && kind != "reward")
+             kind != "setting" && kind != "anim" && kind != "image" && kind != "boardfield" && kind != "reward" &&
+             kind != "tip" && kind != "roomback")
         Report("required.txt", kind, "unknown kind");
 }
 
@@ -606,6 +635,175 @@ void Checker::RequireBoardField(const std::vector<std::string>& f)
     }
     DestroyBevelSets();
     std::swap(gameSets, BevelSetList());
+}
+
+// -- [Tips] --
+
+std::string Describe(const Rect& r)
+{
+    return std::to_string(r.mX) + "," + std::to_string(r.mY) + " " + std::to_string(r.mWidth) + "x" +
+           std::to_string(r.mHeight);
+}
+
+std::string ScreenText() { return std::to_string(kScreen.mWidth) + " x " + std::to_string(kScreen.mHeight); }
+
+TipFit* Checker::Tips()
+{
+    if (mTipFitTried)
+        return mTipFit.get();
+    mTipFitTried = true;
+    auto font = mManifest.find("FONT_DEFAULT");
+    std::optional<std::string> path;
+    if (font != mManifest.end() && font->second.kind == "Font")
+        path = mTree.Resolve(font->second.path);
+    if (path)
+        mTipFont = std::make_unique<ImageFont>(static_cast<FontHost*>(nullptr), *path);
+    if (!mTipFont || !mTipFont->GetFontData()->IsLoaded()) {
+        Report(kManifest, "FONT_DEFAULT", "the tips' font cannot be loaded");
+        return nullptr;
+    }
+    IniFile* layout = mTree.Ini(kTipLayout);
+    IniSection* ok = layout ? ContentTree::FindSection(*layout, "Ok") : nullptr;
+    const std::vector<std::string> position = Split(ok ? ContentTree::Value(*ok, "Position").value_or("") : "", ',');
+    if (position.size() != 4) {
+        Report(kTipLayout, "Ok", "no Position: the tip window's height is not known");
+        return nullptr;
+    }
+    const std::optional<std::pair<int, int>> arrow = ImageSize("IMAGE_TIP_ARROW");
+    if (!arrow)
+        return nullptr;
+    mTipFit = std::make_unique<TipFit>(mTipFont.get(), std::atoi(position[3].c_str()), arrow->second, kScreen);
+    return mTipFit.get();
+}
+
+// "<layout> <section> <dx> <dy>": a layout's Point, or the centre of its widget's Position,
+// moved by dx and dy; each is a number, or an image resource standing for its picture's
+// width (dx) or height (dy).
+std::optional<Point> Checker::LayoutPoint(const std::vector<std::string>& f)
+{
+    IniFile* layout = mTree.Ini(f[1]);
+    IniSection* section = layout ? ContentTree::FindSection(*layout, f[2]) : nullptr;
+    if (!section) {
+        Report(f[1], f[2], "missing point");
+        return std::nullopt;
+    }
+    Point at(section->GetInt("X", 0), section->GetInt("Y", 0));
+    if (ContentTree::Value(*section, "Type") != "Point") {
+        const std::vector<std::string> position = Split(ContentTree::Value(*section, "Position").value_or(""), ',');
+        if (position.size() != 4) {
+            Report(f[1], f[2], "neither a point nor a widget with a Position");
+            return std::nullopt;
+        }
+        at = Point(std::atoi(position[0].c_str()) + std::atoi(position[2].c_str()) / 2,
+                   std::atoi(position[1].c_str()) + std::atoi(position[3].c_str()) / 2);
+    }
+    auto offset = [&](const std::string& value, bool height) -> std::optional<int> {
+        if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos)
+            return std::atoi(value.c_str());
+        const std::optional<std::pair<int, int>> size = ImageSize(value);
+        return size ? std::optional<int>(height ? size->second : size->first) : std::nullopt;
+    };
+    const std::optional<int> dx = offset(f[3], false), dy = offset(f[4], true);
+    if (!dx || !dy)
+        return std::nullopt;
+    return Point(at.mX + *dx, at.mY + *dy);
+}
+
+// "[tip] <key> [<x> <y> | <layout> <section> <dx> <dy>]": the tip window's wrap cuts no word
+// of the text; with a point, the window placed beside it lies on the screen.
+void Checker::RequireTip(const std::vector<std::string>& f)
+{
+    const std::optional<std::string> text = DictionaryText(f[0]);
+    TipFit* tips = text ? Tips() : nullptr;
+    if (!text)
+        RequireKey(kDictionary, f[0]);
+    if (!tips)
+        return;
+    // The game widens the dictionary's bytes one to one, as this does.
+    const std::wstring wide = StringToWString(*text);
+    for (const std::wstring& word : tips->CutWords(wide))
+        Report(kDictionary, f[0], "the tip window cuts the word \"" + WStringToString(word) + "\" in two");
+    std::optional<Point> point;
+    if (f.size() == 3)
+        point = Point(std::atoi(f[1].c_str()), std::atoi(f[2].c_str()));
+    else if (f.size() == 5)
+        point = LayoutPoint(f);
+    if (!point)
+        return;
+    const Rect window = tips->Window(wide, point->mX, point->mY);
+    if (!tips->OnScreen(window))
+        Report(f.size() == 5 ? f[1] : kDictionary, f[0],
+               "the tip window at " + std::to_string(point->mX) + "," + std::to_string(point->mY) + " lies at " +
+                   Describe(window) + ", off the " + ScreenText() + " screen");
+}
+
+// -- [Room backs] --
+
+// Width and height from a JPEG file's first frame header, or nothing for any other file.
+std::optional<std::pair<int, int>> JpegSize(const std::string& bytes)
+{
+    auto byte = [&](size_t at) { return at < bytes.size() ? uint8_t(bytes[at]) : 0; };
+    auto word = [&](size_t at) { return byte(at) << 8 | byte(at + 1); };
+    if (byte(0) != 0xFF || byte(1) != 0xD8)
+        return std::nullopt;
+    for (size_t at = 2; at + 3 < bytes.size();) {
+        if (byte(at) != 0xFF)
+            return std::nullopt;
+        const uint8_t marker = byte(at + 1);
+        // Frame headers: every start-of-frame but the tables and the arithmetic conditioning.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return std::pair{word(at + 7), word(at + 5)};
+        at += 2 + size_t(word(at + 2));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> Checker::PictureSize(const std::string& file, const std::string& picture)
+{
+    std::string bytes;
+    if (!mTree.Read(picture, &bytes)) {
+        Report(file, picture, "missing picture");
+        return std::nullopt;
+    }
+    std::optional<std::pair<int, int>> size = PngSize(bytes);
+    if (!size)
+        size = JpegSize(bytes);
+    if (!size)
+        Report(file, picture, "neither a PNG nor a JPEG picture: its size cannot be checked");
+    return size;
+}
+
+// "[roomback] <shop file>": the restaurant view draws a room alone on black, the back wall
+// (ZOrder 0) first, so each back wall, at one of its placements, covers the whole screen with
+// the part of its room picture drawn there (the whole picture when no part is given).
+void Checker::RequireRoomBacks(const std::string& shopFile)
+{
+    IniFile* ini = mTree.Ini(shopFile);
+    if (!ini) {
+        Report(shopFile, shopFile, "missing file");
+        return;
+    }
+    ShopCatalogue shop;
+    shop.Load(*ini);
+    for (const std::unique_ptr<ShopItem>& item : shop.Entries()) {
+        if (item->zOrder != 0)
+            continue;
+        const std::string picture = ShopCatalogue::kRoomPictureFolder + item->imageRoom;
+        const std::optional<std::pair<int, int>> size = PictureSize(shopFile, picture);
+        if (!size)
+            continue;
+        const Rect whole(0, 0, size->first, size->second);
+        bool covers = false;
+        for (const DrawPlacement& p : item->drawInfo) {
+            const Rect part = p.srcWidth != 0 ? Rect(p.srcX, p.srcY, p.srcWidth, p.srcHeight).Intersection(whole) : whole;
+            covers = covers || Rect(int(p.x), int(p.y), part.mWidth, part.mHeight).Intersection(kScreen) == kScreen;
+        }
+        if (!covers)
+            Report(shopFile, item->name,
+                   "a back wall whose picture " + picture + " (" + std::to_string(size->first) + "x" +
+                       std::to_string(size->second) + ") leaves part of the " + ScreenText() +
+                       " screen black in the restaurant view");
+    }
 }
 
 // -- [Cross-references] --

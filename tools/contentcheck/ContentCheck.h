@@ -6,9 +6,11 @@
 // a "[kind]" heading, see the list's own head for the kinds) and checks each against the
 // folder, then follows the cross-references of the layouts, styles, help pages, comic
 // scripts, logos, playlists and sound descriptions, places the boards the stages play on the
-// board screen (see BoardFit.h), and checks that the thresholds of a reward whose counter
-// rates lower values better fall from level to level. Files are found as the game's file
-// layer finds them: either separator, any letter case. Single-threaded.
+// board screen (see BoardFit.h), measures the tips in their window with the game's font (see
+// TipFit.h), lays the rooms' back walls over the restaurant view, and checks that the
+// thresholds of a reward whose counter rates lower values better fall from level to level.
+// Files are found as the game's file layer finds them: either separator, any letter case.
+// Single-threaded.
 
 #include <string>
 #include <vector>

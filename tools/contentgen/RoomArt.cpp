@@ -26,7 +26,9 @@ constexpr int kRoomCell = 110;    // a grid cell
 constexpr int kPlateTop = 80;
 constexpr int kThumbBottom = kPlateTop - 3;
 constexpr int kRoomWidth = 1024;
-constexpr int kRoomHeight = 620; // a wall with its floor
+// A wall with its floor covers the whole screen: the restaurant view draws it alone on black,
+// and the room screen's strip stands on the floor's foreground.
+constexpr int kRoomHeight = 768;
 constexpr int kFloorTop = 470;
 
 // The colours of one restaurant.
@@ -53,7 +55,7 @@ Rgba Shade(const Rgba& c, float amount)
     return amount >= 0 ? Darker(c, amount) : Lighter(c, -amount);
 }
 
-// A wall with its floor, 1024 x 620: wallpaper (plain, striped or dotted), a panelled dado
+// A wall with its floor, 1024 x 768: wallpaper (plain, striped or dotted), a panelled dado
 // with a rail, a skirting board and a floor of planks, tiles or polished stone.
 Canvas Wall(int restaurant, int variant)
 {

@@ -110,6 +110,17 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
         {"lower-is-better reward thresholds that rise",
          [](const fs::path& c) { Rewrite(c / "data/settings.txt", "\r\nPuzzle=[^\r]*", "\r\nPuzzle=6000,12000,18000"); },
          "data/settings.txt", "Rewards Puzzle"},
+        // The rating bars back at the screen's right edge: the tip at their foot reaches past it.
+        {"tip off the screen", [](const fs::path& c) { Rewrite(c / "ui/Room.txt", R"((\[RoomValue\][^\[]*)X=[0-9]+)", "$1X=954"); },
+         "UI/Room.txt", "TipRoom3"},
+        {"tip word the wrap cuts",
+         [](const fs::path& c) { Rewrite(c / "data/termins.txt", "TipRoom2=[^\r]*", "TipRoom2=Click www.example.com/shop/furniture/tables/round"); },
+         "data/termins.txt", "TipRoom2"},
+        // A wall drawn 148 pixels lower leaves the top of the view black.
+        {"back wall drawn low", [](const fs::path& c) { Rewrite(c / "data/shop.2", R"((\[wall201\][^\[]*DrawInfo=0),0,)", "$1,148,"); },
+         "data/shop.2", "wall201"},
+        {"back wall picture too small", [](const fs::path& c) { CopyOver(c / "images/shop/table300.png", c / "images/shop/wall300.jpg"); },
+         "data/shop.3", "wall300"},
     };
     for (const Case& c : cases) {
         fs::path copy = fs::temp_directory_path() / ("mivo_content_" + std::to_string(getpid()) + "_" + c.what);

@@ -1,0 +1,48 @@
+#pragma once
+// Whether a tip shows whole: its text inside the tip window, and the window on the screen.
+//
+// The tip window is 350 pixels wide and as tall as its text needs: a framework dialog whose
+// body text keeps 40 pixels from every side, measured and wrapped as the dialog does it, with
+// the Ok button below the text and 40 pixels below that. The wrap breaks a line at a blank,
+// and inside a word only when the word alone is wider than the text may be. Placed beside a
+// screen point, the window lies toward the screen's centre, the point's half of the screen
+// deciding (the centre itself counts as left and top): its near side reaches 80 pixels past
+// the point, and it keeps the arrow's height above or below it. Used by the content checker
+// alone.
+
+#include "framework/graphics/Rect.h"
+#include "framework/widgets/Dialog.h"
+
+#include <string>
+#include <vector>
+
+namespace Mivo {
+class Font;
+}
+
+namespace Mivo::ContentCheck {
+
+class TipFit {
+public:
+    // `font` (not owned) is the text's; `okHeight` and `arrowHeight` are the heights of the
+    // Ok button and of the arrow picture.
+    TipFit(Font* font, int okHeight, int arrowHeight, const Rect& screen);
+
+    // The words of `text` that the wrap cuts in two, in text order; empty when none.
+    std::vector<std::wstring> CutWords(const std::wstring& text);
+    // Where the window showing `text` lies when placed beside the screen point (x, y).
+    Rect Window(const std::wstring& text, int x, int y);
+    // Whether `window` lies whole on the screen.
+    bool OnScreen(const Rect& window) const;
+
+private:
+    // The dialog's height for `text` at the window's width, Ok not counted.
+    int TextHeight(const std::wstring& text);
+
+    Dialog mDialog;
+    int mOkHeight;
+    int mArrowHeight;
+    Rect mScreen;
+};
+
+} // namespace Mivo::ContentCheck
