@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace Mivo::test {
 namespace {
@@ -169,24 +170,24 @@ TEST_F(AppCursorTest, CursorThreadFollowsTheMouseUntilShutDown)
 {
     DDInterface* display = mApp->mDDInterface;
     platform::ScreenRect client = mWindows.GetClientRect(mApp->mMainWindow);
-    auto waitForCursorX = [&](int x) {
-        for (int i = 0; i < 500 && display->mCursorX != x; ++i)
+    // The thread stores x, then y: a position is whole once both are in.
+    auto waitForCursor = [&](int x, int y) {
+        for (int i = 0; i < 500 && (display->mCursorX != x || display->mCursorY != y); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return display->mCursorX.load();
+        return std::pair(display->mCursorX.load(), display->mCursorY.load());
     };
     mWindows.mCursorX = client.left + 20;
     mWindows.mCursorY = client.top + 30;
     mApp->mLastPresentTime = mClock->TickMs() - 1000;
     mApp->StartCursorThread();
     EXPECT_TRUE(mApp->mCursorThreadRunning);
-    EXPECT_EQ(waitForCursorX(20), 20);
-    EXPECT_EQ(display->mCursorY, 30);
+    EXPECT_EQ(waitForCursor(20, 30), std::pair(20, 30));
 
     mWindows.mCursorX = client.left + 40;
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a few wakes of the thread
     EXPECT_EQ(display->mCursorX, 20) << "the move is not noted before the main loop runs";
     mApp->RunFor(10);
-    EXPECT_EQ(waitForCursorX(40), 40);
+    EXPECT_EQ(waitForCursor(40, 30), std::pair(40, 30));
     mApp->Shutdown();
     EXPECT_FALSE(mApp->mCursorThreadRunning) << "shut-down waits for the cursor thread";
 }
