@@ -64,6 +64,20 @@ std::FILE* OpenReadStream(std::string_view path, const char* mode)
     return stream;
 }
 
+std::optional<std::string> ReadRegularFile(std::string_view path)
+{
+    std::unique_ptr<File> file = File::OpenRead(path);
+    std::optional<uint32_t> size = file ? file->Size() : std::nullopt;
+    if (!size)
+        return std::nullopt;
+    std::string bytes(*size, '\0');
+    uint32_t count = 0;
+    if (!file->Read(bytes.data(), *size, count))
+        return std::nullopt;
+    bytes.resize(count);
+    return bytes;
+}
+
 std::unique_ptr<File> File::Create(std::string_view path)
 {
     ReportFileSizeLimitAsError();

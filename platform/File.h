@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -50,6 +51,10 @@ private:
 // The C library's stream on an existing regular file, opened for reading with `mode` ("r",
 // "rb", "rt"); null as for `File::OpenRead`, or when the mode is not one for reading.
 std::FILE* OpenReadStream(std::string_view path, const char* mode);
+
+// The whole of an existing regular file; nullopt as for `File::OpenRead`, or when reading
+// it fails.
+std::optional<std::string> ReadRegularFile(std::string_view path);
 
 // Makes a read-only file writable for its owner. Symbolic links are left alone. False when
 // the file's attributes cannot be read.

@@ -190,23 +190,11 @@ void ParseLine(std::string_view line, KeyValues& values)
         values[*name] = std::move(*value);
 }
 
-// The whole file, or nullopt when it will not open: only a regular file opens (a pipe
-// planted under the name would otherwise hold the reader until something writes to it).
-std::optional<std::string> ReadKeyFile(const std::string& file)
-{
-    std::unique_ptr<File> in = File::OpenRead(file);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(in->Size().value_or(0), '\0');
-    uint32_t count = 0;
-    in->Read(bytes.data(), uint32_t(bytes.size()), count);
-    bytes.resize(count);
-    return bytes;
-}
-
+// Nullopt when the file will not open. Only a regular file opens: a pipe planted under the
+// name would otherwise hold the reader until something writes to it.
 std::optional<KeyValues> LoadKey(const std::string& file)
 {
-    std::optional<std::string> bytes = ReadKeyFile(file);
+    std::optional<std::string> bytes = ReadRegularFile(file);
     if (!bytes)
         return std::nullopt;
     std::istringstream in(*bytes);

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace Mivo {
@@ -59,15 +59,10 @@ std::string Trim(const std::string& text)
 int ListMatches(const char* fileName, const std::string& description)
 {
     // Only a regular file is read: a pipe under the list's name would hold the start up.
-    std::FILE* file = platform::OpenReadStream(fileName, "rb");
-    if (!file)
+    std::optional<std::string> text = platform::ReadRegularFile(fileName);
+    if (!text)
         return -1;
-    std::string text;
-    char chunk[4096];
-    for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, count);
-    std::fclose(file);
-    std::istringstream list(text);
+    std::istringstream list(*text);
     return D3DTester::CardListMatches(list, description) ? 1 : 0;
 }
 

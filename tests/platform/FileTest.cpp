@@ -46,6 +46,7 @@ TEST_F(FileTest, OnlyARegularFileOpensForReadingAndOpeningNeverWaits)
              return stream != nullptr && std::fclose(stream) == 0;
          }},
         {"MappedFile::Open", [](const std::string& path) { return MappedFile::Open(path) != nullptr; }},
+        {"ReadRegularFile", [](const std::string& path) { return ReadRegularFile(path) == "bytes"; }},
     };
     const std::filesystem::path plain = mFolder / "plain.dat";
     std::ofstream(plain) << "bytes";
