@@ -23,7 +23,6 @@ const char* const kTipNames[TIP_COUNT] = {
     "TipRoom6",           "TipRoom7",             "TipRoom8",
 };
 
-constexpr int kInset = 40;       // around the text and below the Ok button
 constexpr int kArrowBelow = -23; // the arrow's y when the window lies below the point
 constexpr int kArrowAbove = 25;  // its distance from the bottom when the window lies above
 
@@ -68,6 +67,17 @@ void TipWindow::Resize(int x, int y, int, int)
                         height - mOkButton->mHeight - mBackgroundInsets.mBottom - mContentInsets.mBottom);
 }
 
+TipWindow::Placement TipWindow::PlaceBeside(const Point& at, const Rect& screen, int height, int arrowInset,
+                                            int arrowHeight)
+{
+    // The centre itself counts as left and top.
+    const bool right = at.mX - screen.mX > screen.mX + screen.mWidth - at.mX;
+    const bool bottom = at.mY - screen.mY > screen.mY + screen.mHeight - at.mY;
+    const int x = right ? at.mX + arrowInset - kWidth : at.mX - arrowInset;
+    const int y = bottom ? at.mY - arrowHeight - height : at.mY + arrowHeight;
+    return {right, bottom, Rect(x, y, kWidth, height)};
+}
+
 void TipWindow::PlaceNear(int x, int y)
 {
     const int screenWidth = gMivoAppBase != nullptr ? gMivoAppBase->mWidth : 0;
@@ -75,21 +85,17 @@ void TipWindow::PlaceNear(int x, int y)
     Image* arrow = Res::IMAGE_TIP_ARROW;
     const int arrowWidth = arrow != nullptr ? arrow->GetWidth() : 0;
     const int arrowHeight = arrow != nullptr ? arrow->GetHeight() : 0;
-    // The centre itself counts as left and top.
-    const bool right = x > screenWidth - x;
-    const bool bottom = y > screenHeight - y;
-
-    const int windowX = right ? x + mArrowInset - mWidth : x - mArrowInset;
-    const int windowY = bottom ? y - arrowHeight - mHeight : y + arrowHeight;
+    const Placement place =
+        PlaceBeside(Point(x, y), Rect(0, 0, screenWidth, screenHeight), mHeight, mArrowInset, arrowHeight);
     if (mArrowShown) {
-        mArrowX = right ? mWidth - mArrowInset - arrowWidth : mArrowInset;
-        mArrowY = bottom ? mHeight - kArrowAbove : kArrowBelow;
+        mArrowX = place.right ? mWidth - mArrowInset - arrowWidth : mArrowInset;
+        mArrowY = place.bottom ? mHeight - kArrowAbove : kArrowBelow;
         // The picture points down, its tip at its left edge; mirroring turns it toward the point.
         mArrowTransform.LoadIdentity();
-        mArrowTransform.Scale(right ? -1.0f : 1.0f, bottom ? 1.0f : -1.0f);
+        mArrowTransform.Scale(place.right ? -1.0f : 1.0f, place.bottom ? 1.0f : -1.0f);
         mArrowTransform.Translate(float(mArrowX) + float(arrowWidth) / 2, float(mArrowY) + float(arrowHeight) / 2);
     }
-    Move(windowX, windowY);
+    Move(place.window.mX, place.window.mY);
     if (mPlaySound && gGameApp != nullptr)
         gGameApp->PlaySoundByName("tipwindow", true);
 }

@@ -16,6 +16,8 @@
 // layout. Main thread only.
 
 #include "framework/common/Matrix3x3.h"
+#include "framework/graphics/Point.h"
+#include "framework/graphics/Rect.h"
 #include "framework/widgets/Dialog.h"
 
 #include <memory>
@@ -67,13 +69,26 @@ class TipWindow : public Dialog {
 public:
     static constexpr int kDialogId = 1024;
     static constexpr int kWidth = 350;
+    static constexpr int kInset = 40;      // around the text and below the Ok button
+    static constexpr int kArrowInset = 80; // the arrow's usual distance from the window's side
+
+    // Where a window lies beside a screen point, and so which way its arrow points.
+    struct Placement {
+        bool right;  // the window lies left of a point in the screen's right half
+        bool bottom; // and above a point in its lower half
+        Rect window;
+    };
+    // A window `height` tall placed beside the point `at` of `screen`, with an arrow
+    // `arrowHeight` high at `arrowInset` from its side: the window lies toward the screen's
+    // centre, the point's half of the screen deciding (the centre itself counts as left
+    // and top), and keeps the arrow's height from the point.
+    static Placement PlaceBeside(const Point& at, const Rect& screen, int height, int arrowInset, int arrowHeight);
 
     explicit TipWindow(const std::wstring& text);
     ~TipWindow() override;
 
-    // Moves the window beside the screen point (x, y) so that its arrow points at it: the
-    // window lies toward the screen's centre, the point's half of the screen deciding (the
-    // centre itself counts as left and top). Plays "tipwindow" while the sound flag is set.
+    // Moves the window beside the screen point (x, y) as `PlaceBeside` has it, so that its
+    // arrow points at it. Plays "tipwindow" while the sound flag is set.
     void PlaceNear(int x, int y);
 
     // Counts the updates the window has been open.
@@ -96,7 +111,7 @@ public:
     int mArrowX = 0;
     int mArrowY = 0;
     bool mArrowShown = true;
-    int mArrowInset = 80; // the arrow's distance from the window's side
+    int mArrowInset = kArrowInset; // the arrow's distance from the window's side
     int mOpenUpdates = 0;
     bool mPlaySound = true;
     Matrix3x3 mArrowTransform;

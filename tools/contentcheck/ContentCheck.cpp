@@ -12,6 +12,7 @@
 #include "framework/graphics/Point.h"
 #include "game/meta/ShopCatalogue.h"
 #include "game/shell/RewardCounter.h"
+#include "game/shell/UILayout.h"
 #include "tools/boards/BoardsTool.h"
 #include "tools/contentcheck/BoardFit.h"
 #include "tools/contentcheck/ContentTree.h"
@@ -664,15 +665,14 @@ TipFit* Checker::Tips()
     }
     IniFile* layout = mTree.Ini(kTipLayout);
     IniSection* ok = layout ? ContentTree::FindSection(*layout, "Ok") : nullptr;
-    const std::vector<std::string> position = Split(ok ? ContentTree::Value(*ok, "Position").value_or("") : "", ',');
-    if (position.size() != 4) {
+    if (!ok || !ContentTree::Value(*ok, "Position")) {
         Report(kTipLayout, "Ok", "no Position: the tip window's height is not known");
         return nullptr;
     }
     const std::optional<std::pair<int, int>> arrow = ImageSize("IMAGE_TIP_ARROW");
     if (!arrow)
         return nullptr;
-    mTipFit = std::make_unique<TipFit>(mTipFont.get(), std::atoi(position[3].c_str()), arrow->second, kScreen);
+    mTipFit = std::make_unique<TipFit>(mTipFont.get(), ReadRect(*ok, "Position").mHeight, arrow->second, kScreen);
     return mTipFit.get();
 }
 
@@ -689,13 +689,12 @@ std::optional<Point> Checker::LayoutPoint(const std::vector<std::string>& f)
     }
     Point at(section->GetInt("X", 0), section->GetInt("Y", 0));
     if (ContentTree::Value(*section, "Type") != "Point") {
-        const std::vector<std::string> position = Split(ContentTree::Value(*section, "Position").value_or(""), ',');
-        if (position.size() != 4) {
+        if (!ContentTree::Value(*section, "Position")) {
             Report(f[1], f[2], "neither a point nor a widget with a Position");
             return std::nullopt;
         }
-        at = Point(std::atoi(position[0].c_str()) + std::atoi(position[2].c_str()) / 2,
-                   std::atoi(position[1].c_str()) + std::atoi(position[3].c_str()) / 2);
+        const Rect position = ReadRect(*section, "Position");
+        at = Point(position.mX + position.mWidth / 2, position.mY + position.mHeight / 2);
     }
     auto offset = [&](const std::string& value, bool height) -> std::optional<int> {
         if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos)

@@ -1,18 +1,11 @@
 #include "tools/contentcheck/TipFit.h"
 
 #include "framework/graphics/Font.h"
+#include "game/shell/TipWindow.h"
 
 #include <sstream>
 
 namespace Mivo::ContentCheck {
-
-namespace {
-
-constexpr int kWidth = 350;
-constexpr int kInset = 40;       // round the text, and below the Ok button
-constexpr int kArrowInset = 80;  // how far the window reaches past its point
-
-} // namespace
 
 TipFit::TipFit(Font* font, int okHeight, int arrowHeight, const Rect& screen)
     : mDialog(nullptr, nullptr, 0, false, L"", L"", L"", 0), mOkHeight(okHeight), mArrowHeight(arrowHeight),
@@ -20,13 +13,14 @@ TipFit::TipFit(Font* font, int okHeight, int arrowHeight, const Rect& screen)
 {
     mDialog.SetTitleFont(font);
     mDialog.SetBodyFont(font);
-    mDialog.mBackgroundInsets = {kInset, kInset, kInset, kInset};
+    const int inset = TipWindow::kInset;
+    mDialog.mBackgroundInsets = {inset, inset, inset, inset};
 }
 
 int TipFit::TextHeight(const std::wstring& text)
 {
     mDialog.mDialogLines = text;
-    return mDialog.MeasureHeight(kWidth);
+    return mDialog.MeasureHeight(TipWindow::kWidth);
 }
 
 std::vector<std::wstring> TipFit::CutWords(const std::wstring& text)
@@ -44,11 +38,9 @@ std::vector<std::wstring> TipFit::CutWords(const std::wstring& text)
 
 Rect TipFit::Window(const std::wstring& text, int x, int y)
 {
-    const int height = TextHeight(text) + mOkHeight + kInset;
-    const bool right = x > mScreen.mWidth - x;
-    const bool bottom = y > mScreen.mHeight - y;
-    return Rect(right ? x + kArrowInset - kWidth : x - kArrowInset, bottom ? y - mArrowHeight - height : y + mArrowHeight,
-                kWidth, height);
+    // As `TipWindow::ContentHeight` has it: the Ok button and an inset below the text.
+    const int height = TextHeight(text) + mOkHeight + TipWindow::kInset;
+    return TipWindow::PlaceBeside(Point(x, y), mScreen, height, TipWindow::kArrowInset, mArrowHeight).window;
 }
 
 bool TipFit::OnScreen(const Rect& window) const { return window.Intersection(mScreen) == window; }

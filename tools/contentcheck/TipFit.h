@@ -1,13 +1,11 @@
 #pragma once
 // Whether a tip shows whole: its text inside the tip window, and the window on the screen.
 //
-// The tip window is 350 pixels wide and as tall as its text needs: a framework dialog whose
-// body text keeps 40 pixels from every side, measured and wrapped as the dialog does it, with
-// the Ok button below the text and 40 pixels below that. The wrap breaks a line at a blank,
-// and inside a word only when the word alone is wider than the text may be. Placed beside a
-// screen point, the window lies toward the screen's centre, the point's half of the screen
-// deciding (the centre itself counts as left and top): its near side reaches 80 pixels past
-// the point, and it keeps the arrow's height above or below it. Used by the content checker
+// The tip window (game/shell/TipWindow.h) is a framework dialog of fixed width, as tall as
+// its text and Ok button need; the text is measured and wrapped as the dialog does it, with
+// the content's font and Ok button rather than the running game's. The wrap breaks a line
+// at a blank, and inside a word only when the word alone is wider than the text may be. The
+// window is placed beside a screen point as the game places it. Used by the content checker
 // alone.
 
 #include "framework/graphics/Rect.h"
