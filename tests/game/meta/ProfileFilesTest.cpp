@@ -10,8 +10,11 @@
 #include "tests/support/PlantedFiles.h"
 
 #include <fcntl.h>
-#include <random>
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
 
 namespace Mivo::test {
 namespace {
@@ -312,24 +315,27 @@ TEST_F(ProfileFilesTest, ADamagedListNamesNobodyAndIsKeptAside)
     }
 }
 
-// The count of a list with 8 MB of noise after it is read as damaged before any player is
-// made for it, so a start on such a list takes no more memory than the file itself.
-TEST_F(ProfileFilesTest, AHugeCountOverMegabytesOfNoiseMakesNoPlayer)
+// A huge count over 8 MB of noise, or of zeros (which would read as four million empty
+// names), is read as damage before any player is made for it: a start on such a list takes
+// no more memory than the file itself.
+TEST_F(ProfileFilesTest, AHugeCountOverMegabytesMakesNoPlayer)
 {
-    Buffer list;
-    list.WriteInt32(INT32_MAX);
-    list.WriteInt32(0);
     std::mt19937 noise(7);
-    for (int i = 0; i < 8 << 20; ++i)
-        list.WriteByte(uint8_t(noise()));
-    const std::vector<uint8_t> planted = BytesOf(list);
-    WriteFile("Users/users.dat", std::string(planted.begin(), planted.end()));
+    const std::pair<const char*, std::function<char()>> tails[] = {
+        {"noise", [&] { return char(noise()); }},
+        {"zeros", [] { return '\0'; }},
+    };
+    for (const auto& [what, next] : tails) {
+        std::string planted("\xFF\xFF\xFF\x7F\0\0\0\0", 8);
+        std::generate_n(std::back_inserter(planted), 8 << 20, next);
+        WriteFile("Users/users.dat", planted);
 
-    UserManager users;
-    EXPECT_FALSE(users.Load(ListPath()));
-    EXPECT_EQ(users.GetUserCount(), 0);
-    EXPECT_TRUE(users.TakeDamagedListNotice());
-    EXPECT_EQ(ReadFile("Users/users.dat.bad"), planted);
+        UserManager users;
+        EXPECT_FALSE(users.Load(ListPath())) << what;
+        EXPECT_EQ(users.GetUserCount(), 0) << what;
+        EXPECT_TRUE(users.TakeDamagedListNotice()) << what;
+        EXPECT_EQ(ReadFile("Users/users.dat.bad"), std::vector<uint8_t>(planted.begin(), planted.end())) << what;
+    }
 }
 
 // Each count of a player file (the item lists', the extra values') must fit in the bytes left
