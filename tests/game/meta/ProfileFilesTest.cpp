@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <random>
 
@@ -547,22 +548,73 @@ private:
     rlimit mSaved{};
 };
 
-// What may stand under a profile file's name so that it will not open: anything but a
-// regular file, a link that loops, and (unless the superuser runs the test, who may open any
-// file) a file without the right to read it.
+// What may stand under a profile file's name so that it will not be read: anything but a
+// regular file, a link that loops, and regular files: one too large to be read whole, and
+// (unless the superuser runs the test, who may open any file) one without the right to read
+// it.
 std::vector<Planted> Breakages()
 {
     std::vector<Planted> breakages = NonRegularFiles();
     breakages.push_back(
         {"a link that loops", [](const fs::path& f) { return fs::create_symlink(f.filename(), f), true; }});
-    if (geteuid() != 0)
-        breakages.push_back({"no right to read it", [](const fs::path& f) {
-                                 std::ofstream(f) << "x";
-                                 fs::permissions(f, fs::perms::none);
-                                 return true;
-                             }});
+    breakages.push_back({"a file too large to read", [](const fs::path& f) {
+                             std::ofstream(f) << "too large";
+                             // Sparse: the disk keeps only its start.
+                             fs::resize_file(f, uintmax_t(INT32_MAX) + 1);
+                             return true;
+                         }});
+    if (geteuid() == 0) {
+        std::cout << "[ SKIPPED  ] \"no right to read it\": the superuser may read any file\n";
+        return breakages;
+    }
+    breakages.push_back({"no right to read it", [](const fs::path& f) {
+                             std::ofstream(f) << "not to be read";
+                             fs::permissions(f, fs::perms::none);
+                             return true;
+                         }});
     return breakages;
 }
+
+// What stands at a path, to tell afterwards that it is still there as it was: its kind, and
+// for a regular file its size and its start.
+class PlantedState {
+public:
+    explicit PlantedState(fs::path path) : mPath(std::move(path)), mType(fs::symlink_status(mPath).type())
+    {
+        if (mType == fs::file_type::regular) {
+            mSize = fs::file_size(mPath);
+            mStart = Start();
+        }
+    }
+    // What differs from the state at construction, or "" when nothing does.
+    std::string Change() const
+    {
+        if (fs::symlink_status(mPath).type() != mType)
+            return "something else stands there";
+        if (mType == fs::file_type::regular && (fs::file_size(mPath) != mSize || Start() != mStart))
+            return "the file was written over";
+        return {};
+    }
+
+private:
+    // The first bytes, read with the right to read them given for the while.
+    std::string Start() const
+    {
+        const fs::perms rights = fs::status(mPath).permissions();
+        fs::permissions(mPath, fs::perms::owner_read, fs::perm_options::add);
+        std::string start(64, '\0');
+        std::ifstream in(mPath, std::ios::binary);
+        in.read(start.data(), std::streamsize(start.size()));
+        start.resize(size_t(in.gcount()));
+        fs::permissions(mPath, rights);
+        return start;
+    }
+
+    fs::path mPath;
+    fs::file_type mType;
+    uintmax_t mSize = 0;
+    std::string mStart;
+};
 
 // A player file that is there but will not open is not a new player: the player is told,
 // and no save writes a new profile over it. Once it reads again, so does saving. Reading
@@ -579,7 +631,7 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
         const std::vector<uint8_t> saved = SaveAnnWithProgress(users);
         fs::rename(file, kept);
         ASSERT_TRUE(breakage.make(file)) << breakage.what;
-        const fs::file_type planted = fs::symlink_status(file).type();
+        const PlantedState planted(file);
         PipeWatch watch(file);
 
         auto reloaded = Reload();
@@ -590,7 +642,7 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->TakeSaveWarning()) << breakage.what << ": told once";
-        EXPECT_EQ(fs::symlink_status(file).type(), planted) << breakage.what;
+        EXPECT_EQ(planted.Change(), "") << breakage.what;
         EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << breakage.what;
 
         fs::remove_all(file);
@@ -633,13 +685,13 @@ TEST_F(ProfileFilesTest, AListThatWillNotOpenIsNeverSavedOver)
         EXPECT_FALSE(start.load(users)) << start.what;
         EXPECT_EQ(users.GetUserCount(), 0) << start.what;
         EXPECT_TRUE(users.TakeSaveWarning()) << start.what;
-        const fs::file_type planted = fs::symlink_status(ListPath()).type();
+        const PlantedState planted(ListPath());
         auto cid = std::make_unique<UserRecord>();
         cid->name = L"Cid";
         users.AddUser(std::move(cid));
         EXPECT_FALSE(users.Save()) << start.what;
         EXPECT_FALSE(users.TakeSaveWarning()) << start.what;
-        EXPECT_EQ(fs::symlink_status(ListPath()).type(), planted) << start.what;
+        EXPECT_EQ(planted.Change(), "") << start.what;
         EXPECT_TRUE(Exists("Users/Cid.dat")) << start.what << ": the player's own file is saved all the same";
         EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << start.what;
 
