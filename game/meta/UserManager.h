@@ -122,10 +122,9 @@ public:
     void AddUser(std::unique_ptr<UserRecord> record);
     // Removes a player and asks the application to delete the player's settings key; its
     // file is kept on disk under a name that no typed name takes back (see above), and
-    // nothing is saved. The same player stays
-    // current; removing the current one makes the next one current (none after the last) and
-    // reads its file, so that the next save cannot write another player's file with the
-    // removed player's data.
+    // nothing is saved. The same player stays current; removing the current one makes the
+    // next one current (none after the last) and reads its file, so that the next save cannot
+    // write another player's file with the removed player's data.
     void DeleteUser(int index);
     // The current player's progress, or null.
     ProgressRecord* GetProgress();
@@ -239,8 +238,8 @@ private:
     bool mReading = false; // a player file is being read: saving would write half a record
     // Files that are there but could not be read (paths in lower case): never written over.
     std::set<std::string> mUnreadFiles;
-    bool mSavesFailing = false;    // the last save failed, or a file could not be read
-    bool mSaveWarningDue = false;  // saves started failing since `TakeSaveWarning` last said so
+    bool mSavesFailing = false;        // the last save failed, or a file could not be read
+    bool mSaveWarningDue = false;      // saves started failing since `TakeSaveWarning` last said so
     bool mListDamageNoticeDue = false; // `Load` found the list damaged since the notice was taken
 };
 

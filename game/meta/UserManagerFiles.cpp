@@ -262,9 +262,8 @@ bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
         return false;
     ReadFindings findings = ReadWholeUser(record, buffer);
     if (findings.damaged || findings.ranShort) {
-        const char* what = findings.damaged
-                               ? "holds a count that its bytes cannot hold (damaged or cut short); the fields from there"
-                               : "ends early; the missing fields";
+        const char* what = findings.damaged ? "holds a count that its bytes cannot hold; the fields from there"
+                                            : "ends early; the missing fields";
         meta::Log("Profiles: \"" + path + "\" " + what + " read as 0; a copy is kept as \"" + path + ".bad\"");
         gMivoAppBase->WriteBufferToFile(path + ".bad", buffer);
     }

@@ -1,5 +1,5 @@
-// The game's message boxes (also those telling of the players' files), the new-player window, the sponsor link, the tip window's
-// closing and the current restaurant.
+// The game's message boxes (also those telling of the players' files), the new-player window, the
+// sponsor link, the tip window's closing and the current restaurant.
 #include "game/shell/GameApp.h"
 
 #include "framework/common/Strings.h"
