@@ -207,6 +207,19 @@ bool RenameFile(std::string_view from, std::string_view to)
     return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }
 
+bool RenameToNewName(std::string_view from, std::string_view to)
+{
+    const std::string source = ResolvePath(from);
+    const std::string target = ResolvePath(to);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing: a second name, which never
+    // replaces, then the first name goes.
+    return link(source.c_str(), target.c_str()) == 0 && unlink(source.c_str()) == 0;
+}
+
 std::optional<std::vector<DirEntry>> ListDirectory(std::string_view path)
 {
     std::error_code ec;

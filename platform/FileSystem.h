@@ -31,6 +31,9 @@ bool MakeDirectory(std::string_view path);   // false when it exists or cannot b
 bool RemoveFile(std::string_view path);      // a file or a symbolic link, never its target
 bool RemoveDirectory(std::string_view path); // an empty folder
 bool RenameFile(std::string_view from, std::string_view to); // replaces `to` atomically
+// Gives `from` the name `to` only while nothing has that name (in any letter case): false,
+// with nothing moved, when something has it or the move fails. Never replaces anything.
+bool RenameToNewName(std::string_view from, std::string_view to);
 
 struct DirEntry {
     std::string name;

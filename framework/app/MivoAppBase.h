@@ -293,6 +293,9 @@ public:
     // false on any failure, which leaves an old file as it was.
     bool WriteBytesToFile(const std::string& fileName, const void* data, size_t length);
     bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
+    // Gives the file `from` the name `to`, which nothing may have yet: false, with nothing
+    // moved, when something has it or the move fails. Recorded in a demo as a file write.
+    bool RenameToNewName(const std::string& from, const std::string& to);
     // Reads the process's own arguments (once), each argument one option whatever quotes or
     // blanks it holds; an unknown option ends the program.
     virtual void ParseCommandLine();

@@ -261,6 +261,16 @@ bool MivoAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& b
     return WriteBytesToFile(fileName, buffer.GetBytes(), size_t(buffer.GetByteLength()));
 }
 
+bool MivoAppBase::RenameToNewName(const std::string& from, const std::string& to)
+{
+    if (mPlaying)
+        return mClosing || ReplayDemoResult();
+    bool result = platform::RenameToNewName(from, to);
+    if (mRecording)
+        RecordDemoResult(DEMO_FILE_WRITE, result);
+    return result;
+}
+
 void MivoAppBase::CopyToClipboard(const std::string& text)
 {
     if (!mPlaying)

@@ -141,4 +141,13 @@ int32_t BoundedReader::Count(int minRecordBytes)
     return std::clamp(count, 0, fits);
 }
 
+int32_t BoundedReader::Held(int32_t count, int minRecordBytes)
+{
+    if (count >= 0 && int64_t(count) * minRecordBytes <= BytesLeft())
+        return count;
+    mDamaged = true;
+    mBuffer.SetReadBitPos(mBuffer.GetBitLength());
+    return 0;
+}
+
 } // namespace Mivo::meta

@@ -71,10 +71,17 @@ public:
     // exceeds the number of records of at least `minRecordBytes` bytes that could start in
     // the bytes left (so a record cut short still counts; its tail reads as zeros).
     int32_t Count(int minRecordBytes);
+    // `count`, read from the data, when that many records of at least `minRecordBytes` bytes
+    // each fit whole in the bytes left. A count below 0 or beyond that is none a writer
+    // gives: the data is damaged from there on, the count reads as 0 and so does every value
+    // after it, so that no damaged count makes room for more than the data holds.
+    int32_t Held(int32_t count, int minRecordBytes);
 
     int BytesLeft() const;
     // Whether some value lay past the end of the data.
     bool RanShort() const { return mShort; }
+    // Whether a count could not be held (see `Held`).
+    bool Damaged() const { return mDamaged; }
     Buffer& Data() { return mBuffer; }
 
 private:
@@ -82,6 +89,7 @@ private:
 
     Buffer& mBuffer;
     bool mShort = false;
+    bool mDamaged = false;
 };
 
 } // namespace Mivo::meta

@@ -57,6 +57,7 @@ void UserManager::DeleteUser(int index)
     // The player's own settings key goes with it (recorded in a demo like any setting).
     if (gMivoAppBase)
         gMivoAppBase->DeleteRegistryKey(mUsers[size_t(index)]->name);
+    SetPlayerFileAside(*mUsers[size_t(index)]);
     mUsers.erase(mUsers.begin() + index);
     if (index < mCurrentIndex) {
         --mCurrentIndex;

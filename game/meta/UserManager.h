@@ -18,7 +18,11 @@
 // in progress and the bonuses through the registered `SavedBoardHost`. Only a missing file
 // is a new one: a file that is there but cannot be read is never written over, so nothing
 // that could still be rescued is lost. Every save's outcome is kept: when saves start to
-// fail, `TakeSaveWarning` says once that the player should be told.
+// fail, `TakeSaveWarning` says once that the player should be told. A damaged list (a count
+// its bytes cannot hold, or names that end early) names nobody: its bytes are kept as
+// "users.dat.bad", `TakeDamagedListNotice` says so once, and each player comes back when the
+// name is typed again, since the player files are all still there. A deleted player's file
+// is kept as name + ".dat.deleted" (then ".deleted2" and on), which no typed name takes back.
 //
 // One process-wide manager (tests may make their own). `Load` runs on the loading thread
 // before the main thread touches profiles; everything else runs on the main thread.
@@ -65,13 +69,14 @@ public:
 
     // -- Players and files (UserManager.cpp, UserManagerFiles.cpp) --
     // Remembers `listPath`, replaces the players with those of the list file and reads the
-    // current player's file. False when the list cannot be read (no players then) or the
-    // current player's file cannot be.
+    // current player's file. False when the list cannot be read or is damaged (no players
+    // then) or the current player's file cannot be read.
     bool Load(const std::string& listPath);
     // Reads the current player's file into its record unless `skip`; false when skipped,
     // without a current player, or when the file is missing, unreadable or its name refused.
-    // A file that ends early still reads (the rest as zeros): the log says so and a copy is
-    // kept as name + ".dat.bad". Values out of their ranges are read as they are and logged.
+    // A file that ends early, or holds a count its bytes cannot hold, still reads (the rest
+    // as zeros): the log says so and a copy is kept as name + ".dat.bad". Values out of their
+    // ranges are read as they are and logged.
     bool LoadCurrentUser(bool skip = false);
     // Writes the user list, then the current player's file, once `Load` has named the list.
     // Nothing is written while a player file is being read, nor over a file that is there
@@ -82,10 +87,15 @@ public:
     // not be read, so it will not be saved over): the player should be told that progress
     // is not being saved. False again until a save has succeeded and a later one fails.
     bool TakeSaveWarning();
+    // True once after `Load` found the list damaged: the player should be told to name the
+    // players again.
+    bool TakeDamagedListNotice();
     // Marks the board as no longer stored, then saves.
     bool SaveBoardFinished();
     // Replaces the players with those of a user list's bytes (count, current index, names),
-    // each with default volumes and a new-game progress; false when the data ended early.
+    // each with default volumes and a new-game progress. False, with no players and none
+    // current, when the list is damaged: a count below 0 or of more names than the bytes left
+    // can hold (two bytes each at least), or names that end early.
     bool ReadUserList(Buffer& buffer);
     void WriteUserList(Buffer& buffer) const;
     // Appends the player file's bytes for `record`; false only for null.
@@ -111,10 +121,10 @@ public:
     // Appends the player and makes it current.
     void AddUser(std::unique_ptr<UserRecord> record);
     // Removes a player and asks the application to delete the player's settings key; its
-    // file stays on disk and nothing is saved. The same player stays
-    // current; removing the current one makes the next one current (none after the last) and
-    // reads its file, so that the next save cannot write another player's file with the
-    // removed player's data.
+    // file is kept on disk under a name that no typed name takes back (see above), and
+    // nothing is saved. The same player stays current; removing the current one makes the
+    // next one current (none after the last) and reads its file, so that the next save cannot
+    // write another player's file with the removed player's data.
     void DeleteUser(int index);
     // The current player's progress, or null.
     ProgressRecord* GetProgress();
@@ -189,6 +199,7 @@ private:
     // What reading a player file found amiss, for the log.
     struct ReadFindings {
         bool ranShort = false;   // the data ended early
+        bool damaged = false;    // a count could not be held
         std::string nameRefusal; // why the stored name was not taken; "" when it was
         std::string storedName;
     };
@@ -207,6 +218,12 @@ private:
     // Reads the whole file at `path`; false when it is missing or cannot be read, and then,
     // for a file that is there, it is marked never to be written over.
     bool ReadProfileFile(const std::string& path, Buffer& buffer);
+    // Marks the file at `path` never to be written over, and tells why once.
+    void NeverSaveOver(const std::string& path, const char* why);
+    // Keeps the bytes of a damaged list beside it and notes that the player is to be told.
+    void KeepDamagedList(const Buffer& buffer);
+    // Moves the file of a player being deleted to a name no player's file has.
+    void SetPlayerFileAside(const UserRecord& user);
     // Writes `buffer` as the file at `path` unless that file could not be read.
     bool WriteUnlessUnread(const std::string& path, const Buffer& buffer);
     // Writes the player's file; what went wrong, or "" when it was written.
@@ -221,8 +238,9 @@ private:
     bool mReading = false; // a player file is being read: saving would write half a record
     // Files that are there but could not be read (paths in lower case): never written over.
     std::set<std::string> mUnreadFiles;
-    bool mSavesFailing = false;    // the last save failed, or a file could not be read
-    bool mSaveWarningDue = false;  // saves started failing since `TakeSaveWarning` last said so
+    bool mSavesFailing = false;        // the last save failed, or a file could not be read
+    bool mSaveWarningDue = false;      // saves started failing since `TakeSaveWarning` last said so
+    bool mListDamageNoticeDue = false; // `Load` found the list damaged since the notice was taken
 };
 
 } // namespace Mivo

@@ -29,6 +29,8 @@ namespace {
 constexpr int kMinStringBytes = 2;
 constexpr int kMinItemBytes = kMinStringBytes + 1 + 1 + 4 + 1;
 constexpr int kInt32Bytes = 4;
+// How many files of deleted players of one name are kept side by side.
+constexpr int kMaxDeletedFiles = 1000;
 
 float ReadScaled(meta::BoundedReader& in)
 {
@@ -69,7 +71,7 @@ void WriteItemList(Buffer& buffer, const std::vector<ProfileItem>& items)
 void ReadItemList(meta::BoundedReader& in, std::vector<ProfileItem>& items)
 {
     items.clear();
-    int32_t count = in.Count(kMinItemBytes);
+    int32_t count = in.Held(in.Int32(), kMinItemBytes);
     for (int32_t i = 0; i < count; ++i) {
         ProfileItem item;
         item.name = in.String();
@@ -160,8 +162,10 @@ bool UserManager::Load(const std::string& listPath)
     Buffer buffer;
     if (!ReadProfileFile(listPath, buffer))
         return false;
-    if (!ReadUserList(buffer))
-        meta::Log("Profiles: \"" + listPath + "\" ends early; the missing names read as empty");
+    if (!ReadUserList(buffer)) {
+        KeepDamagedList(buffer);
+        return false;
+    }
     if (mCurrentIndex < -1 || mCurrentIndex >= GetUserCount())
         meta::Log("Profiles: \"" + listPath + "\" names player " + std::to_string(mCurrentIndex) + " of " +
                   std::to_string(GetUserCount()) + " as the current one; there is none");
@@ -171,25 +175,57 @@ bool UserManager::Load(const std::string& listPath)
 bool UserManager::ReadProfileFile(const std::string& path, Buffer& buffer)
 {
     FileRead read = ReadExistingFile(path, buffer);
-    if (read == FileRead::Unreadable && mUnreadFiles.insert(StringToLower(path)).second)
-        NoteSaveOutcome("\"" + path + "\" is there but cannot be read; it will not be saved over");
+    if (read == FileRead::Unreadable)
+        NeverSaveOver(path, "is there but cannot be read");
     if (read == FileRead::Read)
         mUnreadFiles.erase(StringToLower(path));
     return read == FileRead::Read;
+}
+
+void UserManager::NeverSaveOver(const std::string& path, const char* why)
+{
+    if (mUnreadFiles.insert(StringToLower(path)).second)
+        NoteSaveOutcome("\"" + path + "\" " + why + "; it will not be saved over");
 }
 
 bool UserManager::ReadUserList(Buffer& buffer)
 {
     mUsers.clear();
     meta::BoundedReader in(buffer);
-    int32_t count = in.Count(kMinStringBytes);
+    int32_t count = in.Int32();
     mCurrentIndex = in.Int32();
-    for (int32_t i = 0; i < count; ++i) {
+    count = in.Held(count, kMinStringBytes);
+    for (int32_t i = 0; i < count && !in.RanShort(); ++i) {
         auto user = std::make_unique<UserRecord>();
         user->name = StringToWString(in.String());
         mUsers.push_back(std::move(user));
     }
-    return !in.RanShort();
+    if (!in.RanShort() && !in.Damaged())
+        return true;
+    mUsers.clear();
+    mCurrentIndex = -1;
+    return false;
+}
+
+// Not one name of a damaged list can be trusted, but every player's file is still there and
+// comes back when its name is typed again. The list's bytes are kept beside it before any
+// save replaces them; where no copy can be made, the list is not saved over at all.
+void UserManager::KeepDamagedList(const Buffer& buffer)
+{
+    const std::string copy = mListPath + ".bad";
+    if (gMivoAppBase->WriteBufferToFile(copy, buffer))
+        meta::Log("Profiles: \"" + mListPath + "\" is damaged; nobody is read from it; a copy is kept as \"" + copy +
+                  "\"");
+    else
+        NeverSaveOver(mListPath, "is damaged and no copy of it could be kept");
+    mListDamageNoticeDue = true;
+}
+
+bool UserManager::TakeDamagedListNotice()
+{
+    bool due = mListDamageNoticeDue;
+    mListDamageNoticeDue = false;
+    return due;
 }
 
 void UserManager::WriteUserList(Buffer& buffer) const
@@ -225,9 +261,10 @@ bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
     if (!ReadProfileFile(path, buffer))
         return false;
     ReadFindings findings = ReadWholeUser(record, buffer);
-    if (findings.ranShort) {
-        meta::Log("Profiles: \"" + path + "\" ends early; the missing fields read as 0; a copy is kept as \"" +
-                  path + ".bad\"");
+    if (findings.damaged || findings.ranShort) {
+        const char* what = findings.damaged ? "holds a count that its bytes cannot hold; the fields from there"
+                                            : "ends early; the missing fields";
+        meta::Log("Profiles: \"" + path + "\" " + what + " read as 0; a copy is kept as \"" + path + ".bad\"");
         gMivoAppBase->WriteBufferToFile(path + ".bad", buffer);
     }
     if (!findings.nameRefusal.empty())
@@ -236,6 +273,28 @@ bool UserManager::ReadPlayerFile(UserRecord& record, const std::string& path)
     if (std::string fields = OutOfRangeFields(record); !fields.empty())
         meta::Log("Profiles: \"" + path + "\" holds values out of range (" + fields + "); they are kept as read");
     return true;
+}
+
+// The file stays on the disk, but under a name that no player's file can have (each ends in
+// ".dat"): the name typed again makes a new player instead of taking the deleted one back,
+// and a later player of that name, deleted in turn, is kept under the next free name.
+void UserManager::SetPlayerFileAside(const UserRecord& user)
+{
+    const std::string path = PlayerFilePath(user.name);
+    if (path.empty() || !gMivoAppBase || gMivoAppBase->IsFileMissing(path))
+        return;
+    for (int n = 1; n <= kMaxDeletedFiles; ++n) {
+        const std::string aside = path + ".deleted" + (n > 1 ? std::to_string(n) : "");
+        if (gMivoAppBase->RenameToNewName(path, aside)) {
+            mUnreadFiles.erase(StringToLower(path));
+            meta::Log("Profiles: the deleted player's file \"" + path + "\" is kept as \"" + aside + "\"");
+            return;
+        }
+        if (gMivoAppBase->IsFileMissing(aside))
+            break; // the name was free: the file itself cannot be moved
+    }
+    meta::Log("Profiles: the deleted player's file \"" + path +
+              "\" could not be set aside; typing the name again takes the player back");
 }
 
 bool UserManager::WriteUnlessUnread(const std::string& path, const Buffer& buffer)
@@ -398,6 +457,7 @@ UserManager::ReadFindings UserManager::ReadWholeUser(UserRecord& record, Buffer&
     ReadUserFields(record, in, findings);
     mReading = wasReading;
     findings.ranShort = in.RanShort();
+    findings.damaged = in.Damaged();
     return findings;
 }
 
@@ -443,7 +503,7 @@ void UserManager::ReadUserFields(UserRecord& record, meta::BoundedReader& in, Re
     p.roomValue = ReadScaled(in);
     p.menuValue = ReadScaled(in);
     p.money = in.Int32();
-    int32_t extras = in.Count(kInt32Bytes);
+    int32_t extras = in.Held(in.Int32(), kInt32Bytes);
     p.extraValues.assign(size_t(extras), 0);
     for (int32_t& value : p.extraValues)
         value = in.Int32();

@@ -140,7 +140,7 @@ void GameApp::ReleaseSoundStorages()
 void GameApp::RunUpdates()
 {
     StepMusicNudge();
-    WarnWhenSavesFail();
+    TellProfileTroubles();
     MivoAppBase::RunUpdates();
 }
 

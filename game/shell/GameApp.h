@@ -49,13 +49,15 @@ public:
     static constexpr int kRewardCount = 10;
     // The message box that tells the player progress is not being saved.
     static constexpr int kProgressNotSavedBox = 10;
+    // The message box that tells the player the player list was damaged.
+    static constexpr int kDamagedListBox = 11;
 
     GameApp();
     ~GameApp() override;
 
     // -- Hooks of the application object --
-    // The music nudge step, the message box when saves have started to fail (once loading
-    // has ended), then the base's update.
+    // The music nudge step, the message boxes of the players' files (once loading has
+    // ended), then the base's update.
     void RunUpdates() override;
     // -- The start-up sequence (GameAppLoading.cpp) --
     // Step 1, at the end of `Init`: vertical sync as the mode asks, the dictionary, widgets
@@ -195,8 +197,9 @@ private:
     bool IsShuttingDown() const { return mShutdown || mShutdownRequested; }
 
     TipWindow* FindTipWindow();
-    // Shows the progress-not-saved box when the players' saves have started to fail.
-    void WarnWhenSavesFail();
+    // Shows the damaged-list box when the player list was found damaged, and the
+    // progress-not-saved box when the players' saves have started to fail.
+    void TellProfileTroubles();
     // Every 25 updates while a nudge runs: the music level one up, then back.
     void StepMusicNudge();
     void ReleaseSoundStorages();

@@ -1,5 +1,5 @@
-// The game's message boxes (also the one telling that saves fail), the new-player window, the sponsor link, the tip window's
-// closing and the current restaurant.
+// The game's message boxes (also those telling of the players' files), the new-player window, the
+// sponsor link, the tip window's closing and the current restaurant.
 #include "game/shell/GameApp.h"
 
 #include "framework/common/Strings.h"
@@ -31,17 +31,23 @@ const MessageBoxKind kMessageBoxes[] = {
     {8, "UI/messagebox.txt", "Warning", "NoNewGame"},
     {9, "UI/messagebox.txt", "Warning", "NoPlayer"},
     {GameApp::kProgressNotSavedBox, "UI/messagebox.txt", "Warning", "ProgressNotSaved"},
+    {GameApp::kDamagedListBox, "UI/messagebox.txt", "Warning", "PlayerListDamaged"},
 };
 
 static_assert(TIP_FLAG_COUNT == kTipCount, "a profile keeps one seen flag per tip id");
 
 } // namespace
 
-// Saves are tried again at every save point whatever this box says; it only tells the
-// player, once each time saves start to fail.
-void GameApp::WarnWhenSavesFail()
+// Saves are tried again at every save point whatever these boxes say; they only tell the
+// player, once each time saves start to fail and once for a damaged list.
+void GameApp::TellProfileTroubles()
 {
-    if (mLoadingCompletionHandled && !IsShuttingDown() && UserManager::Instance().TakeSaveWarning())
+    if (!mLoadingCompletionHandled || IsShuttingDown())
+        return;
+    UserManager& users = UserManager::Instance();
+    if (users.TakeDamagedListNotice())
+        ShowMessageBox(kDamagedListBox);
+    if (users.TakeSaveWarning())
         ShowMessageBox(kProgressNotSavedBox);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -64,6 +65,27 @@ TEST_F(FileSystemTest, CaseBlindLookupsSeeEveryChangeToTheFolder)
     EXPECT_EQ(ResolvePath(Root() + "/data/sub/FILE.txt"), Root() + "/Data/Sub/file.TXT");
     std::filesystem::remove(sub / "file.TXT");
     EXPECT_EQ(ResolvePath(Root() + "/data/sub/File.txt"), Root() + "/Data/Sub/File.txt");
+}
+
+// A rename to a new name never replaces what has that name, in any letter case, be it a
+// file, a folder or a link.
+TEST_F(FileSystemTest, ARenameToANewNameReplacesNothing)
+{
+    const std::filesystem::path sub = root / "Data" / "Sub";
+    std::ofstream(sub / "Taken.txt") << "kept";
+    std::filesystem::create_directory(sub / "Folder");
+    std::filesystem::create_symlink("nowhere", sub / "Link");
+    for (const char* taken : {"Taken.txt", "TAKEN.TXT", "folder", "Link"}) {
+        EXPECT_FALSE(RenameToNewName(Root() + "/data/sub/file.txt", Root() + "/data/sub/" + taken)) << taken;
+        EXPECT_TRUE(std::filesystem::exists(sub / "File.TXT")) << taken;
+    }
+    std::ifstream kept(sub / "Taken.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+
+    EXPECT_TRUE(RenameToNewName(Root() + "/data/sub/file.txt", Root() + "/data/sub/File.TXT.old"));
+    EXPECT_FALSE(std::filesystem::exists(sub / "File.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(sub / "File.TXT.old"));
+    EXPECT_FALSE(RenameToNewName(Root() + "/data/sub/file.txt", Root() + "/data/sub/other")) << "nothing to move";
 }
 
 TEST_F(FileSystemTest, ListsWithoutDotsAndTellsLinks)

@@ -12,6 +12,11 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <random>
+
 namespace Mivo::test {
 namespace {
 
@@ -242,7 +247,7 @@ TEST_F(ProfileFilesTest, ACutFileReadsAsZerosAndKeepsACopy)
     auto reloaded = Reload();
     EXPECT_EQ(reloaded->GetProgress()->money, 0);
     EXPECT_EQ(reloaded->GetProgress()->stageIndex, 0);
-    EXPECT_EQ(reloaded->GetItemCount(LIST_FURNITURE), 1); // the entry that began in the data
+    EXPECT_EQ(reloaded->GetItemCount(LIST_FURNITURE), 0); // its entry is not there whole
     EXPECT_EQ(ReadFile("Users/Ann.dat.bad"), cut);
 
     // A whole file keeps no copy.
@@ -252,35 +257,171 @@ TEST_F(ProfileFilesTest, ACutFileReadsAsZerosAndKeepsACopy)
     EXPECT_FALSE(Exists("Users/Ann.dat.bad"));
 }
 
-TEST_F(ProfileFilesTest, CountsNeverOutgrowTheData)
+// A list whose count its bytes cannot hold (two bytes a name at least), or whose names end
+// early, is damaged: it names nobody, its bytes are kept as "users.dat.bad", the player is to
+// be told once, and the players' files are all still there for their names typed again. A
+// count that fits exactly is read.
+TEST_F(ProfileFilesTest, ADamagedListNamesNobodyAndIsKeptAside)
 {
+    SaveAnnWithProgress(mUsers);
     struct Case {
-        int32_t users, currentIndex;
-        int expectedUsers;
+        const char* what;
+        int32_t count;
+        std::vector<std::string> names;
+        int expectedUsers; // -1: damaged
     };
-    // After the count, 9 bytes are left: at most five names could start in them.
-    for (const Case& c : {Case{-4, 0, 0}, Case{INT32_MAX, 0, 5}, Case{2, 0, 2}}) {
+    const Case cases[] = {
+        {"as written", 2, {"Ann", "Bob"}, 2},
+        {"an exact fit of empty names", 3, {"", "", ""}, 3},
+        {"one too many for the bytes", 4, {"", "", ""}, -1},
+        {"names that end early", 3, {"Ann", "Bob"}, -1},
+        {"negative", -1, {"Ann"}, -1},
+        {"huge", INT32_MAX, {"Ann"}, -1},
+    };
+    for (const Case& c : cases) {
         Buffer list;
-        list.WriteInt32(c.users);
-        list.WriteInt32(c.currentIndex);
-        list.WriteString("Ann");
-        std::vector<uint8_t> bytes = BytesOf(list);
-        WriteFile("Users/users.dat", std::string(bytes.begin(), bytes.end()));
-        UserManager users;
-        users.Load(ListPath());
-        EXPECT_EQ(users.GetUserCount(), c.expectedUsers) << c.users;
-    }
+        list.WriteInt32(c.count);
+        list.WriteInt32(0);
+        for (const std::string& name : c.names)
+            list.WriteString(name);
+        const std::vector<uint8_t> planted = BytesOf(list);
+        WriteFile("Users/users.dat", std::string(planted.begin(), planted.end()));
+        fs::remove(PathOf("Users/users.dat.bad"));
 
-    // A player file whose first item count is huge, then nothing.
-    std::vector<uint8_t> bytes(kItemListsAt, 0);
-    for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x7F})
-        bytes.push_back(b);
-    bytes.insert(bytes.end(), 20, 0);
-    Buffer file;
-    file.SetData(bytes.data(), int(bytes.size()));
-    UserRecord user;
-    EXPECT_TRUE(mUsers.ReadUser(&user, file));
-    EXPECT_LE(user.progress.itemLists[0].size(), 3u);
+        UserManager users;
+        const bool loaded = users.Load(ListPath());
+        if (c.expectedUsers >= 0) {
+            EXPECT_EQ(users.GetUserCount(), c.expectedUsers) << c.what;
+            EXPECT_FALSE(users.TakeDamagedListNotice()) << c.what;
+            EXPECT_FALSE(Exists("Users/users.dat.bad")) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_EQ(users.GetUserCount(), 0) << c.what;
+        EXPECT_EQ(users.GetCurrentIndex(), -1) << c.what;
+        EXPECT_EQ(ReadFile("Users/users.dat.bad"), planted) << c.what;
+        EXPECT_TRUE(users.TakeDamagedListNotice()) << c.what;
+        EXPECT_FALSE(users.TakeDamagedListNotice()) << c.what << ": told once";
+        EXPECT_FALSE(users.TakeSaveWarning()) << c.what << ": saving works";
+
+        // Nobody is lost: Ann named again has her progress, and the new list is saved.
+        auto ann = std::make_unique<UserRecord>();
+        ann->name = L"Ann";
+        users.AddUser(std::move(ann));
+        ASSERT_TRUE(users.LoadCurrentUser()) << c.what;
+        EXPECT_EQ(users.GetMoney(), 598) << c.what;
+        EXPECT_TRUE(users.Save()) << c.what;
+        EXPECT_EQ(Reload()->GetUserCount(), 1) << c.what;
+        EXPECT_EQ(ReadFile("Users/users.dat.bad"), planted) << c.what << ": the copy outlives the save";
+    }
+}
+
+// A huge count over 8 MB of noise, or of zeros (which would read as four million empty
+// names), is read as damage before any player is made for it: a start on such a list takes
+// no more memory than the file itself.
+TEST_F(ProfileFilesTest, AHugeCountOverMegabytesMakesNoPlayer)
+{
+    std::mt19937 noise(7);
+    const std::pair<const char*, std::function<char()>> tails[] = {
+        {"noise", [&] { return char(noise()); }},
+        {"zeros", [] { return '\0'; }},
+    };
+    for (const auto& [what, next] : tails) {
+        std::string planted("\xFF\xFF\xFF\x7F\0\0\0\0", 8);
+        std::generate_n(std::back_inserter(planted), 8 << 20, next);
+        WriteFile("Users/users.dat", planted);
+
+        UserManager users;
+        EXPECT_FALSE(users.Load(ListPath())) << what;
+        EXPECT_EQ(users.GetUserCount(), 0) << what;
+        EXPECT_TRUE(users.TakeDamagedListNotice()) << what;
+        EXPECT_EQ(ReadFile("Users/users.dat.bad"), std::vector<uint8_t>(planted.begin(), planted.end())) << what;
+    }
+}
+
+// Each count of a player file (the item lists', the extra values') must fit in the bytes left
+// (an entry takes nine at least, an extra value four). One that does not is damage: the
+// fields from there read as 0 and a copy of the file is kept, as for a file that ends early;
+// nothing is made for the count. A count that fits exactly is read.
+TEST_F(ProfileFilesTest, APlayerFileCountItsBytesCannotHoldIsDamage)
+{
+    SaveAnnWithProgress(mUsers);
+    mUsers.GetProgress()->extraValues = {5};
+    ASSERT_TRUE(mUsers.Save());
+    const std::vector<uint8_t> whole = ReadFile("Users/Ann.dat");
+    const size_t furnitureAt = kItemListsAt;
+    const size_t extrasAt = whole.size() - 80 - 4 - 4;
+    const int32_t furnitureFit = int32_t((whole.size() - furnitureAt - 4) / 9);
+    const int32_t extrasFit = int32_t((whole.size() - extrasAt - 4) / 4);
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t count;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"furniture as written", furnitureAt, 1, false},
+        {"furniture, an exact fit", furnitureAt, furnitureFit, false},
+        {"furniture, one too many", furnitureAt, furnitureFit + 1, true},
+        {"furniture, negative", furnitureAt, -1, true},
+        {"furniture, huge", furnitureAt, INT32_MAX, true},
+        {"extra values as written", extrasAt, 1, false},
+        {"extra values, an exact fit", extrasAt, extrasFit, false},
+        {"extra values, one too many", extrasAt, extrasFit + 1, true},
+        {"extra values, negative", extrasAt, INT32_MIN, true},
+        {"extra values, huge", extrasAt, INT32_MAX, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.at + size_t(i)] = uint8_t(uint32_t(c.count) >> (8 * i));
+        WriteFile("Users/Ann.dat", std::string(bytes.begin(), bytes.end()));
+        fs::remove(PathOf("Users/Ann.dat.bad"));
+
+        testing::internal::CaptureStderr();
+        auto reloaded = Reload();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(reloaded->GetUserCount(), 1) << c.what;
+        const ProgressRecord& p = *reloaded->GetProgress();
+        const size_t read = c.at == furnitureAt ? p.itemLists[LIST_FURNITURE].size() : p.extraValues.size();
+        EXPECT_EQ(read, c.damaged ? 0 : size_t(c.count)) << c.what;
+        EXPECT_EQ(log.find("holds a count that its bytes cannot hold") != std::string::npos, c.damaged) << c.what;
+        if (c.damaged) {
+            EXPECT_EQ(ReadFile("Users/Ann.dat.bad"), bytes) << c.what;
+            // The money lies after the item lists and before the extra values.
+            EXPECT_EQ(p.money, c.at == furnitureAt ? 0 : 598) << c.what << ": the fields from the count on read as 0";
+        } else if (c.count == 1) {
+            EXPECT_EQ(p.money, 598) << c.what;
+            EXPECT_FALSE(Exists("Users/Ann.dat.bad")) << c.what;
+        }
+    }
+}
+
+// A player deleted through the list keeps the file, as "<name>.dat.deleted", where no typed
+// name finds it: the name given again is a new player. A later player of that name, in any
+// letters, deleted in turn takes the next free name and never the first one's.
+TEST_F(ProfileFilesTest, ADeletedPlayersFileIsKeptWhereNoNameTakesItBack)
+{
+    const std::vector<uint8_t> first = SaveAnnWithProgress(mUsers);
+    mUsers.DeleteUser(0);
+    EXPECT_FALSE(Exists("Users/Ann.dat"));
+    EXPECT_EQ(ReadFile("Users/Ann.dat.deleted"), first);
+
+    AddPlayer(L"ANN");
+    EXPECT_FALSE(mUsers.LoadCurrentUser()) << "the deleted player came back";
+    EXPECT_EQ(mUsers.GetMoney(), 0);
+    mUsers.AddMoney(3);
+    ASSERT_TRUE(mUsers.Save());
+    const std::vector<uint8_t> second = ReadFile("Users/ANN.dat");
+    mUsers.DeleteUser(0);
+    EXPECT_EQ(ReadFile("Users/Ann.dat.deleted"), first);
+    EXPECT_EQ(ReadFile("Users/ANN.dat.deleted2"), second);
+
+    // A player never saved has no file to keep; the others are left alone.
+    AddPlayer(L"Ann");
+    mUsers.DeleteUser(0);
+    EXPECT_FALSE(Exists("Users/Ann.dat.deleted3"));
+    EXPECT_EQ(ReadFile("Users/Ann.dat.deleted"), first);
 }
 
 TEST_F(ProfileFilesTest, NamesThatCannotBeFilesAreNeverWritten)
@@ -407,22 +548,73 @@ private:
     rlimit mSaved{};
 };
 
-// What may stand under a profile file's name so that it will not open: anything but a
-// regular file, a link that loops, and (unless the superuser runs the test, who may open any
-// file) a file without the right to read it.
+// What may stand under a profile file's name so that it will not be read: anything but a
+// regular file, a link that loops, and regular files: one too large to be read whole, and
+// (unless the superuser runs the test, who may open any file) one without the right to read
+// it.
 std::vector<Planted> Breakages()
 {
     std::vector<Planted> breakages = NonRegularFiles();
     breakages.push_back(
         {"a link that loops", [](const fs::path& f) { return fs::create_symlink(f.filename(), f), true; }});
-    if (geteuid() != 0)
-        breakages.push_back({"no right to read it", [](const fs::path& f) {
-                                 std::ofstream(f) << "x";
-                                 fs::permissions(f, fs::perms::none);
-                                 return true;
-                             }});
+    breakages.push_back({"a file too large to read", [](const fs::path& f) {
+                             std::ofstream(f) << "too large";
+                             // Sparse: the disk keeps only its start.
+                             fs::resize_file(f, uintmax_t(INT32_MAX) + 1);
+                             return true;
+                         }});
+    if (geteuid() == 0) {
+        std::cout << "[ SKIPPED  ] \"no right to read it\": the superuser may read any file\n";
+        return breakages;
+    }
+    breakages.push_back({"no right to read it", [](const fs::path& f) {
+                             std::ofstream(f) << "not to be read";
+                             fs::permissions(f, fs::perms::none);
+                             return true;
+                         }});
     return breakages;
 }
+
+// What stands at a path, to tell afterwards that it is still there as it was: its kind, and
+// for a regular file its size and its start.
+class PlantedState {
+public:
+    explicit PlantedState(fs::path path) : mPath(std::move(path)), mType(fs::symlink_status(mPath).type())
+    {
+        if (mType == fs::file_type::regular) {
+            mSize = fs::file_size(mPath);
+            mStart = Start();
+        }
+    }
+    // What differs from the state at construction, or "" when nothing does.
+    std::string Change() const
+    {
+        if (fs::symlink_status(mPath).type() != mType)
+            return "something else stands there";
+        if (mType == fs::file_type::regular && (fs::file_size(mPath) != mSize || Start() != mStart))
+            return "the file was written over";
+        return {};
+    }
+
+private:
+    // The first bytes, read with the right to read them given for the while.
+    std::string Start() const
+    {
+        const fs::perms rights = fs::status(mPath).permissions();
+        fs::permissions(mPath, fs::perms::owner_read, fs::perm_options::add);
+        std::string start(64, '\0');
+        std::ifstream in(mPath, std::ios::binary);
+        in.read(start.data(), std::streamsize(start.size()));
+        start.resize(size_t(in.gcount()));
+        fs::permissions(mPath, rights);
+        return start;
+    }
+
+    fs::path mPath;
+    fs::file_type mType;
+    uintmax_t mSize = 0;
+    std::string mStart;
+};
 
 // A player file that is there but will not open is not a new player: the player is told,
 // and no save writes a new profile over it. Once it reads again, so does saving. Reading
@@ -439,7 +631,7 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
         const std::vector<uint8_t> saved = SaveAnnWithProgress(users);
         fs::rename(file, kept);
         ASSERT_TRUE(breakage.make(file)) << breakage.what;
-        const fs::file_type planted = fs::symlink_status(file).type();
+        const PlantedState planted(file);
         PipeWatch watch(file);
 
         auto reloaded = Reload();
@@ -450,7 +642,7 @@ TEST_F(ProfileFilesTest, APlayerFileThatWillNotOpenIsNeverSavedOver)
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->Save()) << breakage.what;
         EXPECT_FALSE(reloaded->TakeSaveWarning()) << breakage.what << ": told once";
-        EXPECT_EQ(fs::symlink_status(file).type(), planted) << breakage.what;
+        EXPECT_EQ(planted.Change(), "") << breakage.what;
         EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << breakage.what;
 
         fs::remove_all(file);
@@ -493,13 +685,13 @@ TEST_F(ProfileFilesTest, AListThatWillNotOpenIsNeverSavedOver)
         EXPECT_FALSE(start.load(users)) << start.what;
         EXPECT_EQ(users.GetUserCount(), 0) << start.what;
         EXPECT_TRUE(users.TakeSaveWarning()) << start.what;
-        const fs::file_type planted = fs::symlink_status(ListPath()).type();
+        const PlantedState planted(ListPath());
         auto cid = std::make_unique<UserRecord>();
         cid->name = L"Cid";
         users.AddUser(std::move(cid));
         EXPECT_FALSE(users.Save()) << start.what;
         EXPECT_FALSE(users.TakeSaveWarning()) << start.what;
-        EXPECT_EQ(fs::symlink_status(ListPath()).type(), planted) << start.what;
+        EXPECT_EQ(planted.Change(), "") << start.what;
         EXPECT_TRUE(Exists("Users/Cid.dat")) << start.what << ": the player's own file is saved all the same";
         EXPECT_EQ(watch.Waiters(), 0) << "reading waited on " << start.what;
 

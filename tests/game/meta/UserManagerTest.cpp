@@ -79,7 +79,7 @@ TEST_F(DeleteUserTest, ThePlayerBeforeTheCurrentOne)
     EXPECT_EQ(mUsers.GetUserCount(), 2);
     EXPECT_EQ(mUsers.GetUser(0)->name, L"B");
     EXPECT_EQ(CurrentName(), L"B");
-    EXPECT_TRUE(Exists("Users/A.dat")); // the file stays
+    EXPECT_TRUE(Exists("Users/A.dat.deleted")); // the file stays, set aside
 }
 
 TEST_F(DeleteUserTest, ThePlayerAfterTheCurrentOne)

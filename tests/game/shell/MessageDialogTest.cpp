@@ -146,7 +146,7 @@ TEST_F(MessageDialogTest, AnUnknownTypeShowsNothing)
 {
     TestGameApp& game = StartWithBackdrop();
     const int start = game.mUpdateCount;
-    for (int type : {0, 4, 11, -1})
+    for (int type : {0, 4, 12, -1})
         EXPECT_FALSE(game.ShowMessageBox(type)) << type;
     EXPECT_EQ(game.mUpdateCount, start);
     EXPECT_EQ(game.CountDialogs(), 0);

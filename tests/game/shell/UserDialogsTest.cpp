@@ -7,6 +7,7 @@
 #include "game/meta/UserManager.h"
 #include "game/shell/ChangeUserDialog.h"
 #include "game/shell/EditDialog.h"
+#include "game/shell/MainMenuScreen.h"
 #include "game/shell/MessageDialog.h"
 #include "game/shell/Termins.h"
 #include "game/shell/UILayout.h"
@@ -54,6 +55,18 @@ protected:
         window->mEdit->SetText(name);
         window->OnButtonClicked(EditDialog::kOkButton);
         RunUntilNameWindowGone();
+    }
+    // Runs the game a while, noting the text of a message box that shows and answering it.
+    void RunNotingBoxes(std::vector<std::wstring>& told)
+    {
+        mLoaded->mScript.At(mLoaded->mUpdateCount + 20, [&](TestGameApp& game) {
+            if (auto* box = dynamic_cast<MessageDialog*>(game.FindDialog(0))) {
+                told.push_back(dynamic_cast<ButtonWidget*>(box->mMessage)->mLabel);
+                box->KeyUp(platform::VK_RETURN);
+            }
+        });
+        mLoaded->RunUpdates(80);
+        EXPECT_EQ(mLoaded->FindDialog(0), nullptr);
     }
     std::vector<uint8_t> PlayerFileBytes(const std::string& name) const
     {
@@ -226,7 +239,8 @@ TEST_F(UserDialogsTest, ThePlayerListScrollsOnlyWhenItOverflows)
 
 // A player list that was zeroed or emptied forgets its players, not their files: the name
 // typed again takes the player's file back, progress, volumes and the name as the file
-// spells it, and the file stays as it was instead of a new profile being saved over it.
+// spells it, and the file stays as it was instead of a new profile being saved over it. (An
+// emptied list is a damaged one, and the player is told so first.)
 TEST_F(UserDialogsTest, ANameWhoseFileIsThereTakesThatPlayerBack)
 {
     UserManager& users = UserManager::Instance();
@@ -243,6 +257,8 @@ TEST_F(UserDialogsTest, ANameWhoseFileIsThereTakesThatPlayerBack)
         std::ofstream(listPath, std::ios::binary) << list;
         users.Load(listPath); // as the next start reads it
         ASSERT_EQ(users.GetUserCount(), 0);
+        if (list.empty())
+            AnswerNextBox();
         mLoaded->SetMusicVolume(0.9);
 
         ChangeUserDialog* dialog = OpenPlayerList();
@@ -257,6 +273,55 @@ TEST_F(UserDialogsTest, ANameWhoseFileIsThereTakesThatPlayerBack)
     }
 }
 
+// A player deleted through the list stays deleted: the name typed again is a new player with
+// a new game, whom Play takes to the comic without a "Welcome back!", and the deleted
+// player's file is kept where no typed name finds it. A player whose list was lost comes
+// back with the name typed again, progress and all, and Play welcomes the player back.
+TEST_F(UserDialogsTest, ADeletedPlayerStaysDeletedAndALostOneComesBack)
+{
+    UserManager& users = UserManager::Instance();
+    // A game under way, saved.
+    auto playSome = [&](int coins) {
+        users.AddMoney(coins);
+        users.GetProgress()->gameRunning = true;
+        ASSERT_TRUE(users.Save());
+    };
+    EditDialog::AddUser(L"Ann");
+    playSome(598);
+    const std::vector<uint8_t> deleted = PlayerFileBytes("Ann.dat");
+    // The menu shows only while there are players: without any it asks for one itself.
+    auto& menu = *dynamic_cast<MainMenuScreen*>(mLoaded->mMainMenuScreen);
+
+    ChangeUserDialog* list = OpenPlayerList();
+    AnswerNextBox();
+    list->OnButtonClicked(ChangeUserDialog::kDelete);
+    ASSERT_EQ(users.GetUserCount(), 0);
+    TypeNewPlayer(*list, L"Ann");
+    mLoaded->CloseDialog(list->mId);
+    EXPECT_EQ(users.GetMoney(), 0) << "the deleted player came back";
+    EXPECT_FALSE(users.IsGameStarted());
+    EXPECT_EQ(PlayerFileBytes("Ann.dat.deleted"), deleted) << "the deleted player's file is kept";
+    mLoaded->SwitchScreen(ScreenSwitch::kMainMenuFromTitle);
+    menu.OnButtonClicked(MainMenuScreen::kPlay);
+    EXPECT_EQ(mLoaded->FindDialog(MainMenuScreen::kSelectGameDialogId), nullptr) << "welcomed back";
+    EXPECT_EQ(mLoaded->mNewScreen, mLoaded->mComixScreen) << "a new game begins with the comic";
+
+    playSome(7);
+    const std::string listPath = GetUserDataFolder() + "Users/users.dat";
+    std::ofstream(listPath, std::ios::binary) << std::string(8, '\0');
+    users.Load(listPath); // as the next start reads a lost list
+    ASSERT_EQ(users.GetUserCount(), 0);
+    list = OpenPlayerList();
+    TypeNewPlayer(*list, L"ann");
+    mLoaded->CloseDialog(list->mId);
+    EXPECT_EQ(users.GetMoney(), 7) << "the player of the lost list did not come back";
+    mLoaded->SwitchScreen(ScreenSwitch::kBack);
+    ASSERT_EQ(mLoaded->mNewScreen, mLoaded->mMainMenuScreen);
+    menu.OnButtonClicked(MainMenuScreen::kPlay);
+    EXPECT_NE(mLoaded->FindDialog(MainMenuScreen::kSelectGameDialogId), nullptr) << "not welcomed back";
+    EXPECT_EQ(PlayerFileBytes("Ann.dat.deleted"), deleted);
+}
+
 // Saves that fail are told once, in the game's message box with the dictionary's text; the
 // saves after it are tried all the same, and once one has succeeded a new failure is told
 // again.
@@ -265,19 +330,11 @@ TEST_F(UserDialogsTest, FailingSavesAreToldOnceInTheGamesMessageBox)
     EditDialog::AddUser(L"Ann");
     UserManager& users = UserManager::Instance();
     std::vector<std::wstring> told;
-    // Runs the game a while after a save, noting the message box that shows and answering it.
     auto save = [&](bool failing) {
         platform::InjectWriteFailureAfter(failing ? 0 : -1);
         EXPECT_EQ(users.Save(), !failing);
         platform::InjectWriteFailureAfter(-1);
-        mLoaded->mScript.At(mLoaded->mUpdateCount + 20, [&](TestGameApp& game) {
-            if (auto* box = dynamic_cast<MessageDialog*>(game.FindDialog(0))) {
-                told.push_back(dynamic_cast<ButtonWidget*>(box->mMessage)->mLabel);
-                box->KeyUp(platform::VK_RETURN);
-            }
-        });
-        mLoaded->RunUpdates(80);
-        EXPECT_EQ(mLoaded->FindDialog(0), nullptr);
+        RunNotingBoxes(told);
     };
     save(true);
     EXPECT_EQ(told.size(), 1u);
@@ -288,6 +345,26 @@ TEST_F(UserDialogsTest, FailingSavesAreToldOnceInTheGamesMessageBox)
     const std::wstring text = Termins::Instance().Lookup("ProgressNotSaved");
     EXPECT_NE(text, L"ProgressNotSaved") << "the dictionary has the text";
     EXPECT_EQ(told, (std::vector<std::wstring>{text, text}));
+}
+
+// A damaged player list is told once, in the game's message box with the dictionary's text,
+// and its bytes are kept beside it; a list read whole is not told about.
+TEST_F(UserDialogsTest, ADamagedListIsToldOnceInTheGamesMessageBox)
+{
+    UserManager& users = UserManager::Instance();
+    const std::string listPath = GetUserDataFolder() + "Users/users.dat";
+    const std::string damaged("\xFF\xFF\xFF\x7F\0\0\0\0\x03\0Ann", 13);
+    std::vector<std::wstring> told;
+    for (const std::string& list : {damaged, std::string(8, '\0'), damaged}) {
+        std::ofstream(listPath, std::ios::binary) << list;
+        users.Load(listPath); // as the next start reads it
+        EXPECT_EQ(users.GetUserCount(), 0);
+        RunNotingBoxes(told);
+    }
+    const std::wstring text = Termins::Instance().Lookup("PlayerListDamaged");
+    EXPECT_NE(text, L"PlayerListDamaged") << "the dictionary has the text";
+    EXPECT_EQ(told, (std::vector<std::wstring>{text, text}));
+    EXPECT_EQ(PlayerFileBytes("users.dat.bad"), std::vector<uint8_t>(damaged.begin(), damaged.end()));
 }
 
 } // namespace
