@@ -275,6 +275,7 @@ void BoardScreen::StartCommonTail(bool newBoard)
     ClearAccumulators();
     mSecretOpen = false;
     mClearedWhileSecret = false;
+    mCreditedEarnings.reset();
     for (int i = 0; gGameApp != nullptr && i < 10; ++i) {
         if (RewardCounter* counter = gGameApp->GetRewardCounter(i)) {
             counter->SetValue(0);

@@ -28,6 +28,8 @@ namespace Mivo::test {
 // How long a board may take at most.
 constexpr int kBoardUpdateLimit = 40000;
 constexpr unsigned kBoardSeed = 11;
+// The secret window takes its id from its layout.
+constexpr int kSecretDialogId = 5;
 
 class BoardBotFixture : public GameFixture {
 protected:
@@ -80,6 +82,17 @@ protected:
         const Point skip = CentreOf(comic, *comic.mSkip);
         Click(game, skip.mX, skip.mY);
         ASSERT_TRUE(RunUntil(game, [&] { return game.mNewScreen == game.mBoardScreen; }));
+    }
+
+    // A new game's first board, its opening windows answered, waiting for a move.
+    void EnterPlay(TestGameApp& game)
+    {
+        EnterNewGame(game);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(RunUntil(game, [&] {
+            AnswerDialogs(game);
+            return Session().AwaitsMove() && !game.IsTipWindowOpen() && game.mDialogList.empty();
+        }));
     }
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }
