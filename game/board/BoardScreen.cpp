@@ -358,6 +358,12 @@ void BoardScreen::FadeShade()
         mShade->FadeOut();
 }
 
+void BoardScreen::FadeWindowShade()
+{
+    if (mShadeCount == 0)
+        FadeShade();
+}
+
 int BoardScreen::SetShaded(bool on)
 {
     if (on && mShadeCount == 0) {

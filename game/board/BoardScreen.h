@@ -379,6 +379,10 @@ protected:
     // A new veil of that maximum replaces the old one.
     void NewShade(float maximum);
     void FadeShade();
+    // A window over the board has closed: its veil fades, unless the board was paused while
+    // the window was up. The pause's veil then took the window's place, and it stays, with
+    // the pause's picture, until the pause is released.
+    void FadeWindowShade();
     // A board cannot start: a message, then the main menu.
     void GiveUpBoard(const std::wstring& message);
     void LayOutNewBoard(bool slideIn);
