@@ -21,6 +21,7 @@ GameDialog* MakeLevelCompleteDialog(const BoardSnapshot& snapshot, const StageIn
         board.timer = &screen->mTimer;
         board.clock = Point(screen->mX + int(screen->mTimer.X), screen->mY + int(screen->mTimer.Y));
         board.moneyLabel = screen->mGoalLabels[kMoneyLabel];
+        board.credited = screen->mCreditedEarnings;
     }
     auto* dialog = new StageCompleteDialog("UI/LevelComplete.txt", record, stage, board);
     dialog->SetShopButton(shopButton);

@@ -30,7 +30,8 @@ constexpr int kPenaltyDialogId = 8;
 
 // Made from "UI/LevelComplete.txt" with the snapshot and the stage; the Shop button stays only
 // with `shopButton`. When `listener` is the board screen, the dialog pays for the time left
-// on its clock, runs the clock out and sets its money label. Not yet added to the application.
+// on its clock (or shows what the board credited already), runs the clock out and sets its
+// money label. Not yet added to the application.
 GameDialog* MakeLevelCompleteDialog(const BoardSnapshot& snapshot, const StageInfo* stage, bool shopButton,
                                     DialogListener* listener);
 // True when `dialog` (the one of id 15) was closed by its Shop button.

@@ -275,6 +275,7 @@ void BoardScreen::StartCommonTail(bool newBoard)
     ClearAccumulators();
     mSecretOpen = false;
     mClearedWhileSecret = false;
+    mCreditedEarnings.reset();
     for (int i = 0; gGameApp != nullptr && i < 10; ++i) {
         if (RewardCounter* counter = gGameApp->GetRewardCounter(i)) {
             counter->SetValue(0);
@@ -355,6 +356,12 @@ void BoardScreen::FadeShade()
 {
     if (mShade)
         mShade->FadeOut();
+}
+
+void BoardScreen::FadeWindowShade()
+{
+    if (mShadeCount == 0)
+        FadeShade();
 }
 
 int BoardScreen::SetShaded(bool on)

@@ -52,6 +52,7 @@
 #include "game/effects/Sprite.h"
 #include "game/meta/SavedBoardHost.h"
 #include "game/shell/GameDialog.h"
+#include "game/shell/StageCompleteDialog.h"
 
 #include <array>
 #include <cstdint>
@@ -317,6 +318,10 @@ public:
     // the win is saved at once, but what the player sees of the level's end waits for it to
     // close, so that none of its windows opens behind it.
     bool mClearedWhileSecret = false;
+    // The level's money of a board cleared under the secret window, credited with the win so
+    // that a program ended there keeps it; the level-complete dialog shows it without paying
+    // it again. Empty otherwise: that dialog credits the level's money when it is built.
+    std::optional<LevelEarnings> mCreditedEarnings;
     bool mDeveloperKeys = false;
     Sprite mPausedSprite;
     BoardSnapshot mSnapshot;
@@ -374,6 +379,10 @@ protected:
     // A new veil of that maximum replaces the old one.
     void NewShade(float maximum);
     void FadeShade();
+    // A window over the board has closed: its veil fades, unless the board was paused while
+    // the window was up. The pause's veil then took the window's place, and it stays, with
+    // the pause's picture, until the pause is released.
+    void FadeWindowShade();
     // A board cannot start: a message, then the main menu.
     void GiveUpBoard(const std::wstring& message);
     void LayOutNewBoard(bool slideIn);

@@ -63,14 +63,14 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
             OpenPuzzle(maps.Get(progress->secretMapIndex));
             return;
         }
-        FadeShade();
+        FadeWindowShade();
         HoldTimer(false);
         EndLevelHeldBySecret(dialogId);
         return;
     case PuzzleDialog::kDialogId:
         PlayNextMusic();
         gGameApp->mWidgetManager->AddWidget(this);
-        FadeShade();
+        FadeWindowShade();
         HoldTimer(false);
         if (mapKnown) {
             ProfileItem* recipe = users.FindOrAddItem(maps.Get(progress->secretMapIndex).recipe, kRecipeList);
@@ -104,10 +104,10 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         }
         if (mStageResult == UserManager::STAGE_ADVANCED) {
             mState = BOARD_STAGE_PASSED;
-            FadeShade();
+            FadeWindowShade();
         } else if (mStageResult == UserManager::STAGE_SAME) {
             mState = BOARD_NEXT_BOARD;
-            FadeShade();
+            FadeWindowShade();
         } else {
             users.ClearGameFlags();
             users.Save();
@@ -143,12 +143,12 @@ void BoardScreen::OnDialogButtonClicked(int dialogId, int buttonId)
         }
         break;
     case 305:
-        FadeShade();
+        FadeWindowShade();
         break;
     case 333:
         if (users.IsBoardSaved())
             OnFieldReady();
-        FadeShade();
+        FadeWindowShade();
         break;
     case BonusUnlockDialog::kDialogId:
         UpdateUnderModalLayers(true);

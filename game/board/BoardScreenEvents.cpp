@@ -535,16 +535,22 @@ void BoardScreen::OnBoardCleared(bool checkGoals)
     UserManager& users = UserManager::Instance();
     mState = BOARD_CLEARED;
     users.SaveBoardFinished();
-    mSnapshot.money = users.GetMoney();
+    // The dialog counts the money up from what the player had before the level paid.
+    if (!mCreditedEarnings)
+        mSnapshot.money = users.GetMoney();
     if (checkGoals)
         mStageResult = int(users.CheckStageGoals());
-    users.Save();
-    // The run that cleared the board also found a secret piece: the win is saved, and what
-    // the player sees of the level's end follows once its window has closed.
+    // The run that cleared the board also found a secret piece: what the player sees of the
+    // level's end follows once its window has closed, but the win is saved now, and with it
+    // the level's money, so that a program ended under the window keeps both.
     if (mSecretOpen && checkGoals) {
         mClearedWhileSecret = true;
+        mCreditedEarnings = ComputeLevelEarnings(mStage, &mTimer);
+        CreditLevelEarnings(*mCreditedEarnings);
+        users.Save();
         return;
     }
+    users.Save();
     ShowLevelEnd(checkGoals);
 }
 

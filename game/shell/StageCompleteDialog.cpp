@@ -93,6 +93,33 @@ int ComputeRatingMoney(const std::array<float, StageCompleteDialog::kCategoryCou
     return TruncateWithin(money, 0, 1 << 30);
 }
 
+std::array<float, StageCompleteDialog::kCategoryCount> CurrentBoardTotals()
+{
+    UserManager& users = UserManager::Instance();
+    std::array<float, StageCompleteDialog::kCategoryCount> totals{};
+    for (int i = 0; i < StageCompleteDialog::kCategoryCount; ++i)
+        totals[size_t(i)] = users.GetBoardTotal(kCategories[i].totalIndex);
+    return totals;
+}
+
+LevelEarnings ComputeLevelEarnings(const StageInfo* stage, const LevelTimer* timer)
+{
+    const StageInfo defaults;
+    LevelEarnings earnings;
+    earnings.ratingMoney = ComputeRatingMoney(CurrentBoardTotals(), stage != nullptr ? *stage : defaults);
+    if (timer != nullptr)
+        earnings.timeBonus = TruncateWithin((timer->Total - timer->Current) * kTimeBonusRate, 0, 1 << 30);
+    return earnings;
+}
+
+void CreditLevelEarnings(const LevelEarnings& earnings)
+{
+    UserManager& users = UserManager::Instance();
+    users.AddMoney(earnings.ratingMoney);
+    if (earnings.timeBonus > 0)
+        users.AddMoney(earnings.timeBonus);
+}
+
 int GoalPercent(float value, float goal)
 {
     if (goal <= 0)
@@ -137,10 +164,9 @@ StageCompleteDialog::~StageCompleteDialog()
 void StageCompleteDialog::ReadTotals()
 {
     UserManager& users = UserManager::Instance();
-    for (int i = 0; i < kCategoryCount; ++i) {
-        mBoardTotals[size_t(i)] = users.GetBoardTotal(kCategories[i].totalIndex);
+    mBoardTotals = CurrentBoardTotals();
+    for (int i = 0; i < kCategoryCount; ++i)
         mStageTotals[size_t(i)] = users.GetStageTotal(kCategories[i].totalIndex);
-    }
 }
 
 void StageCompleteDialog::BuildLabels(const StageCompleteRecord& record)
@@ -213,15 +239,13 @@ void StageCompleteDialog::BuildSprites()
 
 void StageCompleteDialog::CreditMoney(const StageInfo* stage)
 {
-    const StageInfo defaults;
-    mRatingMoney = ComputeRatingMoney(mBoardTotals, stage != nullptr ? *stage : defaults);
-    if (mBoard.timer != nullptr)
-        mTimeBonus = TruncateWithin((mBoard.timer->Total - mBoard.timer->Current) * kTimeBonusRate, 0, 1 << 30);
-    UserManager& users = UserManager::Instance();
-    users.AddMoney(mRatingMoney);
-    if (mTimeBonus > 0)
-        users.AddMoney(mTimeBonus);
-    users.Save();
+    const LevelEarnings earnings = mBoard.credited ? *mBoard.credited : ComputeLevelEarnings(stage, mBoard.timer);
+    mRatingMoney = earnings.ratingMoney;
+    mTimeBonus = earnings.timeBonus;
+    if (mBoard.credited)
+        return;
+    CreditLevelEarnings(earnings);
+    UserManager::Instance().Save();
 }
 
 void StageCompleteDialog::SetShopButton(bool shown)

@@ -3,7 +3,8 @@
 // the board earned: the stuff, drink and food scored on it, the stage's bars toward their
 // goals, then the money for the amounts scored and for the time left, with coins flying to
 // the money icon, two sounds and two tips. The money is credited to the player and saved as
-// soon as the window is built; the counting only shows it. "Ok", "Shop", Escape or Enter
+// soon as the window is built, unless the board credited it already (with a win whose end
+// waited for another window); the counting only shows it. "Ok", "Shop", Escape or Enter
 // close it with result 1; the board then reads `mShopChosen`.
 //
 // Layout "UI/LevelComplete.txt" (dialog id 15): buttons "Ok" (1) and "Shop" (2); number
@@ -45,6 +46,7 @@
 #include "game/shell/NumberLabel.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace Mivo {
@@ -60,12 +62,20 @@ struct StageCompleteRecord {
     int postcards = 0;      // its pieces found so far
 };
 
+// The money a cleared board earns: for the amounts scored on it, and for the time left.
+struct LevelEarnings {
+    int ratingMoney = 0;
+    int timeBonus = 0;
+};
+
 // The parts of the board the window drives; each may be null (then it is left alone and
 // there is no time bonus).
 struct StageCompleteBoard {
     LevelTimer* timer = nullptr; // the level's clock: its time left is paid for
     Point clock;                 // the clock's screen position, where the bonus coin starts
     Widget* moneyLabel = nullptr; // shows the player's money once the bonus is counted
+    // The earnings the board credited already: the window counts them up and pays nothing.
+    std::optional<LevelEarnings> credited;
 };
 
 class StageCompleteDialog : public FlyWindow, public NumberLabelListener, public EffectListener {
@@ -80,7 +90,8 @@ public:
     enum Category { kStuff = 0, kDrink = 1, kFood = 2, kCategoryCount = 3 };
 
     // Builds the window from `layoutPath`, credits the rating money and the time bonus to
-    // the current player and saves. `stage` may be null (the default goals and prices).
+    // the current player and saves, unless `board` says they were credited. `stage` may be
+    // null (the default goals and prices).
     StageCompleteDialog(const std::string& layoutPath, const StageCompleteRecord& record, const StageInfo* stage,
                         const StageCompleteBoard& board = {});
     ~StageCompleteDialog() override;
@@ -144,6 +155,13 @@ private:
 // floating point; a price of 0 or below adds nothing. Totals in the window's category order.
 int ComputeRatingMoney(const std::array<float, StageCompleteDialog::kCategoryCount>& boardTotals,
                        const StageInfo& stage);
+// The current player's totals of this board, in the window's category order.
+std::array<float, StageCompleteDialog::kCategoryCount> CurrentBoardTotals();
+// What the board just cleared earns: its totals at the prices of `stage` (null: the default
+// prices), and 0.01 a tick of the time left on `timer` (none without one).
+LevelEarnings ComputeLevelEarnings(const StageInfo* stage, const LevelTimer* timer);
+// Adds `earnings` to the current player's money; the caller saves.
+void CreditLevelEarnings(const LevelEarnings& earnings);
 // A bar's percentage of its goal, truncated, within 0..100; a goal of 0 or below is 100.
 int GoalPercent(float value, float goal);
 

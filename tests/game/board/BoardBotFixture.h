@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace Mivo::test {
@@ -28,6 +30,8 @@ namespace Mivo::test {
 // How long a board may take at most.
 constexpr int kBoardUpdateLimit = 40000;
 constexpr unsigned kBoardSeed = 11;
+// The secret window takes its id from its layout.
+constexpr int kSecretDialogId = 5;
 
 class BoardBotFixture : public GameFixture {
 protected:
@@ -80,6 +84,57 @@ protected:
         const Point skip = CentreOf(comic, *comic.mSkip);
         Click(game, skip.mX, skip.mY);
         ASSERT_TRUE(RunUntil(game, [&] { return game.mNewScreen == game.mBoardScreen; }));
+    }
+
+    // A new game's first board, its opening windows answered, waiting for a move.
+    void EnterPlay(TestGameApp& game)
+    {
+        EnterNewGame(game);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(RunUntil(game, [&] {
+            AnswerDialogs(game);
+            return Session().AwaitsMove() && !game.IsTipWindowOpen() && game.mDialogList.empty();
+        }));
+    }
+
+    // Alt+Enter pressed: the display mode changes, in the next update.
+    static void PressAltEnter(TestGameApp& game)
+    {
+        game.mScript.At(game.mUpdateCount + 1, [](TestGameApp& app) {
+            MivoAppBase::WindowProc(app.mMainWindow, platform::WM_SYSKEYDOWN, platform::VK_RETURN,
+                                    platform::KF_ALTDOWN_BIT | 1);
+            app.ProcessQueuedMessages(false);
+        });
+        game.RunUpdates(2);
+    }
+
+    // Whether the last frame shows the board's "Paused" picture in the middle of the screen:
+    // every opaque pixel of the picture there as the picture has it.
+    bool PausedPictureShown(const TestGameApp& game)
+    {
+        auto* picture = dynamic_cast<MemoryImage*>(Res::IMAGE_PAUSED);
+        if (picture == nullptr)
+            return false;
+        const int width = picture->GetWidth();
+        const int height = picture->GetHeight();
+        const int left = game.mWidth / 2 - width / 2;
+        const int top = game.mHeight / 2 - height / 2;
+        const std::unique_ptr<MemoryImage> frame = PresentedFrame();
+        const uint32_t* shown = frame->GetPixels();
+        const uint32_t* pixels = picture->GetPixels();
+        int opaque = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+                if (pixel >> 24 != 0xFF)
+                    continue;
+                ++opaque;
+                const uint32_t there = shown[size_t(top + y) * size_t(frame->GetWidth()) + size_t(left + x)];
+                if (((pixel ^ there) & 0xFFFFFFu) != 0)
+                    return false;
+            }
+        }
+        return opaque > 0;
     }
 
     BoardScreen& Board() { return *mGame->mBoardScreen; }

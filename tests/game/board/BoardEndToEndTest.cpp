@@ -2,18 +2,48 @@
 // stand-in content: from the main menu's Play to the level-complete dialog with a bot that
 // presses the cells of the field's next hint, recorded as a demo and pictured at the start of
 // play, mid-play, mid-cascade and at the end; a board left alone until its time runs out,
-// through the penalty back to play; and a change of display mode during play, which pauses
-// the board.
+// through the penalty back to play; a change of display mode during play, which pauses the
+// board; and that pause under a window over the board, shown once the window closes.
 
+#include "game/meta/SecretDialog.h"
 #include "game/shell/PenaltyDialog.h"
+#include "game/shell/StageCompleteDialog.h"
 #include "tests/game/board/BoardBotFixture.h"
+#include "tests/game/board/BoardTestSupport.h"
 
 #include <algorithm>
 
 namespace Mivo::test {
 namespace {
 
-using BoardEndToEndTest = BoardBotFixture;
+class BoardEndToEndTest : public BoardBotFixture {
+protected:
+    // The board was paused under a window that has just closed: it shows its pause, the veil
+    // at the pause's depth and the "Paused" picture, and stands still; a press releases it.
+    void ExpectPauseShownUntilAPress(TestGameApp& game)
+    {
+        BoardScreen& board = Board();
+        const int32_t tick = board.mTick;
+        const float clock = board.mTimer.Current;
+        game.RunUpdates(100); // five times what the veil takes to fade in or out
+        EXPECT_EQ(board.mShadeCount, 1);
+        EXPECT_TRUE(PausedPictureShown(game)) << "no \"Paused\" picture";
+        EXPECT_EQ(board.mTick, tick) << "the board runs";
+        EXPECT_EQ(board.mTimer.Current, clock) << "the clock runs";
+        if (board.mShade != nullptr) {
+            EXPECT_FALSE(board.mShade->mFadingOut);
+            EXPECT_EQ(board.mShade->mMaximum, 80.0f);
+            EXPECT_GE(board.mShade->mAlpha, board.mShade->mMaximum);
+        } else {
+            ADD_FAILURE() << "no veil";
+        }
+
+        Click(game, 512, 380);
+        EXPECT_EQ(board.mShadeCount, 0);
+        game.RunUpdates(30);
+        EXPECT_FALSE(PausedPictureShown(game));
+    }
+};
 
 // The bot's session: a new game's first board from its show to the level-complete dialog,
 // recorded as a demo; the window is closed there.
@@ -162,12 +192,7 @@ TEST_F(BoardEndToEndTest, AChangeOfDisplayModeDuringPlayPausesTheBoard)
         ASSERT_EQ(game.mIsWindowed, !toWindow) << way;
         mWindows.mPinActive = !toWindow;
         const platform::WindowHandle old = game.mMainWindow;
-        game.mScript.At(game.mUpdateCount + 1, [](TestGameApp& app) {
-            MivoAppBase::WindowProc(app.mMainWindow, platform::WM_SYSKEYDOWN, platform::VK_RETURN,
-                                    platform::KF_ALTDOWN_BIT | 1);
-            app.ProcessQueuedMessages(false);
-        });
-        game.RunUpdates(2);
+        PressAltEnter(game);
         ASSERT_NE(game.mMainWindow, old) << way;
         EXPECT_EQ(board.mShadeCount, 1) << way;
         const int32_t tick = board.mTick;
@@ -186,6 +211,73 @@ TEST_F(BoardEndToEndTest, AChangeOfDisplayModeDuringPlayPausesTheBoard)
         EXPECT_EQ(board.mState, BOARD_PLAYING) << way;
         EXPECT_GT(clockRun(50), 0.0f) << way << ": the board goes on";
     }
+}
+
+// A secret piece found during play; Alt+Enter under its window pauses the board. Space
+// does not: the window holds the keys. Once the window's Ok closed it, the pause shows until
+// a press, and then play goes on with the level's clock.
+TEST_F(BoardEndToEndTest, APauseUnderTheSecretWindowShowsOnceTheWindowCloses)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    EnterPlay(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    ChipField& field = board.mField;
+    ASSERT_FALSE(field.PossibleMoves.empty());
+    const PossibleMove move = field.PossibleMoves.front();
+    HideSecretUnderRun(field, move);
+    Session().PlayMove(move);
+    SecretDialog* secret = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        secret = dynamic_cast<SecretDialog*>(game.FindDialog(kSecretDialogId));
+        return secret != nullptr && secret->mState == FlyWindow::kResting;
+    })) << "the move's run found no secret";
+    ASSERT_EQ(board.mShadeCount, 0) << "play goes on under the secret window";
+
+    game.mScript.Key(game.mUpdateCount + 1, platform::VK_SPACE);
+    game.RunUpdates(3);
+    EXPECT_EQ(board.mShadeCount, 0) << "Space reached the board under the window";
+
+    PressAltEnter(game);
+    ASSERT_EQ(board.mShadeCount, 1) << "the change of display mode did not pause the board";
+    game.RunUpdates(50);
+    const Point ok = CentreOf(*secret, *secret->GetLayout()->RequireWidget<Widget>("Ok"));
+    Click(game, ok.mX, ok.mY);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kSecretDialogId) == nullptr; }));
+    ExpectPauseShownUntilAPress(game);
+    EXPECT_EQ(board.mState, BOARD_PLAYING);
+    const float clock = board.mTimer.Current;
+    game.RunUpdates(50);
+    EXPECT_GT(board.mTimer.Current, clock) << "play does not go on";
+}
+
+// The level-complete window, paused under by Alt+Enter and closed with Enter: the pause
+// shows until a press, and then the next board comes.
+TEST_F(BoardEndToEndTest, APauseUnderTheLevelCompleteWindowShowsOnceTheWindowCloses)
+{
+    TestGameApp& game = LoadGame({});
+    ASSERT_FALSE(HasFatalFailure());
+    EnterPlay(game);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardScreen& board = Board();
+    ChipField& field = board.mField;
+    ASSERT_FALSE(field.PossibleMoves.empty());
+    ClearEveryCloth(field);
+    Session().PlayMove(field.PossibleMoves.front());
+    StageCompleteDialog* complete = nullptr;
+    ASSERT_TRUE(RunUntil(game, [&] {
+        complete = dynamic_cast<StageCompleteDialog*>(game.FindDialog(kLevelCompleteDialogId));
+        return complete != nullptr && complete->mState == FlyWindow::kResting;
+    })) << "the move did not clear the board";
+
+    PressAltEnter(game);
+    ASSERT_EQ(board.mShadeCount, 1) << "the change of display mode did not pause the board";
+    game.mScript.Key(game.mUpdateCount + 1, platform::VK_RETURN);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kLevelCompleteDialogId) == nullptr; }));
+    ASSERT_EQ(board.mState, BOARD_NEXT_BOARD);
+    ExpectPauseShownUntilAPress(game);
+    EXPECT_TRUE(RunUntil(game, [&] { return board.mState == BOARD_APPEARING; })) << "no next board";
 }
 
 } // namespace

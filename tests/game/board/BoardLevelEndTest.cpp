@@ -1,13 +1,16 @@
 // A new game's first board ended through the application's input on the build's stand-in
 // content: the level-complete window with the two tips of a first completion, neither of
 // which may hide a text of the window; and a board whose last run also finds a secret piece,
-// whose window comes first and alone, the level-complete window after it.
+// whose window comes first and alone, the level-complete window after it, which counts up the
+// level's money that the win paid under the secret window.
 
 #include "framework/common/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/board/BoardDialogs.h"
 #include "game/meta/SecretDialog.h"
 #include "game/shell/FlyWindow.h"
+#include "game/shell/RewardCounter.h"
+#include "game/shell/StageCompleteDialog.h"
 #include "tests/game/board/BoardBotFixture.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -17,20 +20,54 @@
 namespace Mivo::test {
 namespace {
 
-// The secret window takes its id from its layout.
-constexpr int kSecretDialogId = 5;
+// The reward counter of a board's points.
+constexpr int kScoresPerBoard = 5;
 
 class BoardLevelEndTest : public BoardBotFixture {
 protected:
-    // A new game's first board, its opening windows answered, waiting for a move.
-    void EnterPlay(TestGameApp& game)
+    // A new game's first board won by a run that also finds a secret piece: the level's money
+    // is paid with the win, under the secret window. Once that window is closed (and, with
+    // `rewardFirst`, a reward for the board's points answered), the level-complete window
+    // counts that money up from the money before the board, and pays nothing again.
+    void ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(bool rewardFirst)
     {
-        EnterNewGame(game);
+        TestGameApp& game = LoadGame({});
         ASSERT_FALSE(HasFatalFailure());
+        EnterPlay(game);
+        ASSERT_FALSE(HasFatalFailure());
+        if (rewardFirst)
+            game.GetRewardCounter(kScoresPerBoard)->mThresholds = {1, 1, 1}; // any board's points
+        UserManager& users = UserManager::Instance();
+        const int before = users.GetMoney();
+        ChipField& field = Board().mField;
+        ASSERT_FALSE(field.PossibleMoves.empty());
+        const PossibleMove move = field.PossibleMoves.front();
+        HideSecretUnderLastRun(field, move);
+        Session().PlayMove(move);
+        SecretDialog* secret = nullptr;
         ASSERT_TRUE(RunUntil(game, [&] {
+            secret = dynamic_cast<SecretDialog*>(game.FindDialog(kSecretDialogId));
+            return secret != nullptr && secret->mState == FlyWindow::kResting && field.State == FieldState::Cleared;
+        })) << "the move's run did not find the secret and clear the board";
+        const int paid = users.GetMoney() - before;
+        EXPECT_GT(paid, 0) << "the level's money waits for the secret window";
+
+        const Point ok = CentreOf(*secret, *secret->GetLayout()->RequireWidget<Widget>("Ok"));
+        Click(game, ok.mX, ok.mY);
+        bool rewarded = false;
+        StageCompleteDialog* complete = nullptr;
+        ASSERT_TRUE(RunUntil(game, [&] {
+            rewarded |= game.FindDialog(RewardDialog::kDialogId) != nullptr;
             AnswerDialogs(game);
-            return Session().AwaitsMove() && !game.IsTipWindowOpen() && game.mDialogList.empty();
-        }));
+            complete = dynamic_cast<StageCompleteDialog*>(game.FindDialog(kLevelCompleteDialogId));
+            return complete != nullptr;
+        })) << "no level-complete window";
+        EXPECT_EQ(rewarded, rewardFirst);
+        EXPECT_EQ(complete->mMoneyLabel->mLabel, GroupThousands(before)) << "counted from the money before";
+        EXPECT_EQ(complete->mRatingMoney + complete->mTimeBonus, paid);
+        ASSERT_TRUE(RunUntil(game, [&] { return complete->mPhase == StageCompleteDialog::kDone; }));
+        EXPECT_EQ(complete->mMoneyLabel->mLabel, GroupThousands(before + paid));
+        EXPECT_EQ(users.GetMoney(), before + paid) << "paid again";
     }
 
     // The texts that a window shows (its visible children with a label), as text and
@@ -119,6 +156,16 @@ TEST_F(BoardLevelEndTest, ASecretFoundByTheLastRunShowsAloneBeforeTheLevelComple
     ASSERT_TRUE(RunUntil(game, [&] { return game.FindDialog(kLevelCompleteDialogId) != nullptr; }));
     EXPECT_EQ(game.FindDialog(kSecretDialogId), nullptr);
     EXPECT_EQ(game.mDialogList.back()->mId, kLevelCompleteDialogId);
+}
+
+TEST_F(BoardLevelEndTest, TheLevelsMoneyOfAWinUnderTheSecretWindowIsPaidOnceWithTheWin)
+{
+    ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(false);
+}
+
+TEST_F(BoardLevelEndTest, TheLevelsMoneyOfAWinUnderTheSecretWindowIsPaidOnceAlsoAfterAReward)
+{
+    ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(true);
 }
 
 } // namespace

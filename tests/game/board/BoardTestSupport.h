@@ -209,15 +209,26 @@ inline std::pair<Point, int> LandingCell(const ChipField& field, const PossibleM
     return {at, itemAfter(at.mX, at.mY)};
 }
 
-// Every cloth of the field cleared already: the run of `move` clears the board, and finds a
-// secret piece put under the cell where the move lines its chip up.
-inline void HideSecretUnderLastRun(ChipField& field, const PossibleMove& move)
+// Every cloth of the field cleared already: the next run clears the board.
+inline void ClearEveryCloth(ChipField& field)
 {
     for (int row = 0; row < kBoardRows; ++row)
         for (int col = 0; col < kBoardCols; ++col)
             field.Cell(col, row).Layers = 0;
+}
+
+// A secret piece put under the cell where `move` lines its chip up: the move's run finds it.
+inline void HideSecretUnderRun(ChipField& field, const PossibleMove& move)
+{
     const auto [at, item] = LandingCell(field, move);
     field.Cell(at.mX, at.mY).SecretItemId = item;
+}
+
+// The run of `move` clears the board and finds a secret piece.
+inline void HideSecretUnderLastRun(ChipField& field, const PossibleMove& move)
+{
+    ClearEveryCloth(field);
+    HideSecretUnderRun(field, move);
 }
 
 // Stands between a field and its listener, passing every report on, to know which moves the

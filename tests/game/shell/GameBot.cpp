@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <typeinfo>
@@ -179,11 +180,16 @@ void GameBot::NoteMoneyCauses()
     ProgressRecord* progress = UserManager::Instance().GetProgress();
     if (!mLoggedIn || progress == nullptr)
         return;
-    // The window credits the board's money as soon as it is built.
-    if (auto* complete = dynamic_cast<StageCompleteDialog*>(mGame.FindDialog(kLevelCompleteDialogId));
-        complete != nullptr && mBoardsCredited.insert(progress->boardsPlayed).second)
+    // The window credits the board's money as soon as it is built; a board won under the
+    // secret window credits it with the win, and the window shows the same figures later.
+    std::optional<LevelEarnings> earnings;
+    if (auto* complete = dynamic_cast<StageCompleteDialog*>(mGame.FindDialog(kLevelCompleteDialogId)))
+        earnings = LevelEarnings{complete->mRatingMoney, complete->mTimeBonus};
+    else if (mGame.mBoardScreen != nullptr)
+        earnings = mGame.mBoardScreen->mCreditedEarnings;
+    if (earnings && mBoardsCredited.insert(progress->boardsPlayed).second)
         Expect("board " + std::to_string(progress->boardsPlayed) + " rating and time bonus",
-               complete->mRatingMoney + complete->mTimeBonus);
+               earnings->ratingMoney + earnings->timeBonus);
     // A new restaurant starts from nothing.
     const int restaurant = StageToRestaurant(progress->stageIndex);
     if (restaurant > mRestaurant) {

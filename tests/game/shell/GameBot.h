@@ -12,8 +12,9 @@
 // time-out) are not the game's waiting and are not counted.
 //
 // The bot keeps a log of every change of the player's money with its cause, the figures
-// taken from what the game shows (the level-complete window's money, the penalty's amount,
-// a shop item's price); money that changes with no logged cause fails the run.
+// taken from what the game shows (the level-complete window's money, or what the board paid
+// with a win under the secret window, the penalty's amount, a shop item's price); money that
+// changes with no logged cause fails the run.
 //
 // Ownership: the bot borrows the game, which must outlive it. Main thread only (the test's).
 
@@ -135,7 +136,7 @@ private:
     bool mRoomShopped = false; // every room action made once
     int mComicPresses = 0;
     bool mLogosPressed = false;
-    std::set<int> mBoardsCredited; // by the board counter of the level-complete window
+    std::set<int> mBoardsCredited; // by the board counter of the level's money
     int mRestaurant = 0;
     int mRoomVisitedAt = -1; // boards cleared at the last visit
     bool mPuzzleFromMap = false;

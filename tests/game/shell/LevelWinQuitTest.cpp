@@ -1,14 +1,15 @@
 // A board won by the run that finds a secret piece, with the program ended while the piece's
 // window is still up over the cleared board: closed as a player closes its window, and
 // killed with SIGKILL. Started again on what each left, Play goes on to the next board, with
-// the money, totals and stage of a session that closed the secret window first and the
-// program then.
+// the money, totals and stage of a session that closed the secret window first, saw the
+// level-complete window count the level's money up, and ended the program then.
 //
 // The killed session runs the real game in a process of its own: this test program started
 // again on the session's test, with its user-data folder and a mark file in the environment.
 // The other sessions, and every start after one, run here.
 #include "game/board/BoardScreen.h"
 #include "game/meta/UserManager.h"
+#include "game/shell/StageCompleteDialog.h"
 #include "platform/CRandom.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/shell/BoardSessionFixture.h"
@@ -90,6 +91,7 @@ protected:
         ASSERT_FALSE(field.PossibleMoves.empty());
         const PossibleMove move = field.PossibleMoves.front();
         HideSecretUnderLastRun(field, move);
+        mMoneyBefore = UserManager::Instance().GetMoney();
         Session().PlayMove(move);
         ASSERT_TRUE(RunUntil(game, [&] {
             return game.FindDialog(kSecretDialogId) != nullptr && field.State == FieldState::Cleared;
@@ -114,6 +116,9 @@ protected:
         return {Board().mState, p.boardsPlayed, p.boardIndex, p.stageIndex, p.money, p.secretMapIndex,
                 p.secretPartsFound, p.stageTotals, p.lifetimeTotals};
     }
+
+    // The player's money when the winning move was made.
+    int mMoneyBefore = 0;
 };
 
 // The session that is killed: the board won under the secret window on the folder in the
@@ -144,19 +149,27 @@ TEST_F(LevelWinQuitTest, ABoardWonUnderTheSecretWindowStaysWonWhenTheProgramEnds
                         mFolder / "killed.log");
     ASSERT_TRUE(killed.Started());
 
-    // The reference: the secret window closed first, then the program.
+    // The reference: the secret window closed first, then the level-complete window, which
+    // shows the level's money, counted up to its end, then the program closed.
     TestGameApp& first = StartOn(mFolder / "reference", true);
     WinUnderTheSecretWindow(first);
     ASSERT_FALSE(HasFatalFailure());
     auto& secret = dynamic_cast<FlyWindow&>(*first.FindDialog(kSecretDialogId));
     ClickWidget(first, secret, "Ok");
-    ASSERT_TRUE(RunUntil(first, [&] { return first.FindDialog(kSecretDialogId) == nullptr; }));
+    StageCompleteDialog* complete = nullptr;
+    ASSERT_TRUE(RunUntil(first, [&] {
+        complete = dynamic_cast<StageCompleteDialog*>(first.FindDialog(kLevelCompleteDialogId));
+        return complete != nullptr && complete->mPhase == StageCompleteDialog::kDone;
+    })) << "the level-complete window did not count the level's money up";
+    const int earned = complete->mRatingMoney + complete->mTimeBonus;
+    EXPECT_GT(earned, 0);
     CloseProgram(first);
     const Continued reference = StartAgain(mFolder / "reference");
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(reference.state, BOARD_APPEARING) << "the next board";
     EXPECT_EQ(reference.boardsPlayed, 1);
     EXPECT_EQ(reference.secretPartsFound, 1);
+    EXPECT_EQ(reference.money, mMoneyBefore + earned) << "the level's money paid once";
     const std::array<float, NUM_CATEGORIES>& totals = reference.stageTotals;
     EXPECT_GT(totals[CATEGORY_DRINK] + totals[CATEGORY_EAT] + totals[CATEGORY_STUFF], 0.0f) << "the run scored";
 

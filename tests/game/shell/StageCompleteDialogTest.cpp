@@ -112,6 +112,38 @@ TEST_F(StageCompleteDialogTest, BuildingItCreditsTheRatingMoneyAndTheTimeLeft)
     EXPECT_EQ(UserManager::Instance().GetMoney(), 500 + 300);
 }
 
+// The board credited the level's money with a win whose end waited for the secret window:
+// the window shows those figures, counts the money up from the money before the board to the
+// player's money, and pays nothing again, also when the board's clock or totals would now
+// say otherwise.
+TEST_F(StageCompleteDialogTest, MoneyTheBoardCreditedIsCountedUpAndNotPaidAgain)
+{
+    Score(150, 100, 50);
+    mStage.drinkPrice = mStage.eatPrice = mStage.stuffPrice = 5;
+    mTimer.Current = 15000;
+    UserManager::Instance().GetProgress()->money = 500;
+    const LevelEarnings earnings = ComputeLevelEarnings(&mStage, &mTimer);
+    EXPECT_EQ(earnings.ratingMoney, 60);
+    EXPECT_EQ(earnings.timeBonus, 150);
+    CreditLevelEarnings(earnings);
+    EXPECT_EQ(UserManager::Instance().GetMoney(), 710);
+
+    mTimer.Current = 20000;
+    mBoard.credited = earnings;
+    const StageCompleteRecord record{500, 0, 2};
+    auto dialog = std::make_unique<StageCompleteDialog>("UI/LevelComplete.txt", record, &mStage, mBoard);
+    EXPECT_EQ(dialog->mRatingMoney, 60);
+    EXPECT_EQ(dialog->mTimeBonus, 150);
+    EXPECT_EQ(UserManager::Instance().GetMoney(), 710) << "paid once";
+    EXPECT_EQ(dialog->mMoneyLabel->mLabel, GroupThousands(500));
+    for (int update = 0; update < 2000 && dialog->mPhase != StageCompleteDialog::kDone; ++update)
+        Step(*dialog);
+    ASSERT_EQ(dialog->mPhase, StageCompleteDialog::kDone);
+    EXPECT_EQ(dialog->mMoneyLabel->mLabel, GroupThousands(710));
+    EXPECT_EQ(mBoardMoney.mLabel, L"710");
+    EXPECT_EQ(UserManager::Instance().GetMoney(), 710);
+}
+
 TEST_F(StageCompleteDialogTest, PhasesRunFromTheArrivalToTheEndWithCoinsSoundsAndTips)
 {
     const struct {
