@@ -318,9 +318,10 @@ public:
     // the win is saved at once, but what the player sees of the level's end waits for it to
     // close, so that none of its windows opens behind it.
     bool mClearedWhileSecret = false;
-    // The level's money of a board cleared under the secret window, credited with the win so
-    // that a program ended there keeps it; the level-complete dialog shows it without paying
-    // it again. Empty otherwise: that dialog credits the level's money when it is built.
+    // The level's money of a board whose end waits for the secret or the reward window,
+    // credited with the win so that a program ended there keeps it; the level-complete dialog
+    // shows it without paying it again. Empty otherwise: that dialog credits the level's
+    // money when it is built.
     std::optional<LevelEarnings> mCreditedEarnings;
     bool mDeveloperKeys = false;
     Sprite mPausedSprite;
@@ -383,6 +384,10 @@ protected:
     // the window was up. The pause's veil then took the window's place, and it stays, with
     // the pause's picture, until the pause is released.
     void FadeWindowShade();
+    // The level's end waits for a window that may stay up as long as the player likes: the
+    // level's money is paid and saved with the win now (once), so that a program ended under
+    // that window keeps both.
+    void PayLevelWithTheWin();
     // A board cannot start: a message, then the main menu.
     void GiveUpBoard(const std::wstring& message);
     void LayOutNewBoard(bool slideIn);

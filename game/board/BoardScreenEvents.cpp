@@ -541,17 +541,23 @@ void BoardScreen::OnBoardCleared(bool checkGoals)
     if (checkGoals)
         mStageResult = int(users.CheckStageGoals());
     // The run that cleared the board also found a secret piece: what the player sees of the
-    // level's end follows once its window has closed, but the win is saved now, and with it
-    // the level's money, so that a program ended under the window keeps both.
+    // level's end follows once its window has closed.
     if (mSecretOpen && checkGoals) {
         mClearedWhileSecret = true;
-        mCreditedEarnings = ComputeLevelEarnings(mStage, &mTimer);
-        CreditLevelEarnings(*mCreditedEarnings);
-        users.Save();
+        PayLevelWithTheWin();
         return;
     }
     users.Save();
     ShowLevelEnd(checkGoals);
+}
+
+void BoardScreen::PayLevelWithTheWin()
+{
+    if (mCreditedEarnings)
+        return;
+    mCreditedEarnings = ComputeLevelEarnings(mStage, &mTimer);
+    CreditLevelEarnings(*mCreditedEarnings);
+    UserManager::Instance().Save();
 }
 
 void BoardScreen::ShowLevelEnd(bool checkRewards)
@@ -560,8 +566,10 @@ void BoardScreen::ShowLevelEnd(bool checkRewards)
     mHintIdle = 0;
     DeleteSingleEffects();
     mOverChips.Clear();
-    if (checkRewards && CheckRewards())
+    if (checkRewards && CheckRewards()) {
+        PayLevelWithTheWin();
         return;
+    }
     mVanishEffect = std::make_unique<ChipVanishEffect>(&mField, this);
     mField.Visible = false;
     mBackgroundCells.mVisible = false;

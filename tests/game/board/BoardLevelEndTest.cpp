@@ -2,7 +2,7 @@
 // content: the level-complete window with the two tips of a first completion, neither of
 // which may hide a text of the window; and a board whose last run also finds a secret piece,
 // whose window comes first and alone, the level-complete window after it, which counts up the
-// level's money that the win paid under the secret window.
+// level's money that the win paid under the secret or the reward window.
 
 #include "framework/common/Strings.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -22,38 +22,53 @@ namespace {
 
 // The reward counter of a board's points.
 constexpr int kScoresPerBoard = 5;
+// The tip of a new game's first run of three.
+constexpr int kFirstLineTip = 14;
 
 class BoardLevelEndTest : public BoardBotFixture {
 protected:
-    // A new game's first board won by a run that also finds a secret piece: the level's money
-    // is paid with the win, under the secret window. Once that window is closed (and, with
-    // `rewardFirst`, a reward for the board's points answered), the level-complete window
-    // counts that money up from the money before the board, and pays nothing again.
-    void ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(bool rewardFirst)
+    // The windows that may hold up the end of a won level, for as long as the player likes.
+    enum class HeldBy { Secret, SecretThenReward, Reward };
+
+    // A new game's first board won by a run that also finds a secret piece, or reaches a
+    // reward for the board's points, or both: the level's money is paid with the win, under
+    // the first window. Once the windows are answered, the level-complete window counts that
+    // money up from the money before the board, and pays nothing again.
+    void ExpectTheLevelsMoneyPaidOnceWithTheWin(HeldBy heldBy)
     {
         TestGameApp& game = LoadGame({});
         ASSERT_FALSE(HasFatalFailure());
         EnterPlay(game);
         ASSERT_FALSE(HasFatalFailure());
-        if (rewardFirst)
-            game.GetRewardCounter(kScoresPerBoard)->mThresholds = {1, 1, 1}; // any board's points
+        const bool secretFirst = heldBy != HeldBy::Reward;
+        const bool reward = heldBy != HeldBy::Secret;
         UserManager& users = UserManager::Instance();
+        if (reward) {
+            game.GetRewardCounter(kScoresPerBoard)->mThresholds = {1, 1, 1}; // any board's points
+            // The first run of three opens its tip, which the reward window would cover.
+            users.GetProgress()->tipShown[kFirstLineTip] = true;
+        }
         const int before = users.GetMoney();
         ChipField& field = Board().mField;
         ASSERT_FALSE(field.PossibleMoves.empty());
         const PossibleMove move = field.PossibleMoves.front();
-        HideSecretUnderLastRun(field, move);
+        ClearEveryCloth(field);
+        if (secretFirst)
+            HideSecretUnderRun(field, move);
         Session().PlayMove(move);
-        SecretDialog* secret = nullptr;
+        const int firstWindow = secretFirst ? kSecretDialogId : RewardDialog::kDialogId;
         ASSERT_TRUE(RunUntil(game, [&] {
-            secret = dynamic_cast<SecretDialog*>(game.FindDialog(kSecretDialogId));
-            return secret != nullptr && secret->mState == FlyWindow::kResting && field.State == FieldState::Cleared;
-        })) << "the move's run did not find the secret and clear the board";
+            return game.FindDialog(firstWindow) != nullptr && field.State == FieldState::Cleared;
+        })) << "the move's run did not clear the board under window " << firstWindow;
         const int paid = users.GetMoney() - before;
-        EXPECT_GT(paid, 0) << "the level's money waits for the secret window";
+        EXPECT_GT(paid, 0) << "the level's money waits for window " << firstWindow;
+        if (secretFirst) {
+            auto* secret = dynamic_cast<SecretDialog*>(game.FindDialog(kSecretDialogId));
+            ASSERT_TRUE(RunUntil(game, [&] { return secret->mState == FlyWindow::kResting; }));
+            const Point ok = CentreOf(*secret, *secret->GetLayout()->RequireWidget<Widget>("Ok"));
+            Click(game, ok.mX, ok.mY);
+        }
 
-        const Point ok = CentreOf(*secret, *secret->GetLayout()->RequireWidget<Widget>("Ok"));
-        Click(game, ok.mX, ok.mY);
         bool rewarded = false;
         StageCompleteDialog* complete = nullptr;
         ASSERT_TRUE(RunUntil(game, [&] {
@@ -62,7 +77,7 @@ protected:
             complete = dynamic_cast<StageCompleteDialog*>(game.FindDialog(kLevelCompleteDialogId));
             return complete != nullptr;
         })) << "no level-complete window";
-        EXPECT_EQ(rewarded, rewardFirst);
+        EXPECT_EQ(rewarded, reward);
         EXPECT_EQ(complete->mMoneyLabel->mLabel, GroupThousands(before)) << "counted from the money before";
         EXPECT_EQ(complete->mRatingMoney + complete->mTimeBonus, paid);
         ASSERT_TRUE(RunUntil(game, [&] { return complete->mPhase == StageCompleteDialog::kDone; }));
@@ -160,12 +175,17 @@ TEST_F(BoardLevelEndTest, ASecretFoundByTheLastRunShowsAloneBeforeTheLevelComple
 
 TEST_F(BoardLevelEndTest, TheLevelsMoneyOfAWinUnderTheSecretWindowIsPaidOnceWithTheWin)
 {
-    ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(false);
+    ExpectTheLevelsMoneyPaidOnceWithTheWin(HeldBy::Secret);
 }
 
 TEST_F(BoardLevelEndTest, TheLevelsMoneyOfAWinUnderTheSecretWindowIsPaidOnceAlsoAfterAReward)
 {
-    ExpectTheLevelsMoneyPaidOnceUnderTheSecretWindow(true);
+    ExpectTheLevelsMoneyPaidOnceWithTheWin(HeldBy::SecretThenReward);
+}
+
+TEST_F(BoardLevelEndTest, TheLevelsMoneyOfAWinUnderTheRewardWindowIsPaidOnceWithTheWin)
+{
+    ExpectTheLevelsMoneyPaidOnceWithTheWin(HeldBy::Reward);
 }
 
 } // namespace
