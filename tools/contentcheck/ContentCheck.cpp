@@ -900,22 +900,33 @@ void Checker::CheckPlaylists()
 }
 
 // Each item's chip picture, the dust strip and broken picture named after it, and its
-// secret overlay.
+// secret overlay. Only a line of the hidden item finds a secret part, so the overlay must
+// tell the item: no two items share one.
 void Checker::CheckItems()
 {
     const std::string file = "data/items.txt";
     IniFile* items = mTree.Ini(file);
     if (!items)
         return;
+    std::map<std::string, std::string> secrets; // the first item's secret picture, by its bytes
     for (auto it = items->FirstSection(); it != items->EndSection(); it = IniFile::NextSection(it)) {
         IniSection& section = IniFile::SectionOf(it);
         const std::string cursor = ContentTree::Value(section, "Cursor").value_or("");
-        std::vector<std::string> pictures = {ContentTree::Value(section, "Secret").value_or("")};
+        const std::string secret = ContentTree::Value(section, "Secret").value_or("");
+        std::vector<std::string> pictures = {secret};
         if (!cursor.empty())
             pictures.insert(pictures.end(), {cursor, cursor + "dust", cursor + "broke"});
         for (const std::string& picture : pictures)
             if (!picture.empty() && !mTree.HasPicture(picture))
                 Report(file, picture, "missing picture");
+        const std::optional<std::string> secretFile = secret.empty() ? std::nullopt : mTree.PictureFile(secret);
+        std::string bytes;
+        if (!secretFile || !mTree.Read(*secretFile, &bytes))
+            continue;
+        const auto [first, added] = secrets.emplace(bytes, secret);
+        if (!added)
+            Report(file, secret,
+                   "the same secret picture as " + first->second + ": it does not tell which item hides there");
     }
 }
 

@@ -64,6 +64,10 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "images/comix/circle"},
         {"item picture", [](const fs::path& c) { fs::remove(c / "images/items/teadust.png"); }, "data/items.txt",
          "images/items/teadust"},
+        // Tea hides under coffee's overlay: a player cannot tell which line finds it.
+        {"secret pictures alike",
+         [](const fs::path& c) { CopyOver(c / "images/items/coffeesecret.png", c / "images/items/teasecret.png"); },
+         "data/items.txt", "images/items/teasecret"},
         {"style", [](const fs::path& c) { Rewrite(c / "ui/interf.txt", R"(\[SmallLink\])", "[TinyLink]"); },
          "ui/main.txt", "SmallLink"},
         {"line end", [](const fs::path& c) { Rewrite(c / "data/help.txt", "\r\n", "\n"); }, "data/help.txt",
