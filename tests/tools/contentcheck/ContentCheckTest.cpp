@@ -117,6 +117,10 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
         // The rating bars back at the screen's right edge: the tip at their foot reaches past it.
         {"tip off the screen", [](const fs::path& c) { Rewrite(c / "ui/Room.txt", R"((\[RoomValue\][^\[]*)X=[0-9]+)", "$1X=954"); },
          "UI/Room.txt", "TipRoom3"},
+        // The puzzle's buttons back below the screen's centre, where its rules tip opens.
+        {"tip over a button",
+         [](const fs::path& c) { Rewrite(c / "ui/puzzle.txt", R"((\[Skip\][^\[]*)Position=[^\r]*)", "$1Position=432,660,160,46"); },
+         "UI/puzzle.txt", "TipPuzzleRules"},
         {"tip word the wrap cuts",
          [](const fs::path& c) { Rewrite(c / "data/termins.txt", "TipRoom2=[^\r]*", "TipRoom2=Click www.example.com/shop/furniture/tables/round"); },
          "data/termins.txt", "TipRoom2"},
