@@ -50,6 +50,8 @@ const Rect kScreen(0, 0, 1024, 768); // the game's screen
 
 const std::set<std::string> kWidgetTypes = {"DialogButton", "Button",  "CheckBox",    "RadioButton", "Slider",
                                             "Link",         "ListBox", "NumberLabel", "Edit"};
+// The widgets a player presses.
+const std::set<std::string> kButtonTypes = {"DialogButton", "Button", "CheckBox", "RadioButton"};
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -152,6 +154,9 @@ private:
     TipFit* Tips();
     // The screen point "<layout> <section> <dx> <dy>" names, or nothing (reported).
     std::optional<Point> LayoutPoint(const std::vector<std::string>& f);
+    // The buttons of a screen's layout, each where its Position puts it (reported when the
+    // layout is missing).
+    std::vector<TipFit::Button> LayoutButtons(const std::string& layout);
 
     // -- [Room backs] --
     void RequireRoomBacks(const std::string& shopFile);
@@ -228,7 +233,7 @@ void Checker::Required(const std::string& kind, const std::vector<std::string>& 
         RequireBoardField(f);
     else if (kind == "reward" && need(3))
         RequireRewardTexts(f);
-    else if (kind == "tip" && (f.size() == 1 || f.size() == 3 || need(5)))
+    else if (kind == "tip" && (f.size() == 1 || f.size() == 3 || f.size() == 4 || need(5)))
         RequireTip(f);
     else if (kind == "roomback" && need(1))
         RequireRoomBacks(f[0]);
@@ -708,8 +713,25 @@ std::optional<Point> Checker::LayoutPoint(const std::vector<std::string>& f)
     return Point(at.mX + *dx, at.mY + *dy);
 }
 
-// "[tip] <key> [<x> <y> | <layout> <section> <dx> <dy>]": the tip window's wrap cuts no word
-// of the text; with a point, the window placed beside it lies on the screen.
+std::vector<TipFit::Button> Checker::LayoutButtons(const std::string& layout)
+{
+    std::vector<TipFit::Button> buttons;
+    IniFile* file = mTree.Ini(layout);
+    if (!file) {
+        Report(layout, layout, "missing layout");
+        return buttons;
+    }
+    for (auto it = file->FirstSection(); it != file->EndSection(); it = IniFile::NextSection(it)) {
+        IniSection& section = IniFile::SectionOf(it);
+        if (kButtonTypes.count(ContentTree::Value(section, "Type").value_or("")) != 0)
+            buttons.push_back({IniFile::SectionName(it), ReadRect(section, "Position")});
+    }
+    return buttons;
+}
+
+// "[tip] <key> [<x> <y> [<layout>] | <layout> <section> <dx> <dy>]": the tip window's wrap
+// cuts no word of the text; with a point, the window placed beside it lies on the screen,
+// and with a layout it covers none of that screen's buttons.
 void Checker::RequireTip(const std::vector<std::string>& f)
 {
     const std::optional<std::string> text = DictionaryText(f[0]);
@@ -723,17 +745,25 @@ void Checker::RequireTip(const std::vector<std::string>& f)
     for (const std::wstring& word : tips->CutWords(wide))
         Report(kDictionary, f[0], "the tip window cuts the word \"" + WStringToString(word) + "\" in two");
     std::optional<Point> point;
-    if (f.size() == 3)
+    std::string layout;
+    if (f.size() == 3 || f.size() == 4) {
         point = Point(std::atoi(f[1].c_str()), std::atoi(f[2].c_str()));
-    else if (f.size() == 5)
+        layout = f.size() == 4 ? f[3] : "";
+    } else if (f.size() == 5) {
         point = LayoutPoint(f);
+        layout = f[1];
+    }
     if (!point)
         return;
     const Rect window = tips->Window(wide, point->mX, point->mY);
+    const std::string placed = "the tip window at " + std::to_string(point->mX) + "," + std::to_string(point->mY) +
+                               " lies at " + Describe(window);
     if (!tips->OnScreen(window))
-        Report(f.size() == 5 ? f[1] : kDictionary, f[0],
-               "the tip window at " + std::to_string(point->mX) + "," + std::to_string(point->mY) + " lies at " +
-                   Describe(window) + ", off the " + ScreenText() + " screen");
+        Report(layout.empty() ? kDictionary : layout, f[0], placed + ", off the " + ScreenText() + " screen");
+    if (layout.empty())
+        return;
+    for (const TipFit::Button& button : TipFit::CoveredButtons(window, LayoutButtons(layout)))
+        Report(layout, f[0], placed + ", over the button " + button.name + " at " + Describe(button.place));
 }
 
 // -- [Room backs] --
@@ -900,22 +930,33 @@ void Checker::CheckPlaylists()
 }
 
 // Each item's chip picture, the dust strip and broken picture named after it, and its
-// secret overlay.
+// secret overlay. Only a line of the hidden item finds a secret part, so the overlay must
+// tell the item: no two items share one.
 void Checker::CheckItems()
 {
     const std::string file = "data/items.txt";
     IniFile* items = mTree.Ini(file);
     if (!items)
         return;
+    std::map<std::string, std::string> secrets; // the first item's secret picture, by its bytes
     for (auto it = items->FirstSection(); it != items->EndSection(); it = IniFile::NextSection(it)) {
         IniSection& section = IniFile::SectionOf(it);
         const std::string cursor = ContentTree::Value(section, "Cursor").value_or("");
-        std::vector<std::string> pictures = {ContentTree::Value(section, "Secret").value_or("")};
+        const std::string secret = ContentTree::Value(section, "Secret").value_or("");
+        std::vector<std::string> pictures = {secret};
         if (!cursor.empty())
             pictures.insert(pictures.end(), {cursor, cursor + "dust", cursor + "broke"});
         for (const std::string& picture : pictures)
             if (!picture.empty() && !mTree.HasPicture(picture))
                 Report(file, picture, "missing picture");
+        const std::optional<std::string> secretFile = secret.empty() ? std::nullopt : mTree.PictureFile(secret);
+        std::string bytes;
+        if (!secretFile || !mTree.Read(*secretFile, &bytes))
+            continue;
+        const auto [first, added] = secrets.emplace(bytes, secret);
+        if (!added)
+            Report(file, secret,
+                   "the same secret picture as " + first->second + ": it does not tell which item hides there");
     }
 }
 

@@ -89,14 +89,14 @@ std::vector<std::string> ContentTree::ListFiles() const
     return names;
 }
 
-bool ContentTree::HasPicture(const std::string& name) const
+std::optional<std::string> ContentTree::PictureFile(const std::string& name) const
 {
     if (Exists(name))
-        return true;
+        return name;
     for (const char* extension : {".png", ".jpg", ".tga", ".gif", ".j2k", ".jp2"})
         if (Exists(name + extension))
-            return true;
-    return false;
+            return name + extension;
+    return std::nullopt;
 }
 
 IniSection* ContentTree::FindSection(IniFile& file, const std::string& section)

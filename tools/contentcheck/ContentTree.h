@@ -27,7 +27,9 @@ public:
     // Every file below the root as a content name ("ui/main.txt"), sorted.
     std::vector<std::string> ListFiles() const;
     // A picture named with or without its extension (the readers' extensions).
-    bool HasPicture(const std::string& name) const;
+    bool HasPicture(const std::string& name) const { return PictureFile(name).has_value(); }
+    // The content name of the file of such a picture, or nothing.
+    std::optional<std::string> PictureFile(const std::string& name) const;
 
     // The section of that name (ignoring case, as IniFile compares), or null.
     static IniSection* FindSection(IniFile& file, const std::string& section);

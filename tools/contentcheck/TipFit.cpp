@@ -45,4 +45,16 @@ Rect TipFit::Window(const std::wstring& text, int x, int y)
 
 bool TipFit::OnScreen(const Rect& window) const { return window.Intersection(mScreen) == window; }
 
+std::vector<TipFit::Button> TipFit::CoveredButtons(const Rect& window, const std::vector<Button>& buttons)
+{
+    std::vector<Button> covered;
+    for (const Button& button : buttons) {
+        // Rectangles that only touch share no pixel.
+        const Rect overlap = window.Intersection(button.place);
+        if (overlap.mWidth > 0 && overlap.mHeight > 0)
+            covered.push_back(button);
+    }
+    return covered;
+}
+
 } // namespace Mivo::ContentCheck

@@ -233,6 +233,11 @@ Canvas LineBreakFace()
     return face;
 }
 
+// What leaps out of the line break's icon once it is charged and drops back into it before
+// the icon flashes (IMAGE_BONUS_BREAKLINE2): a spark of the beam that crosses the icon, a
+// white-hot star in a gold glow with no disc, so that it never reads as a second icon.
+Canvas LineBreakSpark() { return Sparkle(48, kGold); }
+
 // The replace: a red chip, an arrow, and the blue chip it becomes.
 Canvas ReplaceFace()
 {
@@ -388,7 +393,7 @@ void AddBoardPictures(std::vector<PictureEntry>& t)
         t.push_back({row.id, "Bonuses", row.path, row.icon});
     t.push_back({"IMAGE_BONUS_BREAKLINE2", "Bonuses", "images/bonus/breakline2", EmojiBonusIcon(kCherry, 0x26A1)});
     t.push_back({"IMAGE_BONUS_PEPPER_GOLD", "Bonuses", "images/bonus/peppergold", EmojiBonusIcon(kGold, 0x1F336)});
-    Badges(t, "Bonuses", {{"IMAGE_BREAD", "images/bonus/bread", kButter, 0x1F35E}});
+    t.push_back({"IMAGE_BREAD", "Bonuses", "images/bonus/linespark", LineBreakSpark});
     t.push_back({"IMAGE_BONUS_KNIFE_CURSOR", "Bonuses", "images/bonus/knifecursor", [] { return Icon(0x1F52A, 48); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURV", "Bonuses", "images/bonus/beamv", [] { return Beam(24, 500, kGold); }});
     t.push_back({"IMAGE_BONUS_BREAKLINECURH", "Bonuses", "images/bonus/beamh", [] { return Beam(800, 24, kGold); }});

@@ -4,7 +4,8 @@
 //   <item>        the chip
 //   <item>dust    eight cells of the chip crumbling: fragments drift out, shrink and fade
 //   <item>broke   the chip split by a dark crack with a light rim
-//   <item>secret  a warm glow with a key badge, drawn under a chip that hides a secret part
+//   <item>secret  the item on a warm glow, with badges of it and a key, drawn under a chip
+//                 that hides a secret part
 
 #include "tools/contentgen/ArtKit.h"
 #include "tools/contentgen/Pictures.h"
@@ -136,13 +137,31 @@ Canvas Broke(char32_t emoji)
     return broke;
 }
 
-Canvas Secret()
+// Only a line of the hidden item finds a secret part, and the secret lies under the cell's
+// chip: the glow is strongest at the cell's rim, which shows round any chip; the item sits in
+// the middle, seen whenever the chip over it moves; and a badge of it sits in two opposite
+// corners: a chip leaves its corners freer than its middle, and no chip covers both of these
+// much. The old key in a third corner says what the glow is.
+Canvas Secret(char32_t emoji)
 {
     Canvas secret(kSize, kSize);
     const float c = float(kSize) / 2;
-    secret.Fill(Circle(c, c, c), RadialGradient(c, c, c, Hex(0xFFE27A, 0.95f), Hex(0xFFB300, 0.0f)));
-    secret.Fill(Star(c, c, c * 0.95f, c * 0.3f, 8, 0.2f), RadialGradient(c, c, c, Hex(0xFFFFFF, 0.8f), Hex(0xFFE27A, 0.0f)));
-    secret.Draw(EmojiIcon(0x1F5DD, 18), kSize - 21, kSize - 21); // old key
+    const Rgba rim = Hex(0xE08A00);
+    const Shape tile = RoundRect(1, 1, kSize - 2, kSize - 2, 10);
+    secret.Fill(tile, RadialGradient(c, c, c * 1.4f, Hex(0xFFF4C2, 0.55f), Hex(0xFFB300, 0.95f)));
+    secret.Fill(Ring(tile, 2), Solid(rim));
+    constexpr int kItem = 30;
+    secret.Draw(EmojiIcon(emoji, kItem), (kSize - kItem) / 2, (kSize - kItem) / 2);
+    constexpr float kBadge = 9; // radius
+    for (const float at : {kBadge, kSize - kBadge}) {
+        const Shape badge = Circle(at, at, kBadge);
+        secret.Shadow(badge, 0, 1, 1, Rgba{0.3f, 0.15f, 0.0f, 0.5f});
+        secret.Fill(badge, Solid(kCream));
+        secret.Fill(Ring(badge, 1.5f), Solid(rim));
+        constexpr int kBadgeItem = 13;
+        secret.Draw(EmojiIcon(emoji, kBadgeItem), int(at) - kBadgeItem / 2, int(at) - kBadgeItem / 2);
+    }
+    secret.Draw(EmojiIcon(0x1F5DD, 14), kSize - 16, 2); // old key
     return secret;
 }
 
@@ -156,7 +175,7 @@ void AddItemPictures(std::vector<PictureEntry>& t)
         t.push_back({"", "", path, [emoji] { return Chip(emoji); }});
         t.push_back({"", "", path + "dust", [emoji] { return Dust(emoji); }});
         t.push_back({"", "", path + "broke", [emoji] { return Broke(emoji); }});
-        t.push_back({"", "", path + "secret", [] { return Secret(); }});
+        t.push_back({"", "", path + "secret", [emoji] { return Secret(emoji); }});
     }
 }
 

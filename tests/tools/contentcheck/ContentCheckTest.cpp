@@ -64,6 +64,10 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
          "images/comix/circle"},
         {"item picture", [](const fs::path& c) { fs::remove(c / "images/items/teadust.png"); }, "data/items.txt",
          "images/items/teadust"},
+        // Tea hides under coffee's overlay: a player cannot tell which line finds it.
+        {"secret pictures alike",
+         [](const fs::path& c) { CopyOver(c / "images/items/coffeesecret.png", c / "images/items/teasecret.png"); },
+         "data/items.txt", "images/items/teasecret"},
         {"style", [](const fs::path& c) { Rewrite(c / "ui/interf.txt", R"(\[SmallLink\])", "[TinyLink]"); },
          "ui/main.txt", "SmallLink"},
         {"line end", [](const fs::path& c) { Rewrite(c / "data/help.txt", "\r\n", "\n"); }, "data/help.txt",
@@ -113,6 +117,10 @@ TEST(ContentCheck, EachMissingNameIsReportedWithItsFile)
         // The rating bars back at the screen's right edge: the tip at their foot reaches past it.
         {"tip off the screen", [](const fs::path& c) { Rewrite(c / "ui/Room.txt", R"((\[RoomValue\][^\[]*)X=[0-9]+)", "$1X=954"); },
          "UI/Room.txt", "TipRoom3"},
+        // The puzzle's buttons back below the screen's centre, where its rules tip opens.
+        {"tip over a button",
+         [](const fs::path& c) { Rewrite(c / "ui/puzzle.txt", R"((\[Skip\][^\[]*)Position=[^\r]*)", "$1Position=432,660,160,46"); },
+         "UI/puzzle.txt", "TipPuzzleRules"},
         {"tip word the wrap cuts",
          [](const fs::path& c) { Rewrite(c / "data/termins.txt", "TipRoom2=[^\r]*", "TipRoom2=Click www.example.com/shop/furniture/tables/round"); },
          "data/termins.txt", "TipRoom2"},
