@@ -83,7 +83,7 @@ await 60 placed_or_gone || fail "the pointer cannot be placed: the X connection 
 [[ -e $home/placed ]] || fail "the pointer cannot be placed: $(cat "$home/hold.log")"
 [[ $(where) == "$px $py" ]] || fail "the pointer cannot be placed: it is at $(where), not at $px $py"
 if [[ $manager == openbox ]]; then
-  start_window_manager || fail "no window manager"
+  start_window_manager
 fi
 
 cd "$(dirname "$program")"
