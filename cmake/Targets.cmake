@@ -62,7 +62,7 @@ function(mivo_add_test name)
   # Optimizing the assertions GoogleTest expands is most of what a test program costs to
   # build; the work the tests drive runs in the optimized libraries.
   target_compile_options(${name} PRIVATE -O0)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} mivo_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE MIVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # The program's tests are known once it is built; CTest reads them from this file.
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)

@@ -34,6 +34,7 @@ source "$here/scripts/virtual-desktop.sh"
 virtual_desktop 1024x768 xdotool python3 -- "$0" "$@"
 
 source "$here/scripts/private-home.sh"
+source "$here/scripts/await.sh"
 mkdir -p "$XDG_DATA_HOME" "$out"
 # The game's debug output comes to its log here too: the script waits for its lines.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
@@ -167,13 +168,11 @@ echo 'dword "Is3D" 0' >"$XDG_CONFIG_HOME/mivo-settings/SOFTWARE/Orvelle.settings
 
 "$program" >"$home/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && [[ -n $window ]] && break
-  kill -0 "$game" 2>/dev/null || fail "the game ended at start"
-  sleep 0.2
-done
-[[ -n $window ]] || fail "the game's window did not show"
+window_shown() {
+  ended "$game" && fail "the game ended at start"
+  window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && [[ -n $window ]]
+}
+await 60 window_shown || fail "the game's window did not show"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # -- Looking at the screen --

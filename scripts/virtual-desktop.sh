@@ -4,7 +4,9 @@
 # new virtual X server whose screen is SIZE (as 1280x1024), unless it already runs on one;
 # when xvfb-run or one of the TOOLs is missing it says which and exits 77 (skipped).
 # `start_window_manager` starts openbox on that server and waits until it manages the
-# screen; it needs `home` (scripts/private-home.sh).
+# screen; when it does not within 30 s, it says so and returns 1. It needs `home`
+# (scripts/private-home.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/await.sh"
 
 virtual_desktop() {
   [[ -n ${MIVO_VIRTUAL_DESKTOP:-} ]] && return 0
@@ -26,8 +28,8 @@ virtual_desktop() {
 
 start_window_manager() {
   openbox --startup "touch $home/managed" >/dev/null 2>&1 &
-  for _ in $(seq 100); do
-    [[ -e $home/managed ]] && return 0
-    sleep 0.1
-  done
+  await 30 test -e "$home/managed" || {
+    echo "openbox did not start managing the screen"
+    return 1
+  }
 }

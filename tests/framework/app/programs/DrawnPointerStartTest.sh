@@ -16,12 +16,12 @@ source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
 virtual_desktop 1280x1024 xdotool python3 $([[ $manager == openbox ]] && echo openbox) -- "$0" "$@"
 
 source "$(dirname "$0")/GameOnDesktop.sh"
+source "$(dirname "$0")/GameScreen.sh"
 
 # The X server's side of the test: `warp X Y` puts the pointer at a place of the screen;
-# `hold X Y` does so and keeps its connection open (an X server left by its last client
-# starts afresh, the pointer back in the middle); `around X Y` prints the screen's pixels of
-# a 96 x 96 square from 24 pixels above and left of that place, where a drawn pointer whose
-# tip is there lies; `where` prints the pointer's place.
+# `hold X Y FILE` does so, then makes FILE and keeps its connection open (an X server left
+# by its last client starts afresh, the pointer back in the middle); `where` prints the
+# pointer's place.
 cat >"$home/x.py" <<'PY'
 import ctypes, sys, time
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -31,19 +31,17 @@ x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                              ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-display = x11.XOpenDisplay(None)
-root = x11.XDefaultRootWindow(display)
 x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("x.py: cannot open the display")
+root = x11.XDefaultRootWindow(display)
 command = sys.argv[1]
 if command in ("hold", "warp"):
     x11.XWarpPointer(display, 0, root, 0, 0, 0, 0, int(sys.argv[2]), int(sys.argv[3]))
     x11.XSync(display, 0)
     if command == "hold":
+        open(sys.argv[4], "w").close()
         time.sleep(3600)
 elif command == "where":
     place = [ctypes.c_int() for _ in range(4)]
@@ -51,25 +49,14 @@ elif command == "where":
     mask = ctypes.c_uint()
     x11.XQueryPointer(display, root, *(ctypes.byref(v) for v in windows + place), ctypes.byref(mask))
     print(place[0].value, place[1].value)
-else:
-    x, y = int(sys.argv[2]) - 24, int(sys.argv[3]) - 24
-    image = x11.XGetImage(display, root, x, y, 96, 96, 0xFFFFFFFF, 2)
-    print(*(x11.XGetPixel(image, i, j) & 0xFFFFFF for j in range(96) for i in range(96)))
 PY
 # -S: no site packages to look through, which a loaded machine makes slow.
-warp() { python3 -S "$home/x.py" warp "$@"; }
-around() { python3 -S "$home/x.py" around "$@"; }
+warp() { "$python" -S "$home/x.py" warp "$@"; }
+where() { "$python" -S "$home/x.py" where; }
+# The screen's pixels of a 96 x 96 square from 24 pixels above and left of (x, y), where a
+# drawn pointer whose tip is there lies.
+around() { screen_pixels $(($1 - 24)) $(($2 - 24)) 96 96; }
 
-# Polls COMMAND... for up to SECONDS; fails when it never succeeds.
-await() {
-  local until=$((SECONDS + $1))
-  shift
-  while ((SECONDS < until)); do
-    "$@" && return 0
-    sleep 0.25
-  done
-  return 1
-}
 # The square around (x, y) differs from the one saved in the variable NAME.
 differs() { [[ $(around "$1" "$2") != "${!3}" ]]; }
 # The square around (x, y) stays the same for a second (the screen has come to rest).
@@ -86,8 +73,15 @@ game_window() { xdotool search --onlyvisible --pid "$game" | head -1; }
 # full screen alike. Away from it: a stretch of the wooden floor at the bottom.
 px=700 py=500 ax=300 ay=800
 
-python3 -S "$home/x.py" hold $px $py &
-await 30 eval '[[ $(python3 -S "$home/x.py" where) == "$px $py" ]]' || fail "the pointer cannot be placed"
+# The connection that holds the X server places the pointer and says when it has: a look
+# at the pointer before then would race the placing, each look and the placing itself an
+# interpreter's start, seconds apiece on a loaded machine.
+"$python" -S "$home/x.py" hold $px $py "$home/placed" 2>"$home/hold.log" &
+holder=$!
+placed_or_gone() { [[ -e $home/placed ]] || ended "$holder"; }
+await 60 placed_or_gone || fail "the pointer cannot be placed: the X connection to place it did not start"
+[[ -e $home/placed ]] || fail "the pointer cannot be placed: $(cat "$home/hold.log")"
+[[ $(where) == "$px $py" ]] || fail "the pointer cannot be placed: it is at $(where), not at $px $py"
 if [[ $manager == openbox ]]; then
   start_window_manager
 fi

@@ -1,6 +1,8 @@
 # Sourced by the tests that play the game on a virtual X server: where the game's pixels
 # are on the screen, clicks on them, what the screen shows there, and patient waits for
-# it. X, Y, WIDTH and HEIGHT are the game's window (`xdotool getwindowgeometry --shell`).
+# it (scripts/await.sh). X, Y, WIDTH and HEIGHT are the game's window (`xdotool
+# getwindowgeometry --shell`).
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/await.sh"
 
 # The interpreter itself: a version manager's wrapper in front of it costs seconds a call
 # on a loaded machine, and the waits below call it again and again.
@@ -71,25 +73,17 @@ brightness() {
     awk '{ sum += int($1 / 65536) + int($1 / 256) % 256 + $1 % 256; n += 3 } END { print int(sum / n) }'
 }
 
-# Polls COMMAND... for up to SECONDS; fails when it never succeeds.
-await() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 4))); do
-    "$@" && return 0
-    sleep 0.25
-  done
-  return 1
-}
-# Clicks the game's (x, y) until the screen shows CONDITION..., a few seconds a try:
-# Continue takes no click until the title has been told that loading ended.
+# Clicks the game's (x, y) until the screen shows CONDITION..., giving the game 3 s after
+# each click, for 30 s in all: Continue takes no click until the title has been told that
+# loading ended.
 click_until() {
-  local x=$1 y=$2
+  local x=$1 y=$2 start=${EPOCHREALTIME/[.,]/}
   shift 2
-  for _ in $(seq 10); do
+  while ((${EPOCHREALTIME/[.,]/} - start < 30000000)); do
     click "$x" "$y" 0
-    await 3 "$@" && return 0
+    await_quietly 3 "$@" && return 0
   done
+  echo "clicked the game's ($x, $y) for 30 s; the screen never showed: $*" >&2
   return 1
 }
 not() { ! "$@"; }

@@ -46,8 +46,7 @@ for start in first second; do
   click_until 512 668 green_at 375 442 || fail "$start start: Continue did not ask for a name"
   # A close request from the keyboard, as the player's Alt+F4.
   xdotool key alt+F4
-  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game" 2>/dev/null && fail "$start start: Alt+F4 did not end the game"
+  await 30 ended "$game" || fail "$start start: Alt+F4 did not end the game"
   code=0
   wait "$game" || code=$?
   ((code == 0)) || fail "$start start: the quit ended with $code"

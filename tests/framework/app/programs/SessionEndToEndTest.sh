@@ -17,6 +17,7 @@ source "$(dirname "$0")/../../../../scripts/virtual-desktop.sh"
 virtual_desktop 1280x1024 xdotool -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
+source "$(dirname "$0")/../../../../scripts/await.sh"
 # The programs' debug output comes to their logs, shown when a step fails.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$home"
@@ -29,22 +30,16 @@ fail() {
   for log in "$home"/*.log; do [[ -e $log ]] && { echo "--- ${log##*/}"; tail -n 40 "$log"; }; done
   exit 1
 }
+# The visible window named exactly $1, when there is one; its id in `id`.
+shows_window() { id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [[ -n $id ]]; }
 # The id of the visible window named exactly $1, waiting at most 30 s.
 find_window() {
-  for _ in $(seq 150); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [[ -n $id ]]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  await 30 shows_window "$1" && echo "$id"
 }
 # Waits at most 60 s for process $1 and checks its exit code against $2.
 expect_exit() {
   local code=0
-  for _ in $(seq 600); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$1" 2>/dev/null && fail "$3: still running"
+  await 60 ended "$1" || fail "$3: still running"
   wait "$1" || code=$?
   ((code == $2)) || fail "$3: exit code $code, not $2"
 }
@@ -65,8 +60,7 @@ expect_exit $! 0 "playback"
 
 # 3. Crash on purpose and send the report.
 "$sink" port request &
-for _ in $(seq 100); do [[ -s port ]] && break; sleep 0.1; done
-[[ -s port ]] || fail "the HTTP sink did not start"
+await 30 test -s port || fail "the HTTP sink did not start"
 printf 'sz "CrashReportServer" "127.0.0.1:%s"\n' "$(cat port)" >>"$settings"
 
 "$program" -record -crash >crash.log 2>&1 &
@@ -78,8 +72,7 @@ sleep 0.5
 xdotool type --delay 30 "It crashed at the start"
 # "Send Report": the left button of the reporter's bottom row.
 xdotool mousemove --window "$window" 149 382 click 1
-for _ in $(seq 300); do [[ -s request ]] && break; sleep 0.1; done
-[[ -s request ]] || fail "no report arrived"
+await 30 test -s request || fail "no report arrived"
 grep -q $'name="usertext"\r$' request || fail "no description part"
 grep -q '^It crashed at the start' request || fail "the typed description is missing"
 grep -q '^Exception: Access Violation' request || fail "the report text is missing"

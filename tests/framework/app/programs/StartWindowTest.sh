@@ -20,6 +20,7 @@ virtual_desktop "${screen}" $([[ $manager == openbox ]] && echo openbox) -- "$0"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+source "$(dirname "$0")/../../../../scripts/await.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 log=$home/game.log
 seen=$home/windows.txt
@@ -43,7 +44,7 @@ fi
 "$watcher" "$(basename "$program")" >"$seen" &
 watch=$!
 # The watch has read the tree once before the game starts.
-for _ in $(seq 100); do [[ -s $seen ]] && break; sleep 0.05; done
+await 30 test -s "$seen" || fail "the window watch did not start"
 cd "$(dirname "$program")"
 "$program" >"$log" 2>&1 &
 game=$!

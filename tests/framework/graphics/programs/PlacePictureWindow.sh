@@ -4,6 +4,7 @@
 # its picture one to one where the window lies on it (PlacePictureShown.py). `fail TEXT` ends
 # the test with the text, the case's name (`test_case`, when set) and the program's output.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/await.sh"
 place_picture_check=$(dirname "${BASH_SOURCE[0]}")/PlacePictureShown.py
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 log=$home/program.log
@@ -23,12 +24,11 @@ start_place_picture() {
 # The program's visible window, within 30 seconds of its start on a busy machine; SDL may
 # make its X window anew (for a renderer).
 find_window() {
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [[ -n $window ]] && return 0
-    sleep 0.2
-  done
-  fail "no window"
+  await 30 shows_window || fail "no window"
+}
+shows_window() {
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+  [[ -n $window ]]
 }
 
 # Looks for 30 seconds, and at least three times: on a busy machine a look may take seconds.

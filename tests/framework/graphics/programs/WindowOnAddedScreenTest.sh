@@ -58,11 +58,9 @@ CONF
 # display number once it takes connections.
 "$xorg" -displayfd 3 -config "$home/xorg.conf" -logfile "$home/xorg.log" -sharevts -novtswitch -noreset \
   -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-for _ in $(seq 300); do
-  [[ -s $home/display ]] && break
-  kill -0 $! 2>/dev/null || break
-  sleep 0.1
-done
+server=$!
+server_answered() { [[ -s $home/display ]] || ended "$server"; }
+await 30 server_answered || true
 if [[ ! -s $home/display ]]; then
   grep -F '(EE)' "$home/xorg.log" 2>/dev/null | tail -n 5 || true
   skip "the X server with the dummy driver did not start"

@@ -1,0 +1,17 @@
+#pragma once
+// How a test program meets a crash. Where the framework is linked, its static set-up
+// installs the program's crash catcher, which would start the program again as the crash
+// reporter and wait minutes for a player to answer its window: in a test program that
+// copy runs the tests anew, and the test run sees only its time limit. A test program
+// instead prints the crash's stack to its standard error, with the function, source file
+// and line of each frame where the program's tables tell them, and ends at once with the
+// crash's signal. No record file is written and no reporter is started.
+//
+// Threads: call on the main thread before the tests start any other.
+
+namespace Mivo::test {
+
+// Replaces whatever catcher static set-up installed; false when the handlers cannot be set.
+bool InstallTestCrashCatcher();
+
+} // namespace Mivo::test
