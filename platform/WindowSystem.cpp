@@ -258,7 +258,7 @@ bool WindowSystem::TakeDueTimer(WindowMessage& out)
 WindowSystem::BoxResult WindowSystem::ShowMessageBox(WindowHandle, std::string_view caption,
                                                      std::string_view text, BoxButtons buttons, bool)
 {
-    DebugOutput(std::string(caption) + ": " + std::string(text) + "\n");
+    ErrorOutput(std::string(caption) + ": " + std::string(text) + "\n");
     return UnansweredBox(buttons);
 }
 
