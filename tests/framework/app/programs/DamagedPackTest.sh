@@ -61,10 +61,9 @@ await_end() {
   wait "$game" || code=$?
 }
 
-# The cases without a display: what is damaged, the game folder, the error it must report.
+# A game folder for each picture cut in half, in a pack made from the whole pack's content.
 damaged_folders=${4:-$home/damaged}
 if [[ ! -d $damaged_folders ]]; then
-  # The pack's content once, and a pack for each picture cut in half.
   "$pack_tool" extract "$(dirname "$program")/main.pak" "$home/content" >/dev/null
   for group_picture in Init:images/cursors/hand TitleScreen:images/title/progress Game:images/meta/menu \
                        Bonuses:images/bonus/hint; do
@@ -76,6 +75,7 @@ if [[ ! -d $damaged_folders ]]; then
     game_folder "$damaged_folders/${group_picture%%:*}" "$home/picture.pak"
   done
 fi
+# The cases without a display: what is damaged, its game folder, the error it must report.
 cases=(
   "pack directory|$home/game|Resource file damaged: main.pak (properties\\resources.xml cannot be read)"
   "picture of group Init|$damaged_folders/Init|Failed to load image: images/cursors/hand"
