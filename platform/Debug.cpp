@@ -72,16 +72,26 @@ std::string NewLogName()
     return std::string(kLogPrefix) + stamp + "-" + std::to_string(getpid()) + std::string(kLogSuffix);
 }
 
-} // namespace
-
-void DebugOutput(std::string_view text)
+void Output(std::string_view text, bool toStderr)
 {
     DebugLog& log = Log();
     std::lock_guard lock(log.mutex);
     if (log.file)
         Write(log.file, text);
-    if (!log.file || log.echo)
+    if (!log.file || log.echo || toStderr)
         Write(stderr, text);
+}
+
+} // namespace
+
+void DebugOutput(std::string_view text)
+{
+    Output(text, false);
+}
+
+void ErrorOutput(std::string_view text)
+{
+    Output(text, true);
 }
 
 bool OpenDebugLog(const std::string& folder, int keep)

@@ -14,6 +14,10 @@
 namespace platform {
 
 void DebugOutput(std::string_view text);
+// A message that the user must see where no window can show it (a fatal error without a
+// display): into the log like the debug output, and to the standard error stream whether
+// echoing or not.
+void ErrorOutput(std::string_view text);
 
 // Starts this run's log in `folder` (made when missing) as "debug-<date>-<time>-<pid>.log"
 // and deletes the oldest logs there beyond the newest `keep`. The output then goes to the

@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -12,9 +14,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -62,55 +65,84 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
+// The folders locked by this process. A lock on an open folder is shared by every process
+// that shares the open folder, and a forked copy of the program does: were the program
+// killed while the copy lives (a message box of the window system), the copy would keep the
+// next start out. So the copy closes its share as it begins (the program's own stays), and
+// a copy made for another program (posix_spawn, exec) closes it on exec. Only the crash
+// catcher's copies skip fork handlers: they live for a bounded time, or exec at once.
+class HeldLocks {
+public:
+    static void Add(int fd)
+    {
+        static const bool registered = pthread_atfork(Lock, Unlock, CloseInCopy) == 0;
+        (void)registered;
+        std::lock_guard lock(Mutex());
+        Fds().push_back(fd);
+    }
+    static void Remove(int fd)
+    {
+        std::lock_guard lock(Mutex());
+        std::erase(Fds(), fd);
+    }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<int>& Fds()
+    {
+        static std::vector<int> fds;
+        return fds;
+    }
+    // Held across the fork, so that the copy finds the list whole.
+    static void Lock() { Mutex().lock(); }
+    static void Unlock() { Mutex().unlock(); }
+    static void CloseInCopy()
+    {
+        for (int fd : Fds())
+            close(fd); // never LOCK_UN: that would end the program's lock too
+        Fds().clear();
+        Mutex().unlock();
+    }
+};
+
 } // namespace
 
 SingleInstance::SingleInstance(std::string_view name, std::string_view folder)
 {
     const std::string leaf = SafeName(name);
-    if (!folder.empty() && TakeLock(WithSlash(folder), leaf))
+    mSocketLeaf = leaf + ".sock";
+    if (!folder.empty() && LockFolder(WithSlash(folder)))
         return;
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty())
-        TakeLock(runtime, leaf);
+        LockFolder(runtime + leaf + "/");
     // Otherwise there is nowhere to keep a lock: this copy behaves as the only one.
 }
 
-bool SingleInstance::TakeLock(const std::string& folder, const std::string& leaf)
+bool SingleInstance::LockFolder(const std::string& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return false;
-    // O_NONBLOCK: a pipe planted under the name must not hold the start up.
-    const int lockFd =
-        openat(folderFd, (leaf + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    struct stat st;
-    if (lockFd < 0 || fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
-        if (lockFd >= 0)
-            close(lockFd);
-        close(folderFd);
-        return false;
-    }
-    // A record lock, not flock: it is never inherited by a forked child.
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
     int taken = 0;
     do
-        taken = fcntl(lockFd, F_SETLK, &whole);
+        taken = flock(folderFd, LOCK_EX | LOCK_NB);
     while (taken != 0 && errno == EINTR);
-    if (taken != 0 && errno != EACCES && errno != EAGAIN) {
-        close(lockFd); // the folder's file system keeps no locks
-        close(folderFd);
+    if (taken != 0 && errno != EWOULDBLOCK) {
+        close(folderFd); // the folder's file system keeps no locks
         return false;
     }
     mAlreadyRunning = taken != 0;
     mFolderFd = folderFd;
-    mLockFd = lockFd;
-    mLockPath = folder + leaf + ".lock";
-    mSocketLeaf = leaf + ".sock";
     mSocketPath = folder + mSocketLeaf;
+    if (!mAlreadyRunning)
+        HeldLocks::Add(folderFd);
     return true;
 }
 
@@ -129,10 +161,11 @@ SingleInstance::~SingleInstance()
         close(mStopPipe[1]);
         unlinkat(mFolderFd, mSocketLeaf.c_str(), 0);
     }
-    if (mLockFd >= 0)
-        close(mLockFd); // releases the lock; the file stays for the next run
-    if (mFolderFd >= 0)
-        close(mFolderFd);
+    if (mFolderFd >= 0) {
+        if (!mAlreadyRunning)
+            HeldLocks::Remove(mFolderFd);
+        close(mFolderFd); // releases the lock
+    }
 }
 
 bool SingleInstance::SocketAddress(sockaddr_un& address) const

@@ -256,9 +256,13 @@ bool WindowSystem::TakeDueTimer(WindowMessage& out)
 // ---------------------------------------------------------------------------------------
 
 WindowSystem::BoxResult WindowSystem::ShowMessageBox(WindowHandle, std::string_view caption,
-                                                     std::string_view text, BoxButtons buttons, bool)
+                                                     std::string_view text, BoxButtons buttons, bool error)
 {
-    DebugOutput(std::string(caption) + ": " + std::string(text) + "\n");
+    const std::string line = std::string(caption) + ": " + std::string(text) + "\n";
+    if (error)
+        ErrorOutput(line);
+    else
+        DebugOutput(line);
     return UnansweredBox(buttons);
 }
 

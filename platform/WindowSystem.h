@@ -153,7 +153,8 @@ public:
     enum class BoxResult { Ok, Yes, No, Retry, Cancel };
     // Blocks until answered. Caption and text are UTF-8. The box belongs to `owner` and
     // stays above it (a full-screen window included); 0 for a box of its own. A back end
-    // that cannot show one writes the text to the debug output and answers Ok, No or Cancel.
+    // that cannot show one writes the caption and text to the debug output, an error box's
+    // also to the standard error stream (`ErrorOutput`), and answers Ok, No or Cancel at once.
     virtual BoxResult ShowMessageBox(WindowHandle owner, std::string_view caption, std::string_view text,
                                      BoxButtons buttons, bool error);
 

@@ -132,6 +132,9 @@ public:
     // another thread than the main one, it hands the exit to the main loop and never
     // returns either.
     virtual void ExitProgram(int code);
+    // What the entry function returns once `Start` has returned: 1 after a fatal error was
+    // reported (a run that ended through a shut-down after it failed all the same), else 0.
+    int GetExitCode() const { return mFatalErrorReported ? 1 : 0; }
 
     // -- Hooks for the derived application; the base does nothing --
     virtual void OnBeforeInit() {}
@@ -348,14 +351,15 @@ public:
     virtual int MessageBoxPopup(const std::wstring& text, const std::wstring& caption, uint32_t flags);
     virtual int MessageBoxPopup(const std::string& text, const std::string& caption, uint32_t flags);
     // Shows `text` in a box captioned by the string "FATAL_ERROR" unless shut down; the wide
-    // form only logs it in screensaver mode. Neither ends the program: callers do.
+    // form only logs it in screensaver mode. Neither ends the program: callers do, and the
+    // run's exit code tells of the failure (`GetExitCode`).
     virtual void FatalErrorPopup(const std::wstring& text);
     virtual void FatalErrorPopup(const std::string& text);
     // The string table entry `id`, or `fallback` when there is none.
     std::wstring GetString(const std::string& id, const std::wstring& fallback) const;
     // Enters or replaces the string table entry `id`.
     void SetString(const std::string& id, const std::wstring& text);
-    // The resource manager's error in a fatal-error box; with `endProgram`, exit code 0.
+    // The resource manager's error in a fatal-error box; with `endProgram`, exit code 1.
     void ReportResourceError(bool endProgram);
     // Reads "properties\\resources.xml"; a failure is reported and ends the program.
     void LoadResourceManifest();
@@ -733,6 +737,7 @@ protected:
     void CheckExitRequest();
     std::atomic<bool> mExitRequested{false};
     std::atomic<int> mExitCode{0};
+    bool mFatalErrorReported = false; // main thread
     std::atomic<std::thread::id> mExitingThread{};
     static void CursorThreadEntry(MivoAppBase* app);
     void CursorThreadProc();

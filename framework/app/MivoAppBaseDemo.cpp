@@ -77,7 +77,7 @@ void MivoAppBase::StartDemo()
         return;
     mPlaying = false;
     FatalErrorPopup(error);
-    ExitProgram(0);
+    ExitProgram(1);
 }
 
 void MivoAppBase::ReadDemoDisplayMode()

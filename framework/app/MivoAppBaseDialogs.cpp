@@ -172,6 +172,7 @@ int MivoAppBase::ShowSystemBox(const std::string& text, const std::string& capti
 
 void MivoAppBase::FatalErrorPopup(const std::wstring& text)
 {
+    mFatalErrorReported = true;
     if (mIsScreenSaver) {
         LogScreenSaverError(WStringToUtf8(text));
         return;
@@ -181,6 +182,7 @@ void MivoAppBase::FatalErrorPopup(const std::wstring& text)
 
 void MivoAppBase::FatalErrorPopup(const std::string& text)
 {
+    mFatalErrorReported = true;
     ShowFatalErrorBox(TextToUtf8(text));
 }
 

@@ -1,5 +1,6 @@
 // The program's entry: the program folder becomes the working folder, then the game's
-// application object is made, initialised, run and deleted.
+// application object is made, initialised, run and deleted. A run that reported a fatal
+// error and then shut down ends with a failing exit code.
 #include "game/shell/GameApp.h"
 #include "platform/FileSystem.h"
 
@@ -9,6 +10,7 @@ int main()
     auto* app = new Mivo::GameApp();
     app->Init();
     app->Start();
+    const int code = app->GetExitCode();
     delete app;
-    return 0;
+    return code;
 }

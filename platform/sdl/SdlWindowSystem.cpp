@@ -35,6 +35,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -78,6 +79,21 @@ public:
     BoxShowing(const BoxShowing&) = delete;
     BoxShowing& operator=(const BoxShowing&) = delete;
 };
+
+// Whether a message box can be shown where the program's windows are. Under a driver that
+// draws nowhere (dummy, offscreen) or on the console, SDL still shows its box on any X
+// display it finds, where nobody who runs the program without one looks; and it builds that
+// box from the owner window's data of the other driver, which crashes the copy of the
+// program that SDL forks for the box while the program waits on it. Without video at all
+// SDL may still find a desktop for a box without owner.
+bool DesktopShowsBoxes()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return true;
+    const std::string_view name = driver;
+    return name == "x11" || name == "wayland";
+}
 
 // Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
 std::u16string Utf16(const char* text)
@@ -608,6 +624,8 @@ CursorHandle SdlWindowSystem::GetSystemCursor(SystemCursor shape)
 WindowSystem::BoxResult SdlWindowSystem::ShowMessageBox(WindowHandle owner, std::string_view caption,
                                                         std::string_view text, BoxButtons buttons, bool error)
 {
+    if (!DesktopShowsBoxes())
+        return WindowSystem::ShowMessageBox(owner, caption, text, buttons, error);
     std::string captionText(caption);
     std::string bodyText(text);
     // Each button's id is the result it gives.

@@ -11,7 +11,8 @@
 // [X] a termination request (SIGINT, SIGTERM) closes the program's windows; one that the
 //     program cannot act on still ends it (platform/TerminationRequest.h)
 // [X] mouse capture, cursor position, monochrome and system cursors, message boxes (the
-//     debug output when none can show)
+//     debug and error output when none can show: under a driver without a desktop, or SDL
+//     failing)
 // [ ] the invisible window has no native side: it only receives messages
 
 #include "platform/WindowSystem.h"

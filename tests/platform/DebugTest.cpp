@@ -1,5 +1,6 @@
 // The debug log: one file per run in its folder with the newest few kept, the output in it
-// instead of on stderr unless echoed, and stderr again once it is closed.
+// instead of on stderr unless echoed (errors always on stderr too), and stderr again once it
+// is closed.
 #include "platform/Debug.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,23 @@ TEST_F(DebugLogTest, OutputGoesToTheLogAndToStderrOnlyWhenEchoed)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "echoed line\nafter the log\n");
     EXPECT_EQ(Read(path), "quiet line\nechoed line\n");
     EXPECT_EQ(DebugLogPath(), "");
+}
+
+// A fatal error that no window can show must reach whoever started the program, echo or not.
+TEST_F(DebugLogTest, ErrorOutputGoesToTheLogAndToStderrAlways)
+{
+    ASSERT_TRUE(OpenDebugLog(mFolder.string(), 5));
+    testing::internal::CaptureStderr();
+    ErrorOutput("error line\n");
+    DebugOutput("quiet line\n");
+    SetDebugEcho(true);
+    ErrorOutput("echoed error\n");
+    SetDebugEcho(false);
+    const std::string path = DebugLogPath();
+    CloseDebugLog();
+    ErrorOutput("after the log\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error line\nechoed error\nafter the log\n");
+    EXPECT_EQ(Read(path), "error line\nquiet line\nechoed error\n");
 }
 
 TEST_F(DebugLogTest, AFolderThatCannotBeMadeLeavesTheOutputOnStderr)

@@ -9,9 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -79,7 +81,7 @@ TEST_F(SingleInstanceTest, CopiesOnOneDataFolderFindTheFirstWhateverTheirRuntime
     SingleInstance first("Game Mutex", data.string());
     ASSERT_FALSE(first.AlreadyRunning());
     ASSERT_TRUE(first.Listen([&] { ++notified; }));
-    EXPECT_EQ(first.LockPath(), (data / "Game_Mutex.lock").string());
+    EXPECT_EQ(first.SocketPath(), (data / "Game_Mutex.sock").string());
 
     for (int i = 1; i <= 2; ++i) {
         int later = InSession("session" + std::to_string(i), [&] {
@@ -90,7 +92,7 @@ TEST_F(SingleInstanceTest, CopiesOnOneDataFolderFindTheFirstWhateverTheirRuntime
         EXPECT_TRUE(WaitFor(notified, i));
     }
     EXPECT_EQ(Probe("Game Mutex", mFolder / "data" / "Other"), 1) << "another data folder is another game";
-    EXPECT_EQ(Probe("Other", data), 1);
+    EXPECT_EQ(Probe("Other", data), 0) << "one data folder holds one copy, whatever it calls its guard";
 }
 
 // A message box of the window system is shown by a forked copy of the program; when the
@@ -104,12 +106,13 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsHolderAndNoForkedCopyKeepsIt)
     if (holder == 0) {
         SingleInstance first("Held", data.string());
         first.Listen([] {});
-        pid_t copy = fork();
-        if (copy == 0) {
+        // The copy says it runs once fork has returned in it, its fork handlers done.
+        if (fork() == 0) {
+            const pid_t copy = getpid();
+            (void)!write(ready[1], &copy, sizeof copy);
             pause();
             _exit(0);
         }
-        (void)!write(ready[1], &copy, sizeof copy);
         pause();
         _exit(0);
     }
@@ -174,25 +177,104 @@ TEST_F(SingleInstanceTest, ALongDataFolderStillCarriesTheNotice)
     EXPECT_TRUE(WaitFor(notified, 1));
 }
 
-// Where the data folder cannot hold a lock, the runtime folder does, as it did before.
-TEST_F(SingleInstanceTest, ADataFolderThatCannotHoldTheLockLeavesItToTheRuntimeFolder)
+// The names and file times of everything below `folder`.
+std::vector<std::string> Listing(const std::filesystem::path& folder)
 {
-    const std::filesystem::path data = mFolder / "data";
-    std::filesystem::create_directories(data);
-    std::ofstream(mFolder / "file") << "in the way";
-    std::filesystem::create_symlink(mFolder / "elsewhere.lock", data / "Linked.lock");
-    ASSERT_EQ(mkfifo((data / "Piped.lock").c_str(), 0600), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st;
+        lstat(entry.path().c_str(), &st);
+        names.push_back(entry.path().string() + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                        std::to_string(st.st_mtim.tv_nsec));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Two sessions each with a runtime folder of its own on one data folder: whatever lies
+// where a lock file of the folder would be, the later copy finds the first, tells it, and
+// neither writes there nor touches what lies there.
+TEST_F(SingleInstanceTest, WhateverLiesInTheDataFolderTheLaterSessionFindsTheFirst)
+{
+    const bool root = getuid() == 0;
     struct Case {
         const char* name;
-        std::filesystem::path folder;
+        std::function<void(const std::filesystem::path& at)> plant; // at the lock's name
+        bool notified;
     };
-    const Case cases[] = {{"Filed", mFolder / "file" / "Game"}, {"Linked", data}, {"Piped", data}};
+    const std::filesystem::path elsewhere = mFolder / "elsewhere.lock";
+    const Case cases[] = {
+        {"nothing", [](const std::filesystem::path&) {}, true},
+        {"an old lock file", [](const std::filesystem::path& at) { std::ofstream(at) << ""; }, true},
+        {"a folder",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directories(at);
+             std::ofstream(at / "kept") << "kept";
+         },
+         true},
+        {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a link elsewhere",
+         [&](const std::filesystem::path& at) { std::filesystem::create_symlink(elsewhere, at); }, true},
+        {"another user's file",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at) << "theirs";
+             ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         },
+         true},
+        {"a folder at the socket's name too",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directories(at);
+             std::filesystem::create_directories(at.parent_path() / "Game.sock");
+         },
+         false},
+    };
     for (const Case& c : cases) {
-        SingleInstance guard(c.name, c.folder.string());
-        EXPECT_EQ(guard.LockPath(), (mFolder / "run" / (std::string(c.name) + ".lock")).string()) << c.name;
-        EXPECT_FALSE(guard.AlreadyRunning()) << c.name;
+        if (std::string(c.name) == "another user's file" && !root) {
+            std::printf("[ skipped  ] %s: only root can make another user's file\n", c.name);
+            continue;
+        }
+        const std::filesystem::path data = mFolder / c.name / "Game";
+        std::filesystem::create_directories(data);
+        c.plant(data / "Game.lock");
+        struct stat planted {};
+        const bool hasPlant = lstat((data / "Game.lock").c_str(), &planted) == 0;
+        std::atomic<int> notified{0};
+        SingleInstance first("Game", data.string());
+        EXPECT_FALSE(first.AlreadyRunning()) << c.name;
+        first.Listen([&] { ++notified; });
+
+        const std::vector<std::string> before = Listing(data);
+        EXPECT_EQ(InSession("second", [&] {
+                      SingleInstance copy("Game", data.string());
+                      return copy.AlreadyRunning() && !copy.Listen([] {}) && copy.NotifyFirst() == c.notified ? 0 : 1;
+                  }),
+                  0)
+            << c.name << ": the later copy did not find the first, or its notice went wrong";
+        if (c.notified)
+            EXPECT_TRUE(WaitFor(notified, 1)) << c.name << ": the first copy heard nothing";
+        EXPECT_EQ(Listing(data), before) << c.name << ": the later copy wrote into the data folder";
+        struct stat after {};
+        if (hasPlant) {
+            EXPECT_EQ(lstat((data / "Game.lock").c_str(), &after), 0) << c.name;
+            EXPECT_EQ(after.st_ino, planted.st_ino) << c.name << ": what lay there was replaced";
+            EXPECT_EQ(after.st_mode, planted.st_mode) << c.name;
+            EXPECT_EQ(after.st_uid, planted.st_uid) << c.name;
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists(mFolder / "elsewhere.lock")) << "the link was followed";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "the link was followed";
+}
+
+// A data folder that cannot be made has nothing to keep apart: the runtime folder holds
+// the lock, in a folder of the name's own, as the copies of one session still meet there.
+TEST_F(SingleInstanceTest, ADataFolderThatCannotBeMadeLeavesTheLockToTheRuntimeFolder)
+{
+    std::ofstream(mFolder / "file") << "in the way";
+    const std::filesystem::path data = mFolder / "file" / "Game";
+    SingleInstance guard("Filed", data.string());
+    EXPECT_FALSE(guard.AlreadyRunning());
+    EXPECT_EQ(guard.SocketPath(), (mFolder / "run" / "Filed" / "Filed.sock").string());
+    EXPECT_EQ(InSession("run", [&] { return SingleInstance("Filed", data.string()).AlreadyRunning() ? 0 : 1; }), 0)
+        << "a copy of the same session runs as well";
 }
 
 // A fresh account: no runtime folder and no data folder yet.
@@ -210,7 +292,7 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderAPrivateOneStandsIn)
             _exit(SingleInstance("Fresh").AlreadyRunning() ? 0 : 1);
         waitpid(child, &second, 0);
         EXPECT_EQ(second, 0) << "both copies would run";
-        std::filesystem::path folder = std::filesystem::path(first.LockPath()).parent_path();
+        std::filesystem::path folder = std::filesystem::path(first.SocketPath()).parent_path().parent_path();
         EXPECT_EQ(folder, mFolder / "fresh" / "share" / "mivo-runtime");
         EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_all);
@@ -221,10 +303,9 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderAPrivateOneStandsIn)
         setenv("XDG_DATA_HOME", oldData.c_str(), 1);
 }
 
-// Connects to the listener of the instance that holds `lock` and says nothing.
-int ConnectSilently(const std::string& lock)
+// Connects to the listener at `path` and says nothing.
+int ConnectSilently(const std::string& path)
 {
-    std::string path = lock.substr(0, lock.size() - 5) + ".sock";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
@@ -241,13 +322,13 @@ TEST_F(SingleInstanceTest, ASilentClientHoldsNothingUp)
     std::atomic<int> notified{0};
     auto first = std::make_unique<SingleInstance>("Quiet");
     ASSERT_TRUE(first->Listen([&] { ++notified; }));
-    int silent = ConnectSilently(first->LockPath());
+    int silent = ConnectSilently(first->SocketPath());
     ASSERT_GE(silent, 0);
     SingleInstance later("Quiet");
     EXPECT_TRUE(later.NotifyFirst());
     EXPECT_TRUE(WaitFor(notified, 1)) << "the listener gave up on the silent client";
 
-    int stillSilent = ConnectSilently(first->LockPath());
+    int stillSilent = ConnectSilently(first->SocketPath());
     ASSERT_GE(stillSilent, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the listener waits on it
     auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -271,7 +352,7 @@ TEST_F(SingleInstanceTest, ASilentClientHoldsNothingUp)
 TEST_F(SingleInstanceTest, NamesCannotLeaveTheFolder)
 {
     SingleInstance odd("../../etc/x", (mFolder / "data").string());
-    EXPECT_EQ(std::filesystem::path(odd.LockPath()).parent_path(), mFolder / "data");
+    EXPECT_EQ(std::filesystem::path(odd.SocketPath()).parent_path(), mFolder / "data");
 }
 
 } // namespace

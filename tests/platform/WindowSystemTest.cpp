@@ -1,10 +1,17 @@
 // The portable core of the window system, driven through the test back end.
+#include "platform/Debug.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/test/TestWindowSystem.h"
 #include "platform/test/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -131,6 +138,30 @@ TEST_F(WindowSystemTest, UserDataAndProceduresBelongToLiveWindowsOnly)
     auto got = Drain();
     ASSERT_EQ(got.size(), 1u); // still handed out; dispatching it finds no window
     EXPECT_EQ(mWindows.DispatchMessage(got[0]), 0);
+}
+
+// Where no box can show (no desktop), a fatal error must still reach whoever started the
+// program, though the debug output goes only to the log; a question is answered at once.
+TEST_F(WindowSystemTest, ABoxThatCannotShowPutsAnErrorOnStderr)
+{
+    const std::filesystem::path logs =
+        std::filesystem::temp_directory_path() / ("mivo-box-log-" + std::to_string(getpid()));
+    ASSERT_TRUE(OpenDebugLog(logs.string(), 1));
+    SetDebugEcho(false);
+    testing::internal::CaptureStderr();
+    WindowSystem& portable = mWindows;
+    EXPECT_EQ(portable.WindowSystem::ShowMessageBox(0, "FATAL ERROR", "broken", WindowSystem::BoxButtons::Ok, true),
+              WindowSystem::BoxResult::Ok);
+    EXPECT_EQ(portable.WindowSystem::ShowMessageBox(0, "Question", "keep it?", WindowSystem::BoxButtons::YesNo, false),
+              WindowSystem::BoxResult::No);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string log = DebugLogPath();
+    CloseDebugLog();
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(logs);
+    EXPECT_EQ(errors, "FATAL ERROR: broken\n");
+    EXPECT_EQ(logged, "FATAL ERROR: broken\nQuestion: keep it?\n");
 }
 
 TEST(SdlKeyMapTest, KeysMapToVirtualKeyCodes)

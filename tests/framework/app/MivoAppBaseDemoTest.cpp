@@ -320,7 +320,7 @@ TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
             NewApp(false);
             ADD_FAILURE() << c.name << ": no exit";
         } catch (const ExitCalled& exit) {
-            EXPECT_EQ(exit.code, 0) << c.name;
+            EXPECT_EQ(exit.code, 1) << c.name << ": a replay that cannot start has failed";
         }
         ASSERT_FALSE(mWindows.mBoxes.empty()) << c.name;
         EXPECT_EQ(mWindows.mBoxes.back().text, c.message) << c.name;

@@ -166,6 +166,38 @@ TEST_F(DialogsTest, AMissingResourceManifestEndsTheProgramAsAFailure)
     EXPECT_EQ(mWindows.mBoxes.back().caption, "FATAL ERROR");
 }
 
+// The loading thread's failure and a display that cannot come back report a fatal error and
+// then shut down: a normal end of the run, which must not tell whatever started the program
+// that it went well. A question box is no failure.
+TEST_F(AppTest, AFatalErrorFailsTheRunHoweverItIsShown)
+{
+    struct Case {
+        const char* name;
+        void (*report)(MivoAppBase& app);
+    };
+    const Case cases[] = {
+        {"wide text", [](MivoAppBase& app) { app.FatalErrorPopup(L"wide"); }},
+        {"8-bit text", [](MivoAppBase& app) { app.FatalErrorPopup("narrow"); }},
+        {"logged by a saver",
+         [](MivoAppBase& app) {
+             app.mIsScreenSaver = true;
+             app.FatalErrorPopup(L"logged");
+         }},
+        {"after the shut-down",
+         [](MivoAppBase& app) {
+             app.Shutdown();
+             app.FatalErrorPopup("not shown");
+         }},
+    };
+    for (const Case& c : cases) {
+        TestApp app(*mClock);
+        EXPECT_EQ(app.MessageBoxPopup("Keep it?", "Question", MB_YESNO), IDNO);
+        EXPECT_EQ(app.GetExitCode(), 0) << c.name << ": before the error";
+        c.report(app);
+        EXPECT_EQ(app.GetExitCode(), 1) << c.name;
+    }
+}
+
 // The storage library's delete prompt is the application's Retry/Cancel box while the
 // application lives.
 TEST_F(AppTest, AFailedStorageDeleteAsksRetryOrCancel)

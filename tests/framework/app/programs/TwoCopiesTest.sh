@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two copies of the game on one player's data, started from two sessions that each have a
-# runtime folder of their own, on a virtual X server under openbox: the second copy tells
-# the first (whose minimized window comes back) and ends with 0 before it opens a window of
-# its own. Killed, the first copy leaves nothing that keeps the next start out.
+# runtime folder of their own, on a virtual X server under openbox, once with the data folder
+# as the game leaves it and once with a folder where a lock file of the game's would lie:
+# the second copy tells the first (whose minimized window comes back) and ends with 0
+# before it opens a window of its own, and writes nothing of the game's data (its own log
+# aside). Killed, the first copy leaves nothing that keeps the next start out.
 #   TwoCopiesTest.sh PROGRAM
 # Skipped (77) without xvfb-run, xdotool or openbox.
 set -euo pipefail
@@ -36,28 +38,43 @@ start_copy() {
 }
 visible() { xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
 
-start_copy copy1
-first=$copy
-why=$(await_loading "$home/copy1.log" "$first") || fail "first copy: $why"
-window=$(xdotool search --onlyvisible --pid "$first" | head -1)
-[[ -n $window ]] || fail "first copy: no window"
-xdotool windowminimize "$window"
-for _ in $(seq 50); do visible "$first" || break; sleep 0.1; done
-visible "$first" && fail "the first copy's window did not minimize"
+# The game's data folder, and everything in it with its time and size, the logs aside.
+data=$XDG_DATA_HOME/Zendaro/Orvelle
+data_listing() { find "$data" -path "$data/logs" -prune -o -printf '%p %T@ %s\n' | sort; }
 
-start_copy copy2
-for _ in $(seq 150); do kill -0 "$copy" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$copy" 2>/dev/null && fail "the second copy on the same data runs on"
-code=0
-wait "$copy" || code=$?
-((code == 0)) || fail "the second copy ended with $code"
-grep -q "Application requests" "$home/copy2.log" && fail "the second copy opened a display"
-for _ in $(seq 50); do visible "$first" && break; sleep 0.1; done
-visible "$first" || fail "the first copy was not brought back"
-echo "the second copy told the first, whose window came back, and ended with 0"
+for case in "as the game leaves it" "with a folder at the lock's name"; do
+  if [[ $case == "with a folder at the lock's name" ]]; then
+    rm -f "$data/OrvelleMutex.lock" # the lock file that an earlier version left
+    mkdir -p "$data/OrvelleMutex.lock/kept"
+  fi
+  start_copy copy1
+  first=$copy
+  why=$(await_loading "$home/copy1.log" "$first") || fail "$case, first copy: $why"
+  window=$(xdotool search --onlyvisible --pid "$first" | head -1)
+  [[ -n $window ]] || fail "$case, first copy: no window"
+  xdotool windowminimize "$window"
+  for _ in $(seq 50); do visible "$first" || break; sleep 0.1; done
+  visible "$first" && fail "$case: the first copy's window did not minimize"
 
-kill -KILL "$first"
-wait "$first" 2>/dev/null || true
+  before=$(data_listing)
+  start_copy copy2
+  for _ in $(seq 150); do kill -0 "$copy" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$copy" 2>/dev/null && fail "$case: the second copy on the same data runs on"
+  code=0
+  wait "$copy" || code=$?
+  ((code == 0)) || fail "$case: the second copy ended with $code"
+  grep -q "Application requests" "$home/copy2.log" && fail "$case: the second copy opened a display"
+  [[ $(data_listing) == "$before" ]] || fail "$case: the second copy wrote into the data folder:
+$(diff <(echo "$before") <(data_listing))"
+  for _ in $(seq 50); do visible "$first" && break; sleep 0.1; done
+  visible "$first" || fail "$case: the first copy was not brought back"
+  echo "$case: the second copy told the first, whose window came back, and ended with 0, writing nothing"
+
+  kill -KILL "$first"
+  wait "$first" 2>/dev/null || true
+done
+[[ -d $data/OrvelleMutex.lock/kept ]] || fail "the folder at the lock's name was touched"
+
 start_copy copy3
 why=$(await_loading "$home/copy3.log" "$copy") || fail "after the first copy was killed: $why"
 echo "after the first copy was killed, the next one started"
