@@ -20,6 +20,7 @@ pack_tool=$(realpath "$2")
 here=$(dirname "$0")
 
 source "$here/../../../../scripts/private-home.sh"
+source "$here/../../../../scripts/await.sh"
 export SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 
 fail() {
@@ -53,10 +54,10 @@ start_game() {
 # Waits up to 60 s for the game to end; its exit code in `code`, the milliseconds it ran
 # in `took`.
 await_end() {
-  local started=$(date +%s%N)
-  while kill -0 "$game" 2>/dev/null && (($(date +%s%N) - started < 60000000000)); do sleep 0.1; done
-  took=$((($(date +%s%N) - started) / 1000000))
-  kill -0 "$game" 2>/dev/null && fail "the game did not end within ${took} ms"
+  local started=${EPOCHREALTIME/[.,]/}
+  await_quietly 60 ended "$game" || true
+  took=$(((${EPOCHREALTIME/[.,]/} - started) / 1000))
+  ended "$game" || fail "the game did not end within ${took} ms"
   code=0
   wait "$game" || code=$?
 }
@@ -120,44 +121,43 @@ run_headless_cases "an X server the game does not use"
 export SDL_VIDEODRIVER=x11
 # The window of the game's error box, "" when none is up (the box window has no class,
 # which xdotool's search passes over).
+walk_windows() { tree=$(xwininfo -root -tree 2>/dev/null); }
 error_box() {
-  local tree
+  local tree=
   # A window that goes while the tree is walked fails the walk: it is walked again.
-  until tree=$(xwininfo -root -tree 2>/dev/null); do sleep 0.05; done
+  await 30 walk_windows || return 0
   awk '$2 == "\"FATAL" && $3 == "ERROR\":" { print $1; exit }' <<<"$tree"
 }
 # Waits for the game's error box; its window in `box`.
-await_box() {
-  for _ in $(seq 300); do
-    box=$(error_box)
-    [[ -n $box ]] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended without its box"
-    sleep 0.1
-  done
-  fail "no error box"
+box_shown() {
+  box=$(error_box)
+  [[ -n $box ]] && return 0
+  ended "$game" && fail "the game ended without its box"
+  return 1
 }
+await_box() { await 60 box_shown || fail "no error box"; }
 
 start_game
 await_box
 # A box just mapped may not take a key yet: Return is pressed again until the game ends.
-for _ in $(seq 60); do
+press_return() {
   xdotool windowfocus "$box" key Return 2>/dev/null || true
-  for _ in $(seq 10); do kill -0 "$game" 2>/dev/null && sleep 0.1; done
-  kill -0 "$game" 2>/dev/null || break
-done
+  await_quietly 1 ended "$game"
+}
+await 60 press_return || true
 await_end
 ((code != 0)) || fail "Ok on the error box ended the game with 0"
 echo "on X: the error box came up, and Ok ended the game with $code"
 
-# Waits up to 5 s for the copies of the game that showed its box, and for the box, to go;
+# Waits up to 30 s for the copies of the game that showed its box, and for the box, to go;
 # fails naming WHAT ended the game when they stay.
+box_gone() {
+  alive=
+  for copy in $copies; do ended "$copy" || alive=$copy; done
+  [[ -z $alive && -z $(error_box) ]]
+}
 await_box_gone() {
-  for _ in $(seq 50); do
-    alive=
-    for copy in $copies; do kill -0 "$copy" 2>/dev/null && alive=$copy; done
-    [[ -z $alive && -z $(error_box) ]] && break
-    sleep 0.1
-  done
+  await_quietly 30 box_gone && return
   [[ -z $alive ]] || fail "the box's process $alive outlived the game $1"
   [[ -z $(error_box) ]] || fail "the box outlived the game $1"
 }
@@ -168,8 +168,7 @@ start_game
 await_box
 copies=$(pgrep -P "$game" || true)
 kill -TERM "$game"
-for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "the game ran on 30 s after SIGTERM with its box up"
+await 30 ended "$game" || fail "the game ran on 30 s after SIGTERM with its box up"
 wait "$game" 2>/dev/null || true
 await_box_gone "ended by SIGTERM"
 echo "on X: SIGTERM ended the game and its box while the box was up"

@@ -15,6 +15,7 @@ here=$(dirname "$0")
 
 source "$here/../../../../scripts/private-home.sh"
 source "$here/../../../../scripts/await-loading.sh"
+source "$here/../../../../scripts/await.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$(dirname "$program")"
 
@@ -45,11 +46,11 @@ planted_start() {
   "$program" >"$home/game.log" 2>&1 &
   game=$!
   why=$(await_loading "$home/game.log" "$game") || fail "a $kind at $file: $why"
-  grep -qF "$file\" is there but cannot be read; it will not be saved over" "$home/game.log" ||
+  # The player list is read at the end of loading, after its time is logged.
+  await 30 grep -qF "$file\" is there but cannot be read; it will not be saved over" "$home/game.log" ||
     fail "a $kind at $file: the log does not say that it cannot be read"
   kill -TERM "$game"
-  for _ in $(seq 600); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game" 2>/dev/null && fail "a $kind at $file: the game ran on 60 s after SIGTERM"
+  await 60 ended "$game" || fail "a $kind at $file: the game ran on 60 s after SIGTERM"
   code=0
   wait "$game" || code=$?
   game=

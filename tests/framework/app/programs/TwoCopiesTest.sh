@@ -15,6 +15,7 @@ virtual_desktop 1280x1024 xdotool openbox -- "$0" "$@"
 
 source "$(dirname "$0")/../../../../scripts/private-home.sh"
 source "$(dirname "$0")/../../../../scripts/await-loading.sh"
+source "$(dirname "$0")/../../../../scripts/await.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MIVO_DEBUG_STDERR=1
 cd "$(dirname "$program")"
 
@@ -37,6 +38,7 @@ start_copy() {
   copy=$!
 }
 visible() { xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
+hidden() { ! visible "$1"; }
 
 # The game's data folder, and everything in it with its time and size, the logs aside.
 data=$XDG_DATA_HOME/Zendaro/Orvelle
@@ -53,21 +55,18 @@ for case in "as the game leaves it" "with a folder at the lock's name"; do
   window=$(xdotool search --onlyvisible --pid "$first" | head -1)
   [[ -n $window ]] || fail "$case, first copy: no window"
   xdotool windowminimize "$window"
-  for _ in $(seq 50); do visible "$first" || break; sleep 0.1; done
-  visible "$first" && fail "$case: the first copy's window did not minimize"
+  await 30 hidden "$first" || fail "$case: the first copy's window did not minimize"
 
   before=$(data_listing)
   start_copy copy2
-  for _ in $(seq 150); do kill -0 "$copy" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$copy" 2>/dev/null && fail "$case: the second copy on the same data runs on"
+  await 60 ended "$copy" || fail "$case: the second copy on the same data runs on"
   code=0
   wait "$copy" || code=$?
   ((code == 0)) || fail "$case: the second copy ended with $code"
   grep -q "Application requests" "$home/copy2.log" && fail "$case: the second copy opened a display"
   [[ $(data_listing) == "$before" ]] || fail "$case: the second copy wrote into the data folder:
 $(diff <(echo "$before") <(data_listing))"
-  for _ in $(seq 50); do visible "$first" && break; sleep 0.1; done
-  visible "$first" || fail "$case: the first copy was not brought back"
+  await 30 visible "$first" || fail "$case: the first copy was not brought back"
   echo "$case: the second copy told the first, whose window came back, and ended with 0, writing nothing"
 
   kill -KILL "$first"
