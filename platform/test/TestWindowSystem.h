@@ -33,7 +33,8 @@ public:
     };
 
     WindowHandle GetActiveWindow() override { return mActive; }
-    bool HasDesktop() override { return mHasDesktop; }
+    // The test's script sees and answers the windows.
+    bool HasDesktop() override { return true; }
     ScreenRect GetWorkArea() override { return mWorkArea; }
     int GetFullScreenWidth() override { return mWorkArea.Width(); }
     int GetFullScreenHeight() override { return mWorkArea.Height() - kCaptionHeight; }
@@ -59,7 +60,6 @@ public:
 
     // Test controls.
     static constexpr int kCaptionHeight = 20;
-    bool mHasDesktop = true; // false: the windows show nowhere, as under SDL's dummy driver
     ScreenRect mWorkArea{0, 0, 1600, 1200};
     WindowHandle mActive = 0;
     bool mPinActive = false; // when set, showing and raising windows leave `mActive` alone
