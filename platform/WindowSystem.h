@@ -100,6 +100,9 @@ public:
     virtual WindowHandle GetActiveWindow() = 0;
 
     // -- Screen --
+    // Whether the program's windows show on a desktop, where a user can see and answer them;
+    // false where they show nowhere (a video driver that draws nothing, no video at all).
+    virtual bool HasDesktop() = 0;
     // The usable part of the desktop (without panels), in screen pixels.
     virtual ScreenRect GetWorkArea() = 0;
     // The client size of a maximized framed window: the work area less the caption.

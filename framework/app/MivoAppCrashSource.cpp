@@ -2,13 +2,16 @@
 
 #include "framework/app/MivoAppBase.h"
 #include "framework/app/demo/DemoStream.h"
+#include "platform/WindowSystem.h"
 
 namespace Mivo {
 
 MivoAppCrashSource::MivoAppCrashSource(MivoAppBase& app) : mApp(app)
 {
     SetCrashReportSource(this);
-    EnableCrashReporterProcess(true);
+    // The reporter's windows would show nowhere, and nobody could close them: without a
+    // desktop the crashed program reports on its error output and ends at once.
+    EnableCrashReporterProcess(platform::ActiveWindowSystem().HasDesktop());
 }
 
 MivoAppCrashSource::~MivoAppCrashSource()

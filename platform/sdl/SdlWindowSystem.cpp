@@ -80,19 +80,26 @@ public:
     BoxShowing& operator=(const BoxShowing&) = delete;
 };
 
-// Whether a message box can be shown where the program's windows are. Under a driver that
-// draws nowhere (dummy, offscreen) or on the console, SDL still shows its box on any X
-// display it finds, where nobody who runs the program without one looks; and it builds that
-// box from the owner window's data of the other driver, which crashes the copy of the
-// program that SDL forks for the box while the program waits on it. Without video at all
-// SDL may still find a desktop for a box without owner.
-bool DesktopShowsBoxes()
+// Whether the video driver in use shows windows on a desktop. Other drivers draw nowhere
+// (dummy, offscreen) or on the console, where nobody who runs the program without a display
+// looks.
+bool DesktopDriverInUse()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr)
-        return true;
+        return false;
     const std::string_view name = driver;
     return name == "x11" || name == "wayland";
+}
+
+// Whether a message box can be shown where the program's windows are. Under a driver without
+// a desktop SDL still shows its box on any X display it finds, where nobody looks; and it
+// builds that box from the owner window's data of the other driver, which crashes the copy of
+// the program that SDL forks for the box while the program waits on it. Without video at all
+// SDL may still find a desktop for a box without owner.
+bool DesktopShowsBoxes()
+{
+    return SDL_GetCurrentVideoDriver() == nullptr || DesktopDriverInUse();
 }
 
 // Decodes UTF-8 into UTF-16 units; malformed bytes are skipped.
@@ -162,6 +169,7 @@ public:
     }
 
     WindowHandle GetActiveWindow() override { return FindByNative(SDL_GetKeyboardFocus()); }
+    bool HasDesktop() override { return DesktopDriverInUse(); }
 
     SDL_Window* NativeWindow(WindowHandle window)
     {

@@ -13,6 +13,7 @@
 // [X] mouse capture, cursor position, monochrome and system cursors, message boxes (the
 //     debug and error output when none can show: under a driver without a desktop, or SDL
 //     failing)
+// [X] a desktop shows the windows under the x11 and wayland drivers only
 // [ ] the invisible window has no native side: it only receives messages
 
 #include "platform/WindowSystem.h"

@@ -33,6 +33,8 @@ public:
     };
 
     WindowHandle GetActiveWindow() override { return mActive; }
+    // The test's script sees and answers the windows.
+    bool HasDesktop() override { return true; }
     ScreenRect GetWorkArea() override { return mWorkArea; }
     int GetFullScreenWidth() override { return mWorkArea.Width(); }
     int GetFullScreenHeight() override { return mWorkArea.Height() - kCaptionHeight; }

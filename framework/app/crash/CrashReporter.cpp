@@ -6,6 +6,7 @@
 
 #include "framework/app/crash/HTTPTransfer.h"
 #include "platform/CommandLine.h"
+#include "platform/Debug.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowSystem.h"
 
@@ -98,6 +99,16 @@ bool TakeCount(const std::string& text, long& count)
 
 // -- In the copy of the crashed process --
 
+// The "Fatal Error!" window's title and report as lines of the error output and the log.
+std::string ReportLines(const CrashUpload& upload)
+{
+    std::string lines = "Fatal Error!: " + upload.errorTitle + "\n" + upload.errorText;
+    std::erase(lines, '\r');
+    if (!lines.ends_with('\n'))
+        lines += '\n';
+    return lines;
+}
+
 // What may block on a lock or a display connection that the crashed process left behind
 // (the clipboard, hiding the window) comes last, after everything else is on disk: should
 // it hang, the time limit ends this copy and nothing of the report is lost.
@@ -123,9 +134,12 @@ void CollectReport(const platform::CrashRecord& record)
         upload.version = source->GetProductVersion();
         source->AddCrashReportFields(upload.fields);
     }
-    // Only a reporter reads the collected report; without one the record is removed too.
+    // Only a reporter reads the collected report; without one the record is removed too, and
+    // the report goes where whoever started the program looks.
     if (platform::IsCrashReporterProcessEnabled())
         SaveCrashHandOver(report, State().folder + kReportName);
+    else
+        platform::ErrorOutput(ReportLines(upload));
     if (source != nullptr) {
         source->CopyToClipboard(upload.errorText);
         source->HideApp();

@@ -13,7 +13,9 @@
 //   3. the program is started again as the reporter process, with the private switch
 //      `kCrashReportSwitch` naming the hand-over folder; its application object shows the
 //      windows and runs the upload. Should step 2 not finish in time, the reporter builds
-//      the report itself without the application's part.
+//      the report itself without the application's part. A program that starts no reporter
+//      (one whose windows no desktop shows, where nobody could close them) instead gets the
+//      report on its error output and in its log from step 2, and ends at once.
 // The record and the collected report pass through a folder that only this user may enter,
 // made when the catcher is installed and removed by the reporter, which bounds and checks
 // every field it reads there and attaches only a demo file, read once the player sends. The crashed process ends
@@ -122,7 +124,8 @@ bool RunCrashReporterProcess(const std::string& folder);
 // The application whose part goes into the report; null for none.
 void SetCrashReportSource(CrashReportSource* source);
 // A program whose application object runs the reporter when started with the switch
-// enables this; otherwise a crash writes "crash.txt" and starts no reporter.
+// enables this where a desktop shows its windows; otherwise a crash writes "crash.txt",
+// puts the report on the error output and in the log, and starts no reporter.
 void EnableCrashReporterProcess(bool enabled);
 // Host of the report endpoint, optionally with ":" and a port or a leading "//" part;
 // empty (the default) offers no upload. False, changing nothing, for an address that is

@@ -1,5 +1,6 @@
 #include "framework/app/crash/CrashReporter.h"
 #include "framework/app/crash/MapFileSymbols.h"
+#include "platform/Debug.h"
 #include "tests/framework/app/crash/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +405,34 @@ TEST_F(InTempFolder, CrashWritesTheReportAndTheProcessEnds)
     EXPECT_NE(report.find("CrashOnPurpose"), std::string::npos) << "the faulting function is named";
     std::string clipboard = ReadFile("clipboard.txt");
     EXPECT_EQ(report, clipboard + "\r\n");
+}
+
+// Where no reporter shows the report (no desktop for its windows), the crashed program tells
+// it on its error output and in its log, title first, in plain lines.
+TEST_F(InTempFolder, ACrashNoReporterShowsGoesToTheErrorOutputAndTheLog)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(
+        {
+            static FileClipboardSource source;
+            platform::OpenDebugLog((mFolder / "logs").string(), 1);
+            platform::SetDebugEcho(false);
+            InstallCrashFilter();
+            SetCrashReportSource(&source);
+            CrashOnPurpose();
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "Fatal Error!: Exception at [0-9A-F]+:[0-9A-F]+\nException: Access Violation \\(code 0xc0000005\\)");
+    const std::string report = ReadFile("crash.txt");
+    const std::string firstLine = report.substr(0, report.find("\r\n"));
+    ASSERT_EQ(firstLine.rfind("Exception: Access Violation", 0), 0u) << report;
+    std::string log;
+    for (const auto& entry : fs::directory_iterator(mFolder / "logs"))
+        log += ReadFile(entry.path());
+    EXPECT_NE(log.find("Fatal Error!: Exception at "), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + firstLine + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Debug: level 3\n"), std::string::npos) << "the application's part too";
+    EXPECT_EQ(log.find('\r'), std::string::npos) << "plain lines";
 }
 
 } // namespace
