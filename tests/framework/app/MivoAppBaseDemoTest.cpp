@@ -15,9 +15,12 @@
 #include "platform/CRandom.h"
 #include "platform/SettingsStore.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace Mivo::test {
@@ -59,15 +62,6 @@ public:
         TestApp::RunLoadingTasks();
         if (mLoadingScript)
             mLoadingScript(*this);
-    }
-    // Lets the loading thread go on without waiting for it.
-    void OpenLoadingGate()
-    {
-        {
-            std::lock_guard lock(mGateLock);
-            mLoadingReleased = true;
-        }
-        mGate.notify_all();
     }
     void OnLoadingDone() override { mLog.push_back("loading done at " + std::to_string(mUpdateCount)); }
     void OnActivated() override { Note("activated"); }
@@ -254,23 +248,37 @@ TEST_F(DemoTest, AFocusLostToAChangeOfModeReplaysWhereItWasRecorded)
     EXPECT_EQ(app->mLog, recorded);
 }
 
+// How long a replay may wait for the loading thread, in real time.
+constexpr std::chrono::milliseconds kThreadLimit{30000};
+
+// The replay holds its updates until the loading thread has taken the answer that is due, so
+// the thread may ask for it long before the recorded update or long after it.
 TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
 {
-    auto loadingScript = [this](ScriptedApp& a) {
+    uint32_t askAfterMs = 0; // of the application's clock, from the loading thread's start
+    std::atomic<bool> asking = false;
+    std::atomic<int> answered = 0;
+    auto loadingScript = [&](ScriptedApp& a) {
+        for (uint32_t start = a.mClock.TickMs(); a.mClock.TickMs() - start < askAfterMs && !a.mShutdown;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        asking = true;
         std::string file = (mFolder / "data" / "profile.txt").string();
         for (int i = 0; i < 3; ++i) {
             uint32_t level = 0;
             bool found = a.ReadRegistryDword("Level", &level);
             a.mLoadingLog.push_back(std::to_string(found) + " " + std::to_string(level) + " " +
                                     std::to_string(a.FileExists(file)));
+            ++answered;
         }
     };
     Observed recorded;
     std::vector<std::string> recordedLoading;
+    uint32_t sessionMs = 0;
     {
         auto app = NewApp(true);
         Script(*app);
         app->mLoadingScript = loadingScript;
+        const uint32_t began = mClock->TickMs();
         app->LaunchLoadingThread();
         app->RunFor(50); // update 3 has written "Level"
         std::ofstream((mFolder / "data" / "profile.txt").string()) << "x";
@@ -280,20 +288,43 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
         app->RunFor(50);
         recorded = Observe(*app);
         recordedLoading = app->mLoadingLog;
+        sessionMs = mClock->TickMs() - began;
     }
     EXPECT_EQ(recordedLoading, std::vector<std::string>(3, "1 7 1"));
     std::filesystem::remove_all(mFolder / "store");
     std::filesystem::remove_all(mFolder / "data");
 
-    auto app = NewApp(false);
-    Script(*app);
-    app->mLoadingScript = loadingScript;
-    app->LaunchLoadingThread();
-    app->OpenLoadingGate(); // the thread asks at once, long before the recorded update
-    app->RunUntil([&] { return bool(app->mShutdown); });
-    app->JoinLoadingThread();
-    EXPECT_EQ(app->mLoadingLog, recordedLoading);
-    EXPECT_EQ(Observe(*app), recorded);
+    struct Timing {
+        const char* name;
+        uint32_t askAfterMs;
+    };
+    for (Timing timing : {Timing{"asking before the first update", 0},
+                          Timing{"asking once the replay has had twice the session's time", 2 * sessionMs}}) {
+        SCOPED_TRACE(timing.name);
+        askAfterMs = timing.askAfterMs;
+        asking = false;
+        answered = 0;
+        auto app = NewApp(false);
+        Script(*app);
+        app->mLoadingScript = loadingScript;
+        app->LaunchLoadingThread();
+        app->OpenLoadingGate();
+        // The thread runs at a lower priority and may wait long for a turn on a busy machine.
+        const bool asked = askAfterMs > 0 || WaitWithin([&] { return asking.load(); }, kThreadLimit);
+        // A replay that runs past the recorded length has lost its way and will not close.
+        const bool closed =
+            asked && app->RunUntilWithin([&] { return app->mShutdown || app->mUpdateCount > recorded.updates; },
+                                         kThreadLimit) && app->mShutdown;
+        const int answeredInTime = answered;
+        app->ShutDownAndJoinLoading(kThreadLimit);
+        ASSERT_TRUE(asked) << "the loading thread has not asked within " << kThreadLimit.count() << " ms";
+        EXPECT_TRUE(closed) << "the replay has not closed as the recording did, by update " << recorded.updates
+                            << " and within " << kThreadLimit.count() << " ms: it stands at update "
+                            << app->mUpdateCount << ", the loading thread having taken " << answeredInTime
+                            << " of its " << recordedLoading.size() << " pairs of answers";
+        EXPECT_EQ(app->mLoadingLog, recordedLoading);
+        EXPECT_EQ(Observe(*app), recorded);
+    }
 }
 
 TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
