@@ -68,6 +68,7 @@ public:
     void OnDeactivated() override { Note("deactivated"); }
     void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
 
+    using MivoAppBase::DemoUpdateCount;
     using MivoAppBase::mCrashSource;
 
     HookedWidgetManager& Widgets() { return static_cast<HookedWidgetManager&>(*mWidgets); }
@@ -160,6 +161,14 @@ struct Observed {
     bool operator==(const Observed&) const = default;
 };
 
+void PrintTo(const Observed& o, std::ostream* out)
+{
+    using ::testing::PrintToString;
+    *out << "updates " << o.updates << ", log " << PrintToString(o.log) << ", keys " << PrintToString(o.keysDown)
+         << ", " << o.chars.size() << " characters, " << o.downs.size() << " presses, " << o.ups.size()
+         << " releases, wheel " << PrintToString(o.wheel);
+}
+
 Observed Observe(const ScriptedApp& app)
 {
     const CountingWidgetManager& w = *app.mWidgets;
@@ -248,20 +257,36 @@ TEST_F(DemoTest, AFocusLostToAChangeOfModeReplaysWhereItWasRecorded)
     EXPECT_EQ(app->mLog, recorded);
 }
 
+// On the loading thread of a replay: waits until the replay has reached `update` and stood
+// there for two update periods of its clock, in which it would have run two more updates had
+// it not held them back; or until it shuts down.
+void StandAtRecordedUpdate(ScriptedApp& app, int update)
+{
+    auto wait = [&](auto done) {
+        while (!done() && !app.mShutdown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    wait([&] { return app.DemoUpdateCount() >= update; });
+    const uint32_t reached = app.mClock.TickMs();
+    wait([&] { return app.mClock.TickMs() - reached >= uint32_t(2 * app.mUpdatePeriod); });
+}
+
 // How long a replay may wait for the loading thread, in real time.
 constexpr std::chrono::milliseconds kThreadLimit{30000};
 
 // The replay holds its updates until the loading thread has taken the answer that is due, so
-// the thread may ask for it long before the recorded update or long after it.
+// the thread may ask for it before the replay comes to the recorded update or after the replay
+// has waited there.
 TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
 {
-    uint32_t askAfterMs = 0; // of the application's clock, from the loading thread's start
-    std::atomic<bool> asking = false;
+    bool askLate = false;
+    int recordedAt = 0;           // the update at which the loading thread asked while recording
+    std::atomic<int> askedAt = -1; // the update at which it asked this time
     std::atomic<int> answered = 0;
     auto loadingScript = [&](ScriptedApp& a) {
-        for (uint32_t start = a.mClock.TickMs(); a.mClock.TickMs() - start < askAfterMs && !a.mShutdown;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        asking = true;
+        if (askLate)
+            StandAtRecordedUpdate(a, recordedAt);
+        askedAt = a.DemoUpdateCount();
         std::string file = (mFolder / "data" / "profile.txt").string();
         for (int i = 0; i < 3; ++i) {
             uint32_t level = 0;
@@ -273,12 +298,10 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
     };
     Observed recorded;
     std::vector<std::string> recordedLoading;
-    uint32_t sessionMs = 0;
     {
         auto app = NewApp(true);
         Script(*app);
         app->mLoadingScript = loadingScript;
-        const uint32_t began = mClock->TickMs();
         app->LaunchLoadingThread();
         app->RunFor(50); // update 3 has written "Level"
         std::ofstream((mFolder / "data" / "profile.txt").string()) << "x";
@@ -288,21 +311,17 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
         app->RunFor(50);
         recorded = Observe(*app);
         recordedLoading = app->mLoadingLog;
-        sessionMs = mClock->TickMs() - began;
+        recordedAt = askedAt;
     }
     EXPECT_EQ(recordedLoading, std::vector<std::string>(3, "1 7 1"));
     std::filesystem::remove_all(mFolder / "store");
     std::filesystem::remove_all(mFolder / "data");
 
-    struct Timing {
-        const char* name;
-        uint32_t askAfterMs;
-    };
-    for (Timing timing : {Timing{"asking before the first update", 0},
-                          Timing{"asking once the replay has had twice the session's time", 2 * sessionMs}}) {
-        SCOPED_TRACE(timing.name);
-        askAfterMs = timing.askAfterMs;
-        asking = false;
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "asking after the replay has stood at the recorded update"
+                          : "asking before the first update");
+        askLate = late;
+        askedAt = -1;
         answered = 0;
         auto app = NewApp(false);
         Script(*app);
@@ -310,7 +329,7 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
         app->LaunchLoadingThread();
         app->OpenLoadingGate();
         // The thread runs at a lower priority and may wait long for a turn on a busy machine.
-        const bool asked = askAfterMs > 0 || WaitWithin([&] { return asking.load(); }, kThreadLimit);
+        const bool asked = late || WaitWithin([&] { return askedAt >= 0; }, kThreadLimit);
         // A replay that runs past the recorded length has lost its way and will not close.
         const bool closed =
             asked && app->RunUntilWithin([&] { return app->mShutdown || app->mUpdateCount > recorded.updates; },
@@ -322,6 +341,8 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
                             << " and within " << kThreadLimit.count() << " ms: it stands at update "
                             << app->mUpdateCount << ", the loading thread having taken " << answeredInTime
                             << " of its " << recordedLoading.size() << " pairs of answers";
+        if (late)
+            EXPECT_EQ(askedAt, recordedAt) << "the replay has not held its updates for the loading thread";
         EXPECT_EQ(app->mLoadingLog, recordedLoading);
         EXPECT_EQ(Observe(*app), recorded);
     }
