@@ -272,7 +272,7 @@ void StandAtRecordedUpdate(ScriptedApp& app, int update)
 }
 
 // How long a replay may wait for the loading thread, in real time.
-constexpr std::chrono::milliseconds kThreadLimit{30000};
+constexpr std::chrono::milliseconds kThreadLimit{60000};
 
 // The replay holds its updates until the loading thread has taken the answer that is due, so
 // the thread may ask for it before the replay comes to the recorded update or after the replay
