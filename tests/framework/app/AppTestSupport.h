@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +30,20 @@ namespace Mivo::test {
 struct ExitCalled {
     int code;
 };
+
+// Waits until `done` holds, which another thread brings about; false when `limit` of real
+// time passed first.
+template <typename Pred>
+bool WaitWithin(Pred done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // Counts the widget tree's events; a logic update can be made to take virtual time.
 class CountingWidgetManager : public WidgetManager {
@@ -168,14 +185,19 @@ public:
         std::unique_lock lock(mGateLock);
         mGate.wait(lock, [this] { return mLoadingReleased; });
     }
-    // Lets the loading thread finish and waits until it has.
-    void ReleaseLoading()
+    // Lets the loading thread go on without waiting for it.
+    void OpenLoadingGate()
     {
         {
             std::lock_guard lock(mGateLock);
             mLoadingReleased = true;
         }
         mGate.notify_all();
+    }
+    // Lets the loading thread finish and waits until it has.
+    void ReleaseLoading()
+    {
+        OpenLoadingGate();
         if (mLoadingThread.joinable())
             mLoadingThread.join();
     }
@@ -211,6 +233,34 @@ public:
             Step();
         }
         return done();
+    }
+    // Runs loop steps until `done` holds when another thread has a part in it. That thread
+    // runs in real time, and on a busy machine it may get no turn while the loop takes many
+    // thousand steps: so the bound is real time too. False when `limit` passed first.
+    template <typename Pred>
+    bool RunUntilWithin(Pred done, std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (mShutdown || std::chrono::steady_clock::now() >= end)
+                return done();
+            Step();
+        }
+        return true;
+    }
+    // Shuts down, which lets a loading thread that waits for the main thread go, and joins
+    // the loading thread. One that has still not ended after `limit` ends the test program
+    // with a message, rather than holding it until the test runner's time limit.
+    void ShutDownAndJoinLoading(std::chrono::milliseconds limit)
+    {
+        Shutdown();
+        OpenLoadingGate();
+        if (!WaitWithin([this] { return !mLoadingThreadStarted || mLoadingThreadCompleted; }, limit)) {
+            std::fprintf(stderr, "The loading thread has not ended %lld ms after the shut-down.\n",
+                         static_cast<long long>(limit.count()));
+            std::abort();
+        }
+        JoinLoadingThread();
     }
 
     using MivoAppBase::mInstanceGuard;

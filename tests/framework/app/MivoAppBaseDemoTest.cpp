@@ -15,9 +15,12 @@
 #include "platform/CRandom.h"
 #include "platform/SettingsStore.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace Mivo::test {
@@ -60,20 +63,12 @@ public:
         if (mLoadingScript)
             mLoadingScript(*this);
     }
-    // Lets the loading thread go on without waiting for it.
-    void OpenLoadingGate()
-    {
-        {
-            std::lock_guard lock(mGateLock);
-            mLoadingReleased = true;
-        }
-        mGate.notify_all();
-    }
     void OnLoadingDone() override { mLog.push_back("loading done at " + std::to_string(mUpdateCount)); }
     void OnActivated() override { Note("activated"); }
     void OnDeactivated() override { Note("deactivated"); }
     void Note(const std::string& line) { mLog.push_back(std::to_string(mUpdateCount) + ": " + line); }
 
+    using MivoAppBase::DemoUpdateCount;
     using MivoAppBase::mCrashSource;
 
     HookedWidgetManager& Widgets() { return static_cast<HookedWidgetManager&>(*mWidgets); }
@@ -166,6 +161,14 @@ struct Observed {
     bool operator==(const Observed&) const = default;
 };
 
+void PrintTo(const Observed& o, std::ostream* out)
+{
+    using ::testing::PrintToString;
+    *out << "updates " << o.updates << ", log " << PrintToString(o.log) << ", keys " << PrintToString(o.keysDown)
+         << ", " << o.chars.size() << " characters, " << o.downs.size() << " presses, " << o.ups.size()
+         << " releases, wheel " << PrintToString(o.wheel);
+}
+
 Observed Observe(const ScriptedApp& app)
 {
     const CountingWidgetManager& w = *app.mWidgets;
@@ -254,15 +257,43 @@ TEST_F(DemoTest, AFocusLostToAChangeOfModeReplaysWhereItWasRecorded)
     EXPECT_EQ(app->mLog, recorded);
 }
 
+// On the loading thread of a replay: waits until the replay has reached `update` and stood
+// there for two update periods of its clock, in which it would have run two more updates had
+// it not held them back; or until it shuts down.
+void StandAtRecordedUpdate(ScriptedApp& app, int update)
+{
+    auto wait = [&](auto done) {
+        while (!done() && !app.mShutdown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    wait([&] { return app.DemoUpdateCount() >= update; });
+    const uint32_t reached = app.mClock.TickMs();
+    wait([&] { return app.mClock.TickMs() - reached >= uint32_t(2 * app.mUpdatePeriod); });
+}
+
+// How long a replay may wait for the loading thread, in real time.
+constexpr std::chrono::milliseconds kThreadLimit{60000};
+
+// The replay holds its updates until the loading thread has taken the answer that is due, so
+// the thread may ask for it before the replay comes to the recorded update or after the replay
+// has waited there.
 TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
 {
-    auto loadingScript = [this](ScriptedApp& a) {
+    bool askLate = false;
+    int recordedAt = 0;           // the update at which the loading thread asked while recording
+    std::atomic<int> askedAt = -1; // the update at which it asked this time
+    std::atomic<int> answered = 0;
+    auto loadingScript = [&](ScriptedApp& a) {
+        if (askLate)
+            StandAtRecordedUpdate(a, recordedAt);
+        askedAt = a.DemoUpdateCount();
         std::string file = (mFolder / "data" / "profile.txt").string();
         for (int i = 0; i < 3; ++i) {
             uint32_t level = 0;
             bool found = a.ReadRegistryDword("Level", &level);
             a.mLoadingLog.push_back(std::to_string(found) + " " + std::to_string(level) + " " +
                                     std::to_string(a.FileExists(file)));
+            ++answered;
         }
     };
     Observed recorded;
@@ -280,20 +311,41 @@ TEST_F(DemoTest, LoadingThreadReadsItsRecordedAnswersWhateverItsTiming)
         app->RunFor(50);
         recorded = Observe(*app);
         recordedLoading = app->mLoadingLog;
+        recordedAt = askedAt;
     }
     EXPECT_EQ(recordedLoading, std::vector<std::string>(3, "1 7 1"));
     std::filesystem::remove_all(mFolder / "store");
     std::filesystem::remove_all(mFolder / "data");
 
-    auto app = NewApp(false);
-    Script(*app);
-    app->mLoadingScript = loadingScript;
-    app->LaunchLoadingThread();
-    app->OpenLoadingGate(); // the thread asks at once, long before the recorded update
-    app->RunUntil([&] { return bool(app->mShutdown); });
-    app->JoinLoadingThread();
-    EXPECT_EQ(app->mLoadingLog, recordedLoading);
-    EXPECT_EQ(Observe(*app), recorded);
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "asking after the replay has stood at the recorded update"
+                          : "asking before the first update");
+        askLate = late;
+        askedAt = -1;
+        answered = 0;
+        auto app = NewApp(false);
+        Script(*app);
+        app->mLoadingScript = loadingScript;
+        app->LaunchLoadingThread();
+        app->OpenLoadingGate();
+        // The thread runs at a lower priority and may wait long for a turn on a busy machine.
+        const bool asked = late || WaitWithin([&] { return askedAt >= 0; }, kThreadLimit);
+        // A replay that runs past the recorded length has lost its way and will not close.
+        const bool closed =
+            asked && app->RunUntilWithin([&] { return app->mShutdown || app->mUpdateCount > recorded.updates; },
+                                         kThreadLimit) && app->mShutdown;
+        const int answeredInTime = answered;
+        app->ShutDownAndJoinLoading(kThreadLimit);
+        ASSERT_TRUE(asked) << "the loading thread has not asked within " << kThreadLimit.count() << " ms";
+        EXPECT_TRUE(closed) << "the replay has not closed as the recording did, by update " << recorded.updates
+                            << " and within " << kThreadLimit.count() << " ms: it stands at update "
+                            << app->mUpdateCount << ", the loading thread having taken " << answeredInTime
+                            << " of its " << recordedLoading.size() << " pairs of answers";
+        if (late)
+            EXPECT_EQ(askedAt, recordedAt) << "the replay has not held its updates for the loading thread";
+        EXPECT_EQ(app->mLoadingLog, recordedLoading);
+        EXPECT_EQ(Observe(*app), recorded);
+    }
 }
 
 TEST_F(DemoTest, MalformedOrMissingDemoEndsStartUpWithItsMessage)
