@@ -17,8 +17,9 @@ struct Order {
     int table = 0;
 };
 
-// The trace of each crash must name these.
-[[gnu::noinline]] void StoreThroughNull()
+// The trace of each crash must name these. The store is a fault in every build: the
+// undefined-behaviour sanitizer would report it and abort first.
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void StoreThroughNull()
 {
     int* volatile nowhere = nullptr; // not known to be null, so the store is made
     *nowhere = 1;
