@@ -1,7 +1,8 @@
 // The stack of a crashed test, named by addr2line from the program's symbol and line tables,
 // or by the exported symbols where those say nothing (the system's libraries carry none).
-// All of it runs in the catcher's copy of the crashed program, which may allocate and start
-// programs; its time limit covers a copy stuck on a lock the crash left taken.
+// The naming runs in a fresh start of the test program, which the catcher's copy of the
+// crashed one starts with the record written out in hexadecimal; the crashed program waits
+// for it (within the catcher's time limit), so its memory map can still be read.
 
 #include "tests/support/TestCrashCatcher.h"
 
@@ -18,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace Mivo::test {
@@ -29,6 +32,14 @@ namespace {
 constexpr uint32_t kSymbolizerTimeoutMs = 30000;
 constexpr int kCollectTimeoutMs = 45000;
 constexpr size_t kMaxSymbolizerOutput = 1 << 20;
+
+constexpr char kStackRequest[] = "--print-crash-stack=";
+constexpr size_t kStackRequestLength = sizeof kStackRequest - 1;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Filled at install, so that the crashed program's copy only copies bytes into them.
+char gProgramPath[4096];
+char gStackRequest[kStackRequestLength + 2 * sizeof(platform::CrashRecord) + 1];
 
 // One frame of the stack. Return addresses point past their call; one less lies inside
 // it, so the line named is the call's.
@@ -160,8 +171,6 @@ std::string FormatTrace(const platform::CrashRecord& record, const std::vector<F
 
 void PrintCrashTrace(const platform::CrashRecord& record)
 {
-    // What the test wrote and the crashed process never flushed is in this copy's buffer.
-    std::fflush(stdout);
     std::vector<Frame> frames(record.frameCount);
     for (int i = 0; i < record.frameCount; ++i)
         frames[i].address = i == 0 ? record.frames[i] : record.frames[i] - 1;
@@ -172,14 +181,70 @@ void PrintCrashTrace(const platform::CrashRecord& record)
     std::fflush(stderr);
 }
 
+// Runs in the crashed program's copy, where no other thread runs but any lock may be taken:
+// no allocation, no locked stream, nothing but bytes and system calls.
+void StartStackPrinter(const platform::CrashRecord& record)
+{
+    // What the test wrote and the crashed program never flushed is in this copy's buffer.
+    fflush_unlocked(stdout);
+    char* digit = gStackRequest + kStackRequestLength;
+    for (unsigned char byte : std::string_view(reinterpret_cast<const char*>(&record), sizeof record)) {
+        *digit++ = kHexDigits[byte >> 4];
+        *digit++ = kHexDigits[byte & 15];
+    }
+    *digit = 0;
+    char* arguments[] = {gProgramPath, gStackRequest, nullptr};
+    execve(gProgramPath, arguments, environ);
+}
+
+int HexValue(char digit)
+{
+    const char* found = digit != 0 ? std::strchr(kHexDigits, digit) : nullptr;
+    return found != nullptr ? static_cast<int>(found - kHexDigits) : -1;
+}
+
+// The record back from its hexadecimal form; false when the text is not one.
+bool DecodeRecord(std::string_view hex, platform::CrashRecord& record)
+{
+    if (hex.size() != 2 * sizeof record)
+        return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i) {
+        const int high = HexValue(hex[2 * i]);
+        const int low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    return record.magic == platform::CrashRecord::kMagic && record.frameCount > 0 &&
+           record.frameCount <= platform::CrashRecord::kMaxFrames;
+}
+
 } // namespace
+
+bool PrintCrashStackIfAsked(int argc, char** argv)
+{
+    if (argc != 2 || std::strncmp(argv[1], kStackRequest, kStackRequestLength) != 0)
+        return false;
+    platform::CrashRecord record;
+    if (DecodeRecord(argv[1] + kStackRequestLength, record))
+        PrintCrashTrace(record);
+    else
+        std::fputs("*** The test program crashed; its crash record did not reach the stack printer.\n", stderr);
+    return true;
+}
 
 bool InstallTestCrashCatcher()
 {
+    const ssize_t length = readlink("/proc/self/exe", gProgramPath, sizeof gProgramPath - 1);
+    if (length <= 0)
+        return false;
+    gProgramPath[length] = 0;
+    std::memcpy(gStackRequest, kStackRequest, kStackRequestLength);
     platform::CrashCatcherConfig config;
-    // The record reaches the printer in memory: an empty path names no file to write.
+    // The record reaches the printer in its argument: an empty path names no file to write.
     config.recordPath = "";
-    config.collect = PrintCrashTrace;
+    config.collect = StartStackPrinter;
     config.collectTimeoutMs = kCollectTimeoutMs;
     // No reporter argument: the crashed program starts no reporter, whatever enabled one.
     config.reporterArgument = "";

@@ -7,11 +7,19 @@
 // and line of each frame where the program's tables tell them, and ends at once with the
 // crash's signal. No record file is written and no reporter is started.
 //
+// The crashed program's copy may find any lock taken by a thread that the crash stopped
+// (the allocator's, a stream's, the loader's), so it only starts the test program anew with
+// the crash's record in its one argument, and that fresh run names and prints the frames.
+//
 // Threads: call on the main thread before the tests start any other.
 
 namespace Mivo::test {
 
 // Replaces whatever catcher static set-up installed; false when the handlers cannot be set.
 bool InstallTestCrashCatcher();
+
+// In a run started by a crashed copy of the program: prints the crash's stack and returns
+// true. False in any other run, whose arguments are left as they are.
+bool PrintCrashStackIfAsked(int argc, char** argv);
 
 } // namespace Mivo::test

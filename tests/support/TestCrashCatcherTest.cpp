@@ -39,6 +39,7 @@ TEST(TestCrashCatcher, ACrashEndsTheTestProgramAtOnceWithItsStack)
     };
     const Case cases[] = {
         {"CrashingTest.StoresThroughNull", SIGSEGV, "StoreThroughNull"},
+        {"CrashingTest.StoresThroughNullWhileAnotherThreadHoldsTheOutput", SIGSEGV, "StoreThroughNull"},
         {"CrashingTest.TakesTheLastOfAnEmptyList", SIGABRT, "TakeTheLastOrder"},
     };
     const std::filesystem::path folder =

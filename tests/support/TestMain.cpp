@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    if (Mivo::test::PrintCrashStackIfAsked(argc, argv))
+        return 0;
     testing::InitGoogleTest(&argc, argv);
     // Static set-up has run by now, so the test catcher replaces the framework's.
     Mivo::test::InstallTestCrashCatcher();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace Mivo::test {
@@ -33,6 +37,24 @@ struct Order {
 TEST_F(CrashingTest, StoresThroughNull)
 {
     auto app = MakeApp();
+    StoreThroughNull();
+}
+
+// Another thread holds the output stream's lock, as one does while it writes a line; the
+// crashed program's copy would wait for it for ever.
+TEST_F(CrashingTest, StoresThroughNullWhileAnotherThreadHoldsTheOutput)
+{
+    auto app = MakeApp();
+    std::atomic<bool> holding{false};
+    std::thread writer([&holding] {
+        flockfile(stdout);
+        holding = true;
+        for (;;)
+            pause();
+    });
+    writer.detach();
+    while (!holding)
+        std::this_thread::yield();
     StoreThroughNull();
 }
 
