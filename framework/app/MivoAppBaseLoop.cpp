@@ -25,6 +25,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Mivo {
@@ -280,7 +281,8 @@ void MivoAppBase::HandleLoadingDone(bool writeEvent)
 
 void MivoAppBase::RunUpdates()
 {
-    ++mUpdateCount;
+    // The loading thread reads the count to stamp what it records (`DemoUpdateCount`).
+    std::atomic_ref<int>(mUpdateCount).store(mUpdateCount + 1);
     if (!mMinimized)
         mWidgetManager->StepFrame();
     if (mMusicInterface)
